@@ -1,0 +1,23 @@
+# Compiler settings shared by every target of the project.
+add_library(lumoria_options INTERFACE)
+target_compile_options(lumoria_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                                 -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+target_compile_definitions(lumoria_options INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                                                     QT_NO_URL_CAST_FROM_STRING QT_NO_KEYWORDS)
+if(LUMORIA_WERROR)
+  target_compile_options(lumoria_options INTERFACE -Werror)
+endif()
+if(LUMORIA_ASAN)
+  target_compile_options(lumoria_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(lumoria_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Registers a Qt Test program with CTest. Widget tests run on the offscreen platform.
+function(lumoria_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE lumoria_options Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
+                                          TIMEOUT 300)
+endfunction()

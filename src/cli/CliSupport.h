@@ -1,0 +1,26 @@
+#pragma once
+
+#include "HistoryStore.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QTextStream>
+
+namespace lumo::cli {
+
+QTextStream& out();
+QTextStream& err();
+
+// Adds --help and --db to parser.
+void AddDatabaseOption(QCommandLineParser& parser);
+// Parses "lumoria-cli <command> ..." arguments. Returns false (after printing
+// help or the error) when the command must stop; exitCode says how.
+bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+                    int& exitCode);
+// The store named by --db, or NY-Lumo.mdb in the working directory found as the
+// program finds it.
+HistoryStore StoreFromOptions(const QCommandLineParser& parser);
+// Reads a YYYY-MM-DD date; invalid when the text is not one.
+QDate ParseIsoDate(const QString& text);
+
+} // namespace lumo::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+namespace lumo::cli {
+
+// Exit statuses of every command.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitNotFound = 1;
+inline constexpr int ExitError = 2;
+
+// Each command takes the arguments after its own name.
+int RunHistoryCommand(const QStringList& arguments);
+int RunOverdueCommand(const QStringList& arguments);
+int RunFindCommand(const QStringList& arguments);
+
+} // namespace lumo::cli

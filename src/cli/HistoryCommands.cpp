@@ -1,0 +1,108 @@
+// lumoria-cli history, overdue and find: the statistics views and the look-up as text.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "DateText.h"
+#include "HistoryTables.h"
+#include "HistoryViews.h"
+#include "RandomSource.h"
+
+#include <QLocale>
+
+namespace lumo::cli {
+
+namespace {
+
+enum class StatsView { History, Overdue };
+
+void PrintRows(const QString& kind, const QList<ListRow>& rows)
+{
+    for (const ListRow& row : rows)
+        out() << kind << '\t' << row.number << '\t' << row.won << '\t' << row.lastDate << '\n';
+}
+
+int RunStatsCommand(StatsView which, const QStringList& arguments)
+{
+    const bool history = which == StatsView::History;
+    const QString command = history ? QStringLiteral("history") : QStringLiteral("overdue");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        history ? QStringLiteral("Prints every number's times drawn and last-drawn date, most drawn first.")
+                : QStringLiteral("Prints every number's times drawn and last-drawn date, most overdue first."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, command, arguments, exitCode))
+        return exitCode;
+
+    HistoryStore store = StoreFromOptions(parser);
+    const auto drawings = store.ReadDrawings();
+    if (!drawings) {
+        err() << drawings.error() << Qt::endl;
+        return ExitError;
+    }
+    HistoryTables tables;
+    RandomSource random;
+    random.SeedFromClock();
+    const LoadReport report = LoadHistory(tables, *drawings, QDate::currentDate(), random);
+    if (report.skippedRows > 0)
+        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+
+    const NumbersView view = history ? DisplayHistory(tables).view : OverdueView(tables);
+    out() << "games\t" << tables.HistoryGames << '\n';
+    out() << "first\t" << MonthDayYearText(tables.FirstGameDate) << '\n';
+    out() << "last\t" << MonthDayYearText(tables.LastGameDate) << '\n';
+    PrintRows(QStringLiteral("main"), view.mainRows);
+    PrintRows(QStringLiteral("bonus"), view.bonusRows);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+} // namespace
+
+int RunHistoryCommand(const QStringList& arguments)
+{
+    return RunStatsCommand(StatsView::History, arguments);
+}
+
+int RunOverdueCommand(const QStringList& arguments)
+{
+    return RunStatsCommand(StatsView::Overdue, arguments);
+}
+
+int RunFindCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints the first drawing held on a date."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date, YYYY-MM-DD."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("find"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1) {
+        err() << "find needs exactly one date, YYYY-MM-DD." << Qt::endl;
+        return ExitError;
+    }
+    const QDate date = ParseIsoDate(parser.positionalArguments().constFirst());
+    if (!date.isValid()) {
+        err() << "\"" << parser.positionalArguments().constFirst() << "\" is not a date of the form YYYY-MM-DD."
+              << Qt::endl;
+        return ExitError;
+    }
+    const HistoryStore store = StoreFromOptions(parser);
+    const auto found = store.FindDrawing(date);
+    if (!found) {
+        err() << found.error() << Qt::endl;
+        return ExitError;
+    }
+    if (!found->has_value()) {
+        err() << "No drawing is stored for " << date.toString(Qt::ISODate) << "." << Qt::endl;
+        return ExitNotFound;
+    }
+    const DrawingRecord& drawing = **found;
+    out() << drawing.GameDate.toString(Qt::ISODate);
+    for (int ball : drawing.mainBalls())
+        out() << '\t' << ball;
+    out() << '\t' << drawing.LumoBall << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

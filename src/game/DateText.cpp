@@ -1,0 +1,51 @@
+#include "DateText.h"
+
+#include <QRegularExpression>
+
+namespace lumo {
+
+QString ShortDateFormat(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("M/d/yyyy");
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy"))) {
+        static const QRegularExpression years(QStringLiteral("y+"));
+        format.replace(years, QStringLiteral("yyyy"));
+    }
+    return format;
+}
+
+QString ShortDateText(QDate date, const QLocale& locale)
+{
+    return locale.toString(date, ShortDateFormat(locale));
+}
+
+QDate ParseShortDate(const QString& text, const QLocale& locale)
+{
+    return locale.toDate(text.trimmed(), ShortDateFormat(locale));
+}
+
+QString LastDrawnText(QDate date, const QLocale& locale)
+{
+    if (!date.isValid() || date <= NeverCutOff())
+        return NeverText();
+    return ShortDateText(date, locale);
+}
+
+QString MonthDayYearText(QDate date)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+QString GroupedNumber(qint64 value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, QLatin1Char(','));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace lumo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace lumo {
+
+// The last date on which a number counts as "never drawn": 5 September 1996.
+inline QDate NeverCutOff() { return QDate(1996, 9, 5); }
+
+inline const QString& NeverText()
+{
+    static const QString text = QStringLiteral("Never");
+    return text;
+}
+
+// The user's short date format with a four-digit year; month/day/year (1/7/2005)
+// under the C or POSIX locale.
+QString ShortDateFormat(const QLocale& locale = QLocale());
+QString ShortDateText(QDate date, const QLocale& locale = QLocale());
+// Reads back a text written by ShortDateText; an invalid date when it is not one.
+QDate ParseShortDate(const QString& text, const QLocale& locale = QLocale());
+
+// "Never" for the zero date and every date up to the cut-off, else the short date.
+QString LastDrawnText(QDate date, const QLocale& locale = QLocale());
+
+// "M/D/YYYY", whatever the locale (the status bar's form).
+QString MonthDayYearText(QDate date);
+
+// 1234567 -> "1,234,567", whatever the locale.
+QString GroupedNumber(qint64 value);
+
+} // namespace lumo

@@ -1,0 +1,331 @@
+#include "HistoryStore.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <utility>
+
+namespace lumo {
+
+namespace {
+
+QString nextConnectionName(const char* purpose)
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("lumoria-%1-%2").arg(QLatin1String(purpose)).arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString missingFileMessage(const QString& path)
+{
+    return QStringLiteral("The history file \"%1\" was not found.").arg(QDir::toNativeSeparators(path));
+}
+
+QString sqlMessage(const QString& path, const QString& action, const QSqlError& error)
+{
+    return QStringLiteral("Could not %1 the history file \"%2\": %3")
+        .arg(action, QDir::toNativeSeparators(path), error.text().trimmed());
+}
+
+// An SQLite address that opens the file without ever creating it.
+QString sqliteAddress(const QString& path, bool readOnly)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QSqlDatabase openConnection(const QString& name, const QString& path, bool readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(sqliteAddress(path, readOnly));
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    db.open();
+    return db;
+}
+
+// Holds a connection of its own for one call and removes it afterwards.
+class ScopedConnection
+{
+public:
+    ScopedConnection(const QString& path, bool readOnly) : m_name(nextConnectionName(readOnly ? "find" : "append"))
+    {
+        m_db = openConnection(m_name, path, readOnly);
+    }
+    ~ScopedConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+std::optional<DrawingRecord> recordFromQuery(const QSqlQuery& query, int firstColumn = 0)
+{
+    bool ok[6] = {};
+    DrawingRecord record;
+    const QString dateText = query.value(firstColumn).toString();
+    record.GameDate = QDate::fromString(dateText.left(10), Qt::ISODate);
+    record.Ball1 = query.value(firstColumn + 1).toInt(&ok[0]);
+    record.Ball2 = query.value(firstColumn + 2).toInt(&ok[1]);
+    record.Ball3 = query.value(firstColumn + 3).toInt(&ok[2]);
+    record.Ball4 = query.value(firstColumn + 4).toInt(&ok[3]);
+    record.Ball5 = query.value(firstColumn + 5).toInt(&ok[4]);
+    record.LumoBall = query.value(firstColumn + 6).toInt(&ok[5]);
+    // A value that is not a number reads as 0, which every range check refuses.
+    Q_UNUSED(ok);
+    return record;
+}
+
+const QString selectColumns = QStringLiteral("SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData");
+
+} // namespace
+
+HistoryStore::HistoryStore(const QDir& folder) : HistoryStore(folder, QString()) {}
+
+HistoryStore::HistoryStore(const QDir& folder, QString fixedFile) : m_folder(folder), m_fixedFile(std::move(fixedFile))
+{
+}
+
+HistoryStore HistoryStore::forFile(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    return HistoryStore(info.absoluteDir(), info.absoluteFilePath());
+}
+
+HistoryStore::~HistoryStore()
+{
+    closeReadBinding();
+}
+
+HistoryStore::HistoryStore(HistoryStore&& other) noexcept
+    : m_folder(std::move(other.m_folder)), m_fixedFile(std::move(other.m_fixedFile)),
+      m_readConnection(std::exchange(other.m_readConnection, QString())), m_readPath(std::move(other.m_readPath))
+{
+}
+
+HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept
+{
+    if (this != &other) {
+        closeReadBinding();
+        m_folder = std::move(other.m_folder);
+        m_fixedFile = std::move(other.m_fixedFile);
+        m_readConnection = std::exchange(other.m_readConnection, QString());
+        m_readPath = std::move(other.m_readPath);
+    }
+    return *this;
+}
+
+void HistoryStore::closeReadBinding()
+{
+    if (m_readConnection.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_readConnection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_readConnection);
+    m_readConnection.clear();
+}
+
+QString HistoryStore::FindFileNoCase(const QDir& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder.filePath(name)))
+        return folder.absoluteFilePath(name);
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.absoluteFilePath(entry);
+    }
+    return QString();
+}
+
+QString HistoryStore::databasePath() const
+{
+    if (!m_fixedFile.isEmpty())
+        return m_fixedFile;
+    const QString found = FindFileNoCase(m_folder, QLatin1String(DatabaseName));
+    return found.isEmpty() ? m_folder.absoluteFilePath(QLatin1String(DatabaseName)) : found;
+}
+
+QString HistoryStore::backupPath() const
+{
+    const QDir folder = QFileInfo(databasePath()).absoluteDir();
+    const QString found = FindFileNoCase(folder, QLatin1String(BackupName));
+    return found.isEmpty() ? folder.absoluteFilePath(QLatin1String(BackupName)) : found;
+}
+
+Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
+{
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path)) {
+        closeReadBinding();
+        return Expected<QList<DrawingRecord>>::failure(missingFileMessage(path));
+    }
+    // The binding stays open between reads; it is reopened only when the file it
+    // names has changed or a previous open failed.
+    if (!m_readConnection.isEmpty() && (m_readPath != path || !QSqlDatabase::database(m_readConnection, false).isOpen()))
+        closeReadBinding();
+    if (m_readConnection.isEmpty()) {
+        m_readConnection = nextConnectionName("read");
+        m_readPath = path;
+        QSqlDatabase db = openConnection(m_readConnection, path, true);
+        if (!db.isOpen()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            closeReadBinding();
+            return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("open"), error));
+        }
+    }
+
+    QSqlQuery query(QSqlDatabase::database(m_readConnection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")))
+        return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+
+    QList<DrawingRecord> drawings;
+    while (query.next())
+        drawings.append(*recordFromQuery(query));
+    if (query.lastError().isValid())
+        return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    return drawings;
+}
+
+Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) const
+{
+    using Result = Expected<std::optional<DrawingRecord>>;
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path))
+        return Result::failure(missingFileMessage(path));
+    if (!date.isValid())
+        return std::optional<DrawingRecord>();
+
+    ScopedConnection connection(path, true);
+    if (!connection.db().isOpen())
+        return Result::failure(sqlMessage(path, QStringLiteral("open"), connection.db().lastError()));
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.prepare(selectColumns + QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
+        return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    query.addBindValue(date.toString(Qt::ISODate));
+    if (!query.exec())
+        return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+        return std::optional<DrawingRecord>();
+    }
+    return recordFromQuery(query);
+}
+
+namespace {
+
+// Copies source to target through a temporary file in target's folder that is
+// flushed to disk and then renamed over target, so target is either the old
+// file or a complete copy.
+Status copyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
+                                   .arg(QDir::toNativeSeparators(source), in.errorString()));
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    auto failed = [&](const QString& reason) {
+        out.cancelWriting();
+        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(target), reason));
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(out.errorString());
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return failed(in.errorString());
+        if (read == 0)
+            break;
+        if (out.write(buffer.constData(), read) != read)
+            return failed(out.errorString());
+    }
+    if (!out.commit())
+        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(target), out.errorString()));
+    return Status();
+}
+
+} // namespace
+
+Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
+{
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path))
+        return Status::failure(missingFileMessage(path));
+    if (!drawing.GameDate.isValid())
+        return Status::failure(QStringLiteral("The drawing has no valid date; nothing was stored."));
+
+    ScopedConnection connection(path, false);
+    QSqlDatabase& db = connection.db();
+    if (!db.isOpen())
+        return Status::failure(sqlMessage(path, QStringLiteral("open"), db.lastError()));
+
+    // BEGIN IMMEDIATE takes the write lock (recovering any interrupted earlier
+    // write first), so the file copied below is complete and nobody else changes
+    // it until the new row is committed.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
+    auto rollback = [&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
+
+    // Make sure the file really is a history database before backing it up.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData"))) {
+        const QSqlError error = query.lastError();
+        rollback();
+        return Status::failure(sqlMessage(path, QStringLiteral("read"), error));
+    }
+    query.finish();
+
+    if (Status backup = copyReplacing(path, backupPath()); !backup) {
+        rollback();
+        return Status::failure(backup.error() + QStringLiteral("\nThe drawing was not stored."));
+    }
+
+    if (!query.prepare(QStringLiteral(
+            "INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+        const QSqlError error = query.lastError();
+        rollback();
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
+    }
+    query.addBindValue(drawing.GameDate.toString(Qt::ISODate));
+    for (int ball : drawing.mainBalls())
+        query.addBindValue(ball);
+    query.addBindValue(drawing.LumoBall);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        rollback();
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
+    }
+    query.finish();
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = query.lastError();
+        rollback();
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
+    }
+    return Status();
+}
+
+} // namespace lumo

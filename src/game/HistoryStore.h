@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "Expected.h"
+
+#include <QDir>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace lumo {
+
+// The drawing history file: one SQLite table GameData, one row per drawing,
+// store order = rowid order.
+//
+// ReadDrawings uses a read-only connection kept open for the store's life;
+// FindDrawing and AppendDrawing each open their own connection for one call.
+// Every failure comes back as a message that names the file.
+class HistoryStore
+{
+public:
+    static constexpr auto DatabaseName = "NY-Lumo.mdb";
+    static constexpr auto BackupName = "NY-Lumo.bak";
+
+    // Looks the files up in folder (the working directory by default).
+    explicit HistoryStore(const QDir& folder = QDir::current());
+    // Opens exactly this database file; the backup goes beside it.
+    static HistoryStore forFile(const QString& databasePath);
+    ~HistoryStore();
+    HistoryStore(HistoryStore&&) noexcept;
+    HistoryStore& operator=(HistoryStore&&) noexcept;
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    Expected<QList<DrawingRecord>> ReadDrawings();
+    Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
+    // Copies the file to the backup, then stores the drawing, all under one write
+    // lock: a failed backup stores nothing, a failed store leaves the file as it was.
+    Status AppendDrawing(const DrawingRecord& drawing) const;
+
+    // The database file this store reads (resolved afresh on each call).
+    QString databasePath() const;
+    QString backupPath() const;
+
+    // The entry of folder named name, matched without regard to case; the exact
+    // spelling wins when several match. Empty when there is none.
+    static QString FindFileNoCase(const QDir& folder, const QString& name);
+
+private:
+    HistoryStore(const QDir& folder, QString fixedFile);
+    void closeReadBinding();
+
+    QDir m_folder;
+    QString m_fixedFile;
+    QString m_readConnection;
+    QString m_readPath;
+};
+
+} // namespace lumo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+
+namespace lumo {
+
+// Today's date; tests replace it.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};
+
+// Modal message boxes, all titled with the application title unless told otherwise.
+// Tests answer them without showing anything.
+class MessageService
+{
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    struct Message
+    {
+        QString text;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        QString title = QStringLiteral("Lumoria");
+    };
+
+    virtual ~MessageService() = default;
+    virtual Answer show(const Message& message) = 0;
+
+    void inform(const QString& text, Icon icon = Icon::None) { show({text, icon, Buttons::Ok}); }
+    bool askYesNo(const QString& text, Icon icon = Icon::Question)
+    {
+        return show({text, icon, Buttons::YesNo}) == Answer::Yes;
+    }
+};
+
+// Opens an address in the user's browser; false when nothing could be opened.
+class BrowserService
+{
+public:
+    virtual ~BrowserService() = default;
+    virtual bool open(const QUrl& address) = 0;
+};
+
+// Plays a wave file and returns when it has finished; every failure is ignored.
+class SoundService
+{
+public:
+    virtual ~SoundService() = default;
+    virtual void PlayWave(const QString& fileName) = 0;
+};
+
+} // namespace lumo

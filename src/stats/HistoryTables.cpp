@@ -1,0 +1,128 @@
+#include "HistoryTables.h"
+
+#include "DateText.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace lumo {
+
+namespace {
+
+bool IsUsable(const DrawingRecord& drawing)
+{
+    if (!drawing.GameDate.isValid() || !IsBonusNumber(drawing.LumoBall))
+        return false;
+    for (int ball : drawing.mainBalls()) {
+        if (!IsMainNumber(ball))
+            return false;
+    }
+    return true;
+}
+
+// Orders entries by LastDate with the exchange sort the overdue view has always
+// shown: equal dates are never swapped by the comparison, but earlier swaps move
+// them, and that resulting order is the one displayed.
+template <int N>
+void ExchangeSortByLastDate(IndexedFromOne<OverdueEntry, N>& table)
+{
+    for (int i = 1; i <= N; ++i) {
+        for (int j = i + 1; j <= N; ++j) {
+            if (table[i].LastDate > table[j].LastDate)
+                std::swap(table[i], table[j]);
+        }
+    }
+}
+
+template <int N>
+void FillRanking(IndexedFromOne<RankEntry, N>& ranking, const IndexedFromOne<NumberStat, N>& stats)
+{
+    for (int i = 1; i <= N; ++i)
+        ranking[i] = RankEntry{i, stats[i].Count};
+}
+
+template <int N>
+void FillOverdue(IndexedFromOne<OverdueEntry, N>& overdue, const IndexedFromOne<NumberStat, N>& stats)
+{
+    for (int i = 1; i <= N; ++i)
+        overdue[i] = OverdueEntry{i, stats[i].Count, stats[i].LastDate};
+}
+
+} // namespace
+
+LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today, RandomSource& random)
+{
+    tables.MainStats.fill(NumberStat{});
+    tables.BonusStats.fill(NumberStat{});
+    tables.MainOverdue.fill(OverdueEntry{});
+    tables.BonusOverdue.fill(OverdueEntry{});
+    tables.HistoryGames = 0;
+    tables.FirstGameDate = today;
+
+    LoadReport report;
+    int row = 0;
+    for (const DrawingRecord& drawing : drawings) {
+        ++row;
+        if (!IsUsable(drawing)) {
+            if (report.skippedRows++ == 0) {
+                report.firstSkippedRow = row;
+                report.firstSkippedDate = drawing.GameDate;
+            }
+            continue;
+        }
+        const QDate date = drawing.GameDate;
+        for (int ball : drawing.mainBalls()) {
+            NumberStat& stat = tables.MainStats[ball];
+            ++stat.Count;
+            if (date > stat.LastDate) {
+                stat.LastDate = date;
+                if (stat.LastDate > tables.LastGameDate)
+                    tables.LastGameDate = stat.LastDate;
+            }
+        }
+        NumberStat& bonus = tables.BonusStats[drawing.LumoBall];
+        ++bonus.Count;
+        if (date > bonus.LastDate)
+            bonus.LastDate = date;
+        ++tables.HistoryGames;
+        if (date < tables.FirstGameDate)
+            tables.FirstGameDate = date;
+    }
+
+    FillRanking(tables.MainRanking, tables.MainStats);
+    FillRanking(tables.BonusRanking, tables.BonusStats);
+    RankSort(1, MainNumberMax, tables.MainRanking.span(), random);
+    RankSort(1, BonusNumberMax, tables.BonusRanking.span(), random);
+
+    FillOverdue(tables.MainOverdue, tables.MainStats);
+    FillOverdue(tables.BonusOverdue, tables.BonusStats);
+    ExchangeSortByLastDate(tables.MainOverdue);
+    ExchangeSortByLastDate(tables.BonusOverdue);
+    return report;
+}
+
+QString FirstGameStatusText(const HistoryTables& tables)
+{
+    return QStringLiteral("First Game in History: ") + MonthDayYearText(tables.FirstGameDate) + QLatin1Char(' ');
+}
+
+QString LastGameStatusText(const HistoryTables& tables)
+{
+    return QStringLiteral("Last Game in History: ") + MonthDayYearText(tables.LastGameDate) + QLatin1Char(' ');
+}
+
+QString SkippedRowsMessage(const LoadReport& report, const QString& databasePath)
+{
+    if (report.skippedRows == 0)
+        return QString();
+    const QString where = report.firstSkippedDate.isValid()
+                              ? QStringLiteral("the first of them dated %1").arg(MonthDayYearText(report.firstSkippedDate))
+                              : QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
+    return QStringLiteral("%1 drawing(s) in \"%2\" hold a number outside the game's ranges or no valid date and were "
+                          "left out of the statistics, %3.")
+        .arg(report.skippedRows)
+        .arg(QDir::toNativeSeparators(databasePath), where);
+}
+
+} // namespace lumo
