@@ -63,4 +63,13 @@ public:
     virtual void PlayWave(const QString& fileName) = 0;
 };
 
+// The platform services a window needs, handed in by whoever builds it.
+struct Services
+{
+    Clock& clock;
+    MessageService& messages;
+    BrowserService& browser;
+    SoundService& sound;
+};
+
 } // namespace lumo

@@ -1,0 +1,511 @@
+#include "LumoForm.h"
+
+#include "BallShape.h"
+#include "FormLayout.h"
+#include "ViewGame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace lumo {
+
+namespace {
+
+constexpr int ClientWidthTwips = 8775;
+constexpr int ClientHeightTwips = 6300;
+constexpr int StatusBarHeightTwips = 315;
+constexpr int Panel1WidthTwips = 1635;
+constexpr int Panel3WidthTwips = 1620;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment = Qt::AlignCenter)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& toolTip,
+                        const QFont& font)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(toolTip);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTreeWidget* MakeList(QWidget* parent, const char* name)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setToolTip(QStringLiteral("DoubleClick a number for more details"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setItemsExpandable(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    return list;
+}
+
+} // namespace
+
+LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_services(services), m_settings(std::move(settings)),
+      m_history(state, store, *this, services)
+{
+    setObjectName(QStringLiteral("LumoForm"));
+    setWindowTitle(QStringLiteral("Lumoria"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+
+    buildMenu();
+    buildControls();
+    buildStatusBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Start-up: only the commands that need no statistics are usable.
+    for (MainCommand command : {MainCommand::Command1, MainCommand::Overdue, MainCommand::QuickPick,
+                                MainCommand::Print, MainCommand::Quit, MainCommand::Continue, MainCommand::SuperPick})
+        setCommandEnabled(command, false);
+    createListColumns();
+    if (m_settings.seedRandomFromClock)
+        m_state.random.SeedFromClock();
+    m_historyButton->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+LumoForm::~LumoForm() = default;
+
+void LumoForm::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    m_printAction = file->addAction(QStringLiteral("&Print Winning Number Summary"));
+    m_printAction->setObjectName(QStringLiteral("mnuFPrint"));
+    m_printAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    QAction* exitAction = file->addAction(QStringLiteral("E&xit"));
+    exitAction->setObjectName(QStringLiteral("mnuFExit"));
+    exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    connect(exitAction, &QAction::triggered, this, &LumoForm::exitProgram);
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("mnuSearch"));
+    m_searchAction = search->addAction(QStringLiteral("&Get results for a specific date"));
+    m_searchAction->setObjectName(QStringLiteral("mnuByDate"));
+    m_searchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* helpAction = help->addAction(QStringLiteral("NY Lottery Quorvex &Help"));
+    helpAction->setObjectName(QStringLiteral("mnuHPB"));
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpAction, &QAction::triggered, this,
+            [this] { openPage(QUrl::fromLocalFile(m_settings.helpPage)); });
+    m_aboutAction = help->addAction(QStringLiteral("&About the NY Lottery Quorvex"));
+    m_aboutAction->setObjectName(QStringLiteral("mnuHAbout"));
+    m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+
+    // Shortcuts work from anywhere in the window, menus open or not.
+    for (QAction* action : {m_printAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+void LumoForm::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Px(ClientWidthTwips), Px(ClientHeightTwips));
+    setCentralWidget(client);
+
+    const QFont buttonFont = FormFont(QStringLiteral("Tahoma"), 8.25);
+    const QFont frameFont = FormFont(QStringLiteral("Arial"), 9);
+
+    // Frames first, so that the buttons placed over them stay in front.
+    struct FrameSpec
+    {
+        const char* name;
+        const char* title;
+        int left, top, width, height;
+    };
+    for (const FrameSpec& spec : {FrameSpec{"Frame1", "LU Simulator", 360, 1080, 1395, 2115},
+                                  FrameSpec{"Frame2", "Generate Pick", 360, 3480, 1395, 1515},
+                                  FrameSpec{"Frame3", "Add New Data", 360, 5340, 1455, 855}}) {
+        auto* frame = new QGroupBox(QLatin1String(spec.title), client);
+        frame->setObjectName(QLatin1String(spec.name));
+        frame->setFont(frameFont);
+        PlaceTwips(frame, spec.left, spec.top, spec.width, spec.height);
+    }
+
+    m_logo = new QLabel(client);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setToolTip(QStringLiteral("Click here to go to the Lumoria Home Page"));
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setAccessibleName(QStringLiteral("Lumoria Home Page"));
+    m_logo->setPixmap(QIcon(QStringLiteral(":/lumoria/logo.svg")).pixmap(QSize(80, 48)));
+    if (m_logo->pixmap().isNull())
+        m_logo->setText(QStringLiteral("Lumoria"));
+    PlaceTwips(m_logo, 480, 180, 1200, 720);
+    m_logo->installEventFilter(this);
+
+    m_label7 = MakeLabel(client, "Label7", QStringLiteral("Top Lumoria Numbers Picked"),
+                         FormFont(QStringLiteral("Arial"), 14.25, true));
+    PlaceTwips(m_label7, 2460, 360, 5475, 375);
+
+    static constexpr int shapeLefts[] = {2880, 3660, 4440, 5220, 6000, 7080};
+    static constexpr int labelLefts[] = {3000, 3780, 4560, 5340, 6120, 7200};
+    const QFont ballFont = FormFont(QStringLiteral("MS Sans Serif"), 18, true);
+    for (int k = 0; k < 6; ++k) {
+        const bool bonus = k == 5;
+        auto* shape = new BallShape(bonus ? LightYellow() : QColor(Qt::white), client);
+        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        shape->setProperty("index", k);
+        PlaceTwips(shape, shapeLefts[k], 1140, 735, 675);
+        m_shapes[static_cast<std::size_t>(k)] = shape;
+
+        auto* ball = new QLabel(client);
+        ball->setObjectName(QStringLiteral("Label1_%1").arg(k));
+        ball->setProperty("index", k);
+        ball->setFont(ballFont);
+        ball->setAlignment(Qt::AlignCenter);
+        ball->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette palette = ball->palette();
+        palette.setColor(QPalette::WindowText, bonus ? QColor(Qt::black) : Navy());
+        ball->setPalette(palette);
+        ball->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
+        PlaceTwips(ball, labelLefts[k], 1260, 495, 435);
+        m_balls[static_cast<std::size_t>(k)] = ball;
+    }
+    auto* lb = MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
+    QPalette red = lb->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lb->setPalette(red);
+    PlaceTwips(lb, 7260, 1860, 435, 375);
+
+    m_label8 = MakeLabel(client, "Label8", QStringLiteral("Click Load History to get started"),
+                         FormFont(QStringLiteral("Arial"), 12, true));
+    PlaceTwips(m_label8, 2820, 2400, 4635, 375);
+
+    m_list1 = MakeList(client, "ListView1");
+    PlaceTwips(m_list1, 2160, 2940, 2955, 1815);
+    m_list2 = MakeList(client, "ListView2");
+    PlaceTwips(m_list2, 5400, 2940, 3015, 1815);
+    for (QTreeWidget* list : {m_list1, m_list2}) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QTreeWidget::itemClicked, this,
+                [this](QTreeWidgetItem* item) { m_history.onItemClicked(item->text(2)); });
+    }
+
+    m_command1 = MakeButton(client, "Command1", QStringLiteral("Start"),
+                            QStringLiteral("Start New Drawing Simulations"), buttonFont);
+    PlaceTwips(m_command1, 480, 1440, 1095, 375);
+    m_quit = MakeButton(client, "Quit", QStringLiteral("Stop"), QStringLiteral("Stop Glimball Drawing Simulations"),
+                        buttonFont);
+    PlaceTwips(m_quit, 480, 2040, 1095, 375);
+    m_continue = MakeButton(client, "Continue", QStringLiteral("Continue"),
+                            QStringLiteral("Pick up where you left off"), buttonFont);
+    PlaceTwips(m_continue, 480, 2640, 1095, 375);
+    m_quickPick = MakeButton(client, "QuickPick", QStringLiteral("Quick Pick"),
+                             QStringLiteral("Generate a QuickPick"), buttonFont);
+    PlaceTwips(m_quickPick, 480, 3840, 1095, 375);
+    m_superPick = MakeButton(client, "SuperPick", QStringLiteral("Super Picks"),
+                             QStringLiteral("Generate a SuperPick"), buttonFont);
+    PlaceTwips(m_superPick, 480, 4440, 1095, 375);
+    // The window's cancel button: Esc clicks it, but only while it is enabled.
+    m_superPick->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_enterResults = MakeButton(client, "EnterResults", QStringLiteral("Enter Results"),
+                                QStringLiteral("Enter new Lumoria drawing results into the database"), buttonFont);
+    PlaceTwips(m_enterResults, 480, 5640, 1215, 375);
+
+    const QFont sansSerif = FormFont(QStringLiteral("MS Sans Serif"), 8.25);
+    m_historyButton =
+        MakeButton(client, "History", QStringLiteral("Load History"), QStringLiteral("Load Previous Winners"), sansSerif);
+    PlaceTwips(m_historyButton, 3000, 4920, 1215, 375);
+    m_overdue = MakeButton(client, "Overdue", QStringLiteral("Overdue"),
+                           QStringLiteral("View Numbers that haven't been picked in a while"), sansSerif);
+    PlaceTwips(m_overdue, 4560, 4920, 1215, 375);
+    m_command2 = MakeButton(client, "Command2", QStringLiteral("Exit"), QString(), sansSerif);
+    PlaceTwips(m_command2, 6120, 4920, 1215, 375);
+
+    m_games = MakeLabel(client, "Games", QStringLiteral("History Games:"), FormFont(QStringLiteral("Arial"), 9.75, true),
+                        Qt::AlignLeft | Qt::AlignVCenter);
+    PlaceTwips(m_games, 4020, 5700, 2295, 255);
+
+    connect(m_historyButton, &QPushButton::clicked, this, [this] { m_history.onHistoryClicked(); });
+    connect(m_overdue, &QPushButton::clicked, this, [this] { m_history.onOverdueClicked(); });
+    connect(m_command2, &QPushButton::clicked, this, &LumoForm::exitProgram);
+}
+
+void LumoForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedSize(Px(ClientWidthTwips), Px(StatusBarHeightTwips));
+    const QFont font = FormFont(QStringLiteral("MS Sans Serif"), 8.25);
+    auto panel = [&](const char* name, const QString& text, int widthTwips) {
+        auto* label = new QLabel(text, bar);
+        label->setObjectName(QLatin1String(name));
+        label->setFont(font);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setFixedWidth(Px(widthTwips));
+        bar->addWidget(label);
+        return label;
+    };
+    m_panel1 = panel("StatusBar1_Panel1", QStringLiteral("First Game in History:"), Panel1WidthTwips);
+    // The middle panel takes the rest: bar width less the other two and 40 twips.
+    m_panel2 = panel("StatusBar1_Panel2", QString(),
+                     ClientWidthTwips - (Panel3WidthTwips + Panel1WidthTwips) - 40);
+    m_panel3 = panel("StatusBar1_Panel3", QStringLiteral("Last Game in History:"), Panel3WidthTwips);
+    fitStatusPanels();
+}
+
+void LumoForm::createListColumns()
+{
+    // Every width is a share of ListView1's width, for both lists.
+    struct Column
+    {
+        const char* title;
+        double divisor;
+    };
+    auto create = [this](QTreeWidget* list, std::initializer_list<Column> columns) {
+        QStringList titles;
+        for (const Column& column : columns)
+            titles << QLatin1String(column.title);
+        list->setHeaderLabels(titles);
+        int index = 0;
+        for (const Column& column : columns)
+            list->setColumnWidth(index++, static_cast<int>(m_list1->width() / column.divisor));
+        list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    };
+    create(m_list1, {{"Number", 3.7}, {"Won", 3.8}, {"Last Date", 2.8}});
+    create(m_list2, {{"Lumoball", 3.5}, {"Won", 4.3}, {"Last Date", 2.6}});
+}
+
+QPushButton* LumoForm::commandButton(MainCommand command) const
+{
+    switch (command) {
+    case MainCommand::Command1:
+        return m_command1;
+    case MainCommand::Quit:
+        return m_quit;
+    case MainCommand::Continue:
+        return m_continue;
+    case MainCommand::QuickPick:
+        return m_quickPick;
+    case MainCommand::SuperPick:
+        return m_superPick;
+    case MainCommand::Overdue:
+        return m_overdue;
+    case MainCommand::History:
+        return m_historyButton;
+    case MainCommand::Print:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool LumoForm::isCommandEnabled(MainCommand command) const
+{
+    if (command == MainCommand::Print)
+        return m_printAction->isEnabled();
+    return commandButton(command)->isEnabled();
+}
+
+void LumoForm::setCommandEnabled(MainCommand command, bool enabled)
+{
+    if (command == MainCommand::Print)
+        m_printAction->setEnabled(enabled);
+    else
+        commandButton(command)->setEnabled(enabled);
+}
+
+void LumoForm::setCommandCaption(MainCommand command, const QString& caption)
+{
+    if (command == MainCommand::Print)
+        m_printAction->setText(caption);
+    else
+        commandButton(command)->setText(caption);
+}
+
+void LumoForm::focusCommand(MainCommand command)
+{
+    if (QPushButton* button = commandButton(command))
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+void LumoForm::setCaption(MainCaption which, const QString& text)
+{
+    switch (which) {
+    case MainCaption::Label7:
+        m_label7->setText(text);
+        break;
+    case MainCaption::Label8:
+        m_label8->setText(text);
+        break;
+    case MainCaption::Games:
+        m_games->setText(text);
+        break;
+    }
+}
+
+void LumoForm::setWindowCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
+
+void LumoForm::setStatusTexts(const QString& firstGame, const QString& lastGame)
+{
+    m_panel1->setText(firstGame);
+    m_panel3->setText(lastGame);
+    fitStatusPanels();
+}
+
+void LumoForm::fitStatusPanels()
+{
+    // Panels 1 and 3 keep their set widths unless their text needs more, so a
+    // date never gets cut off; the middle panel takes what is left.
+    auto fit = [](QLabel* panel, int widthTwips) {
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() + 6;
+        panel->setFixedWidth(qMax(Px(widthTwips), needed));
+    };
+    fit(m_panel1, Panel1WidthTwips);
+    fit(m_panel3, Panel3WidthTwips);
+    m_panel2->setFixedWidth(
+        qMax(0, Px(ClientWidthTwips) - m_panel1->width() - m_panel3->width() - Px(40) - statusBar()->layout()->spacing() * 2 - 8));
+}
+
+void LumoForm::setBallText(int index, const QString& text)
+{
+    m_balls.at(static_cast<std::size_t>(index))->setText(text);
+}
+
+void LumoForm::setBallVisible(int index, bool visible)
+{
+    m_balls.at(static_cast<std::size_t>(index))->setVisible(visible);
+    m_shapes.at(static_cast<std::size_t>(index))->setVisible(visible);
+}
+
+void LumoForm::setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows)
+{
+    auto fill = [](QTreeWidget* list, const QList<ListRow>& rows) {
+        list->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(rows.size());
+        for (const ListRow& row : rows) {
+            auto* item = new QTreeWidgetItem(QStringList{row.number, row.won, row.lastDate});
+            item->setTextAlignment(1, Qt::AlignCenter);
+            items.append(item);
+        }
+        list->addTopLevelItems(items);
+    };
+    fill(m_list1, mainRows);
+    fill(m_list2, bonusRows);
+}
+
+void LumoForm::repaintNow()
+{
+    if (QWidget* client = centralWidget())
+        client->repaint();
+}
+
+QTreeWidget* LumoForm::listView(NumberList list) const
+{
+    return list == NumberList::Main ? m_list1 : m_list2;
+}
+
+bool LumoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_logo && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        openPage(m_settings.gameHomePage);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (NumberList list : {NumberList::Main, NumberList::Bonus}) {
+            if (watched == listView(list)->viewport()) {
+                showSelectedDrawing(list);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void LumoForm::showSelectedDrawing(NumberList list)
+{
+    const std::optional<ViewedDrawing> viewed = m_history.onListDoubleClicked(list);
+    if (!viewed)
+        return;
+    if (!m_viewer) {
+        m_viewer = new ViewGame(this);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = m_viewer->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_viewer->move(frame.topLeft());
+        }
+    }
+    m_viewer->showDrawing(viewed->drawing, viewed->heading);
+    m_viewer->show();
+    m_viewer->raise();
+}
+
+void LumoForm::openPage(const QUrl& address)
+{
+    if (!m_services.browser.open(address))
+        m_services.messages.inform(
+            QStringLiteral("Could not open %1 in your web browser.").arg(address.toDisplayString()),
+            MessageService::Icon::Information);
+}
+
+void LumoForm::exitProgram()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+void LumoForm::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    Q_EMIT closing();
+    // Every other window of the program closes with the main window, the most
+    // recently opened first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (*it != this && (*it)->isWindow())
+            (*it)->close();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace lumo

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "HistoryController.h"
+#include "MainWindowPort.h"
+#include "ViewGame.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace lumo {
+
+class BallShape;
+
+
+// The main window: two number lists, six balls, the command buttons and the
+// menu. It owns its layout and the enabled state of its commands; every
+// command's work is done by the part it hands over to.
+class LumoForm final : public QMainWindow, public MainWindowPort
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QUrl gameHomePage;
+        QString helpPage; // absolute path of the help page
+        bool seedRandomFromClock = true;
+    };
+
+    LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings,
+             QWidget* parent = nullptr);
+    ~LumoForm() override;
+
+    // MainWindowPort
+    bool isCommandEnabled(MainCommand command) const override;
+    void setCommandEnabled(MainCommand command, bool enabled) override;
+    void setCommandCaption(MainCommand command, const QString& caption) override;
+    void focusCommand(MainCommand command) override;
+    void setCaption(MainCaption which, const QString& text) override;
+    void setWindowCaption(const QString& text) override;
+    void setStatusTexts(const QString& firstGame, const QString& lastGame) override;
+    void setBallText(int index, const QString& text) override;
+    void setBallVisible(int index, bool visible) override;
+    void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) override;
+    void repaintNow() override;
+
+    // The buttons and menu entries that other parts connect to.
+    QPushButton* commandButton(MainCommand command) const;
+    QPushButton* enterResultsButton() const { return m_enterResults; }
+    QAction* printAction() const { return m_printAction; }
+    QAction* searchAction() const { return m_searchAction; }
+    QAction* aboutAction() const { return m_aboutAction; }
+    ViewGame* drawingViewer() const { return m_viewer; }
+    // True once the window has started closing: long-running commands stop.
+    bool isClosing() const { return m_closing; }
+
+Q_SIGNALS:
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void buildStatusBar();
+    void fitStatusPanels();
+    void createListColumns();
+    void exitProgram();
+    void openPage(const QUrl& address);
+    void showSelectedDrawing(NumberList list);
+    QTreeWidget* listView(NumberList list) const;
+
+    AppState& m_state;
+    Services m_services;
+    Settings m_settings;
+    HistoryController m_history;
+
+    QLabel* m_logo = nullptr;
+    QLabel* m_label7 = nullptr;
+    QLabel* m_label8 = nullptr;
+    QLabel* m_games = nullptr;
+    std::array<BallShape*, 6> m_shapes{};
+    std::array<QLabel*, 6> m_balls{};
+    QTreeWidget* m_list1 = nullptr;
+    QTreeWidget* m_list2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_quit = nullptr;
+    QPushButton* m_continue = nullptr;
+    QPushButton* m_quickPick = nullptr;
+    QPushButton* m_superPick = nullptr;
+    QPushButton* m_enterResults = nullptr;
+    QPushButton* m_historyButton = nullptr;
+    QPushButton* m_overdue = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_searchAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+    QLabel* m_panel3 = nullptr;
+    QPointer<ViewGame> m_viewer;
+    bool m_closing = false;
+};
+
+} // namespace lumo

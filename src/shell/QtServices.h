@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace lumo {
+
+// Message boxes shown with QMessageBox over the given window.
+class QtMessageService final : public MessageService
+{
+public:
+    explicit QtMessageService(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
+    Answer show(const Message& message) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+// Addresses opened in the user's browser through QDesktopServices.
+class DesktopBrowser final : public BrowserService
+{
+public:
+    bool open(const QUrl& address) override;
+};
+
+} // namespace lumo

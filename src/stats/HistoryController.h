@@ -1,0 +1,53 @@
+#pragma once
+
+#include "AppState.h"
+#include "DrawingRecord.h"
+#include "HistoryStore.h"
+#include "MainWindowPort.h"
+#include "PlatformServices.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace lumo {
+
+// A drawing for the viewer, with the heading it is shown under.
+struct ViewedDrawing
+{
+    DrawingRecord drawing;
+    QString heading;
+};
+
+enum class NumberList
+{
+    Main,  // ListView1
+    Bonus, // ListView2
+};
+
+// The history view, the overdue view and the look-up behind a double-clicked
+// list row: the handlers of History, Overdue and the two lists.
+class HistoryController
+{
+public:
+    HistoryController(AppState& state, HistoryStore& store, MainWindowPort& window, Services services,
+                      QLocale locale = QLocale());
+
+    // Loads when nothing is loaded yet or the store has changed, then shows
+    // the history view. A store that cannot be read changes nothing.
+    void onHistoryClicked();
+    void onOverdueClicked();
+    // Remembers the clicked row's last-drawn text.
+    void onItemClicked(const QString& lastDrawnText);
+    // The drawing held on the remembered date, or nothing (the user was told why).
+    std::optional<ViewedDrawing> onListDoubleClicked(NumberList list);
+
+private:
+    AppState& m_state;
+    HistoryStore& m_store;
+    MainWindowPort& m_window;
+    Services m_services;
+    QLocale m_locale;
+};
+
+} // namespace lumo

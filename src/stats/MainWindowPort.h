@@ -1,0 +1,66 @@
+#pragma once
+
+#include "NumbersView.h"
+
+#include <QString>
+
+namespace lumo {
+
+// The main window's commands whose enabled state the features change.
+enum class MainCommand
+{
+    Command1, // simulator "Start" / "Re-Start"
+    Quit,     // simulator "Stop"
+    Continue,
+    QuickPick,
+    SuperPick,
+    Overdue,
+    History,
+    Print, // the File menu's "Print Winning Number Summary"
+};
+
+enum class MainCaption
+{
+    Label7,
+    Label8,
+    Games,
+};
+
+// What the features need of the main window, without depending on widgets:
+// the window implements it, logic tests use a recording double.
+class MainWindowPort
+{
+public:
+    virtual ~MainWindowPort() = default;
+
+    virtual bool isCommandEnabled(MainCommand command) const = 0;
+    virtual void setCommandEnabled(MainCommand command, bool enabled) = 0;
+    virtual void setCommandCaption(MainCommand command, const QString& caption) = 0;
+    virtual void focusCommand(MainCommand command) = 0;
+
+    virtual void setCaption(MainCaption which, const QString& text) = 0;
+    virtual void setWindowCaption(const QString& text) = 0;
+    virtual void setStatusTexts(const QString& firstGame, const QString& lastGame) = 0;
+
+    virtual void setBallText(int index, const QString& text) = 0;  // 0..5, 5 = bonus
+    virtual void setBallVisible(int index, bool visible) = 0;
+    virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;
+    // Paints pending changes now (a reveal shows each ball as it comes).
+    virtual void repaintNow() = 0;
+
+    // Captions that are set, the six balls and both lists.
+    void applyView(const NumbersView& view)
+    {
+        if (view.label7)
+            setCaption(MainCaption::Label7, *view.label7);
+        if (view.label8)
+            setCaption(MainCaption::Label8, *view.label8);
+        if (view.games)
+            setCaption(MainCaption::Games, *view.games);
+        for (int k = 0; k < 6; ++k)
+            setBallText(k, view.balls[static_cast<std::size_t>(k)]);
+        setListRows(view.mainRows, view.bonusRows);
+    }
+};
+
+} // namespace lumo
