@@ -1,0 +1,371 @@
+// The main window driven by objectName: start-up state, the history and
+// overdue views, the drawing viewer and the links.
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace lumo;
+using lumo::test::Drawing;
+
+namespace {
+
+// Main 1, 2, 3 and 5 drawn three times, 4 and 6..10 twice, 11 once (only in
+// 1996, before the cut-off), 12..56 never; bonus 7 four times, 8 once.
+QList<DrawingRecord> FixtureDrawings()
+{
+    return {
+        Drawing(QDate(1996, 9, 3), 11, 1, 2, 3, 4, 7),
+        Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+        Drawing(QDate(2005, 1, 11), 6, 7, 8, 9, 10, 8),
+        Drawing(QDate(2005, 1, 14), 5, 6, 7, 8, 9, 7),
+        Drawing(QDate(2005, 1, 18), 10, 5, 1, 2, 3, 7),
+    };
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void historyLoadFillsTheWindow();
+    void showHistoryDoesNotReadTheStoreAgain();
+    void staleHistoryIsReadAgain();
+    void unreadableStoreChangesNothing();
+    void overdueViewListsInExchangeSortOrder();
+    void viewerShowsTheDrawingOfTheClickedRow();
+    void neverRowsGiveTheirMessages();
+    void doubleClickWithoutASelectionSaysSo();
+    void escapeRunsSuperPickOnlyWhenEnabled();
+    void logoAndHelpOpenTheirPages();
+
+private:
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* widget = m_app->mainWindow().findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child named %s", name);
+        return widget;
+    }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    QString text(const char* name) const { return child<QLabel>(name)->text(); }
+    QStringList column(const char* list, int column) const;
+    void clickHistory() { QTest::mouseClick(child<QPushButton>("History"), Qt::LeftButton); }
+    void doubleClickRow(const char* list, int row);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    m_services = std::make_unique<test::TestServices>();
+    LumoForm::Settings settings;
+    settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));
+    settings.helpPage = m_dir->filePath(QStringLiteral("nyqvhelp.htm"));
+    settings.seedRandomFromClock = false;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()));
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+QStringList TestMainWindow::column(const char* list, int column) const
+{
+    QStringList values;
+    auto* tree = child<QTreeWidget>(list);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        values.append(tree->topLevelItem(i)->text(column));
+    return values;
+}
+
+void TestMainWindow::doubleClickRow(const char* list, int row)
+{
+    auto* tree = child<QTreeWidget>(list);
+    QTreeWidgetItem* item = tree->topLevelItem(row);
+    QVERIFY(item);
+    tree->scrollToItem(item);
+    const QPoint centre = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void TestMainWindow::startUpState()
+{
+    for (const char* name : {"History", "EnterResults", "Command2"})
+        QVERIFY2(child<QPushButton>(name)->isEnabled(), name);
+    for (const char* name : {"Command1", "Quit", "Continue", "QuickPick", "SuperPick", "Overdue"})
+        QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(!action("mnuFPrint")->isEnabled());
+    for (const char* name : {"mnuFExit", "mnuByDate", "mnuHPB", "mnuHAbout"})
+        QVERIFY2(action(name)->isEnabled(), name);
+
+    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
+    QCOMPARE(text("Label7"), QStringLiteral("Top Lumoria Numbers Picked"));
+    QCOMPARE(text("Label8"), QStringLiteral("Click Load History to get started"));
+    QCOMPARE(text("Games"), QStringLiteral("History Games:"));
+    QCOMPARE(text("StatusBar1_Panel1"), QStringLiteral("First Game in History:"));
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History:"));
+    QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Lumoria"));
+    QTRY_COMPARE(QApplication::focusWidget(), child<QPushButton>("History"));
+
+    auto* list1 = child<QTreeWidget>("ListView1");
+    auto* list2 = child<QTreeWidget>("ListView2");
+    QCOMPARE(list1->headerItem()->text(0), QStringLiteral("Number"));
+    QCOMPARE(list2->headerItem()->text(0), QStringLiteral("Lumoball"));
+    // Both lists' column widths are shares of ListView1's width.
+    QCOMPARE(list2->columnWidth(2), static_cast<int>(list1->width() / 2.6));
+    QCOMPARE(list1->columnWidth(0), static_cast<int>(list1->width() / 3.7));
+    QVERIFY(m_services->messages.shown.isEmpty());
+}
+
+void TestMainWindow::historyLoadFillsTheWindow()
+{
+    clickHistory();
+    QVERIFY(m_services->messages.shown.isEmpty());
+
+    const QStringList numbers = column("ListView1", 0);
+    const QStringList won = column("ListView1", 1);
+    QCOMPARE(numbers.size(), 56);
+    QCOMPARE(column("ListView2", 0).size(), 52);
+    // Most drawn first: the four drawn three times, the six drawn twice, then 11.
+    QCOMPARE(QSet<QString>(numbers.begin(), numbers.begin() + 4),
+             (QSet<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
+    QCOMPARE(won.mid(0, 4), QStringList(4, QStringLiteral("3")));
+    QCOMPARE(won.mid(4, 6), QStringList(6, QStringLiteral("2")));
+    QCOMPARE(won.at(10), QStringLiteral("1"));
+    QCOMPARE(numbers.at(10), QStringLiteral("11"));
+    // 11 was drawn only before the cut-off; 56 never.
+    QCOMPARE(column("ListView1", 2).at(10), QStringLiteral("Never"));
+    QCOMPARE(column("ListView1", 2).at(55), QStringLiteral("Never"));
+    const int row5 = numbers.indexOf(QStringLiteral("5"));
+    QCOMPARE(column("ListView1", 2).at(row5), QStringLiteral("1/18/2005"));
+
+    QCOMPARE(column("ListView2", 0).at(0), QStringLiteral("7"));
+    QCOMPARE(column("ListView2", 1).at(0), QStringLiteral("4"));
+    QCOMPARE(column("ListView2", 2).at(0), QStringLiteral("1/18/2005"));
+
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(text(qPrintable(QStringLiteral("Label1_%1").arg(k))), numbers.at(k));
+    QCOMPARE(text("Label1_5"), QStringLiteral("7"));
+
+    QCOMPARE(text("Label7"), QStringLiteral("Top Previous Lumoria Winners"));
+    QCOMPARE(text("Label8"), QStringLiteral("Previous Winners by Most Picked"));
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 5"));
+    QCOMPARE(text("StatusBar1_Panel1"), QStringLiteral("First Game in History: 9/3/1996 "));
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/18/2005 "));
+    QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Lumoria - Results thru 1/18/2005"));
+
+    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Show History"));
+    QVERIFY(!child<QPushButton>("History")->isEnabled());
+    for (const char* name : {"Command1", "QuickPick", "SuperPick", "Overdue"})
+        QVERIFY2(child<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(!child<QPushButton>("Quit")->isEnabled());
+    QVERIFY(!child<QPushButton>("Continue")->isEnabled());
+    QVERIFY(action("mnuFPrint")->isEnabled());
+    QVERIFY(m_app->state().history.HistoryLoaded);
+}
+
+void TestMainWindow::showHistoryDoesNotReadTheStoreAgain()
+{
+    clickHistory();
+    // A drawing stored behind the window's back is not seen without a stale flag.
+    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
+    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
+    QCOMPARE(text("Label7"), QStringLiteral("Numbers and LB Most Overdue"));
+    QVERIFY(child<QPushButton>("History")->isEnabled());
+    child<QLabel>("StatusBar1_Panel3")->setText(QStringLiteral("untouched"));
+
+    clickHistory();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 5"));
+    QCOMPARE(text("Label7"), QStringLiteral("Top Previous Lumoria Winners"));
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("untouched"));
+    QVERIFY(!child<QPushButton>("History")->isEnabled());
+}
+
+void TestMainWindow::staleHistoryIsReadAgain()
+{
+    clickHistory();
+    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
+    m_app->state().history.HistoryStale = true;
+    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
+    clickHistory();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/21/2005 "));
+    QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Lumoria - Results thru 1/21/2005"));
+    QVERIFY(!m_app->state().history.HistoryStale);
+    const int row40 = column("ListView1", 0).indexOf(QStringLiteral("40"));
+    QCOMPARE(column("ListView1", 1).at(row40), QStringLiteral("1"));
+}
+
+void TestMainWindow::unreadableStoreChangesNothing()
+{
+    QFile::remove(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
+    QFile corrupt(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray(4096, 'x'));
+    corrupt.close();
+
+    clickHistory();
+    QCOMPARE(m_services->messages.shown.size(), 1);
+    QCOMPARE(m_services->messages.shown.first().title, QStringLiteral("Lumoria"));
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("NY-Lumo.mdb")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
+    QVERIFY(child<QPushButton>("History")->isEnabled());
+    QVERIFY(!child<QPushButton>("Overdue")->isEnabled());
+    QCOMPARE(child<QTreeWidget>("ListView1")->topLevelItemCount(), 0);
+    QVERIFY(!m_app->state().history.HistoryLoaded);
+
+    QFile::remove(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
+    clickHistory();
+    QCOMPARE(m_services->messages.shown.size(), 2);
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("NY-Lumo.mdb")));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("NY-Lumo.mdb"))));
+}
+
+void TestMainWindow::overdueViewListsInExchangeSortOrder()
+{
+    clickHistory();
+    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
+    const QStringList numbers = column("ListView1", 0);
+    QCOMPARE(numbers.size(), 56);
+    // Never-drawn numbers first (zero date), then 11 (1996), then by last date.
+    // The order among equal dates is the one the exchange sort leaves.
+    const HistoryTables& tables = m_app->state().history;
+    for (int i = 1; i <= 56; ++i)
+        QCOMPARE(numbers.at(i - 1), QString::number(tables.MainOverdue[i].Number));
+    const QStringList neverDrawn = numbers.mid(0, 45);
+    for (int n = 12; n <= 56; ++n)
+        QVERIFY(neverDrawn.contains(QString::number(n)));
+    QCOMPARE(numbers.at(45), QStringLiteral("11"));
+    QCOMPARE(QSet<QString>(numbers.end() - 5, numbers.end()),
+             (QSet<QString>{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"),
+                            QStringLiteral("3")}));
+    QCOMPARE(text("Label1_0"), numbers.at(0));
+    QCOMPARE(text("Label1_4"), numbers.at(4));
+    QCOMPARE(text("Label1_5"), QString::number(tables.BonusOverdue[1].Number));
+    QCOMPARE(text("Label8"), QStringLiteral("Overdue Numbers History"));
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 5"));
+    QCOMPARE(column("ListView2", 0).constLast(), QStringLiteral("7"));
+    QCOMPARE(column("ListView2", 2).constLast(), QStringLiteral("1/18/2005"));
+}
+
+void TestMainWindow::viewerShowsTheDrawingOfTheClickedRow()
+{
+    clickHistory();
+    const int row6 = column("ListView1", 0).indexOf(QStringLiteral("6"));
+    doubleClickRow("ListView1", row6);
+    ViewGame* viewer = m_app->mainWindow().drawingViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    auto ball = [&](int k) { return viewer->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(k))->text(); };
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Winning Results for: 1/14/2005"));
+    QCOMPARE((QStringList{ball(1), ball(2), ball(3), ball(4), ball(5), ball(6)}),
+             (QStringList{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                          QStringLiteral("9"), QStringLiteral("7")}));
+
+    // A second double-click refills the same window in place.
+    doubleClickRow("ListView2", column("ListView2", 0).indexOf(QStringLiteral("8")));
+    QCOMPARE(m_app->mainWindow().drawingViewer(), viewer);
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Winning Results for: 1/11/2005"));
+    QCOMPARE(ball(6), QStringLiteral("8"));
+
+    // "Close" destroys it; the next double-click makes a new one, already filled.
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTRY_VERIFY(!m_app->mainWindow().drawingViewer());
+    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
+    doubleClickRow("ListView1", 55);
+    QVERIFY(m_app->mainWindow().drawingViewer());
+    QCOMPARE(m_app->mainWindow().drawingViewer()->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("10"));
+    QVERIFY(m_services->messages.shown.isEmpty());
+}
+
+void TestMainWindow::neverRowsGiveTheirMessages()
+{
+    clickHistory();
+    doubleClickRow("ListView1", 55);
+    QCOMPARE(m_services->messages.lastText(), QStringLiteral("Game date not found!"));
+    QCOMPARE(m_services->messages.shown.last().icon, MessageService::Icon::None);
+    doubleClickRow("ListView2", 51);
+    QCOMPARE(m_services->messages.lastText(), QStringLiteral("That LumoBall has never won!  "));
+    QCOMPARE(m_services->messages.shown.last().icon, MessageService::Icon::Warning);
+    QVERIFY(!m_app->mainWindow().drawingViewer());
+}
+
+void TestMainWindow::doubleClickWithoutASelectionSaysSo()
+{
+    clickHistory();
+    auto* tree = child<QTreeWidget>("ListView1");
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(5, tree->viewport()->height() - 2));
+    QCOMPARE(m_services->messages.shown.size(), 1);
+    QVERIFY(!m_app->mainWindow().drawingViewer());
+
+    // A date with no stored drawing is said so too.
+    m_app->state().SelectedGameDate = QStringLiteral("2/2/2010");
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(5, tree->viewport()->height() - 2));
+    QCOMPARE(m_services->messages.shown.size(), 2);
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("2/2/2010")));
+    QVERIFY(!m_app->mainWindow().drawingViewer());
+}
+
+void TestMainWindow::escapeRunsSuperPickOnlyWhenEnabled()
+{
+    int clicks = 0;
+    connect(child<QPushButton>("SuperPick"), &QPushButton::clicked, this, [&] { ++clicks; });
+    QTest::keyClick(&m_app->mainWindow(), Qt::Key_Escape);
+    QCOMPARE(clicks, 0);
+    clickHistory();
+    QTest::keyClick(&m_app->mainWindow(), Qt::Key_Escape);
+    QTRY_COMPARE(clicks, 1);
+}
+
+void TestMainWindow::logoAndHelpOpenTheirPages()
+{
+    QTest::mouseClick(child<QLabel>("Image1"), Qt::LeftButton);
+    QCOMPARE(m_services->browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://lumoria.example.org/"))});
+    action("mnuHPB")->trigger();
+    QCOMPARE(m_services->browser.opened.size(), 2);
+    QCOMPARE(m_services->browser.opened.last(),
+             QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("nyqvhelp.htm"))));
+    QVERIFY(m_services->messages.shown.isEmpty());
+
+    // A browser that cannot be started changes nothing but says so.
+    m_services->browser.succeed = false;
+    QTest::mouseClick(child<QLabel>("Image1"), Qt::LeftButton);
+    QCOMPARE(m_services->browser.opened.size(), 3);
+    QCOMPARE(m_services->messages.shown.size(), 1);
+    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace lumo::test {
+
+// Today is whatever the test says.
+class FakeClock final : public Clock
+{
+public:
+    explicit FakeClock(QDate today = QDate(2026, 12, 15)) : m_today(today) {}
+    QDate today() const override { return m_today; }
+    void setToday(QDate today) { m_today = today; }
+
+private:
+    QDate m_today;
+};
+
+// Records every message and answers it without showing anything: Yes/No
+// questions take the next queued answer (Yes when none is queued).
+class RecordingMessages final : public MessageService
+{
+public:
+    Answer show(const Message& message) override
+    {
+        shown.append(message);
+        if (onShow)
+            onShow(message);
+        if (message.buttons == Buttons::Ok)
+            return Answer::Ok;
+        return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
+    }
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Message& message : shown)
+            result.append(message.text);
+        return result;
+    }
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
+
+    QList<Message> shown;
+    QList<Answer> answers;
+    // Runs while the "box" is up (e.g. to check what the window shows meanwhile).
+    std::function<void(const Message&)> onShow;
+};
+
+class RecordingBrowser final : public BrowserService
+{
+public:
+    bool open(const QUrl& address) override
+    {
+        opened.append(address);
+        return succeed;
+    }
+    QList<QUrl> opened;
+    bool succeed = true;
+};
+
+// Counts the sounds instead of playing them.
+class SilentSound final : public SoundService
+{
+public:
+    void PlayWave(const QString& fileName) override
+    {
+        played.append(fileName);
+        if (onPlay)
+            onPlay(fileName);
+    }
+    QStringList played;
+    std::function<void(const QString&)> onPlay;
+};
+
+// All four doubles together, handed out as Services.
+struct TestServices
+{
+    FakeClock clock;
+    RecordingMessages messages;
+    RecordingBrowser browser;
+    SilentSound sound;
+    Services services() { return {clock, messages, browser, sound}; }
+};
+
+} // namespace lumo::test
