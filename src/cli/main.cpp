@@ -22,6 +22,7 @@ const QList<Command>& AllCommands()
         {"history", "every number's times drawn and last-drawn date, most drawn first", RunHistoryCommand},
         {"overdue", "the same, most overdue first", RunOverdueCommand},
         {"find", "the drawing held on a date", RunFindCommand},
+        {"pick", "Quick Pick or Super Pick tickets", RunPickCommand},
     };
     return commands;
 }

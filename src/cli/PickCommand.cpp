@@ -1,0 +1,97 @@
+// lumoria-cli pick: Quick Pick and Super Pick tickets as text.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "HistoryTables.h"
+#include "Picks.h"
+#include "RandomSource.h"
+
+#include <QDate>
+
+namespace lumo::cli {
+
+namespace {
+
+void PrintTicket(const Pick& pick)
+{
+    for (int n : pick.main)
+        out() << n << '\t';
+    out() << pick.bonus << '\n';
+}
+
+} // namespace
+
+int RunPickCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints tickets, one a line: the five main numbers in the order drawn, then the Lumo Ball.\n"
+        "A Super Pick draws from the most drawn, most overdue and middle-ranked numbers of the "
+        "history database."));
+    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("quick or super."));
+    const QCommandLineOption countOption(QStringLiteral("count"),
+                                         QStringLiteral("How many tickets (default 1)."), QStringLiteral("N"),
+                                         QStringLiteral("1"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral("Seeds the random source: the same seed gives the same "
+                       "tickets (default: the clock)."),
+        QStringLiteral("S"));
+    parser.addOption(countOption);
+    parser.addOption(seedOption);
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("pick"), arguments, exitCode))
+        return exitCode;
+
+    const QStringList positional = parser.positionalArguments();
+    const QString kind = positional.value(0);
+    if (positional.size() != 1 || (kind != QLatin1String("quick") && kind != QLatin1String("super"))) {
+        err() << "pick needs exactly one kind: quick or super." << Qt::endl;
+        return ExitError;
+    }
+    bool countOk = false;
+    const int count = parser.value(countOption).toInt(&countOk);
+    if (!countOk || count < 1) {
+        err() << "--count needs a whole number of at least 1, not \"" << parser.value(countOption) << "\"."
+              << Qt::endl;
+        return ExitError;
+    }
+    RandomSource random;
+    if (parser.isSet(seedOption)) {
+        bool seedOk = false;
+        const quint64 seed = parser.value(seedOption).toULongLong(&seedOk);
+        if (!seedOk) {
+            err() << "--seed needs a whole number from 0 to 18446744073709551615, not \""
+                  << parser.value(seedOption) << "\"." << Qt::endl;
+            return ExitError;
+        }
+        random.Seed(seed);
+    } else {
+        random.SeedFromClock();
+    }
+
+    if (kind == QLatin1String("quick")) {
+        for (int i = 0; i < count; ++i)
+            PrintTicket(QuickPick(random));
+        out() << Qt::flush;
+        return ExitOk;
+    }
+
+    // The history load ranks with the same random source, as the program does.
+    HistoryStore store = StoreFromOptions(parser);
+    const auto drawings = store.ReadDrawings();
+    if (!drawings) {
+        err() << drawings.error() << Qt::endl;
+        return ExitError;
+    }
+    HistoryTables tables;
+    const LoadReport report = LoadHistory(tables, *drawings, QDate::currentDate(), random);
+    if (report.skippedRows > 0)
+        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+    for (int i = 0; i < count; ++i)
+        PrintTicket(SuperPick(tables, random).pick);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

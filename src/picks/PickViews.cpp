@@ -1,0 +1,59 @@
+#include "PickViews.h"
+
+#include "DateText.h"
+
+namespace lumo {
+
+namespace {
+
+ListRow RowFor(int number, const NumberStat& stat, const QString& lastDateText)
+{
+    return {QString::number(number), QString::number(stat.Count), lastDateText};
+}
+
+// Balls and main rows, common to both picks.
+NumbersView PickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
+{
+    NumbersView view;
+    for (std::size_t k = 0; k < pick.main.size(); ++k) {
+        const int n = pick.main[k];
+        view.balls[k] = QString::number(n);
+        const NumberStat& stat = tables.MainStats[n];
+        view.mainRows.append(RowFor(n, stat, LastDrawnText(stat.LastDate, locale)));
+    }
+    view.balls[5] = QString::number(pick.bonus);
+    return view;
+}
+
+} // namespace
+
+NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
+{
+    NumbersView view = PickView(pick, tables, locale);
+    view.label7 = QStringLiteral("Here are your Quick Picks!");
+    view.label8 = QStringLiteral("Quick Pick Numbers History");
+    view.games = QStringLiteral("       Quick Pick");
+    const NumberStat& bonus = tables.BonusStats[pick.bonus];
+    view.bonusRows.append(RowFor(pick.bonus, bonus, LastDrawnText(bonus.LastDate, locale)));
+    return view;
+}
+
+NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
+{
+    NumbersView view = PickView(pick, tables, locale);
+    view.label7 = QStringLiteral("Here are your SuperPicks!");
+    view.label8 = QStringLiteral("SuperPick Numbers History");
+    view.games = QStringLiteral("       Super Pick");
+    const NumberStat& bonus = tables.BonusStats[pick.bonus];
+    view.bonusRows.append(RowFor(pick.bonus, bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
+    return view;
+}
+
+QString SuperPickBonusDateText(QDate lastDate, const QLocale& locale)
+{
+    if (!lastDate.isValid())
+        return NeverText();
+    return ShortDateText(lastDate, locale);
+}
+
+} // namespace lumo
