@@ -19,18 +19,20 @@ SummaryLine TextLine(const QString& text)
     return {{{FirstColumn, text}}};
 }
 
-SummaryLine Columns(const QString& first, const QString& count, const QString& date, int countColumn, int dateColumn)
+SummaryLine Columns(const QString& first, const QString& count, const QString& date, int countColumn,
+                    int dateColumn)
 {
     return {{{FirstColumn, first}, {countColumn, count}, {dateColumn, date}}};
 }
 
-QString Underscores(const QString& heading)
+QString Underscores(qsizetype count)
 {
-    return QString(heading.size(), QLatin1Char('_'));
+    return QString(count, QLatin1Char('_'));
 }
 
 template <int N>
-SummarySection Section(const QString& title, const QString& numberHeading, const IndexedFromOne<RankEntry, N>& ranking,
+SummarySection Section(const QString& title, const QString& numberHeading, qsizetype numberUnderscores,
+                       const IndexedFromOne<RankEntry, N>& ranking,
                        const IndexedFromOne<QString, N>& lastDrawnTexts)
 {
     const QString countHeading = QStringLiteral("Times Picked");
@@ -39,8 +41,8 @@ SummarySection Section(const QString& title, const QString& numberHeading, const
     section.lines.reserve(N + 5);
     section.lines << TextLine(title) << SummaryLine{}
                   << Columns(numberHeading, countHeading, dateHeading, CountHeadingColumn, DateHeadingColumn)
-                  << Columns(Underscores(numberHeading), Underscores(countHeading), Underscores(dateHeading),
-                             CountHeadingColumn, DateHeadingColumn)
+                  << Columns(Underscores(numberUnderscores), Underscores(countHeading.size()),
+                             Underscores(dateHeading.size()), CountHeadingColumn, DateHeadingColumn)
                   << SummaryLine{};
     for (int i = 1; i <= N; ++i) {
         section.lines << Columns(SummaryNumberText(ranking[i].Number), SummaryNumberText(ranking[i].Count),
@@ -59,10 +61,11 @@ QString PrintSummaryQuestion()
 SummaryDocument BuildSummaryDocument(const HistoryTables& tables)
 {
     SummaryDocument document;
-    document.sections << Section(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"), tables.MainRanking,
-                                 tables.MainLastDrawnText);
+    document.sections << Section(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"), 6,
+                                 tables.MainRanking, tables.MainLastDrawnText);
+    // The bonus heading's rule is one underscore longer than the word.
     SummarySection bonus = Section(QStringLiteral("Glimball Numbers Picked Info"), QStringLiteral("Glimball"),
-                                   tables.BonusRanking, tables.BonusLastDrawnText);
+                                   9, tables.BonusRanking, tables.BonusLastDrawnText);
     bonus.startsNewPage = true;
     document.sections << bonus;
     return document;
