@@ -61,14 +61,20 @@ struct Xoshiro256
 
 // One step of the chained multiply-shift: fraction * range = digit * 2^64 + rest;
 // returns digit (0 .. range-1) and leaves rest in fraction. range < 2^32.
-// Worked in 32-bit halves, as the vector kernels do, so that it needs no
-// 128-bit type: fraction = hi * 2^32 + lo.
 inline int ChainStep(std::uint64_t& fraction, std::uint64_t range)
 {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(fraction) * range;
+    fraction = static_cast<std::uint64_t>(product);
+    return static_cast<int>(product >> 64);
+#else
+    // In 32-bit halves, as the vector kernels do: fraction = hi * 2^32 + lo.
     const std::uint64_t low = (fraction & 0xFFFFFFFFULL) * range;
     const std::uint64_t high = (fraction >> 32) * range + (low >> 32);
     fraction = (high << 32) | (low & 0xFFFFFFFFULL);
     return static_cast<int>(high >> 32);
+#endif
 }
 
 // Lemire's nearly divisionless draw of 0 .. range-1 from a SplitMix64 stream,

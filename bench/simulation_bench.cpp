@@ -1,0 +1,172 @@
+// bench_simulation: how fast the drawing simulator plays, beside a plain
+// reference loop in the same run.
+//
+//   bench_simulation [--games N] [--single-games N] [--reference-games N] [--threads T] [--kernels]
+//
+// The reference is the straightforward loop: std::mt19937, one single-precision
+// float r per ball, floor(r * N) + 1, a duplicate drawn again for the same
+// position, one counter increment per ball. The engine runs N games on one
+// thread and on all cores (by default the full run of 2,100,000,001 games), and
+// --kernels adds one-thread figures for every kernel this processor runs.
+// Figures are wall-clock games per second; the ratio is over the reference's.
+
+#include "RandomSource.h"
+#include "SimulationEngine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+using namespace lumo;
+
+namespace {
+
+constexpr qint64 FullRun = SimulationOptions::MaximumGames;
+
+struct Figure
+{
+    qint64 games = 0;
+    double seconds = 0;
+    double rate() const { return seconds > 0 ? static_cast<double>(games) / seconds : 0; }
+};
+
+// One ball from 1 to n the plain way. The product is clamped because a float
+// r just below 1 times n can round up to n itself.
+int PlainNumber(std::mt19937& engine, int n)
+{
+    const float r = std::generate_canonical<float, 24>(engine);
+    return std::min(static_cast<int>(std::floor(r * static_cast<float>(n))), n - 1) + 1;
+}
+
+Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint64, 53>& bonus)
+{
+    std::mt19937 engine(20260101);
+    QElapsedTimer timer;
+    timer.start();
+    for (qint64 game = 0; game < games; ++game) {
+        int drawn[5];
+        for (int position = 0; position < 5; ++position) {
+            int number;
+            bool again;
+            do {
+                number = PlainNumber(engine, 56);
+                again = false;
+                for (int earlier = 0; earlier < position; ++earlier)
+                    again = again || drawn[earlier] == number;
+            } while (again);
+            drawn[position] = number;
+            ++main[static_cast<std::size_t>(number)];
+        }
+        ++bonus[static_cast<std::size_t>(PlainNumber(engine, 52))];
+    }
+    return {games, static_cast<double>(timer.nsecsElapsed()) * 1e-9};
+}
+
+Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel)
+{
+    RandomSource random(20260101);
+    SimulationOptions options;
+    options.threads = threads;
+    options.maximumGames = games;
+    options.kernel = kernel;
+    SimulationEngine engine(random, options);
+    QElapsedTimer timer;
+    timer.start();
+    engine.start();
+    engine.waitUntilIdle();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+    const SimulationCounts counts = engine.counts();
+    qint64 main = 0;
+    for (qint64 count : counts.main)
+        main += count;
+    if (counts.games != games || main != 5 * games)
+        std::fprintf(stderr, "bench_simulation: the counts do not add up!\n");
+    return {counts.games, seconds};
+}
+
+void Print(const char* label, const Figure& figure, const Figure& reference)
+{
+    std::printf("%-40s %12.1f M games/s  %7.1fx  full run %9.2f s  (%lld games in %.3f s)\n", label,
+                figure.rate() / 1e6, reference.rate() > 0 ? figure.rate() / reference.rate() : 0.0,
+                static_cast<double>(FullRun) / figure.rate(), static_cast<long long>(figure.games), figure.seconds);
+}
+
+qint64 GamesOption(const QCommandLineParser& parser, const QString& name, qint64 fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const qint64 value = parser.value(name).toLongLong(&ok);
+    return ok && value >= 1 && value <= FullRun ? value : fallback;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Games per second of the drawing simulator."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("games"), QStringLiteral("Games of the all-cores run (default: the full run)."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("single-games"),
+                      QStringLiteral("Games of each one-thread run (default 200,000,000)."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("reference-games"),
+                      QStringLiteral("Games of the reference loop (default 20,000,000)."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("threads"), QStringLiteral("Threads of the all-cores run (default: one per core)."),
+                      QStringLiteral("T")});
+    parser.addOption({QStringLiteral("kernels"), QStringLiteral("Also time every kernel on one thread.")});
+    parser.process(app);
+
+    const qint64 allGames = GamesOption(parser, QStringLiteral("games"), FullRun);
+    const qint64 singleGames = GamesOption(parser, QStringLiteral("single-games"), 200'000'000);
+    const qint64 referenceGames = GamesOption(parser, QStringLiteral("reference-games"), 20'000'000);
+    const int threads = std::max(0, parser.value(QStringLiteral("threads")).toInt());
+
+    RandomSource probe;
+    const SimulationEngine sample(probe, SimulationOptions{threads, FullRun, simulation::Kernel::Auto});
+    const simulation::Kernel best = sample.kernel();
+    std::printf("bench_simulation: kernel %s, %d threads for all cores, full run = %lld games\n\n",
+                simulation::KernelName(best), sample.threadCount(), static_cast<long long>(FullRun));
+
+    std::array<qint64, 57> main{};
+    std::array<qint64, 53> bonus{};
+    const Figure reference = RunReference(referenceGames, main, bonus);
+    Print("reference loop (mt19937 + float), 1 thread", reference, reference);
+
+    const Figure one = RunEngine(singleGames, 1, best);
+    Print(qPrintable(QStringLiteral("engine, 1 thread (%1)").arg(QLatin1String(simulation::KernelName(best)))), one,
+          reference);
+    if (parser.isSet(QStringLiteral("kernels"))) {
+        for (simulation::Kernel kernel :
+             {simulation::Kernel::Portable, simulation::Kernel::Avx2, simulation::Kernel::Avx512}) {
+            if (kernel == best || !simulation::KernelAvailable(kernel))
+                continue;
+            const Figure figure = RunEngine(singleGames, 1, kernel);
+            Print(qPrintable(QStringLiteral("engine, 1 thread (%1)").arg(QLatin1String(simulation::KernelName(kernel)))),
+                  figure, reference);
+        }
+    }
+
+    const Figure all = RunEngine(allGames, threads, best);
+    Print(qPrintable(QStringLiteral("engine, %1 threads (%2)")
+                         .arg(sample.threadCount())
+                         .arg(QLatin1String(simulation::KernelName(best)))),
+          all, reference);
+    if (allGames == FullRun)
+        std::printf("\nfull run of %lld games on %d threads: %.2f s\n", static_cast<long long>(FullRun),
+                    sample.threadCount(), all.seconds);
+    qint64 referenceMain = 0;
+    for (qint64 count : main)
+        referenceMain += count;
+    if (referenceMain != 5 * referenceGames || main[0] != 0 || bonus[0] != 0)
+        std::fprintf(stderr, "bench_simulation: the reference counts do not add up!\n");
+    return 0;
+}
