@@ -13,6 +13,7 @@ inline constexpr int ExitError = 2;
 int RunHistoryCommand(const QStringList& arguments);
 int RunOverdueCommand(const QStringList& arguments);
 int RunFindCommand(const QStringList& arguments);
+int RunSimulateCommand(const QStringList& arguments);
 int RunPickCommand(const QStringList& arguments);
 
 } // namespace lumo::cli
