@@ -204,11 +204,11 @@ void LumoForm::buildControls()
         PlaceTwips(ball, labelLefts[k], 1260, 495, 435);
         m_balls[static_cast<std::size_t>(k)] = ball;
     }
-    auto* lb = MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
-    QPalette red = lb->palette();
+    m_lb = MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
+    QPalette red = m_lb->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    lb->setPalette(red);
-    PlaceTwips(lb, 7260, 1860, 435, 375);
+    m_lb->setPalette(red);
+    PlaceTwips(m_lb, 7260, 1860, 435, 375);
 
     m_label8 = MakeLabel(client, "Label8", QStringLiteral("Click Load History to get started"),
                          FormFont(QStringLiteral("Arial"), 12, true));
@@ -413,6 +413,8 @@ void LumoForm::setBallVisible(int index, bool visible)
 {
     m_balls.at(static_cast<std::size_t>(index))->setVisible(visible);
     m_shapes.at(static_cast<std::size_t>(index))->setVisible(visible);
+    if (index == 5)
+        m_lb->setVisible(visible);
 }
 
 void LumoForm::setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows)

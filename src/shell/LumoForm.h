@@ -50,6 +50,7 @@ public:
     void setBallVisible(int index, bool visible) override;
     void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) override;
     void repaintNow() override;
+    bool windowClosing() const override { return m_closing; }
 
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
@@ -88,6 +89,7 @@ private:
     QLabel* m_label7 = nullptr;
     QLabel* m_label8 = nullptr;
     QLabel* m_games = nullptr;
+    QLabel* m_lb = nullptr;
     std::array<BallShape*, 6> m_shapes{};
     std::array<QLabel*, 6> m_balls{};
     QTreeWidget* m_list1 = nullptr;

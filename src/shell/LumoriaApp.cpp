@@ -1,13 +1,31 @@
 #include "LumoriaApp.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace lumo {
 
-LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder)
+LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder, RevealPacer* pacer)
     : m_store(dataFolder), m_services(services),
-      m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings)))
+      m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
+      m_picks(m_state, *m_form, services.sound, pacer ? *pacer : m_eventLoopPacer)
 {
+    QObject::connect(m_form->commandButton(MainCommand::QuickPick), &QPushButton::clicked, m_form.get(),
+                     [this] { m_picks.RunQuickPick(); });
+    QObject::connect(m_form->commandButton(MainCommand::SuperPick), &QPushButton::clicked, m_form.get(),
+                     [this] { m_picks.RunSuperPick(); });
+    QObject::connect(m_form->aboutAction(), &QAction::triggered, m_form.get(), [this] { showAbout(); });
+}
+
+void LumoriaApp::showAbout()
+{
+    if (!m_about)
+        m_about = new frmCLQ_About(m_form.get());
+    m_about->setMainIcon(m_form->windowIcon());
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 LumoriaApp::~LumoriaApp() = default;

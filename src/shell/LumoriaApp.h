@@ -3,7 +3,11 @@
 #include "AppState.h"
 #include "HistoryStore.h"
 #include "LumoForm.h"
+#include "PickReveal.h"
 #include "PlatformServices.h"
+#include "frmCLQ_About.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -15,7 +19,9 @@ namespace lumo {
 class LumoriaApp
 {
 public:
-    LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder = QDir::current());
+    // pacer: how pick reveals yield and pause (the event loop when null).
+    LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder = QDir::current(),
+               RevealPacer* pacer = nullptr);
     ~LumoriaApp();
     LumoriaApp(const LumoriaApp&) = delete;
     LumoriaApp& operator=(const LumoriaApp&) = delete;
@@ -23,6 +29,10 @@ public:
     AppState& state() { return m_state; }
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
+    // The About window while it is open.
+    frmCLQ_About* aboutWindow() const { return m_about; }
+    // Opens the About window, or brings the open one forward.
+    void showAbout();
 
     // The settings the build was configured with (home page, help page beside the program).
     static LumoForm::Settings DefaultSettings();
@@ -32,6 +42,9 @@ private:
     HistoryStore m_store;
     Services m_services;
     std::unique_ptr<LumoForm> m_form;
+    EventLoopPacer m_eventLoopPacer;
+    PickReveal m_picks;
+    QPointer<frmCLQ_About> m_about;
 };
 
 } // namespace lumo

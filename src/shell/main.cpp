@@ -2,6 +2,7 @@
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "SoundPlayer.h"
+#include "frmSplash1.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumoria"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1.0.73"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMORIA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
 
     lumo::SystemClock clock;
@@ -18,6 +19,11 @@ int main(int argc, char* argv[])
     lumo::SoundPlayer sound;
     lumo::LumoriaApp lumoria({clock, messages, browser, sound}, lumo::LumoriaApp::DefaultSettings());
     messages.setParentWindow(&lumoria.mainWindow());
-    lumoria.mainWindow().show();
+
+    // The splash comes first; it asks for the main window once and stays hidden.
+    lumo::frmSplash1 splash;
+    QObject::connect(&splash, &lumo::frmSplash1::showMainWindow, &lumoria.mainWindow(),
+                     [&lumoria] { lumoria.mainWindow().show(); });
+    splash.show();
     return app.exec();
 }

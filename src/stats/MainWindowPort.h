@@ -43,10 +43,14 @@ public:
     virtual void setStatusTexts(const QString& firstGame, const QString& lastGame) = 0;
 
     virtual void setBallText(int index, const QString& text) = 0;  // 0..5, 5 = bonus
+    // Ball 5 (the bonus) shows and hides with its "LB" label.
     virtual void setBallVisible(int index, bool visible) = 0;
     virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;
     // Paints pending changes now (a reveal shows each ball as it comes).
     virtual void repaintNow() = 0;
+    // True once the window has begun to close: a long command stops and writes
+    // nothing more.
+    virtual bool windowClosing() const = 0;
 
     // Captions that are set, the six balls and both lists.
     void applyView(const NumbersView& view)

@@ -1,0 +1,125 @@
+#include "PickReveal.h"
+
+#include "PickViews.h"
+#include "Picks.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace lumo {
+
+void EventLoopPacer::processEventsOnce()
+{
+    QCoreApplication::processEvents();
+}
+
+void EventLoopPacer::pause()
+{
+    QEventLoop loop;
+    QTimer::singleShot(PauseMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+PickReveal::PickReveal(AppState& state, MainWindowPort& window, SoundService& sound, RevealPacer& pacer,
+                       QLocale locale)
+    : m_state(state), m_window(window), m_sound(sound), m_pacer(pacer), m_locale(std::move(locale))
+{
+}
+
+PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
+{
+    if (onPickStarted)
+        onPickStarted();
+    const SavedSimulatorButtons saved{m_window.isCommandEnabled(MainCommand::Command1),
+                                      m_window.isCommandEnabled(MainCommand::Quit),
+                                      m_window.isCommandEnabled(MainCommand::Continue)};
+    for (MainCommand command : {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Command1,
+                                MainCommand::Overdue, MainCommand::History, MainCommand::Continue, MainCommand::Quit})
+        m_window.setCommandEnabled(command, false);
+    for (int k = 0; k < 6; ++k)
+        m_window.setBallVisible(k, false);
+    m_window.setListRows({}, {});
+    m_window.setCaption(MainCaption::Label7, *view.label7);
+    m_window.setCaption(MainCaption::Label8, *view.label8);
+    m_window.setCaption(MainCaption::Games, *view.games);
+    return saved;
+}
+
+// Shows one ball, lets it paint, plays the pop and (for the main balls) pauses.
+// False when the window closed meanwhile: the pick is abandoned.
+bool PickReveal::showBall(int index, const QString& number, bool pauseAfter)
+{
+    m_window.setBallText(index, number);
+    m_window.setBallVisible(index, true);
+    m_window.repaintNow();
+    m_pacer.processEventsOnce();
+    if (m_window.windowClosing())
+        return false;
+    m_sound.PlayWave(QLatin1String(SoundFile));
+    if (m_window.windowClosing())
+        return false;
+    if (pauseAfter) {
+        m_pacer.pause();
+        if (m_window.windowClosing())
+            return false;
+    }
+    return true;
+}
+
+void PickReveal::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
+{
+    for (MainCommand command : {MainCommand::History, MainCommand::QuickPick, MainCommand::SuperPick,
+                                MainCommand::Overdue})
+        m_window.setCommandEnabled(command, true);
+    if (saved.command1)
+        m_window.setCommandEnabled(MainCommand::Command1, true);
+    if (saved.quit)
+        m_window.setCommandEnabled(MainCommand::Quit, true);
+    if (saved.cont)
+        m_window.setCommandEnabled(MainCommand::Continue, true);
+    m_window.focusCommand(focus);
+    if (onPickFinished)
+        onPickFinished();
+}
+
+void PickReveal::RunQuickPick()
+{
+    // The draws come first; the reveal itself draws nothing.
+    const Pick pick = QuickPick(m_state.random);
+    const NumbersView view = QuickPickView(pick, m_state.history, m_locale);
+    const SavedSimulatorButtons saved = beginPick(view);
+    for (int k = 0; k < 5; ++k) {
+        if (!showBall(k, view.balls[static_cast<std::size_t>(k)], true))
+            return abandon();
+    }
+    if (!showBall(5, view.balls[5], false))
+        return abandon();
+    m_window.setListRows(view.mainRows, view.bonusRows);
+    endPick(saved, MainCommand::QuickPick);
+}
+
+void PickReveal::RunSuperPick()
+{
+    const SuperPickDraw draw = SuperPick(m_state.history, m_state.random);
+    const NumbersView view = SuperPickView(draw.pick, m_state.history, m_locale);
+    const SavedSimulatorButtons saved = beginPick(view);
+    for (int k = 0; k < 5; ++k) {
+        if (!showBall(k, view.balls[static_cast<std::size_t>(k)], true))
+            return abandon();
+    }
+    // The main numbers are listed before the bonus ball is shown.
+    m_window.setListRows(view.mainRows, {});
+    if (!showBall(5, view.balls[5], false))
+        return abandon();
+    m_window.setListRows(view.mainRows, view.bonusRows);
+    endPick(saved, MainCommand::SuperPick);
+}
+
+void PickReveal::abandon()
+{
+    if (onPickFinished)
+        onPickFinished();
+}
+
+} // namespace lumo
