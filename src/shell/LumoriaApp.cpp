@@ -6,11 +6,14 @@
 
 namespace lumo {
 
-LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder, RevealPacer* pacer)
+LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder, Overrides overrides)
     : m_store(dataFolder), m_services(services),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
-      m_picks(m_state, *m_form, services.sound, pacer ? *pacer : m_eventLoopPacer)
+      m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
+      m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer)
 {
+    QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
+                     [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
     QObject::connect(m_form->commandButton(MainCommand::QuickPick), &QPushButton::clicked, m_form.get(),
                      [this] { m_picks.RunQuickPick(); });
     QObject::connect(m_form->commandButton(MainCommand::SuperPick), &QPushButton::clicked, m_form.get(),

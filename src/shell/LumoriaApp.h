@@ -5,6 +5,7 @@
 #include "LumoForm.h"
 #include "PickReveal.h"
 #include "PlatformServices.h"
+#include "SummaryPrinting.h"
 #include "frmCLQ_About.h"
 
 #include <QPointer>
@@ -13,15 +14,23 @@
 
 namespace lumo {
 
+// What tests replace beyond the platform services; null means the real one.
+struct LumoriaOverrides
+{
+    RevealPacer* pacer = nullptr; // how pick reveals yield and pause
+    PrinterService* printer = nullptr;
+};
+
 // The composition of the program: the shared state, the history store, the
 // main window and the parts wired to its commands. main() builds one with the
 // real services; tests build one with doubles.
 class LumoriaApp
 {
 public:
-    // pacer: how pick reveals yield and pause (the event loop when null).
+    using Overrides = LumoriaOverrides;
+
     LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder = QDir::current(),
-               RevealPacer* pacer = nullptr);
+               Overrides overrides = {});
     ~LumoriaApp();
     LumoriaApp(const LumoriaApp&) = delete;
     LumoriaApp& operator=(const LumoriaApp&) = delete;
@@ -43,6 +52,8 @@ private:
     Services m_services;
     std::unique_ptr<LumoForm> m_form;
     EventLoopPacer m_eventLoopPacer;
+    QtPrinterService m_qtPrinter;
+    PrinterService& m_printer;
     PickReveal m_picks;
     QPointer<frmCLQ_About> m_about;
 };

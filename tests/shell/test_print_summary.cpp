@@ -1,0 +1,203 @@
+// The File menu's print command: the question, the printer, the PDF fallback.
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+
+namespace {
+
+class FakePrinter final : public PrinterService
+{
+public:
+    QString defaultPrinterName() const override { return name; }
+    Status printOnDefaultPrinter(const SummaryDocument& document) override
+    {
+        printed.append(PlainText(document));
+        return fail ? Status::failure(QStringLiteral("The printer \"Desk\" is out of paper.")) : Status();
+    }
+    QString choosePdfPath(const QString& proposedPath) override
+    {
+        proposed = proposedPath;
+        return pdfPath;
+    }
+
+    QString name;
+    bool fail = false;
+    QStringList printed;
+    QString proposed;
+    QString pdfPath;
+};
+
+class NoPause final : public RevealPacer
+{
+public:
+    void processEventsOnce() override {}
+    void pause() override {}
+};
+
+} // namespace
+
+class TestPrintSummary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void noPrintsNothing();
+    void yesPrintsOnTheDefaultPrinter();
+    void printerFailureIsTold();
+    void sameDocumentWhateverTheViewShows();
+    void withoutPrinterSavesAPdf();
+    void withoutPrinterCancelledSavesNothing();
+
+private:
+    void click(const char* name)
+    {
+        QTest::mouseClick(m_app->mainWindow().findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
+    void print() { m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuFPrint"))->trigger(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    FakePrinter m_printer;
+    NoPause m_pacer;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestPrintSummary::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                    test::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}));
+    m_services = std::make_unique<test::TestServices>();
+    m_printer = FakePrinter();
+    LumoForm::Settings settings;
+    settings.seedRandomFromClock = false;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
+                                         LumoriaApp::Overrides{&m_pacer, &m_printer});
+    m_app->mainWindow().show();
+    click("History");
+}
+
+void TestPrintSummary::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+void TestPrintSummary::noPrintsNothing()
+{
+    m_printer.name = QStringLiteral("Desk");
+    m_services->messages.answers = {MessageService::Answer::No};
+    print();
+    QCOMPARE(m_services->messages.texts(), QStringList{QStringLiteral("Do you want to print a Winning Number Summary?")});
+    const MessageService::Message& question = m_services->messages.shown.first();
+    QCOMPARE(question.buttons, MessageService::Buttons::YesNo);
+    QCOMPARE(question.icon, MessageService::Icon::None);
+    QCOMPARE(question.title, QStringLiteral("Lumoria"));
+    QVERIFY(m_printer.printed.isEmpty());
+    QVERIFY(m_printer.proposed.isEmpty());
+}
+
+void TestPrintSummary::yesPrintsOnTheDefaultPrinter()
+{
+    m_printer.name = QStringLiteral("Desk");
+    print();
+    QCOMPARE(m_printer.printed.size(), 1);
+    const QString text = m_printer.printed.first();
+    QVERIFY(text.startsWith(QStringLiteral("Numbers Picked Info")));
+    QVERIFY(text.contains(QStringLiteral("Glimball Numbers Picked Info")));
+    QCOMPARE(m_services->messages.shown.size(), 1);
+}
+
+void TestPrintSummary::printerFailureIsTold()
+{
+    m_printer.name = QStringLiteral("Desk");
+    m_printer.fail = true;
+    print();
+    QCOMPARE(m_services->messages.shown.size(), 2);
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("out of paper")));
+    QVERIFY(m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuFPrint"))->isEnabled());
+}
+
+void TestPrintSummary::sameDocumentWhateverTheViewShows()
+{
+    m_printer.name = QStringLiteral("Desk");
+    print();
+    click("Overdue");
+    print();
+    click("QuickPick");
+    print();
+    click("SuperPick");
+    print();
+    QCOMPARE(m_printer.printed.size(), 4);
+    for (const QString& printed : m_printer.printed)
+        QCOMPARE(printed, m_printer.printed.first());
+}
+
+void TestPrintSummary::withoutPrinterSavesAPdf()
+{
+    m_printer.pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
+    print();
+    QCOMPARE(m_printer.proposed, ProposedSummaryPdfPath());
+    QVERIFY(m_printer.proposed.endsWith(QStringLiteral("/Winning Number Summary.pdf")));
+    QVERIFY(QFile::exists(m_printer.pdfPath));
+    QCOMPARE(m_services->messages.shown.size(), 3);
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("summary.pdf")));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), m_printer.pdfPath, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    QVERIFY(pages.first().contains(QStringLiteral("Numbers Picked Info")));
+    QVERIFY(!pages.first().contains(QStringLiteral("Glimball")));
+    QVERIFY(text.contains(QStringLiteral("Glimball Numbers Picked Info")));
+    // Number 1 was drawn twice, last on 1/11/2005; 56 never.
+    static const QRegularExpression numberOne(QStringLiteral("^\\s*1\\s+2\\s+1/11/2005\\s*$"),
+                                              QRegularExpression::MultilineOption);
+    QVERIFY(numberOne.match(text).hasMatch());
+    static const QRegularExpression never(QStringLiteral("^\\s*56\\s+0\\s+Never\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    QVERIFY(never.match(text).hasMatch());
+}
+
+void TestPrintSummary::withoutPrinterCancelledSavesNothing()
+{
+    // Declining the PDF, or cancelling the dialog, writes no file and says nothing more.
+    m_services->messages.answers = {MessageService::Answer::Yes, MessageService::Answer::No};
+    print();
+    QCOMPARE(m_services->messages.shown.size(), 2);
+    QVERIFY(m_printer.proposed.isEmpty());
+
+    m_printer.pdfPath.clear();
+    print();
+    QCOMPARE(m_services->messages.shown.size(), 4);
+    QVERIFY(!m_printer.proposed.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}).size(), 0);
+
+    // A folder that cannot be written to is told, and nothing is left behind.
+    m_printer.pdfPath = m_dir->filePath(QStringLiteral("no-such-folder/summary.pdf"));
+    print();
+    QCOMPARE(m_services->messages.shown.size(), 7);
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("summary.pdf")));
+    QVERIFY(!QFile::exists(m_printer.pdfPath));
+}
+
+QTEST_MAIN(TestPrintSummary)
+#include "test_print_summary.moc"
