@@ -38,6 +38,7 @@ public:
     AppState& state() { return m_state; }
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
+    PickReveal& pickReveal() { return m_picks; }
     // The About window while it is open.
     frmCLQ_About* aboutWindow() const { return m_about; }
     // Opens the About window, or brings the open one forward.

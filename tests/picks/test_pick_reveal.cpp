@@ -1,0 +1,226 @@
+// Quick Pick and Super Pick on the main window: button states before, during
+// and after the reveal, the balls one by one, the captions and the rows.
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace lumo;
+
+namespace {
+
+// Records what the window shows each time the reveal yields, and can run a
+// step of the test's own in the middle of the reveal.
+class RecordingPacer final : public RevealPacer
+{
+public:
+    void processEventsOnce() override
+    {
+        ++yields;
+        if (duringReveal)
+            duringReveal();
+    }
+    void pause() override { ++pauses; }
+
+    int yields = 0;
+    int pauses = 0;
+    std::function<void()> duringReveal;
+};
+
+const char* const AllCommands[] = {"Command1", "Quit", "Continue", "QuickPick", "SuperPick", "Overdue", "History"};
+
+} // namespace
+
+class TestPickReveal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void quickPickRevealsBallByBall();
+    void superPickRevealsBallByBall();
+    void pickRestoresTheSimulatorButtons_data();
+    void pickRestoresTheSimulatorButtons();
+    void pressingDuringTheRevealDoesNothing();
+    void closingTheWindowAbandonsTheReveal();
+
+private:
+    QPushButton* button(const char* name) const
+    {
+        return m_app->mainWindow().findChild<QPushButton*>(QLatin1String(name));
+    }
+    QLabel* label(const QString& name) const { return m_app->mainWindow().findChild<QLabel*>(name); }
+    QWidget* widget(const QString& name) const { return m_app->mainWindow().findChild<QWidget*>(name); }
+    QTreeWidget* list(const char* name) const
+    {
+        return m_app->mainWindow().findChild<QTreeWidget*>(QLatin1String(name));
+    }
+    int visibleBalls() const
+    {
+        int visible = 0;
+        for (int k = 0; k < 6; ++k)
+            visible += label(QStringLiteral("Label1_%1").arg(k))->isVisibleTo(&m_app->mainWindow()) ? 1 : 0;
+        return visible;
+    }
+    void checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    RecordingPacer m_pacer;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestPickReveal::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    // Few numbers ever drawn: most picks include never-drawn numbers.
+    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                    test::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}));
+    m_services = std::make_unique<test::TestServices>();
+    m_pacer = RecordingPacer();
+    LumoForm::Settings settings;
+    settings.seedRandomFromClock = false;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
+                                         LumoriaApp::Overrides{&m_pacer, nullptr});
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    QTest::mouseClick(button("History"), Qt::LeftButton);
+}
+
+void TestPickReveal::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+void TestPickReveal::checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games)
+{
+    QList<int> visibleAtYield;
+    QList<QStringList> disabledAtYield;
+    m_pacer.duringReveal = [&] {
+        visibleAtYield.append(visibleBalls());
+        QStringList enabled;
+        for (const char* name : AllCommands) {
+            if (button(name)->isEnabled())
+                enabled.append(QLatin1String(name));
+        }
+        disabledAtYield.append(enabled);
+        QCOMPARE(label(QStringLiteral("Label7"))->text(), label7);
+        QCOMPARE(label(QStringLiteral("Games"))->text(), games);
+    };
+    QTest::mouseClick(button(pickButton), Qt::LeftButton);
+
+    // One more ball on show at each yield, every command button off meanwhile.
+    QCOMPARE(visibleAtYield, (QList<int>{1, 2, 3, 4, 5, 6}));
+    for (const QStringList& enabled : disabledAtYield)
+        QVERIFY2(enabled.isEmpty(), qPrintable(enabled.join(QLatin1Char(','))));
+    QCOMPARE(m_pacer.pauses, 5);
+    QCOMPARE(m_services->sound.played, QStringList(6, QStringLiteral("ballpop.wav")));
+
+    // The lists hold the pick: five distinct main numbers in ball order, one bonus row.
+    QTreeWidget* mains = list("ListView1");
+    QCOMPARE(mains->topLevelItemCount(), 5);
+    QSet<QString> distinct;
+    for (int k = 0; k < 5; ++k) {
+        const QTreeWidgetItem* row = mains->topLevelItem(k);
+        QCOMPARE(row->text(0), label(QStringLiteral("Label1_%1").arg(k))->text());
+        distinct.insert(row->text(0));
+        const int number = row->text(0).toInt();
+        QVERIFY(number >= 1 && number <= 56);
+        QCOMPARE(row->text(1), QString::number(m_app->state().history.MainStats[number].Count));
+        if (m_app->state().history.MainStats[number].Count == 0)
+            QCOMPARE(row->text(2), QStringLiteral("Never"));
+    }
+    QCOMPARE(distinct.size(), 5);
+    QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+    QCOMPARE(list("ListView2")->topLevelItem(0)->text(0), label(QStringLiteral("Label1_5"))->text());
+    QVERIFY(widget(QStringLiteral("Label2"))->isVisibleTo(&m_app->mainWindow()));
+
+    for (const char* name : {"History", "QuickPick", "SuperPick", "Overdue"})
+        QVERIFY2(button(name)->isEnabled(), name);
+    QTRY_COMPARE(QApplication::focusWidget(), button(pickButton));
+}
+
+void TestPickReveal::quickPickRevealsBallByBall()
+{
+    checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"), QStringLiteral("       Quick Pick"));
+    QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("Quick Pick Numbers History"));
+}
+
+void TestPickReveal::superPickRevealsBallByBall()
+{
+    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"), QStringLiteral("       Super Pick"));
+    QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("SuperPick Numbers History"));
+}
+
+void TestPickReveal::pickRestoresTheSimulatorButtons_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<bool>("command1");
+    QTest::addColumn<bool>("quit");
+    QTest::addColumn<bool>("cont");
+    QTest::newRow("quick-after-load") << QStringLiteral("QuickPick") << true << false << false;
+    QTest::newRow("quick-after-stop") << QStringLiteral("QuickPick") << true << false << true;
+    QTest::newRow("quick-while-running") << QStringLiteral("QuickPick") << false << true << false;
+    QTest::newRow("super-after-stop") << QStringLiteral("SuperPick") << true << false << true;
+    QTest::newRow("super-while-running") << QStringLiteral("SuperPick") << false << true << false;
+}
+
+void TestPickReveal::pickRestoresTheSimulatorButtons()
+{
+    QFETCH(QString, pick);
+    QFETCH(bool, command1);
+    QFETCH(bool, quit);
+    QFETCH(bool, cont);
+    button("Command1")->setEnabled(command1);
+    button("Quit")->setEnabled(quit);
+    button("Continue")->setEnabled(cont);
+    QTest::mouseClick(button(qPrintable(pick)), Qt::LeftButton);
+    QCOMPARE(button("Command1")->isEnabled(), command1);
+    QCOMPARE(button("Quit")->isEnabled(), quit);
+    QCOMPARE(button("Continue")->isEnabled(), cont);
+    QVERIFY(button("History")->isEnabled());
+}
+
+void TestPickReveal::pressingDuringTheRevealDoesNothing()
+{
+    int picksStarted = 0;
+    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_pacer.duringReveal = [&] {
+        QTest::mouseClick(button("QuickPick"), Qt::LeftButton);
+        QTest::mouseClick(button("SuperPick"), Qt::LeftButton);
+        QTest::keyClick(&m_app->mainWindow(), Qt::Key_Escape);
+    };
+    QTest::mouseClick(button("QuickPick"), Qt::LeftButton);
+    QCOMPARE(picksStarted, 1);
+    QCOMPARE(m_services->sound.played.size(), 6);
+    QCOMPARE(list("ListView1")->topLevelItemCount(), 5);
+}
+
+void TestPickReveal::closingTheWindowAbandonsTheReveal()
+{
+    int finished = 0;
+    m_app->pickReveal().onPickFinished = [&] { ++finished; };
+    m_pacer.duringReveal = [&] {
+        if (m_pacer.yields == 2)
+            m_app->mainWindow().close();
+    };
+    QTest::mouseClick(button("SuperPick"), Qt::LeftButton);
+    QCOMPARE(m_pacer.yields, 2);
+    QCOMPARE(m_services->sound.played.size(), 1);
+    QCOMPARE(finished, 1);
+    // Nothing more was written: the lists stay empty, the buttons off.
+    QCOMPARE(list("ListView1")->topLevelItemCount(), 0);
+    QVERIFY(!button("History")->isEnabled());
+}
+
+QTEST_MAIN(TestPickReveal)
+#include "test_pick_reveal.moc"
