@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -94,7 +93,8 @@ void Print(const char* label, const Figure& figure, const Figure& reference)
 {
     std::printf("%-40s %12.1f M games/s  %7.1fx  full run %9.2f s  (%lld games in %.3f s)\n", label,
                 figure.rate() / 1e6, reference.rate() > 0 ? figure.rate() / reference.rate() : 0.0,
-                static_cast<double>(FullRun) / figure.rate(), static_cast<long long>(figure.games), figure.seconds);
+                static_cast<double>(FullRun) / figure.rate(), static_cast<long long>(figure.games),
+                figure.seconds);
 }
 
 qint64 GamesOption(const QCommandLineParser& parser, const QString& name, qint64 fallback)
@@ -114,13 +114,17 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Games per second of the drawing simulator."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("games"), QStringLiteral("Games of the all-cores run (default: the full run)."),
+    parser.addOption({QStringLiteral("games"),
+                      QStringLiteral("Games of the all-cores run (default: the full run)."),
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("single-games"),
-                      QStringLiteral("Games of each one-thread run (default 200,000,000)."), QStringLiteral("N")});
+                      QStringLiteral("Games of each one-thread run (default 200,000,000)."),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("reference-games"),
-                      QStringLiteral("Games of the reference loop (default 20,000,000)."), QStringLiteral("N")});
-    parser.addOption({QStringLiteral("threads"), QStringLiteral("Threads of the all-cores run (default: one per core)."),
+                      QStringLiteral("Games of the reference loop (default 20,000,000)."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("threads"),
+                      QStringLiteral("Threads of the all-cores run (default: one per core)."),
                       QStringLiteral("T")});
     parser.addOption({QStringLiteral("kernels"), QStringLiteral("Also time every kernel on one thread.")});
     parser.process(app);
@@ -142,15 +146,17 @@ int main(int argc, char* argv[])
     Print("reference loop (mt19937 + float), 1 thread", reference, reference);
 
     const Figure one = RunEngine(singleGames, 1, best);
-    Print(qPrintable(QStringLiteral("engine, 1 thread (%1)").arg(QLatin1String(simulation::KernelName(best)))), one,
-          reference);
+    Print(
+        qPrintable(QStringLiteral("engine, 1 thread (%1)").arg(QLatin1String(simulation::KernelName(best)))),
+        one, reference);
     if (parser.isSet(QStringLiteral("kernels"))) {
         for (simulation::Kernel kernel :
              {simulation::Kernel::Portable, simulation::Kernel::Avx2, simulation::Kernel::Avx512}) {
             if (kernel == best || !simulation::KernelAvailable(kernel))
                 continue;
             const Figure figure = RunEngine(singleGames, 1, kernel);
-            Print(qPrintable(QStringLiteral("engine, 1 thread (%1)").arg(QLatin1String(simulation::KernelName(kernel)))),
+            Print(qPrintable(QStringLiteral("engine, 1 thread (%1)")
+                                 .arg(QLatin1String(simulation::KernelName(kernel)))),
                   figure, reference);
         }
     }

@@ -13,7 +13,6 @@
 #include "SimulationEngine.h"
 
 #include <QElapsedTimer>
-
 #include <cmath>
 
 namespace lumo::cli {
@@ -35,15 +34,15 @@ int RunSimulateCommand(const QStringList& arguments)
     const QString seedName = QStringLiteral("seed");
     const QString threadsName = QStringLiteral("threads");
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Plays N simulated drawings and prints how often each number came up:\n"
-                       "stdout: main<TAB>number<TAB>count (56 lines), bonus<TAB>number<TAB>count (52 lines);\n"
-                       "stderr: games, seconds and games_per_second, one per line."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays N simulated drawings and prints how often each number came up:\n"
+        "stdout: main<TAB>number<TAB>count (56 lines), bonus<TAB>number<TAB>count (52 lines);\n"
+        "stderr: games, seconds and games_per_second, one per line."));
     parser.addHelpOption();
     parser.addOption({gamesName, QStringLiteral("Games to play, 1 to 2,100,000,001."), QStringLiteral("N")});
-    parser.addOption({seedName,
-                      QStringLiteral("Seed of the random source (decimal, or hex with 0x); default: the clock."),
-                      QStringLiteral("S")});
+    parser.addOption(
+        {seedName, QStringLiteral("Seed of the random source (decimal, or hex with 0x); default: the clock."),
+         QStringLiteral("S")});
     parser.addOption(
         {threadsName, QStringLiteral("Worker threads (default: one per core)."), QStringLiteral("T")});
     int exitCode = ExitOk;
@@ -51,8 +50,8 @@ int RunSimulateCommand(const QStringList& arguments)
         return exitCode;
 
     if (!parser.positionalArguments().isEmpty()) {
-        err() << "simulate takes no arguments besides its options: " << parser.positionalArguments().join(u' ')
-              << Qt::endl;
+        err() << "simulate takes no arguments besides its options: "
+              << parser.positionalArguments().join(u' ') << Qt::endl;
         return ExitError;
     }
     qint64 games = 0;
@@ -61,8 +60,8 @@ int RunSimulateCommand(const QStringList& arguments)
         return ExitError;
     }
     if (!ReadGames(parser.value(gamesName), games)) {
-        err() << "--games must be a whole number from 1 to 2,100,000,001, not \"" << parser.value(gamesName) << "\"."
-              << Qt::endl;
+        err() << "--games must be a whole number from 1 to 2,100,000,001, not \"" << parser.value(gamesName)
+              << "\"." << Qt::endl;
         return ExitError;
     }
     RandomSource random;
@@ -86,8 +85,8 @@ int RunSimulateCommand(const QStringList& arguments)
         bool ok = false;
         options.threads = parser.value(threadsName).toInt(&ok);
         if (!ok || options.threads < 1 || options.threads > 1024) {
-            err() << "--threads must be a whole number from 1 to 1024, not \"" << parser.value(threadsName) << "\"."
-                  << Qt::endl;
+            err() << "--threads must be a whole number from 1 to 1024, not \"" << parser.value(threadsName)
+                  << "\"." << Qt::endl;
             return ExitError;
         }
     }
@@ -108,7 +107,8 @@ int RunSimulateCommand(const QStringList& arguments)
     err() << "games\t" << counts.games << '\n'
           << "seconds\t" << QString::number(seconds, 'f', 3) << '\n'
           << "games_per_second\t"
-          << QString::number(seconds > 0 ? std::llround(static_cast<double>(counts.games) / seconds) : 0) << '\n'
+          << QString::number(seconds > 0 ? std::llround(static_cast<double>(counts.games) / seconds) : 0)
+          << '\n'
           << Qt::flush;
     return ExitOk;
 }

@@ -3,7 +3,6 @@
 #include "RandomSource.h"
 
 #include <QThread>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -50,8 +49,8 @@ SimulationEngine::SimulationEngine(RandomSource& random, QObject* parent)
 SimulationEngine::SimulationEngine(RandomSource& random, const SimulationOptions& options, QObject* parent)
     : QObject(parent), m_random(random), m_threadCount(ThreadCountFor(options)),
       m_maximumGames(MaximumFor(options)), m_blockLimit(m_maximumGames / BlockGames),
-      m_remainder(static_cast<int>(m_maximumGames % BlockGames)),
-      m_kernelKind(KernelFor(options)), m_kernel(simulation::BlockKernel(m_kernelKind))
+      m_remainder(static_cast<int>(m_maximumGames % BlockGames)), m_kernelKind(KernelFor(options)),
+      m_kernel(simulation::BlockKernel(m_kernelKind))
 {
     // The workers' slots exist from the start (games() reads them from any
     // thread); their threads are started by the first run.
@@ -133,10 +132,10 @@ void SimulationEngine::WorkerLoop(Worker& worker)
 // The last worker of a segment, with m_mutex held; every other worker is parked.
 void SimulationEngine::FinishSegment(std::unique_lock<std::mutex>& lock, Worker& last)
 {
-    const bool reachedMaximum =
-        !m_halt.load(std::memory_order_relaxed) && CompletedBlocks() == m_blockLimit;
+    const bool reachedMaximum = !m_halt.load(std::memory_order_relaxed) && CompletedBlocks() == m_blockLimit;
     if (reachedMaximum) {
-        simulation::PlayPartialBlock(m_runSeed, static_cast<std::uint64_t>(m_blockLimit), m_remainder, last.tally);
+        simulation::PlayPartialBlock(m_runSeed, static_cast<std::uint64_t>(m_blockLimit), m_remainder,
+                                     last.tally);
         m_maximumReached.store(true, std::memory_order_release);
         m_state = State::Idle;
     }

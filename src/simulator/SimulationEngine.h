@@ -18,7 +18,6 @@
 #include "SimulationKernel.h"
 
 #include <QObject>
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>

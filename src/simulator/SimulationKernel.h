@@ -29,7 +29,6 @@
 // run seed and b. Game g (0..999) of a block is round g / 8 of lane g % 8.
 
 #include <QtGlobal>
-
 #include <array>
 #include <cstdint>
 
@@ -76,9 +75,9 @@ void SeedBlock(std::uint64_t runSeed, std::uint64_t block, BlockStreams& streams
 struct GameDraw
 {
     std::array<int, MainCount> main{}; // numbers 1..56 in position order, all distinct
-    int bonus = 0;                      // 1..52
-    int redraws = 0;                    // draws repeated for a duplicate
-    bool rejected = false;              // the word failed the rejection step
+    int bonus = 0;                     // 1..52
+    int redraws = 0;                   // draws repeated for a duplicate
+    bool rejected = false;             // the word failed the rejection step
 };
 
 // The logical game for one word of a lane's generator (see above); overflow is

@@ -8,11 +8,14 @@
 #if defined(LUMO_SIMULATION_X86_KERNELS)
 
 // GCC 12 reports the deliberately undefined start value of some AVX-512
-// intrinsics (_mm512_undefined_epi32) as uninitialised (GCC bug 105593).
+// intrinsics (_mm512_undefined_epi32) as uninitialised (GCC bug 105593); the
+// warning is placed in the header, so the pragma comes before it.
+// clang-format off
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+// clang-format on
 
 #include <cstdint>
 
@@ -21,7 +24,8 @@ namespace lumo::simulation {
 namespace avx2 {
 
 #define LUMO_VECTOR_TARGET "avx2"
-#define LUMO_VECTOR_FN [[maybe_unused]] static inline __attribute__((always_inline, target(LUMO_VECTOR_TARGET)))
+#define LUMO_VECTOR_FN                                                                                       \
+    [[maybe_unused]] static inline __attribute__((always_inline, target(LUMO_VECTOR_TARGET)))
 
 struct Simd
 {
@@ -37,18 +41,9 @@ struct Simd
     LUMO_VECTOR_FN V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     LUMO_VECTOR_FN V Or(V a, V b) { return _mm256_or_si256(a, b); }
     LUMO_VECTOR_FN V And(V a, V b) { return _mm256_and_si256(a, b); }
-    template <int K>
-    LUMO_VECTOR_FN V Shl(V a)
-    {
-        return _mm256_slli_epi64(a, K);
-    }
-    template <int K>
-    LUMO_VECTOR_FN V Shr(V a)
-    {
-        return _mm256_srli_epi64(a, K);
-    }
-    template <int K>
-    LUMO_VECTOR_FN V Rotl(V a)
+    template <int K> LUMO_VECTOR_FN V Shl(V a) { return _mm256_slli_epi64(a, K); }
+    template <int K> LUMO_VECTOR_FN V Shr(V a) { return _mm256_srli_epi64(a, K); }
+    template <int K> LUMO_VECTOR_FN V Rotl(V a)
     {
         return _mm256_or_si256(_mm256_slli_epi64(a, K), _mm256_srli_epi64(a, 64 - K));
     }
@@ -56,7 +51,10 @@ struct Simd
     LUMO_VECTOR_FN V MulLow32(V a, V b) { return _mm256_mul_epu32(a, b); }
     LUMO_VECTOR_FN V ShlV(V a, V counts) { return _mm256_sllv_epi64(a, counts); }
     LUMO_VECTOR_FN M Overlaps(V a, V b) { return _mm256_cmpeq_epi64(_mm256_and_si256(a, b), Zero()); }
-    LUMO_VECTOR_FN V Select(M overlaps, V ifTrue, V ifFalse) { return _mm256_blendv_epi8(ifTrue, ifFalse, overlaps); }
+    LUMO_VECTOR_FN V Select(M overlaps, V ifTrue, V ifFalse)
+    {
+        return _mm256_blendv_epi8(ifTrue, ifFalse, overlaps);
+    }
     LUMO_VECTOR_FN V Xor3(V a, V b, V c) { return Xor(Xor(a, b), c); }
     LUMO_VECTOR_FN V Majority(V a, V b, V c) { return Or(And(a, b), And(c, Or(a, b))); }
     // Lanes (bit l for lane l) whose game has a duplicate left or whose word
@@ -88,7 +86,8 @@ struct Simd
 namespace avx512 {
 
 #define LUMO_VECTOR_TARGET "avx512f"
-#define LUMO_VECTOR_FN [[maybe_unused]] static inline __attribute__((always_inline, target(LUMO_VECTOR_TARGET)))
+#define LUMO_VECTOR_FN                                                                                       \
+    [[maybe_unused]] static inline __attribute__((always_inline, target(LUMO_VECTOR_TARGET)))
 
 struct Simd
 {
@@ -104,25 +103,16 @@ struct Simd
     LUMO_VECTOR_FN V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
     LUMO_VECTOR_FN V Or(V a, V b) { return _mm512_or_si512(a, b); }
     LUMO_VECTOR_FN V And(V a, V b) { return _mm512_and_si512(a, b); }
-    template <int K>
-    LUMO_VECTOR_FN V Shl(V a)
-    {
-        return _mm512_slli_epi64(a, K);
-    }
-    template <int K>
-    LUMO_VECTOR_FN V Shr(V a)
-    {
-        return _mm512_srli_epi64(a, K);
-    }
-    template <int K>
-    LUMO_VECTOR_FN V Rotl(V a)
-    {
-        return _mm512_rol_epi64(a, K);
-    }
+    template <int K> LUMO_VECTOR_FN V Shl(V a) { return _mm512_slli_epi64(a, K); }
+    template <int K> LUMO_VECTOR_FN V Shr(V a) { return _mm512_srli_epi64(a, K); }
+    template <int K> LUMO_VECTOR_FN V Rotl(V a) { return _mm512_rol_epi64(a, K); }
     LUMO_VECTOR_FN V MulLow32(V a, V b) { return _mm512_mul_epu32(a, b); }
     LUMO_VECTOR_FN V ShlV(V a, V counts) { return _mm512_sllv_epi64(a, counts); }
     LUMO_VECTOR_FN M Overlaps(V a, V b) { return _mm512_test_epi64_mask(a, b); }
-    LUMO_VECTOR_FN V Select(M overlaps, V ifTrue, V ifFalse) { return _mm512_mask_mov_epi64(ifFalse, overlaps, ifTrue); }
+    LUMO_VECTOR_FN V Select(M overlaps, V ifTrue, V ifFalse)
+    {
+        return _mm512_mask_mov_epi64(ifFalse, overlaps, ifTrue);
+    }
     LUMO_VECTOR_FN V Xor3(V a, V b, V c) { return _mm512_ternarylogic_epi64(a, b, c, 0x96); }
     LUMO_VECTOR_FN V Majority(V a, V b, V c) { return _mm512_ternarylogic_epi64(a, b, c, 0xE8); }
     LUMO_VECTOR_FN unsigned SlowLanes(V sum, V mask, V high)

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -29,7 +28,8 @@ std::uint64_t WordForDigits(const std::array<int, ChainLength>& digits)
 {
     Wide value = 0;
     for (int i = 0; i < ChainLength; ++i)
-        value = value * ChainRanges[static_cast<std::size_t>(i)] + static_cast<Wide>(digits[static_cast<std::size_t>(i)]);
+        value = value * ChainRanges[static_cast<std::size_t>(i)] +
+                static_cast<Wide>(digits[static_cast<std::size_t>(i)]);
     const Wide scaled = value << 64;
     const Wide word = (scaled + ChainProduct - 1) / ChainProduct + 1; // rest in [N, 2N): never rejected
     return static_cast<std::uint64_t>(word);
@@ -112,10 +112,10 @@ void TestSimulationEngine::drawGameFollowsTheRedrawRule_data()
     QTest::addColumn<int>("expectedBonus");
     QTest::addColumn<int>("expectedRedraws");
 
-    QTest::newRow("distinct first attempts") << QList<int>{0, 1, 2, 3, 4, 7, 10, 11} << QList<int>{1, 2, 3, 4, 5}
-                                             << 8 << 0;
-    QTest::newRow("highest numbers") << QList<int>{55, 54, 53, 52, 51, 51, 0, 1} << QList<int>{56, 55, 54, 53, 52}
-                                     << 52 << 0;
+    QTest::newRow("distinct first attempts")
+        << QList<int>{0, 1, 2, 3, 4, 7, 10, 11} << QList<int>{1, 2, 3, 4, 5} << 8 << 0;
+    QTest::newRow("highest numbers") << QList<int>{55, 54, 53, 52, 51, 51, 0, 1}
+                                     << QList<int>{56, 55, 54, 53, 52} << 52 << 0;
     QTest::newRow("one duplicate takes the first spare")
         << QList<int>{5, 5, 6, 7, 8, 0, 20, 21} << QList<int>{6, 21, 7, 8, 9} << 1 << 1;
     QTest::newRow("two duplicates take both spares")
@@ -124,8 +124,8 @@ void TestSimulationEngine::drawGameFollowsTheRedrawRule_data()
         << QList<int>{5, 5, 6, 7, 8, 1, 5, 30} << QList<int>{6, 31, 7, 8, 9} << 2 << 2;
     QTest::newRow("a spare taken by a later position's first attempt")
         << QList<int>{1, 2, 2, 9, 10, 3, 9, 40} << QList<int>{2, 3, 10, 41, 11} << 4 << 2;
-    QTest::newRow("bonus equal to a main number") << QList<int>{9, 19, 29, 39, 49, 19, 0, 0}
-                                                  << QList<int>{10, 20, 30, 40, 50} << 20 << 0;
+    QTest::newRow("bonus equal to a main number")
+        << QList<int>{9, 19, 29, 39, 49, 19, 0, 0} << QList<int>{10, 20, 30, 40, 50} << 20 << 0;
 }
 
 void TestSimulationEngine::drawGameFollowsTheRedrawRule()
@@ -281,8 +281,8 @@ void TestSimulationEngine::countsAreUniform()
     const double mainExpected = 5.0 * static_cast<double>(counts.games) / 56.0;
     double mainStatistic = 0;
     for (qint64 count : counts.main)
-        mainStatistic += (static_cast<double>(count) - mainExpected) * (static_cast<double>(count) - mainExpected) /
-                         mainExpected;
+        mainStatistic += (static_cast<double>(count) - mainExpected) *
+                         (static_cast<double>(count) - mainExpected) / mainExpected;
     mainStatistic *= 55.0 / 51.0;
     const double bonusExpected = static_cast<double>(counts.games) / 52.0;
     double bonusStatistic = 0;
