@@ -15,5 +15,6 @@ int RunOverdueCommand(const QStringList& arguments);
 int RunFindCommand(const QStringList& arguments);
 int RunSimulateCommand(const QStringList& arguments);
 int RunPickCommand(const QStringList& arguments);
+int RunAddCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

@@ -23,6 +23,7 @@ const QList<Command>& AllCommands()
         {"overdue", "the same, most overdue first", RunOverdueCommand},
         {"find", "the drawing held on a date", RunFindCommand},
         {"pick", "Quick Pick or Super Pick tickets", RunPickCommand},
+        {"add", "stores a new drawing after the entry checks and a backup", RunAddCommand},
     };
     return commands;
 }

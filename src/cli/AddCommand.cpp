@@ -1,0 +1,85 @@
+// lumoria-cli add: enters a drawing with the entry window's checks, backup and append.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "ResultsEntry.h"
+
+#include <QDate>
+
+namespace lumo::cli {
+
+namespace {
+
+// Ball texts may start with a minus sign ("-1"), which the option parser would
+// take for an option. Options (every argument starting with "--", and -h/-?)
+// are passed first, everything else after "--" as positional arguments.
+QStringList OptionsFirst(const QStringList& arguments)
+{
+    QStringList options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            positional += arguments.mid(i + 1);
+            break;
+        }
+        if (argument == QLatin1String("--db") && i + 1 < arguments.size()) {
+            options << argument << arguments.at(++i);
+        } else if (argument.startsWith(QLatin1String("--")) || argument == QLatin1String("-h") ||
+                   argument == QLatin1String("-?")) {
+            options << argument;
+        } else {
+            positional << argument;
+        }
+    }
+    return options + QStringList{QStringLiteral("--")} + positional;
+}
+
+} // namespace
+
+int RunAddCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stores a drawing after the checks of the results entry window; the history file is copied "
+        "to NY-Lumo.bak beside it first. A refused entry prints the window's message and exits "
+        "with 2; a stored one prints the stored row."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date, YYYY-MM-DD."));
+    parser.addPositionalArgument(
+        QStringLiteral("balls"),
+        QStringLiteral("The five main numbers in drawing order (1-56, all different)."),
+        QStringLiteral("b1 b2 b3 b4 b5"));
+    parser.addPositionalArgument(QStringLiteral("lumoball"), QStringLiteral("The Lumo Ball (1-52)."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("add"), OptionsFirst(arguments), exitCode))
+        return exitCode;
+
+    const QStringList values = parser.positionalArguments();
+    if (values.size() != 1 + BallBoxCount) {
+        err() << "add needs a date, the five main numbers and the Lumo Ball." << Qt::endl;
+        return ExitError;
+    }
+    const QDate date = ParseIsoDate(values.constFirst());
+    if (!date.isValid()) {
+        err() << "\"" << values.constFirst() << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
+        return ExitError;
+    }
+    BallTexts texts;
+    for (int box = 0; box < BallBoxCount; ++box)
+        texts[static_cast<std::size_t>(box)] = values.at(box + 1);
+
+    const HistoryStore store = StoreFromOptions(parser);
+    const EntryOutcome outcome = EnterDrawing(store, date, texts, QDate::currentDate());
+    if (!outcome.stored()) {
+        err() << DisplayText(outcome.message) << Qt::endl;
+        return ExitError;
+    }
+    const DrawingRecord& drawing = outcome.drawing;
+    out() << drawing.GameDate.toString(Qt::ISODate);
+    for (int ball : drawing.mainBalls())
+        out() << '\t' << ball;
+    out() << '\t' << drawing.LumoBall << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

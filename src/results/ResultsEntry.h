@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EntryChecks.h"
+#include "HistoryStore.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace lumo {
+
+// One press of "Enter Results": the checks, then the backup and the append.
+struct EntryOutcome
+{
+    enum class Result
+    {
+        Refused,   // the checks refused the entry: nothing was written
+        NotStored, // the backup or the append failed: the file is as it was
+        Stored,    // the row is in the file
+    };
+
+    Result result = Result::Refused;
+    // Refused: the check's verdict (its problem, the box to focus, the message).
+    EntryCheck check;
+    // Refused: the refusal text. NotStored: the store's explanation, which names
+    // the file. Stored: the confirmation, asked with Yes and No.
+    // The exact text, carriage returns included; show DisplayText(message).
+    QString message;
+    // Stored: the row that was written.
+    DrawingRecord drawing;
+
+    bool stored() const { return result == Result::Stored; }
+};
+
+// Checks the entry (CheckEntry) and, when it passes, stores it with
+// AppendDrawing, which copies the file to its backup first.
+//
+// The window afterwards:
+//   Refused   - shows the message (OK, no icon); for EntryProblem::Date does
+//               what a refused date click does (ReactToDateClick), for Ball
+//               focuses check.box and selects its text, for Duplicate leaves
+//               the focus where it is. Everything typed stays.
+//   NotStored - shows the message; everything typed stays; HistoryStale is
+//               left alone and no confirmation is shown.
+//   Stored    - sets HistoryStale, then asks the message with Yes and No:
+//               Yes puts NextEntryBallTexts() in the boxes and focuses Text1
+//               (the date, Label6 and UpdateDB stay); No closes the window.
+EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts& texts, QDate today,
+                          const QLocale& locale = QLocale());
+inline EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts& texts,
+                                 const Clock& clock, const QLocale& locale = QLocale())
+{
+    return EnterDrawing(store, date, texts, clock.today(), locale);
+}
+
+} // namespace lumo

@@ -1,0 +1,49 @@
+#include "ResultsSearch.h"
+
+#include "DateText.h"
+
+namespace lumo {
+
+const QString& SearchCaption()
+{
+    static const QString text = QStringLiteral("Here are the Winning Lumoria Numbers");
+    return text;
+}
+
+QString FoundCaption(QDate date, const QLocale& locale)
+{
+    return QStringLiteral("Here are the Winning Numbers for:  ") + ShortDateText(date, locale);
+}
+
+QString NoDrawingMessage(QDate date, const QLocale& locale)
+{
+    return QStringLiteral("There are no drawing results for ") + ShortDateText(date, locale) +
+           QStringLiteral("\r\nPlease choose another date");
+}
+
+BallTexts BallTextsOf(const DrawingRecord& drawing)
+{
+    return {QString::number(drawing.Ball1), QString::number(drawing.Ball2),
+            QString::number(drawing.Ball3), QString::number(drawing.Ball4),
+            QString::number(drawing.Ball5), QString::number(drawing.LumoBall)};
+}
+
+SearchOutcome SearchDrawing(const HistoryStore& store, QDate date, const QLocale& locale)
+{
+    SearchOutcome outcome;
+    const auto found = store.FindDrawing(date);
+    if (!found) {
+        outcome.result = SearchOutcome::Result::Failed;
+        outcome.message = found.error();
+    } else if (!found->has_value()) {
+        outcome.result = SearchOutcome::Result::NotFound;
+        outcome.message = NoDrawingMessage(date, locale);
+    } else {
+        outcome.result = SearchOutcome::Result::Found;
+        outcome.label2 = FoundCaption(date, locale);
+        outcome.boxes = BallTextsOf(**found);
+    }
+    return outcome;
+}
+
+} // namespace lumo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EntryChecks.h"
+#include "HistoryStore.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace lumo {
+
+// The search window's Label2 before anything has been found.
+const QString& SearchCaption();
+// Label2 once a drawing has been found: "Here are the Winning Numbers for:  "
+// and the date in the short date form.
+QString FoundCaption(QDate date, const QLocale& locale = QLocale());
+// "There are no drawing results for " date "\r\n" "Please choose another date",
+// shown with OK and the information icon.
+QString NoDrawingMessage(QDate date, const QLocale& locale = QLocale());
+// The six numbers of a drawing as plain decimal text, Ball1 .. Ball5, LumoBall.
+BallTexts BallTextsOf(const DrawingRecord& drawing);
+
+// One press of "Get Drawing" for the calendar's selected date.
+struct SearchOutcome
+{
+    enum class Result
+    {
+        Found,    // label2 and boxes replace what the window shows
+        NotFound, // show message (information icon); the window keeps what it shows
+        Failed,   // show message (it names the file); the window keeps what it shows
+    };
+
+    Result result = Result::NotFound;
+    QString label2;
+    BallTexts boxes;
+    QString message; // exact text; show DisplayText(message)
+};
+
+// Looks the date up with FindDrawing (the first row for it in store order).
+// Whatever the result, the window disables SearchDB afterwards.
+SearchOutcome SearchDrawing(const HistoryStore& store, QDate date, const QLocale& locale = QLocale());
+
+} // namespace lumo

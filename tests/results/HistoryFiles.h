@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DrawingRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace lumo::testing {
+
+// Writes a history file with the shipped file's table and journal mode, holding
+// rows in order. Returns an empty text on success, else what went wrong.
+QString CreateHistoryFile(const QString& path, const QList<DrawingRecord>& rows = {});
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
+// "ok" when SQLite's integrity check passes on the file, else its findings or
+// the error that stopped it.
+QString IntegrityCheck(const QString& path);
+
+// A drawing on date with the given numbers.
+DrawingRecord Drawing(QDate date, int b1, int b2, int b3, int b4, int b5, int lumoBall);
+
+} // namespace lumo::testing

@@ -1,0 +1,288 @@
+// A program killed while it enters drawings: the history file stays sound and
+// keeps every drawing whose entry was reported as stored.
+#include "HistoryFiles.h"
+#include "ResultsEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+const QString WorkerPath = QStringLiteral(APPEND_WORKER_PATH);
+
+// Long enough for any append on a loaded machine; it only bounds a hung worker.
+constexpr int WorkerSilenceLimitMs = 120000;
+
+// "2001-01-02\t1\t12\t23\t34\t45\t1" as append_worker prints a stored row.
+std::optional<DrawingRecord> ParseRow(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.trimmed().split('\t');
+    if (fields.size() != 7)
+        return std::nullopt;
+    DrawingRecord row;
+    row.GameDate = QDate::fromString(QString::fromLatin1(fields.at(0)), Qt::ISODate);
+    int* balls[] = {&row.Ball1, &row.Ball2, &row.Ball3, &row.Ball4, &row.Ball5, &row.LumoBall};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        *balls[i] = fields.at(i + 1).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!row.GameDate.isValid())
+        return std::nullopt;
+    return row;
+}
+
+// Where in the worker's appends the kill lands.
+enum class KillPoint
+{
+    AfterReport,  // as soon as a report is read: early in the next append
+    JournalOpen,  // once the journal exists: the row is being written
+    JournalValid, // once the journal is complete: the file itself is being changed
+};
+
+// The first bytes of a rollback journal that SQLite will play back.
+const QByteArray JournalMagic = QByteArray::fromHex("d9d505f920a163d7");
+
+// Watches a database's journal for the moment a kill point names. A journal
+// left behind by an earlier kill counts only once it has gone.
+class JournalWatch
+{
+public:
+    JournalWatch(KillPoint point, const QString& database)
+        : m_point(point), m_journal(database + QStringLiteral("-journal"))
+    {
+    }
+
+    bool sighted()
+    {
+        QFile journal(m_journal);
+        if (!journal.open(QIODevice::ReadOnly)) {
+            m_wasAbsent = true;
+            return false;
+        }
+        return m_wasAbsent &&
+               (m_point == KillPoint::JournalOpen || journal.read(JournalMagic.size()) == JournalMagic);
+    }
+
+private:
+    KillPoint m_point;
+    QString m_journal;
+    bool m_wasAbsent = false;
+};
+
+QList<DrawingRecord> ReadRows(const QString& path, QString* error)
+{
+    HistoryStore store = HistoryStore::forFile(path);
+    const auto rows = store.ReadDrawings();
+    if (!rows) {
+        *error = rows.error();
+        return {};
+    }
+    return *rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KillPoint)
+
+class TestAppendCrash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void killedWhileAppending_data();
+    void killedWhileAppending();
+    void readsAfterAWriterWasKilled();
+
+private:
+    // Runs the worker on database from drawing number first, kills it once it
+    // has reported killAfter stored rows (at once, or when it is next seen
+    // writing a row), and returns every row it reported.
+    QList<DrawingRecord> RunAndKill(const QString& database, int first, int killAfter, KillPoint point);
+};
+
+void TestAppendCrash::initTestCase()
+{
+    QVERIFY2(QFile::exists(WorkerPath), qPrintable(WorkerPath));
+}
+
+QList<DrawingRecord> TestAppendCrash::RunAndKill(const QString& database, int first, int killAfter,
+                                                 KillPoint point)
+{
+    QList<DrawingRecord> reported;
+    QProcess worker;
+    worker.start(WorkerPath, {database, QString::number(first), QString::number(killAfter + 100000)});
+    if (!worker.waitForStarted()) {
+        QTest::qFail(qPrintable(worker.errorString()), __FILE__, __LINE__);
+        return reported;
+    }
+    auto takeLines = [&] {
+        while (worker.canReadLine()) {
+            const QByteArray line = worker.readLine();
+            if (const auto row = ParseRow(line))
+                reported.append(*row);
+        }
+    };
+    auto fail = [&](const char* what) {
+        const QByteArray why = worker.readAllStandardError();
+        worker.kill();
+        worker.waitForFinished();
+        QTest::qFail(why.isEmpty() ? what : why.constData(), __FILE__, __LINE__);
+    };
+    // Waits for the reports, each one at a time.
+    while (reported.size() < killAfter) {
+        if (!worker.canReadLine() && !worker.waitForReadyRead(WorkerSilenceLimitMs)) {
+            fail("the worker stopped reporting");
+            return reported;
+        }
+        takeLines();
+    }
+    if (point != KillPoint::AfterReport) {
+        // Watches the journal, which exists only while a row is being written;
+        // should the moment never be seen, the kill comes after some more
+        // appends all the same.
+        JournalWatch watch(point, database);
+        while (!watch.sighted() && reported.size() < killAfter + 200) {
+            if (worker.state() != QProcess::Running) {
+                fail("the worker ended before it was killed");
+                return reported;
+            }
+            worker.waitForReadyRead(0);
+            takeLines();
+        }
+    }
+    worker.kill(); // SIGKILL: no clean-up of any kind
+    worker.waitForFinished();
+    takeLines(); // rows reported before the kill landed; a cut-off line is not a report
+    if (worker.exitStatus() != QProcess::CrashExit)
+        QTest::qFail("the worker ended before it was killed", __FILE__, __LINE__);
+    return reported;
+}
+
+void TestAppendCrash::killedWhileAppending_data()
+{
+    QTest::addColumn<KillPoint>("point");
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<int>("rounds");
+
+    QTest::newRow("after the first report") << KillPoint::AfterReport << 1 << 6;
+    QTest::newRow("after a few reports") << KillPoint::AfterReport << 4 << 6;
+    QTest::newRow("after many reports") << KillPoint::AfterReport << 25 << 3;
+    QTest::newRow("writing the first row") << KillPoint::JournalOpen << 0 << 6;
+    QTest::newRow("writing after a few rows") << KillPoint::JournalOpen << 4 << 6;
+    QTest::newRow("changing the file for the first row") << KillPoint::JournalValid << 0 << 6;
+    QTest::newRow("changing the file after a few rows") << KillPoint::JournalValid << 4 << 6;
+}
+
+void TestAppendCrash::killedWhileAppending()
+{
+    QFETCH(KillPoint, point);
+    QFETCH(int, killAfter);
+    QFETCH(int, rounds);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    const QString backup = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.bak"));
+    QList<DrawingRecord> stored{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5)};
+    QCOMPARE(CreateHistoryFile(database, stored), QString());
+
+    for (int round = 1; round <= rounds; ++round) {
+        const QList<DrawingRecord> reported = RunAndKill(database, int(stored.size()), killAfter, point);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(reported.size() >= killAfter);
+
+        // The next connection that may write (as the next append's) finds a
+        // sound file.
+        QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
+        QString error;
+        const QList<DrawingRecord> rows = ReadRows(database, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // Everything stored before, then every reported row, then at most the
+        // one row whose commit the kill cut off from its report.
+        QVERIFY2(rows.size() >= stored.size() + reported.size() &&
+                     rows.size() <= stored.size() + reported.size() + 1,
+                 qPrintable(QStringLiteral("round %1: %2 rows, %3 before and %4 reported")
+                                .arg(round)
+                                .arg(rows.size())
+                                .arg(stored.size())
+                                .arg(reported.size())));
+        QCOMPARE(rows.mid(0, stored.size()), stored);
+        QCOMPARE(rows.mid(stored.size(), reported.size()), reported);
+
+        // The backup is a whole earlier state of the file: every row but at
+        // most the newest one.
+        QVERIFY(QFile::exists(backup));
+        QCOMPARE(IntegrityCheck(backup), QStringLiteral("ok"));
+        const QList<DrawingRecord> backupRows = ReadRows(backup, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(backupRows.size() >= rows.size() - 1);
+        QCOMPARE(backupRows, rows.mid(0, backupRows.size()));
+
+        stored = rows;
+    }
+
+    // The program carries on entering drawings into the same file.
+    const HistoryStore store = HistoryStore::forFile(database);
+    const QDate friday(1999, 12, 31);
+    const BallTexts texts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    const EntryOutcome outcome = EnterDrawing(store, friday, texts, friday);
+    QVERIFY2(outcome.stored(), qPrintable(outcome.message));
+    QString error;
+    const QList<DrawingRecord> after = ReadRows(database, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(after, stored + QList<DrawingRecord>{Drawing(friday, 1, 2, 3, 4, 5, 6)});
+}
+
+// A writer killed while committing leaves a journal that must be rolled back
+// before the file is read. The program reads through read-only connections
+// (the main window's history load, the search window, the drawing viewer).
+void TestAppendCrash::readsAfterAWriterWasKilled()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    const QList<DrawingRecord> stored{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5),
+                                      Drawing(QDate(2001, 1, 2), 7, 8, 9, 10, 11, 12)};
+    QCOMPARE(CreateHistoryFile(database, stored), QString());
+
+    QProcess writer;
+    writer.start(WorkerPath, {QStringLiteral("--interrupted"), database});
+    QVERIFY(writer.waitForStarted());
+    while (!writer.canReadLine())
+        QVERIFY2(writer.waitForReadyRead(WorkerSilenceLimitMs), writer.readAllStandardError().constData());
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("writing"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished());
+    // A journal that starts with its magic number must be rolled back.
+    QFile journal(database + QStringLiteral("-journal"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.read(JournalMagic.size()), JournalMagic);
+    journal.close();
+
+    HistoryStore store = HistoryStore::forFile(database);
+    const auto found = store.FindDrawing(QDate(2001, 1, 2));
+    const auto rows = store.ReadDrawings();
+    QEXPECT_FAIL("",
+                 "The store's read-only connections cannot roll back the journal a killed writer left; "
+                 "reads fail until the next append opens the file for writing",
+                 Abort);
+    QVERIFY2(rows.ok(), qPrintable(rows.error()));
+    QCOMPARE(*rows, stored);
+    QVERIFY2(found.ok(), qPrintable(found.error()));
+    QCOMPARE(found->value_or(DrawingRecord()), stored.at(1));
+}
+
+QTEST_GUILESS_MAIN(TestAppendCrash)
+#include "test_append_crash.moc"

@@ -1,0 +1,365 @@
+// The checks of a new drawing: its date, each ball text, duplicates, and the
+// texts the entry and search windows show.
+#include "EntryChecks.h"
+
+#include <QTest>
+
+using namespace lumo;
+
+namespace {
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate date) : m_date(date) {}
+    QDate today() const override { return m_date; }
+
+private:
+    QDate m_date;
+};
+
+const QLocale UnitedStates(QLocale::English, QLocale::UnitedStates);
+
+// 14 June 2005 was a Tuesday.
+const QDate Tuesday(2005, 6, 14);
+const QDate Wednesday = Tuesday.addDays(1);
+const QDate Friday = Tuesday.addDays(3);
+
+const QString WeekdayMessage = QStringLiteral("You chose a date that wasn't a Tuesday or a Friday\r\n"
+                                              "  Please Click on the correct date in the Calendar");
+const QString FutureMessage = QStringLiteral("Drawing Date must be today or earlier!");
+
+BallTexts Texts(const char* b1, const char* b2, const char* b3, const char* b4, const char* b5,
+                const char* b6)
+{
+    return {QString::fromUtf8(b1), QString::fromUtf8(b2), QString::fromUtf8(b3),
+            QString::fromUtf8(b4), QString::fromUtf8(b5), QString::fromUtf8(b6)};
+}
+
+// A valid set of boxes with box (1 .. 6) replaced by text.
+BallTexts ValidWith(int box, const char* text)
+{
+    BallTexts texts = Texts("7", "12", "23", "34", "45", "9");
+    texts[static_cast<std::size_t>(box - 1)] = QString::fromUtf8(text);
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(lumo::BallTexts)
+Q_DECLARE_METATYPE(lumo::BallBox)
+Q_DECLARE_METATYPE(lumo::EntryProblem)
+Q_DECLARE_METATYPE(lumo::DateVerdict)
+Q_DECLARE_METATYPE(lumo::DateWindow)
+Q_DECLARE_METATYPE(lumo::ButtonChange)
+Q_DECLARE_METATYPE(lumo::DateFocus)
+
+class TestEntryChecks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ballText_data();
+    void ballText();
+    void entryBalls_data();
+    void entryBalls();
+    void drawingDate_data();
+    void drawingDate();
+    void entryRefusesADateItWouldNotAccept_data();
+    void entryRefusesADateItWouldNotAccept();
+    void dateClickReaction_data();
+    void dateClickReaction();
+    void confirmation();
+    void displayText_data();
+    void displayText();
+    void boxesAfterAnotherEntry();
+};
+
+// ----- one box ------------------------------------------------------------
+
+void TestEntryChecks::ballText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<double>("leading");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<int>("value"); // what an accepted text stores
+
+    auto row = [](const char* name, const char* text, int highest, double leading, bool isNumber,
+                  bool allowed, int value) {
+        QTest::newRow(name) << QString::fromUtf8(text) << highest << leading << isNumber << allowed << value;
+    };
+    row("56 highest main", "56", 56, 56, true, true, 56);
+    row("1 lowest", "1", 56, 1, true, true, 1);
+    row("57 above main", "57", 56, 57, true, false, 0);
+    row("0 below range", "0", 56, 0, true, false, 0);
+    row("5a digit then letter", "5a", 56, 5, false, false, 0);
+    row("blank then 5", " 5", 56, 5, true, true, 5);
+    row("5 then blank", "5 ", 56, 5, true, true, 5);
+    row("5 then point", "5.", 56, 5, true, true, 5);
+    row("plus 5", "+5", 56, 5, true, true, 5);
+    row("leading zero", "05", 56, 5, true, true, 5);
+    row("question mark", "?", 56, 0, false, false, 0);
+    row("empty", "", 56, 0, false, false, 0);
+    row("two blanks", "  ", 56, 0, false, false, 0);
+    row("minus 1", "-1", 56, -1, true, false, 0);
+    row("point 5", ".5", 56, 0.5, true, false, 0);
+    row("lone point", ".", 56, 0, false, false, 0);
+    row("plus alone", "+", 56, 0, false, false, 0);
+    row("digit comma", "1,", 56, 1, false, false, 0);
+    row("letter first", "a5", 56, 0, false, false, 0);
+    row("arabic-indic digit", "\u0665", 56, 0, false, false, 0);
+    row("three characters in range", "005", 56, 5, true, false, 0);
+    row("three characters with fraction", "5.5", 56, 5.5, true, false, 0);
+    row("52 highest bonus", "52", 52, 52, true, true, 52);
+    row("53 above bonus", "53", 52, 53, true, false, 0);
+    row("56 above bonus", "56", 52, 56, true, false, 0);
+}
+
+void TestEntryChecks::ballText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, highest);
+    QFETCH(double, leading);
+    QFETCH(bool, isNumber);
+    QFETCH(bool, allowed);
+    QFETCH(int, value);
+
+    QCOMPARE(LeadingNumber(text), leading);
+    QCOMPARE(IsNumberText(text), isNumber);
+    QCOMPARE(IsBallTextAllowed(text, highest), allowed);
+    if (allowed)
+        QCOMPARE(BallTextValue(text), value);
+}
+
+// ----- the six boxes together ---------------------------------------------
+
+void TestEntryChecks::entryBalls_data()
+{
+    QTest::addColumn<BallTexts>("texts");
+    QTest::addColumn<EntryProblem>("problem");
+    QTest::addColumn<BallBox>("box");
+    QTest::addColumn<QString>("message");
+
+    const QString ball1 = QStringLiteral("Ball # 1:  Only Numbers from 1 - 56 are allowed!");
+    const QString ball2 = QStringLiteral("Ball # 2:  Only Numbers from 1 - 56 are allowed!");
+    const QString ball3 = QStringLiteral("Ball # 3:  Only Numbers from 1 - 56 are allowed!");
+    const QString ball4 = QStringLiteral("Ball # 4:  Only Numbers from 1 - 56 are allowed!");
+    const QString ball5 = QStringLiteral("Ball # 5: Only Numbers from 1 - 56 are allowed!");
+    const QString lumo = QStringLiteral("Lumo Ball: Only Lumo Ball Numbers from 1 - 52 are allowed!");
+    const QString duplicate = QStringLiteral("You entered a duplicate number - please correct the error");
+
+    QTest::newRow("all valid") << ValidWith(1, "7") << EntryProblem::None << BallBox::None << QString();
+    QTest::newRow("Text1 57") << ValidWith(1, "57") << EntryProblem::Ball << BallBox::Text1 << ball1;
+    QTest::newRow("Text2 0") << ValidWith(2, "0") << EntryProblem::Ball << BallBox::Text2 << ball2;
+    QTest::newRow("Text3 5a") << ValidWith(3, "5a") << EntryProblem::Ball << BallBox::Text3 << ball3;
+    QTest::newRow("Text4 question mark")
+        << ValidWith(4, "?") << EntryProblem::Ball << BallBox::Text4 << ball4;
+    QTest::newRow("Text5 empty") << ValidWith(5, "") << EntryProblem::Ball << BallBox::Text5 << ball5;
+    QTest::newRow("Text6 53") << ValidWith(6, "53") << EntryProblem::Ball << BallBox::Text6 << lumo;
+    QTest::newRow("Text6 -1") << ValidWith(6, "-1") << EntryProblem::Ball << BallBox::Text6 << lumo;
+    QTest::newRow("Text6 52") << ValidWith(6, "52") << EntryProblem::None << BallBox::None << QString();
+    QTest::newRow("untouched boxes refuse Text1")
+        << FreshBallTexts() << EntryProblem::Ball << BallBox::Text1 << ball1;
+    QTest::newRow("first bad box wins")
+        << Texts("7", "99", "23", "x", "45", "9") << EntryProblem::Ball << BallBox::Text2 << ball2;
+    QTest::newRow("bonus refused before duplicates")
+        << Texts("7", "7", "1", "2", "3", "60") << EntryProblem::Ball << BallBox::Text6 << lumo;
+    QTest::newRow("duplicate 7-7-1-2-3")
+        << Texts("7", "7", "1", "2", "3", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
+    QTest::newRow("duplicate first and last")
+        << Texts("40", "1", "2", "3", "40", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
+    QTest::newRow("duplicate written differently")
+        << Texts("5", "1", "2", " 5", "3", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
+    QTest::newRow("duplicate with plus and point")
+        << Texts("1", "+8", "2", "3", "8.", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
+    QTest::newRow("duplicate with leading zero")
+        << Texts("09", "1", "9", "2", "3", "4") << EntryProblem::Duplicate << BallBox::None << duplicate;
+    QTest::newRow("bonus equal to a main number")
+        << Texts("7", "12", "23", "34", "45", "12") << EntryProblem::None << BallBox::None << QString();
+}
+
+void TestEntryChecks::entryBalls()
+{
+    QFETCH(BallTexts, texts);
+    QFETCH(EntryProblem, problem);
+    QFETCH(BallBox, box);
+    QFETCH(QString, message);
+
+    const EntryCheck check = CheckEntry(Tuesday, texts, Friday);
+    QCOMPARE(check.problem, problem);
+    QCOMPARE(check.box, box);
+    QCOMPARE(check.message, message);
+    QCOMPARE(check.accepted(), problem == EntryProblem::None);
+    if (check.accepted()) {
+        QCOMPARE(check.drawing, DrawingFromTexts(Tuesday, texts));
+        QCOMPARE(check.drawing.GameDate, Tuesday);
+    } else {
+        QCOMPARE(check.drawing, DrawingRecord());
+    }
+}
+
+// ----- the date -------------------------------------------------------------
+
+void TestEntryChecks::drawingDate_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<DateVerdict>("verdict");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("past Tuesday") << Tuesday << Tuesday.addDays(30) << DateVerdict::Accepted << QString();
+    QTest::newRow("past Friday") << Friday << Friday.addDays(1) << DateVerdict::Accepted << QString();
+    QTest::newRow("today, a Tuesday") << Tuesday << Tuesday << DateVerdict::Accepted << QString();
+    QTest::newRow("today, a Friday") << Friday << Friday << DateVerdict::Accepted << QString();
+    QTest::newRow("today, a Wednesday")
+        << Wednesday << Wednesday << DateVerdict::NotDrawingDay << WeekdayMessage;
+    QTest::newRow("tomorrow, a Tuesday")
+        << Tuesday << Tuesday.addDays(-1) << DateVerdict::LaterThanToday << FutureMessage;
+    QTest::newRow("tomorrow, a Wednesday")
+        << Wednesday << Tuesday << DateVerdict::LaterThanToday << FutureMessage;
+    QTest::newRow("next year's Friday")
+        << Friday.addYears(1).addDays(2) << Friday << DateVerdict::LaterThanToday << FutureMessage;
+    QTest::newRow("past Wednesday") << Wednesday << Friday << DateVerdict::NotDrawingDay << WeekdayMessage;
+    QTest::newRow("past Monday") << Tuesday.addDays(-1) << Friday << DateVerdict::NotDrawingDay
+                                 << WeekdayMessage;
+    QTest::newRow("past Thursday") << Friday.addDays(-1) << Friday << DateVerdict::NotDrawingDay
+                                   << WeekdayMessage;
+    QTest::newRow("past Saturday") << Friday.addDays(1) << Friday.addDays(7) << DateVerdict::NotDrawingDay
+                                   << WeekdayMessage;
+    QTest::newRow("past Sunday") << Friday.addDays(2) << Friday.addDays(7) << DateVerdict::NotDrawingDay
+                                 << WeekdayMessage;
+    QTest::newRow("no date") << QDate() << Friday << DateVerdict::NotDrawingDay << WeekdayMessage;
+}
+
+void TestEntryChecks::drawingDate()
+{
+    QFETCH(QDate, date);
+    QFETCH(QDate, today);
+    QFETCH(DateVerdict, verdict);
+    QFETCH(QString, message);
+
+    const FixedClock clock(today);
+    QCOMPARE(CheckDrawingDate(date, clock), verdict);
+    QCOMPARE(DateRefusalMessage(verdict), message);
+}
+
+// A date the calendar click refuses is refused again when the drawing is
+// entered, before any box is looked at.
+void TestEntryChecks::entryRefusesADateItWouldNotAccept_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<BallTexts>("texts");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("future date, valid boxes") << Friday << ValidWith(1, "7") << FutureMessage;
+    QTest::newRow("future date, bad box") << Friday << ValidWith(1, "99") << FutureMessage;
+    QTest::newRow("Wednesday, valid boxes") << Wednesday.addDays(-7) << ValidWith(1, "7") << WeekdayMessage;
+}
+
+void TestEntryChecks::entryRefusesADateItWouldNotAccept()
+{
+    QFETCH(QDate, date);
+    QFETCH(BallTexts, texts);
+    QFETCH(QString, message);
+
+    const EntryCheck check = CheckEntry(date, texts, FixedClock(Tuesday));
+    QVERIFY(!check.accepted());
+    QCOMPARE(check.problem, EntryProblem::Date);
+    QCOMPARE(check.box, BallBox::None);
+    QCOMPARE(check.message, message);
+}
+
+void TestEntryChecks::dateClickReaction_data()
+{
+    QTest::addColumn<DateWindow>("window");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("showsDate");
+    QTest::addColumn<bool>("clearText1");
+    QTest::addColumn<ButtonChange>("button");
+    QTest::addColumn<DateFocus>("focus");
+
+    QTest::newRow("entry, accepted") << DateWindow::EnterResults << Tuesday << QString() << true << true
+                                     << ButtonChange::Enable << DateFocus::Text1;
+    QTest::newRow("entry, future") << DateWindow::EnterResults << Friday.addDays(14) << FutureMessage << false
+                                   << false << ButtonChange::Disable << DateFocus::Cancel;
+    QTest::newRow("entry, Wednesday") << DateWindow::EnterResults << Wednesday << WeekdayMessage << false
+                                      << false << ButtonChange::Disable << DateFocus::Cancel;
+    QTest::newRow("search, accepted") << DateWindow::SearchResults << Tuesday << QString() << true << false
+                                      << ButtonChange::Enable << DateFocus::ActionButton;
+    QTest::newRow("search, future") << DateWindow::SearchResults << Friday.addDays(14) << FutureMessage
+                                    << false << false << ButtonChange::Keep << DateFocus::Cancel;
+    QTest::newRow("search, Wednesday") << DateWindow::SearchResults << Wednesday << WeekdayMessage << false
+                                       << false << ButtonChange::Keep << DateFocus::Cancel;
+}
+
+void TestEntryChecks::dateClickReaction()
+{
+    QFETCH(DateWindow, window);
+    QFETCH(QDate, date);
+    QFETCH(QString, message);
+    QFETCH(bool, showsDate);
+    QFETCH(bool, clearText1);
+    QFETCH(ButtonChange, button);
+    QFETCH(DateFocus, focus);
+
+    const DateClickReaction reaction =
+        ReactToDateClick(window, date, FixedClock(Friday.addDays(7)), UnitedStates);
+    QCOMPARE(reaction.accepted(), message.isEmpty());
+    QCOMPARE(reaction.message, message);
+    if (showsDate)
+        QCOMPARE(reaction.label6, std::optional<QString>(QStringLiteral("6/14/2005")));
+    else
+        QVERIFY(!reaction.label6.has_value());
+    QCOMPARE(reaction.clearText1, clearText1);
+    QCOMPARE(reaction.actionButton, button);
+    QCOMPARE(reaction.focus, focus);
+}
+
+// ----- texts ----------------------------------------------------------------
+
+void TestEntryChecks::confirmation()
+{
+    const BallTexts texts = Texts(" 5", "12", "+3", "34", "45.", "9");
+    QCOMPARE(ConfirmationMessage(Tuesday, texts, UnitedStates),
+             QStringLiteral("The drawing of  5-12-+3-34-45. GB-9  for 6/14/2005 has been added\r\r"
+                            "Would you like to enter another drawing result?"));
+    QCOMPARE(DisplayText(ConfirmationMessage(Tuesday, texts, UnitedStates)),
+             QStringLiteral("The drawing of  5-12-+3-34-45. GB-9  for 6/14/2005 has been added\n\n"
+                            "Would you like to enter another drawing result?"));
+}
+
+void TestEntryChecks::displayText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("carriage return and line feed")
+        << WeekdayMessage
+        << QStringLiteral("You chose a date that wasn't a Tuesday or a Friday\n"
+                          "  Please Click on the correct date in the Calendar");
+    QTest::newRow("two carriage returns") << QStringLiteral("a\r\rb") << QStringLiteral("a\n\nb");
+    QTest::newRow("no line break") << FutureMessage << FutureMessage;
+}
+
+void TestEntryChecks::displayText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(DisplayText(message), shown);
+}
+
+void TestEntryChecks::boxesAfterAnotherEntry()
+{
+    const QString unset = QStringLiteral("?");
+    QCOMPARE(FreshBallTexts(), (BallTexts{unset, unset, unset, unset, unset, unset}));
+    QCOMPARE(NextEntryBallTexts(), (BallTexts{QString(), unset, unset, unset, unset, unset}));
+    // Entering right away refuses the emptied first box.
+    const EntryCheck check = CheckEntry(Tuesday, NextEntryBallTexts(), Tuesday);
+    QCOMPARE(check.box, BallBox::Text1);
+}
+
+QTEST_GUILESS_MAIN(TestEntryChecks)
+#include "test_entry_checks.moc"
