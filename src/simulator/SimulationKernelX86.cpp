@@ -12,8 +12,10 @@
 // warning is placed in the header, so the pragma comes before it.
 // clang-format off
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 // clang-format on
 
