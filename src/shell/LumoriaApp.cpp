@@ -10,8 +10,20 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     : m_store(dataFolder), m_services(services),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
       m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
-      m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer)
+      m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
+      m_simulator(std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
 {
+    SimulatorController* simulator = m_simulator.get();
+    QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
+                     &SimulatorController::onStartClicked);
+    QObject::connect(m_form->commandButton(MainCommand::Quit), &QPushButton::clicked, simulator,
+                     &SimulatorController::onStopClicked);
+    QObject::connect(m_form->commandButton(MainCommand::Continue), &QPushButton::clicked, simulator,
+                     &SimulatorController::onContinueClicked);
+    QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulatorController::shutdown);
+    m_picks.onPickStarted = [simulator] { simulator->suspend(); };
+    m_picks.onPickFinished = [simulator] { simulator->resumeAfterSuspend(); };
+
     QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
                      [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
     QObject::connect(m_form->commandButton(MainCommand::QuickPick), &QPushButton::clicked, m_form.get(),
@@ -31,7 +43,11 @@ void LumoriaApp::showAbout()
     m_about->activateWindow();
 }
 
-LumoriaApp::~LumoriaApp() = default;
+LumoriaApp::~LumoriaApp()
+{
+    // The workers stop before the window they report to goes.
+    m_simulator.reset();
+}
 
 LumoForm::Settings LumoriaApp::DefaultSettings()
 {

@@ -5,6 +5,7 @@
 #include "LumoForm.h"
 #include "PickReveal.h"
 #include "PlatformServices.h"
+#include "SimulatorController.h"
 #include "SummaryPrinting.h"
 #include "frmCLQ_About.h"
 
@@ -19,6 +20,7 @@ struct LumoriaOverrides
 {
     RevealPacer* pacer = nullptr; // how pick reveals yield and pause
     PrinterService* printer = nullptr;
+    SimulationOptions simulation;    // threads and maximum of the simulator
 };
 
 // The composition of the program: the shared state, the history store, the
@@ -39,6 +41,7 @@ public:
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
     PickReveal& pickReveal() { return m_picks; }
+    SimulatorController& simulator() { return *m_simulator; }
     // The About window while it is open.
     frmCLQ_About* aboutWindow() const { return m_about; }
     // Opens the About window, or brings the open one forward.
@@ -56,6 +59,7 @@ private:
     QtPrinterService m_qtPrinter;
     PrinterService& m_printer;
     PickReveal m_picks;
+    std::unique_ptr<SimulatorController> m_simulator;
     QPointer<frmCLQ_About> m_about;
 };
 

@@ -1,0 +1,157 @@
+#include "SimulatorController.h"
+
+#include "DateText.h"
+
+namespace lumo {
+
+SimulatorController::SimulatorController(AppState& state, MainWindowPort& window, MessageService& messages,
+                                         const SimulationOptions& options, QLocale locale, QObject* parent)
+    : QObject(parent), m_state(state), m_window(window), m_messages(messages), m_locale(std::move(locale)),
+      m_engine(state.random, options)
+{
+    m_progress.setInterval(ProgressMilliseconds);
+    connect(&m_progress, &QTimer::timeout, this, &SimulatorController::showProgress);
+    // Emitted from a worker thread; queued to this object's thread.
+    connect(&m_engine, &SimulationEngine::maximumReached, this, &SimulatorController::onMaximumReached,
+            Qt::QueuedConnection);
+}
+
+SimulatorController::~SimulatorController()
+{
+    shutdown();
+}
+
+QString SimulatorController::ProgressCaption(qint64 games)
+{
+    return QStringLiteral("Simulations: ") + GroupedNumber(games);
+}
+
+void SimulatorController::onStartClicked()
+{
+    m_window.setCommandEnabled(MainCommand::Command1, false);
+    m_window.setCommandEnabled(MainCommand::Quit, true);
+    m_window.setCommandEnabled(MainCommand::Continue, false);
+    m_window.focusCommand(MainCommand::Quit);
+    m_window.setCommandCaption(MainCommand::Command1, QStringLiteral("Re-Start"));
+
+    if (m_stopped) {
+        // A fresh run after a Stop: everything counted so far is cleared.
+        m_mainRank.fill(RankEntry{});
+        m_bonusRank.fill(RankEntry{});
+        m_window.setCaption(MainCaption::Games, QStringLiteral("Game #:"));
+        m_shownGames = 0;
+        m_stopped = false;
+        m_engine.restart();
+    } else if (!m_engine.isRunning()) {
+        // The first run of the program, or a Continue: the counts are kept.
+        m_engine.start();
+    }
+    m_progress.start();
+}
+
+void SimulatorController::onContinueClicked()
+{
+    m_stopped = false;
+    onStartClicked();
+}
+
+void SimulatorController::showProgress()
+{
+    const qint64 games = m_engine.games();
+    if (games > m_shownGames) {
+        m_shownGames = games;
+        m_window.setCaption(MainCaption::Games, ProgressCaption(games));
+    }
+}
+
+void SimulatorController::onMaximumReached()
+{
+    if (m_stopped)
+        return;
+    m_maxReached = true;
+    showProgress();
+    onStopClicked();
+}
+
+void SimulatorController::onStopClicked()
+{
+    m_progress.stop();
+    m_engine.stop();
+    m_suspended = false;
+    // A Stop that crossed the run's own end at the maximum ends it for good.
+    if (m_engine.isMaximumReached())
+        m_maxReached = true;
+    // The last whole thousand reached before the stop.
+    showProgress();
+
+    if (m_maxReached) {
+        m_window.setCommandEnabled(MainCommand::Command1, true);
+        m_stopped = true;
+        m_window.focusCommand(MainCommand::Command1);
+        m_window.setCommandEnabled(MainCommand::Quit, false);
+        m_messages.inform(QStringLiteral("You've reached the maximum number of simulations!"));
+        m_maxReached = false;
+    } else {
+        m_window.setCommandEnabled(MainCommand::Continue, true);
+        m_stopped = true;
+        m_window.setCommandEnabled(MainCommand::Command1, true);
+        m_window.focusCommand(MainCommand::Continue);
+        m_window.setCommandEnabled(MainCommand::Quit, false);
+    }
+    m_window.setCommandEnabled(MainCommand::History, true);
+    showRanking();
+}
+
+void SimulatorController::showRanking()
+{
+    const SimulationCounts counts = m_engine.counts();
+    for (int i = 1; i <= MainNumberMax; ++i)
+        m_mainRank[i] = RankEntry{i, static_cast<int>(counts.main[i])};
+    for (int i = 1; i <= BonusNumberMax; ++i)
+        m_bonusRank[i] = RankEntry{i, static_cast<int>(counts.bonus[i])};
+    RankSort(1, MainNumberMax, m_mainRank.span(), m_state.random);
+    RankSort(1, BonusNumberMax, m_bonusRank.span(), m_state.random);
+
+    const HistoryTables& history = m_state.history;
+    NumbersView view;
+    view.label7 = QStringLiteral("Top Numbers from Simulated Games");
+    view.label8 = QStringLiteral("Numbers sorted by most picked");
+    for (int n = MainNumberMax; n >= 1; --n) {
+        const RankEntry& entry = m_mainRank[n];
+        view.mainRows.append({QString::number(entry.Number), QString::number(entry.Count),
+                              LastDrawnText(history.MainStats[entry.Number].LastDate, m_locale)});
+    }
+    for (int k = 0; k < 5; ++k)
+        view.balls[static_cast<std::size_t>(k)] = QString::number(m_mainRank[MainNumberMax - k].Number);
+    view.balls[5] = QString::number(m_bonusRank[BonusNumberMax].Number);
+    for (int n = BonusNumberMax; n >= 1; --n) {
+        const RankEntry& entry = m_bonusRank[n];
+        view.bonusRows.append({QString::number(entry.Number), QString::number(entry.Count),
+                               LastDrawnText(history.BonusStats[entry.Number].LastDate, m_locale)});
+    }
+    m_window.applyView(view);
+}
+
+void SimulatorController::suspend()
+{
+    if (m_engine.isRunning()) {
+        m_engine.pause();
+        m_suspended = true;
+    }
+}
+
+void SimulatorController::resumeAfterSuspend()
+{
+    if (m_suspended) {
+        m_suspended = false;
+        m_engine.resume();
+    }
+}
+
+void SimulatorController::shutdown()
+{
+    m_progress.stop();
+    m_engine.stop();
+}
+
+} // namespace lumo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AppState.h"
+#include "MainWindowPort.h"
+#include "PlatformServices.h"
+#include "SimulationEngine.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QTimer>
+
+namespace lumo {
+
+// The simulator's three buttons: Start / Re-Start (Command1), Stop (Quit) and
+// Continue. The games are played by the engine's worker threads; the window
+// shows the progress about twenty times a second, always in whole thousands,
+// and stays responsive throughout.
+class SimulatorController final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ProgressMilliseconds = 50;
+
+    SimulatorController(AppState& state, MainWindowPort& window, MessageService& messages,
+                        const SimulationOptions& options = {}, QLocale locale = QLocale(),
+                        QObject* parent = nullptr);
+    ~SimulatorController() override;
+
+    void onStartClicked();    // Command1
+    void onStopClicked();     // Quit
+    void onContinueClicked(); // Continue
+
+    // A pick is being revealed: the run makes no progress until it ends.
+    void suspend();
+    void resumeAfterSuspend();
+    // The window is closing: the workers stop at once.
+    void shutdown();
+
+    bool SimStopped() const { return m_stopped; }
+    bool SimMaxReached() const { return m_maxReached; }
+    qint64 SimGames() const { return m_engine.games(); }
+    const IndexedFromOne<RankEntry, MainNumberMax>& SimMainRank() const { return m_mainRank; }
+    const IndexedFromOne<RankEntry, BonusNumberMax>& SimBonusRank() const { return m_bonusRank; }
+    SimulationEngine& engine() { return m_engine; }
+
+    // "Simulations: 1,234,000", with "," between groups of three whatever the locale.
+    static QString ProgressCaption(qint64 games);
+
+private:
+    void showProgress();
+    void onMaximumReached();
+    void showRanking();
+
+    AppState& m_state;
+    MainWindowPort& m_window;
+    MessageService& m_messages;
+    QLocale m_locale;
+    SimulationEngine m_engine;
+    QTimer m_progress;
+    qint64 m_shownGames = 0;
+    bool m_stopped = false;
+    bool m_maxReached = false;
+    bool m_suspended = false;
+    IndexedFromOne<RankEntry, MainNumberMax> m_mainRank;
+    IndexedFromOne<RankEntry, BonusNumberMax> m_bonusRank;
+};
+
+} // namespace lumo
