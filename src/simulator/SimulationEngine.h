@@ -12,6 +12,12 @@
 // number of threads. The run ends by itself at exactly maximumGames: the full
 // blocks, then the remaining games (one, for 2,100,000,001) played by the last
 // worker to finish.
+//
+// For the window's controller: Start is start() (restart() after a Stop),
+// Continue is start(), Stop is stop() then counts(); a Quick Pick or Super Pick
+// during a run brackets its reveal with pause() and resume(); the "Games"
+// caption polls games() from a timer; maximumReached (queued to the window's
+// thread) is the run stopping by itself at 2,100,000,001 games.
 
 #include "GameRules.h"
 #include "IndexedFromOne.h"
