@@ -27,6 +27,7 @@ constexpr int ClientHeightTwips = 6300;
 constexpr int StatusBarHeightTwips = 315;
 constexpr int Panel1WidthTwips = 1635;
 constexpr int Panel3WidthTwips = 1620;
+constexpr const char* BaseColumnWidths = "baseColumnWidths";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignCenter)
@@ -302,9 +303,12 @@ void LumoForm::createListColumns()
         for (const Column& column : columns)
             titles << QLatin1String(column.title);
         list->setHeaderLabels(titles);
-        int index = 0;
+        QList<int> widths;
         for (const Column& column : columns)
-            list->setColumnWidth(index++, static_cast<int>(m_list1->width() / column.divisor));
+            widths.append(static_cast<int>(m_list1->width() / column.divisor));
+        list->setProperty(BaseColumnWidths, QVariant::fromValue(widths));
+        for (int index = 0; index < widths.size(); ++index)
+            list->setColumnWidth(index, widths.at(index));
         list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     };
     create(m_list1, {{"Number", 3.7}, {"Won", 3.8}, {"Last Date", 2.8}});
@@ -429,6 +433,18 @@ void LumoForm::setListRows(const QList<ListRow>& mainRows, const QList<ListRow>&
             items.append(item);
         }
         list->addTopLevelItems(items);
+        // A column keeps its set width unless a text needs more (a simulated
+        // count runs to ten digits): then it widens rather than cut the number.
+        const QList<int> widths = list->property(BaseColumnWidths).value<QList<int>>();
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int column = 0; column < widths.size(); ++column) {
+            int needed = 0;
+            for (const ListRow& row : rows) {
+                const QString& text = column == 0 ? row.number : column == 1 ? row.won : row.lastDate;
+                needed = qMax(needed, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 4);
+            }
+            list->setColumnWidth(column, qMax(widths.at(column), needed));
+        }
     };
     fill(m_list1, mainRows);
     fill(m_list2, bonusRows);
