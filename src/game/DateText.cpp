@@ -6,9 +6,12 @@ namespace lumo {
 
 QString ShortDateFormat(const QLocale& locale)
 {
-    if (locale.language() == QLocale::C)
-        return QStringLiteral("M/d/yyyy");
+    // The C and POSIX locales have no numeric short form of their own and take the
+    // United States one. Judged by the format, not the language: the system locale
+    // takes its language from LANG but its date formats from LC_TIME.
     QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (format == QLocale::c().dateFormat(QLocale::ShortFormat))
+        return QStringLiteral("M/d/yyyy");
     if (!format.contains(QLatin1String("yyyy"))) {
         static const QRegularExpression years(QStringLiteral("y+"));
         format.replace(years, QStringLiteral("yyyy"));
@@ -42,7 +45,9 @@ QString MonthDayYearText(QDate date)
 
 QString GroupedNumber(qint64 value)
 {
-    QString digits = QString::number(value < 0 ? -value : value);
+    // The magnitude as unsigned, so that the smallest value has one too.
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    QString digits = QString::number(magnitude);
     for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
         digits.insert(pos, QLatin1Char(','));
     return value < 0 ? QLatin1Char('-') + digits : digits;

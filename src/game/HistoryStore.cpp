@@ -277,6 +277,11 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
         return Status::failure(missingFileMessage(path));
     if (!drawing.GameDate.isValid())
         return Status::failure(QStringLiteral("The drawing has no valid date; nothing was stored."));
+    // SQLite opens a file it may not write read-only without a word and fails only
+    // at the insert, after the backup has been replaced: find that out first.
+    if (QFile probe(path); !probe.open(QIODevice::ReadWrite))
+        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\nThe drawing was not stored.")
+                                   .arg(QDir::toNativeSeparators(path), probe.errorString()));
 
     ScopedConnection connection(path, false);
     QSqlDatabase& db = connection.db();

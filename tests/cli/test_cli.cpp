@@ -1,0 +1,359 @@
+// lumoria-cli history, overdue and find, run as a user's script would run them,
+// under the C locale so that every date reads M/D/YYYY.
+#include "HistoryFixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+using namespace lumo;
+using fixture::Drawing;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+using Locale = QList<std::pair<QString, QString>>;
+
+// Runs under the C locale unless told which locale variables to set.
+Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
+               const Locale& locale = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE"))
+            environment.remove(name);
+    }
+    for (const auto& [name, value] : locale)
+        environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(LUMORIA_CLI_PATH), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+// Seven drawings, not in date order, two of them on 2005-01-07. Main counts
+// 3 and 7: 6, 22: 4, 41: 3, 1 2 4 5 56: 2, 6 8 11 13 15 17: 1 (the last four only
+// before the cut-off day); bonus counts 9: 3, 12: 2, 6 and 52: 1.
+const QList<DrawingRecord> SevenDrawings = {
+    Drawing("2005-01-07", 7, 3, 22, 41, 1, 9),     Drawing("1996-08-30", 7, 11, 13, 15, 17, 52),
+    Drawing("2005-01-14", 7, 3, 5, 6, 8, 12),      Drawing("1996-09-06", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-11", 7, 3, 22, 2, 4, 12),     Drawing("2005-01-04", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-07", 1, 2, 3, 4, 5, 6),
+};
+
+QStringList Sorted(QStringList lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void usage_data();
+    void usage();
+    void history();
+    void overdue();
+    void emptyStore();
+    void rowOutsideTheRangesIsLeftOut();
+    void find_data();
+    void find();
+    void missingDatabase_data();
+    void missingDatabase();
+    void datesFollowTheUsersLocale_data();
+    void datesFollowTheUsersLocale();
+
+private:
+    void writeHistory(const QList<DrawingRecord>& rows, const QString& name = QStringLiteral("NY-Lumo.mdb"))
+    {
+        const QString failure = fixture::MakeHistoryFile(m_dir->filePath(name), rows);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    std::optional<QTemporaryDir> m_dir;
+};
+
+void TestCli::init()
+{
+    m_dir.emplace();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCli::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: lumoria-cli");
+    QTest::newRow("history --help") << QStringList{QStringLiteral("history"), QStringLiteral("--help")} << 0
+                                    << QStringLiteral("--db");
+    QTest::newRow("overdue --help") << QStringList{QStringLiteral("overdue"), QStringLiteral("--help")} << 0
+                                    << QStringLiteral("--db");
+    QTest::newRow("find --help") << QStringList{QStringLiteral("find"), QStringLiteral("--help")} << 0
+                                 << QStringLiteral("YYYY-MM-DD");
+    QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("Usage: lumoria-cli");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("draw")} << 2 << QStringLiteral("\"draw\"");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("history"), QStringLiteral("--sorted")} << 2
+                                    << QStringLiteral("sorted");
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    writeHistory(SevenDrawings);
+    const Outcome outcome = RunCli(arguments, m_dir->path());
+    QCOMPARE(outcome.exitCode, exitCode);
+    // Help goes to standard output, complaints to standard error.
+    const QString& where = exitCode == 0 ? outcome.out : outcome.err;
+    QVERIFY2(where.contains(shown), qPrintable(outcome.out + outcome.err));
+    QVERIFY(!(exitCode == 0 ? outcome.out : outcome.err).isEmpty());
+    if (exitCode == 0)
+        QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+}
+
+void TestCli::history()
+{
+    writeHistory(SevenDrawings);
+    const Outcome outcome = RunCli({QStringLiteral("history")}, m_dir->path());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+    QVERIFY(outcome.out.endsWith(QLatin1Char('\n')));
+
+    const QStringList lines = outcome.out.chopped(1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3 + 56 + 52);
+    QCOMPARE(lines.mid(0, 3), (QStringList{QStringLiteral("games\t7"), QStringLiteral("first\t8/30/1996"),
+                                           QStringLiteral("last\t1/14/2005")}));
+    // Most drawn first; numbers of equal count stand together in the order of the ranking.
+    const QStringList mainLines = lines.mid(3, 56);
+    QCOMPARE(Sorted(mainLines.mid(0, 2)),
+             Sorted({QStringLiteral("main\t3\t6\t1/14/2005"), QStringLiteral("main\t7\t6\t1/14/2005")}));
+    QCOMPARE(mainLines.mid(2, 2),
+             (QStringList{QStringLiteral("main\t22\t4\t1/11/2005"), QStringLiteral("main\t41\t3\t1/7/2005")}));
+    QCOMPARE(Sorted(mainLines.mid(4, 5)),
+             Sorted({QStringLiteral("main\t1\t2\t1/7/2005"), QStringLiteral("main\t2\t2\t1/11/2005"),
+                     QStringLiteral("main\t4\t2\t1/11/2005"), QStringLiteral("main\t5\t2\t1/14/2005"),
+                     QStringLiteral("main\t56\t2\t1/4/2005")}));
+    QCOMPARE(Sorted(mainLines.mid(9, 6)),
+             Sorted({QStringLiteral("main\t6\t1\t1/14/2005"), QStringLiteral("main\t8\t1\t1/14/2005"),
+                     QStringLiteral("main\t11\t1\tNever"), QStringLiteral("main\t13\t1\tNever"),
+                     QStringLiteral("main\t15\t1\tNever"), QStringLiteral("main\t17\t1\tNever")}));
+    for (const QString& line : mainLines.mid(15)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0], QStringLiteral("main"));
+        QCOMPARE(fields.mid(2), (QStringList{QStringLiteral("0"), QStringLiteral("Never")}));
+    }
+    QCOMPARE(QSet<QString>(mainLines.begin(), mainLines.end()).size(), 56);
+
+    const QStringList bonusLines = lines.mid(59);
+    QCOMPARE(bonusLines.mid(0, 2),
+             (QStringList{QStringLiteral("bonus\t9\t3\t1/7/2005"), QStringLiteral("bonus\t12\t2\t1/14/2005")}));
+    QCOMPARE(Sorted(bonusLines.mid(2, 2)),
+             Sorted({QStringLiteral("bonus\t52\t1\tNever"), QStringLiteral("bonus\t6\t1\t1/7/2005")}));
+    for (const QString& line : bonusLines.mid(4))
+        QVERIFY2(line.startsWith(QLatin1String("bonus\t")) && line.endsWith(QLatin1String("\t0\tNever")),
+                 qPrintable(line));
+    QCOMPARE(QSet<QString>(bonusLines.begin(), bonusLines.end()).size(), 52);
+
+    // --db names any file, whatever its name and folder.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(QFile::rename(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                          m_dir->filePath(QStringLiteral("elsewhere/copy.db"))));
+    const Outcome named = RunCli({QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral("elsewhere/copy.db")},
+                                 m_dir->path());
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(named.out.section(QLatin1Char('\n'), 0, 2), QStringLiteral("games\t7\nfirst\t8/30/1996\nlast\t1/14/2005"));
+}
+
+void TestCli::overdue()
+{
+    // The cut-off day itself and the day after.
+    writeHistory({Drawing("1996-09-05", 1, 2, 3, 4, 5, 1), Drawing("1996-09-06", 6, 7, 8, 9, 10, 2)});
+    const Outcome outcome = RunCli({QStringLiteral("overdue")}, m_dir->path());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+
+    QString expected = QStringLiteral("games\t2\nfirst\t9/5/1996\nlast\t9/6/1996\n");
+    for (int n = 11; n <= 56; ++n)
+        expected += QStringLiteral("main\t%1\t0\tNever\n").arg(n);
+    for (int n : {2, 3, 4, 5, 1})
+        expected += QStringLiteral("main\t%1\t1\tNever\n").arg(n);
+    for (int n : {7, 8, 9, 10, 6})
+        expected += QStringLiteral("main\t%1\t1\t9/6/1996\n").arg(n);
+    for (int n = 3; n <= 52; ++n)
+        expected += QStringLiteral("bonus\t%1\t0\tNever\n").arg(n);
+    expected += QStringLiteral("bonus\t1\t1\tNever\nbonus\t2\t1\t9/6/1996\n");
+    QCOMPARE(outcome.out, expected);
+}
+
+void TestCli::emptyStore()
+{
+    writeHistory({});
+    for (const QString& command : {QStringLiteral("history"), QStringLiteral("overdue")}) {
+        const QDate today = QDate::currentDate();
+        const Outcome outcome = RunCli({command}, m_dir->path());
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+        const QStringList lines = outcome.out.chopped(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3 + 56 + 52);
+        QCOMPARE(lines[0], QStringLiteral("games\t0"));
+        QCOMPARE(lines[1], QStringLiteral("first\t%1/%2/%3").arg(today.month()).arg(today.day()).arg(today.year()));
+        QCOMPARE(lines[2], QStringLiteral("last\t"));
+        for (const QString& line : lines.mid(3))
+            QVERIFY2(line.endsWith(QLatin1String("\t0\tNever")), qPrintable(line));
+    }
+}
+
+void TestCli::rowOutsideTheRangesIsLeftOut()
+{
+    writeHistory(SevenDrawings + QList<DrawingRecord>{Drawing("2005-01-18", 1, 2, 3, 4, 60, 9)});
+    const Outcome outcome = RunCli({QStringLiteral("history")}, m_dir->path());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.out.startsWith(QLatin1String("games\t7\nfirst\t8/30/1996\nlast\t1/14/2005\n")),
+             qPrintable(outcome.out.left(80)));
+    QVERIFY2(outcome.err.startsWith(QLatin1String("1 drawing")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QLatin1String("1/18/2005")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QLatin1String("NY-Lumo.mdb")), qPrintable(outcome.err));
+}
+
+void TestCli::find_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("errorShows");
+
+    const auto find = [](std::initializer_list<const char*> rest) {
+        QStringList arguments{QStringLiteral("find")};
+        for (const char* argument : rest)
+            arguments.append(QString::fromLatin1(argument));
+        return arguments;
+    };
+    QTest::newRow("found") << find({"2005-01-14"}) << 0 << QStringLiteral("2005-01-14\t7\t3\t5\t6\t8\t12\n")
+                           << QString();
+    QTest::newRow("first of a date stored twice")
+        << find({"2005-01-07"}) << 0 << QStringLiteral("2005-01-07\t7\t3\t22\t41\t1\t9\n") << QString();
+    QTest::newRow("not found") << find({"2005-01-18"}) << 1 << QString() << QStringLiteral("2005-01-18");
+    QTest::newRow("no such day") << find({"2005-02-30"}) << 2 << QString() << QStringLiteral("2005-02-30");
+    QTest::newRow("not zero-padded") << find({"2005-1-7"}) << 2 << QString() << QStringLiteral("2005-1-7");
+    QTest::newRow("month/day/year") << find({"1/7/2005"}) << 2 << QString() << QStringLiteral("1/7/2005");
+    QTest::newRow("words") << find({"yesterday"}) << 2 << QString() << QStringLiteral("yesterday");
+    QTest::newRow("no date") << find({}) << 2 << QString() << QStringLiteral("date");
+    QTest::newRow("two dates") << find({"2005-01-07", "2005-01-14"}) << 2 << QString() << QStringLiteral("date");
+}
+
+void TestCli::find()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, errorShows);
+    writeHistory(SevenDrawings);
+    const Outcome outcome = RunCli(arguments, m_dir->path());
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(outcome.out, out);
+    if (errorShows.isEmpty())
+        QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+    else
+        QVERIFY2(outcome.err.contains(errorShows), qPrintable(outcome.err));
+}
+
+void TestCli::missingDatabase_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fileName");
+    for (const char* command : {"history", "overdue"}) {
+        QTest::addRow("%s", command) << QStringList{QString::fromLatin1(command)} << QStringLiteral("NY-Lumo.mdb");
+        QTest::addRow("%s --db", command)
+            << QStringList{QString::fromLatin1(command), QStringLiteral("--db"), QStringLiteral("other.mdb")}
+            << QStringLiteral("other.mdb");
+    }
+    QTest::newRow("find") << QStringList{QStringLiteral("find"), QStringLiteral("2005-01-07")}
+                          << QStringLiteral("NY-Lumo.mdb");
+    QTest::newRow("find --db") << QStringList{QStringLiteral("find"), QStringLiteral("2005-01-07"),
+                                              QStringLiteral("--db"), QStringLiteral("other.mdb")}
+                               << QStringLiteral("other.mdb");
+}
+
+void TestCli::missingDatabase()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileName);
+    const Outcome outcome = RunCli(arguments, m_dir->path());
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY(outcome.out.isEmpty());
+    QVERIFY2(outcome.err.contains(fileName), qPrintable(outcome.err));
+    QVERIFY(QDir(m_dir->path()).isEmpty()); // nothing was created
+}
+
+// The lists show dates in the user's short form (taken from LC_TIME when it is
+// set), with the United States form under C and POSIX; the first and last game
+// lines are always M/D/YYYY.
+void TestCli::datesFollowTheUsersLocale_data()
+{
+    QTest::addColumn<Locale>("locale");
+    QTest::addColumn<QString>("lastDrawn");
+
+    const auto var = [](const char* name, const char* value) {
+        return std::pair{QString::fromLatin1(name), QString::fromLatin1(value)};
+    };
+    QTest::newRow("LC_ALL=POSIX") << Locale{var("LC_ALL", "POSIX")} << QStringLiteral("1/14/2005");
+    QTest::newRow("LANG=C.UTF-8") << Locale{var("LANG", "C.UTF-8")} << QStringLiteral("1/14/2005");
+    QTest::newRow("LANG=en_US.UTF-8") << Locale{var("LANG", "en_US.UTF-8")} << QStringLiteral("1/14/2005");
+    QTest::newRow("LANG=de_DE.UTF-8") << Locale{var("LANG", "de_DE.UTF-8")} << QStringLiteral("14.01.2005");
+    QTest::newRow("LANG=C.UTF-8 LC_TIME=de_DE.UTF-8")
+        << Locale{var("LANG", "C.UTF-8"), var("LC_TIME", "de_DE.UTF-8")} << QStringLiteral("14.01.2005");
+    QTest::newRow("LANG=de_DE.UTF-8 LC_TIME=C")
+        << Locale{var("LANG", "de_DE.UTF-8"), var("LC_TIME", "C")} << QStringLiteral("1/14/2005");
+    QTest::newRow("LANG=en_US.UTF-8 LC_TIME=en_GB.UTF-8")
+        << Locale{var("LANG", "en_US.UTF-8"), var("LC_TIME", "en_GB.UTF-8")} << QStringLiteral("14/01/2005");
+}
+
+void TestCli::datesFollowTheUsersLocale()
+{
+    QFETCH(Locale, locale);
+    QFETCH(QString, lastDrawn);
+    writeHistory({Drawing("2005-01-14", 7, 3, 22, 41, 56, 9), Drawing("1996-08-30", 7, 3, 22, 41, 1, 9)});
+    const Outcome outcome = RunCli({QStringLiteral("history")}, m_dir->path(), locale);
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList lines = outcome.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(1, 2), (QStringList{QStringLiteral("first\t8/30/1996"), QStringLiteral("last\t1/14/2005")}));
+    QCOMPARE(lines[3].section(QLatin1Char('\t'), 2), QStringLiteral("2\t") + lastDrawn);
+    QCOMPARE(lines.constLast(), QString()); // ends with a line break
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

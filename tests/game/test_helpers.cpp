@@ -1,0 +1,563 @@
+// The small services every part shares: random numbers, the ranking sort, the
+// texts of dates and numbers, and the length and playback of a wave file.
+#include "DateText.h"
+#include "RandomSource.h"
+#include "RankSort.h"
+#include "SoundPlayer.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <limits>
+
+using namespace lumo;
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<RankEntry> Entries(std::initializer_list<int> counts)
+{
+    QList<RankEntry> table;
+    int number = 0;
+    for (int count : counts)
+        table.append({++number, count});
+    return table;
+}
+
+QList<int> Numbers(const QList<RankEntry>& table)
+{
+    QList<int> numbers;
+    for (const RankEntry& entry : table)
+        numbers.append(entry.Number);
+    return numbers;
+}
+
+// The (number, count) pairs of a table, in number order: equal when the same
+// entries are present, wherever they stand.
+QList<std::pair<int, int>> Pairs(const QList<RankEntry>& table)
+{
+    QList<std::pair<int, int>> pairs;
+    for (const RankEntry& entry : table)
+        pairs.append({entry.Number, entry.Count});
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+// The ranking sort written out step by step: a pivot drawn from low..high and
+// swapped to high, partition passes that each scan again from both ends until
+// they meet, the pivot put where they met, the smaller side sorted first.
+void StepByStepRankSort(int low, int high, QList<RankEntry>& table, RandomSource& random)
+{
+    if (low >= high)
+        return;
+    const auto count = [&](int k) { return table[k - 1].Count; };
+    const auto swapAt = [&](int a, int b) { std::swap(table[a - 1], table[b - 1]); };
+    if (high - low == 1) {
+        if (count(low) > count(high))
+            swapAt(low, high);
+        return;
+    }
+    swapAt(RandomBetween(low, high, random), high);
+    const int pivot = count(high);
+    int i = low;
+    int j = high;
+    do {
+        i = low;
+        j = high;
+        while (i < j && count(i) <= pivot)
+            ++i;
+        while (j > i && count(j) >= pivot)
+            --j;
+        if (i < j)
+            swapAt(i, j);
+    } while (i < j);
+    swapAt(i, high);
+    if (i - low < high - i) {
+        StepByStepRankSort(low, i - 1, table, random);
+        StepByStepRankSort(i + 1, high, table, random);
+    } else {
+        StepByStepRankSort(i + 1, high, table, random);
+        StepByStepRankSort(low, i - 1, table, random);
+    }
+}
+
+struct WaveSpec
+{
+    quint32 sampleRate = 8000;
+    quint16 channels = 1;
+    quint16 bitsPerSample = 8;
+    quint32 dataBytes = 0;       // what the data chunk's header says
+    quint32 writtenBytes = 0;    // what really follows it
+    bool listChunkFirst = false; // an odd-sized chunk between "fmt " and "data"
+    bool dataBeforeFormat = false;
+};
+
+QByteArray Wave(const WaveSpec& spec)
+{
+    QByteArray format;
+    {
+        QDataStream out(&format, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const quint16 blockAlign = static_cast<quint16>(spec.channels * spec.bitsPerSample / 8);
+        out.writeRawData("fmt ", 4);
+        out << quint32(16) << quint16(1) << spec.channels << spec.sampleRate
+            << quint32(spec.sampleRate * blockAlign) << blockAlign << spec.bitsPerSample;
+    }
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("data", 4);
+        out << spec.dataBytes;
+    }
+    data.append(QByteArray(static_cast<qsizetype>(spec.writtenBytes), '\x80'));
+    QByteArray list;
+    if (spec.listChunkFirst) {
+        QDataStream out(&list, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("LIST", 4);
+        out << quint32(5);
+        out.writeRawData("abcde\0", 6); // five bytes and the pad byte
+    }
+    const QByteArray chunks = spec.dataBeforeFormat ? data + format : format + list + data;
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(4 + chunks.size());
+    out.writeRawData("WAVE", 4);
+    out.writeRawData(chunks.constData(), static_cast<int>(chunks.size()));
+    return wave;
+}
+
+} // namespace
+
+class TestHelpers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void randomBetweenCoversItsRange_data();
+    void randomBetweenCoversItsRange();
+    void numberUpToCoversItsRange_data();
+    void numberUpToCoversItsRange();
+
+    void rankSortLeavesShortRangesAlone_data();
+    void rankSortLeavesShortRangesAlone();
+    void rankSortOfTwoEntries_data();
+    void rankSortOfTwoEntries();
+    void rankSortSwapsThePivotIntoPlace();
+    void rankSortFollowsItsSteps_data();
+    void rankSortFollowsItsSteps();
+    void rankSortOrdersByCount_data();
+    void rankSortOrdersByCount();
+
+    void lastDrawnText_data();
+    void lastDrawnText();
+    void shortDateRoundTrip_data();
+    void shortDateRoundTrip();
+    void datesFollowTheDefaultLocale();
+    void monthDayYearText_data();
+    void monthDayYearText();
+    void groupedNumber_data();
+    void groupedNumber();
+
+    void waveDuration_data();
+    void waveDuration();
+    void playWaveReturnsOnEveryFile();
+};
+
+void TestHelpers::randomBetweenCoversItsRange_data()
+{
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::newRow("1..1") << 1 << 1;
+    QTest::newRow("main numbers 1..56") << 1 << 56;
+    QTest::newRow("bonus numbers 1..52") << 1 << 52;
+    QTest::newRow("two values 30..31") << 30 << 31;
+    QTest::newRow("part of a table 17..40") << 17 << 40;
+}
+
+void TestHelpers::randomBetweenCoversItsRange()
+{
+    QFETCH(int, low);
+    QFETCH(int, high);
+    RandomSource random(19960906);
+    QList<int> seen(high - low + 1, 0);
+    for (int draw = 0; draw < 20000; ++draw) {
+        const int value = RandomBetween(low, high, random);
+        QVERIFY2(value >= low && value <= high, qPrintable(QString::number(value)));
+        ++seen[value - low];
+    }
+    QVERIFY(!seen.contains(0)); // every value, both ends included, came out
+}
+
+void TestHelpers::numberUpToCoversItsRange_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("main numbers") << 56;
+    QTest::newRow("bonus numbers") << 52;
+    QTest::newRow("one") << 1;
+}
+
+void TestHelpers::numberUpToCoversItsRange()
+{
+    QFETCH(int, n);
+    RandomSource random(20050107);
+    QList<int> seen(n + 2, 0);
+    for (int draw = 0; draw < 20000; ++draw) {
+        const int value = random.NumberUpTo(n);
+        QVERIFY2(value >= 1 && value <= n, qPrintable(QString::number(value)));
+        ++seen[value];
+    }
+    QCOMPARE(seen.count(0), 2); // only 0 and n + 1 never came out
+}
+
+void TestHelpers::rankSortLeavesShortRangesAlone_data()
+{
+    QTest::addColumn<QList<RankEntry>>("table");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::newRow("empty table") << QList<RankEntry>{} << 1 << 0;
+    QTest::newRow("one entry") << Entries({5}) << 1 << 1;
+    QTest::newRow("one entry of several") << Entries({9, 5, 1, 0}) << 2 << 2;
+    QTest::newRow("low above high") << Entries({9, 5, 1, 0}) << 3 << 2;
+}
+
+void TestHelpers::rankSortLeavesShortRangesAlone()
+{
+    QFETCH(QList<RankEntry>, table);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    const QList<RankEntry> before = table;
+    RandomSource random(7);
+    RankSort(low, high, table, random);
+    QCOMPARE(table, before);
+}
+
+void TestHelpers::rankSortOfTwoEntries_data()
+{
+    QTest::addColumn<QList<RankEntry>>("table");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("greater first: swapped") << Entries({8, 3}) << 1 << QList<int>{2, 1};
+    QTest::newRow("smaller first: kept") << Entries({3, 8}) << 1 << QList<int>{1, 2};
+    QTest::newRow("equal: kept") << Entries({4, 4}) << 1 << QList<int>{1, 2};
+    QTest::newRow("inside a table: only the two move") << Entries({0, 9, 2, 1}) << 2 << QList<int>{1, 3, 2, 4};
+}
+
+void TestHelpers::rankSortOfTwoEntries()
+{
+    QFETCH(QList<RankEntry>, table);
+    QFETCH(int, low);
+    QFETCH(QList<int>, numbers);
+    const auto pairs = Pairs(table);
+    for (quint64 seed : {1ULL, 2ULL, 3ULL}) {
+        QList<RankEntry> sorted = table;
+        RandomSource random(seed);
+        RankSort(low, low + 1, sorted, random);
+        QCOMPARE(Numbers(sorted), numbers);
+        QCOMPARE(Pairs(sorted), pairs); // counts travel with their numbers
+    }
+}
+
+// Three entries take one pivot draw, then the two-entry rule on one side. With
+// counts 1 5 3 every pivot leads to the same sorted order; with equal counts the
+// drawn entry changes places with the last one and nothing else moves.
+void TestHelpers::rankSortSwapsThePivotIntoPlace()
+{
+    QSet<int> pivots;
+    for (quint64 seed = 1; seed <= 40; ++seed) {
+        RandomSource random(seed);
+        RandomSource peek = random;
+        const int pivot = RandomBetween(1, 3, peek);
+        pivots.insert(pivot);
+
+        QList<RankEntry> distinct = Entries({1, 5, 3});
+        RankSort(1, 3, distinct, random);
+        QCOMPARE(Numbers(distinct), (QList<int>{1, 3, 2}));
+        // Exactly one value was taken from the source.
+        QCOMPARE(random.Next(), peek.Next());
+
+        RandomSource again(seed);
+        QList<RankEntry> equal = Entries({4, 4, 4});
+        RankSort(1, 3, equal, again);
+        const QList<int> expected = pivot == 1 ? QList<int>{3, 2, 1}
+                                  : pivot == 2 ? QList<int>{1, 3, 2}
+                                               : QList<int>{1, 2, 3};
+        QCOMPARE(Numbers(equal), expected);
+    }
+    QCOMPARE(pivots.size(), 3); // the seeds tried reach every pivot
+}
+
+void TestHelpers::rankSortFollowsItsSteps_data()
+{
+    QTest::addColumn<QList<RankEntry>>("table");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+
+    auto generated = [](int size, int lowest, int highest, quint64 seed) {
+        RandomSource random(seed);
+        QList<RankEntry> table;
+        for (int n = 1; n <= size; ++n)
+            table.append({n, lowest - 1 + random.NumberUpTo(highest - lowest + 1)});
+        return table;
+    };
+    QList<RankEntry> allEqual;
+    for (int n = 1; n <= 56; ++n)
+        allEqual.append({n, 12});
+    QTest::newRow("all equal") << allEqual << 1 << 56;
+    QTest::newRow("main table, counts 0..3") << generated(56, 0, 3, 21) << 1 << 56;
+    QTest::newRow("bonus table, counts 0..2") << generated(52, 0, 2, 22) << 1 << 52;
+    QTest::newRow("main table, counts 250..300") << generated(56, 250, 300, 23) << 1 << 56;
+    QTest::newRow("part of a table") << generated(56, 0, 4, 24) << 11 << 44;
+}
+
+// Entries of equal count end in an order set by the pivot draws alone, so the
+// result is compared with the steps carried out one by one.
+void TestHelpers::rankSortFollowsItsSteps()
+{
+    QFETCH(QList<RankEntry>, table);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QSet<QList<int>> orders;
+    for (quint64 seed : {31ULL, 32ULL, 33ULL, 34ULL}) {
+        QList<RankEntry> sorted = table;
+        RandomSource random(seed);
+        RankSort(low, high, sorted, random);
+
+        QList<RankEntry> expected = table;
+        RandomSource steps(seed);
+        StepByStepRankSort(low, high, expected, steps);
+        QCOMPARE(Numbers(sorted), Numbers(expected));
+        QCOMPARE(sorted, expected);
+        QCOMPARE(random.Next(), steps.Next()); // as many draws, no more
+        orders.insert(Numbers(sorted));
+    }
+    // With ties the handed-in order is not kept, and the draws change the result.
+    QVERIFY(!orders.contains(Numbers(table)));
+    QVERIFY(orders.size() > 1);
+}
+
+void TestHelpers::rankSortOrdersByCount_data()
+{
+    QTest::addColumn<QList<RankEntry>>("table");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+
+    auto generated = [](int size, int maxCount, quint64 seed) {
+        RandomSource random(seed);
+        QList<RankEntry> table;
+        for (int n = 1; n <= size; ++n)
+            table.append({n, random.NumberUpTo(maxCount + 1) - 1});
+        return table;
+    };
+    QList<RankEntry> ascending, descending, sawtooth;
+    for (int n = 1; n <= 56; ++n) {
+        ascending.append({n, n * 3});
+        descending.append({n, 1000 - n});
+        sawtooth.append({n, n % 7});
+    }
+    QTest::newRow("main table, few distinct counts") << generated(56, 9, 1) << 1 << 56;
+    QTest::newRow("main table, counts up to 2000") << generated(56, 2000, 2) << 1 << 56;
+    QTest::newRow("bonus table") << generated(52, 300, 3) << 1 << 52;
+    QTest::newRow("counts of zero and one") << generated(56, 1, 4) << 1 << 56;
+    QTest::newRow("already in order") << ascending << 1 << 56;
+    QTest::newRow("reverse order") << descending << 1 << 56;
+    QTest::newRow("sawtooth") << sawtooth << 1 << 56;
+    QTest::newRow("three entries") << Entries({7, 2, 5}) << 1 << 3;
+    QTest::newRow("part of a table") << generated(56, 40, 5) << 9 << 47;
+}
+
+void TestHelpers::rankSortOrdersByCount()
+{
+    QFETCH(QList<RankEntry>, table);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    for (quint64 seed : {101ULL, 202ULL, 303ULL}) {
+        QList<RankEntry> sorted = table;
+        RandomSource random(seed);
+        RankSort(low, high, sorted, random);
+
+        for (int i = low; i < high; ++i)
+            QVERIFY2(sorted[i - 1].Count <= sorted[i].Count, qPrintable(QStringLiteral("at %1").arg(i)));
+        // Entries outside low..high stay where they were; those inside moved whole.
+        QCOMPARE(sorted.mid(0, low - 1), table.mid(0, low - 1));
+        QCOMPARE(sorted.mid(high), table.mid(high));
+        QCOMPARE(Pairs(sorted.mid(low - 1, high - low + 1)), Pairs(table.mid(low - 1, high - low + 1)));
+    }
+}
+
+void TestHelpers::lastDrawnText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+
+    const QString never = QStringLiteral("Never");
+    for (const char* locale : {"en_US", "de_DE", "C"}) {
+        const QString tag = QString::fromLatin1(locale);
+        QTest::addRow("%s zero date", locale) << tag << QDate() << never;
+        QTest::addRow("%s the cut-off day", locale) << tag << QDate(1996, 9, 5) << never;
+        QTest::addRow("%s long before", locale) << tag << QDate(1980, 12, 31) << never;
+    }
+    QTest::newRow("en_US the day after") << QStringLiteral("en_US") << QDate(1996, 9, 6) << QStringLiteral("9/6/1996");
+    QTest::newRow("en_US four-digit year") << QStringLiteral("en_US") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
+    QTest::newRow("de_DE the day after") << QStringLiteral("de_DE") << QDate(1996, 9, 6) << QStringLiteral("06.09.1996");
+    QTest::newRow("de_DE four-digit year") << QStringLiteral("de_DE") << QDate(2005, 1, 7) << QStringLiteral("07.01.2005");
+    QTest::newRow("C the day after") << QStringLiteral("C") << QDate(1996, 9, 6) << QStringLiteral("9/6/1996");
+    QTest::newRow("C two-digit month and day") << QStringLiteral("C") << QDate(2026, 12, 11) << QStringLiteral("12/11/2026");
+    QTest::newRow("POSIX as C") << QStringLiteral("POSIX") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
+}
+
+void TestHelpers::lastDrawnText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(LastDrawnText(date, QLocale(locale)), text);
+}
+
+void TestHelpers::shortDateRoundTrip_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("date");
+    for (const char* locale : {"en_US", "de_DE", "C", "ja_JP", "ko_KR", "bg_BG", "en_GB"}) {
+        QTest::addRow("%s 1996-09-06", locale) << QString::fromLatin1(locale) << QDate(1996, 9, 6);
+        QTest::addRow("%s 1999-12-31", locale) << QString::fromLatin1(locale) << QDate(1999, 12, 31);
+        QTest::addRow("%s 2026-12-11", locale) << QString::fromLatin1(locale) << QDate(2026, 12, 11);
+    }
+}
+
+void TestHelpers::shortDateRoundTrip()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, date);
+    const QLocale loc(locale);
+    const QString text = ShortDateText(date, loc);
+    QVERIFY2(text.contains(QString::number(date.year())), qPrintable(text)); // the year has four digits
+    QCOMPARE(ParseShortDate(text, loc), date);
+    QCOMPARE(ParseShortDate(QLatin1Char(' ') + text + QLatin1Char(' '), loc), date);
+    QVERIFY(!ParseShortDate(QStringLiteral("13/45/1999x"), loc).isValid());
+}
+
+void TestHelpers::datesFollowTheDefaultLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const QString lastDrawn = LastDrawnText(QDate(2005, 1, 7));
+    const QString statusBar = MonthDayYearText(QDate(2005, 1, 7));
+    const QDate parsed = ParseShortDate(QStringLiteral("07.01.2005"));
+    QLocale::setDefault(saved);
+
+    QCOMPARE(lastDrawn, QStringLiteral("07.01.2005"));
+    QCOMPARE(statusBar, QStringLiteral("1/7/2005")); // the status bar's form ignores the locale
+    QCOMPARE(parsed, QDate(2005, 1, 7));
+}
+
+void TestHelpers::monthDayYearText_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero date") << QDate() << QString();
+    QTest::newRow("one-digit month and day") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
+    QTest::newRow("two-digit month and day") << QDate(2026, 12, 11) << QStringLiteral("12/11/2026");
+    QTest::newRow("the cut-off day") << QDate(1996, 9, 5) << QStringLiteral("9/5/1996");
+}
+
+void TestHelpers::monthDayYearText()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(MonthDayYearText(date), text);
+}
+
+void TestHelpers::groupedNumber_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
+    QTest::newRow("three digits") << qint64(999) << QStringLiteral("999");
+    QTest::newRow("four digits") << qint64(1000) << QStringLiteral("1,000");
+    QTest::newRow("six digits") << qint64(999999) << QStringLiteral("999,999");
+    QTest::newRow("seven digits") << qint64(1234567) << QStringLiteral("1,234,567");
+    QTest::newRow("negative") << qint64(-1234) << QStringLiteral("-1,234");
+    QTest::newRow("negative three digits") << qint64(-123) << QStringLiteral("-123");
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << QStringLiteral("9,223,372,036,854,775,807");
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << QStringLiteral("-9,223,372,036,854,775,808");
+}
+
+void TestHelpers::groupedNumber()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    QCOMPARE(GroupedNumber(value), text);
+}
+
+void TestHelpers::waveDuration_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("milliseconds");
+
+    QTest::newRow("8 kHz mono 8-bit, half a second")
+        << Wave({.dataBytes = 4000, .writtenBytes = 4000}) << qint64(500);
+    QTest::newRow("44.1 kHz stereo 16-bit, a tenth of a second")
+        << Wave({.sampleRate = 44100, .channels = 2, .bitsPerSample = 16, .dataBytes = 17640, .writtenBytes = 17640})
+        << qint64(100);
+    QTest::newRow("another chunk before the data")
+        << Wave({.dataBytes = 2400, .writtenBytes = 2400, .listChunkFirst = true}) << qint64(300);
+    QTest::newRow("data cut short: what is there")
+        << Wave({.dataBytes = 8000, .writtenBytes = 800}) << qint64(100);
+    QTest::newRow("data before its format") << Wave({.dataBytes = 800, .writtenBytes = 800, .dataBeforeFormat = true})
+                                            << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << qint64(0);
+    QTest::newRow("text") << QByteArrayLiteral("This is not a sound.\n") << qint64(0);
+    QTest::newRow("RIFF but not WAVE") << QByteArrayLiteral("RIFF\x04\0\0\0AVI ") << qint64(0);
+    QTest::newRow("header only") << Wave({}).left(20) << qint64(0);
+}
+
+void TestHelpers::waveDuration()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, milliseconds);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sound.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(WaveDuration(path).count(), milliseconds);
+}
+
+void TestHelpers::playWaveReturnsOnEveryFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("ballpop.wav"));
+    const QString text = dir.filePath(QStringLiteral("notes.wav"));
+    const QString sound = dir.filePath(QStringLiteral("short.wav"));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a sound");
+        QFile wave(sound);
+        QVERIFY(wave.open(QIODevice::WriteOnly));
+        wave.write(Wave({.dataBytes = 400, .writtenBytes = 400}));
+    }
+
+    SoundPlayer player;
+    for (const QString& name : {missing, text, sound, missing})
+        player.PlayWave(name);
+    // Playing never makes a file of the name it was given.
+    QVERIFY(!QFile::exists(missing));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestHelpers)
+#include "test_helpers.moc"
