@@ -1,4 +1,4 @@
-// lumoria-cli simulate: the drawing simulator (Part 3.1) without windows.
+// lumoria-cli simulate: the drawing simulator without windows.
 //
 //   lumoria-cli simulate --games N [--seed S] [--threads T]
 //

@@ -24,6 +24,7 @@ const QList<Command>& AllCommands()
         {"find", "the drawing held on a date", RunFindCommand},
         {"pick", "Quick Pick or Super Pick tickets", RunPickCommand},
         {"add", "stores a new drawing after the entry checks and a backup", RunAddCommand},
+        {"simulate", "plays N simulated drawings and prints every number's count", RunSimulateCommand},
     };
     return commands;
 }

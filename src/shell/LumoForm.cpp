@@ -150,19 +150,19 @@ void LumoForm::buildControls()
     const QFont frameFont = FormFont(QStringLiteral("Arial"), 9);
 
     // Frames first, so that the buttons placed over them stay in front.
-    struct FrameSpec
+    struct FrameBox
     {
         const char* name;
         const char* title;
         int left, top, width, height;
     };
-    for (const FrameSpec& spec : {FrameSpec{"Frame1", "LU Simulator", 360, 1080, 1395, 2115},
-                                  FrameSpec{"Frame2", "Generate Pick", 360, 3480, 1395, 1515},
-                                  FrameSpec{"Frame3", "Add New Data", 360, 5340, 1455, 855}}) {
-        auto* frame = new QGroupBox(QLatin1String(spec.title), client);
-        frame->setObjectName(QLatin1String(spec.name));
+    for (const FrameBox& box : {FrameBox{"Frame1", "LU Simulator", 360, 1080, 1395, 2115},
+                                FrameBox{"Frame2", "Generate Pick", 360, 3480, 1395, 1515},
+                                FrameBox{"Frame3", "Add New Data", 360, 5340, 1455, 855}}) {
+        auto* frame = new QGroupBox(QLatin1String(box.title), client);
+        frame->setObjectName(QLatin1String(box.name));
         frame->setFont(frameFont);
-        PlaceTwips(frame, spec.left, spec.top, spec.width, spec.height);
+        PlaceTwips(frame, box.left, box.top, box.width, box.height);
     }
 
     m_logo = new QLabel(client);

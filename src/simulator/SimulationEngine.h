@@ -1,6 +1,6 @@
 #pragma once
 
-// The drawing simulator's engine (Part 3.1): plays the game over and over on
+// The drawing simulator's engine: plays the game over and over on
 // worker threads and counts how often each number comes up. No widgets: the
 // controller of the Start/Stop/Continue buttons drives it and shows its counts.
 //

@@ -1,6 +1,7 @@
 #include "SimulatorController.h"
 
 #include "DateText.h"
+#include "HistoryViews.h"
 
 namespace lumo {
 
@@ -116,19 +117,9 @@ void SimulatorController::showRanking()
     NumbersView view;
     view.label7 = QStringLiteral("Top Numbers from Simulated Games");
     view.label8 = QStringLiteral("Numbers sorted by most picked");
-    for (int n = MainNumberMax; n >= 1; --n) {
-        const RankEntry& entry = m_mainRank[n];
-        view.mainRows.append({QString::number(entry.Number), QString::number(entry.Count),
-                              LastDrawnText(history.MainStats[entry.Number].LastDate, m_locale)});
-    }
-    for (int k = 0; k < 5; ++k)
-        view.balls[static_cast<std::size_t>(k)] = QString::number(m_mainRank[MainNumberMax - k].Number);
-    view.balls[5] = QString::number(m_bonusRank[BonusNumberMax].Number);
-    for (int n = BonusNumberMax; n >= 1; --n) {
-        const RankEntry& entry = m_bonusRank[n];
-        view.bonusRows.append({QString::number(entry.Number), QString::number(entry.Count),
-                               LastDrawnText(history.BonusStats[entry.Number].LastDate, m_locale)});
-    }
+    view.mainRows = RankingRows(m_mainRank, history.MainStats, m_locale);
+    view.balls = RankingBalls(m_mainRank, m_bonusRank);
+    view.bonusRows = RankingRows(m_bonusRank, history.BonusStats, m_locale);
     m_window.applyView(view);
 }
 

@@ -4,19 +4,46 @@
 
 namespace lumo {
 
-namespace {
-
 template <int N>
-QList<ListRow> RankedRows(const IndexedFromOne<RankEntry, N>& ranking, const IndexedFromOne<NumberStat, N>& stats,
-                          IndexedFromOne<QString, N>& lastDrawnTexts, const QLocale& locale)
+QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, N>& ranking, const IndexedFromOne<NumberStat, N>& stats,
+                           const QLocale& locale)
 {
     QList<ListRow> rows;
     rows.reserve(N);
     for (int i = N; i >= 1; --i) {
         const int n = ranking[i].Number;
-        lastDrawnTexts[i] = LastDrawnText(stats[n].LastDate, locale);
-        rows.append({QString::number(n), QString::number(ranking[i].Count), lastDrawnTexts[i]});
+        rows.append({QString::number(n), QString::number(ranking[i].Count), LastDrawnText(stats[n].LastDate, locale)});
     }
+    return rows;
+}
+
+template QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, MainNumberMax>&,
+                                    const IndexedFromOne<NumberStat, MainNumberMax>&, const QLocale&);
+template QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, BonusNumberMax>&,
+                                    const IndexedFromOne<NumberStat, BonusNumberMax>&, const QLocale&);
+
+std::array<QString, 6> RankingBalls(const IndexedFromOne<RankEntry, MainNumberMax>& mainRanking,
+                                    const IndexedFromOne<RankEntry, BonusNumberMax>& bonusRanking)
+{
+    std::array<QString, 6> balls;
+    for (int k = 0; k < 5; ++k)
+        balls[static_cast<std::size_t>(k)] = QString::number(mainRanking[MainNumberMax - k].Number);
+    balls[5] = QString::number(bonusRanking[BonusNumberMax].Number);
+    return balls;
+}
+
+namespace {
+
+// The history view's rows, whose last-drawn texts are also kept, position by
+// position in step with the ranking, for the printed summary.
+template <int N>
+QList<ListRow> RankedRowsKeepingTexts(const IndexedFromOne<RankEntry, N>& ranking,
+                                      const IndexedFromOne<NumberStat, N>& stats,
+                                      IndexedFromOne<QString, N>& lastDrawnTexts, const QLocale& locale)
+{
+    QList<ListRow> rows = RankingRows(ranking, stats, locale);
+    for (int i = N; i >= 1; --i)
+        lastDrawnTexts[i] = rows.at(N - i).lastDate;
     return rows;
 }
 
@@ -34,11 +61,10 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
     view.games = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
     view.label7 = QStringLiteral("Top Previous Lumoria Winners");
     view.label8 = QStringLiteral("Previous Winners by Most Picked");
-    view.mainRows = RankedRows(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
-    for (int k = 0; k < 5; ++k)
-        view.balls[static_cast<std::size_t>(k)] = QString::number(tables.MainRanking[MainNumberMax - k].Number);
-    view.balls[5] = QString::number(tables.BonusRanking[BonusNumberMax].Number);
-    view.bonusRows = RankedRows(tables.BonusRanking, tables.BonusStats, tables.BonusLastDrawnText, locale);
+    view.mainRows = RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
+    view.balls = RankingBalls(tables.MainRanking, tables.BonusRanking);
+    view.bonusRows =
+        RankedRowsKeepingTexts(tables.BonusRanking, tables.BonusStats, tables.BonusLastDrawnText, locale);
     display.windowCaption = ResultsThruCaption(tables, locale);
     tables.HistoryStale = false;
     tables.HistoryLoaded = true;

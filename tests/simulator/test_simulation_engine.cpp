@@ -1,4 +1,4 @@
-// The simulation engine (Part 3.1) and its kernels: whole blocks, exact sums,
+// The simulation engine and its kernels: whole blocks, exact sums,
 // uniform counts, five distinct numbers per game, stop/continue/restart/pause,
 // the maximum, determinism and a prompt end. No timing assertions.
 
