@@ -91,6 +91,38 @@ std::optional<DrawingRecord> recordFromQuery(const QSqlQuery& query, int firstCo
     return record;
 }
 
+// A read-only connection cannot roll back the journal that an interrupted write
+// (a crash or power loss during an append) leaves beside the file, so every read
+// fails with SQLITE_READONLY until some connection that may write reads the file.
+bool LeftByInterruptedWrite(const QString& path, const QSqlError& error)
+{
+    constexpr int SqliteReadOnly = 8; // the primary code; extended codes keep it in the low byte
+    return (error.nativeErrorCode().toInt() & 0xff) == SqliteReadOnly &&
+           QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
+// Reads the file through a connection that may write, which rolls the journal back.
+bool RollBackInterruptedWrite(const QString& path)
+{
+    ScopedConnection connection(path, false);
+    if (!connection.db().isOpen())
+        return false;
+    QSqlQuery query(connection.db());
+    return query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next();
+}
+
+// Runs run, which prepares and executes query; when that fails on a journal left
+// by an interrupted write, rolls the journal back and runs it once more.
+template <typename Run>
+bool RunRecovering(const QSqlQuery& query, const QString& path, Run run)
+{
+    if (run())
+        return true;
+    if (!LeftByInterruptedWrite(path, query.lastError()) || !RollBackInterruptedWrite(path))
+        return false;
+    return run();
+}
+
 const QString selectColumns = QStringLiteral("SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData");
 
 } // namespace
@@ -194,7 +226,7 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 
     QSqlQuery query(QSqlDatabase::database(m_readConnection, false));
     query.setForwardOnly(true);
-    if (!query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")))
+    if (!RunRecovering(query, path, [&] { return query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")); }))
         return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
 
     QList<DrawingRecord> drawings;
@@ -219,10 +251,13 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
         return Result::failure(sqlMessage(path, QStringLiteral("open"), connection.db().lastError()));
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    if (!query.prepare(selectColumns + QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
-        return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
-    query.addBindValue(date.toString(Qt::ISODate));
-    if (!query.exec())
+    const auto lookUp = [&] {
+        if (!query.prepare(selectColumns + QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
+            return false;
+        query.addBindValue(date.toString(Qt::ISODate));
+        return query.exec();
+    };
+    if (!RunRecovering(query, path, lookUp))
         return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
     if (!query.next()) {
         if (query.lastError().isValid())

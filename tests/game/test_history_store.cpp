@@ -140,6 +140,8 @@ private Q_SLOTS:
     void failedBackupStoresNothing_data();
     void failedBackupStoresNothing();
     void lockedFileGivesAnError();
+    void interruptedWriteIsRolledBack_data();
+    void interruptedWriteIsRolledBack();
 
 private:
     QString folderPath() const { return m_dir->path(); }
@@ -454,6 +456,69 @@ void TestHistoryStore::lockedFileGivesAnError()
     const auto drawings = store.ReadDrawings();
     QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
     QCOMPARE(drawings->constLast(), NewDrawing);
+}
+
+void TestHistoryStore::interruptedWriteIsRolledBack_data()
+{
+    QTest::addColumn<QString>("firstCall");
+    QTest::newRow("read") << QStringLiteral("read");
+    QTest::newRow("look-up") << QStringLiteral("find");
+    QTest::newRow("append") << QStringLiteral("append");
+}
+
+// What a crash in the middle of an append leaves: the file with some pages of
+// the unfinished write in it, and beside it the journal that undoes them. Made
+// here by copying both while a write that no longer fits its cache is under way.
+// Whichever call comes first puts the file back as it was before that write.
+void TestHistoryStore::interruptedWriteIsRolledBack()
+{
+    QFETCH(QString, firstCall);
+    QTemporaryDir writerDir;
+    QVERIFY(writerDir.isValid());
+    const QString writerPath = writerDir.filePath(QStringLiteral("NY-Lumo.mdb"));
+    MakeHistory(writerPath, ThreeDrawings);
+    const QString name = UniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(writerPath);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size = 1")));
+        QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO GameData VALUES ('2005-01-11', 1, 2, 3, 4, 5, 6)")));
+        QVERIFY(Contents(writerPath).size() > 8192); // pages of the write are in the file
+        QVERIFY(QFile::copy(writerPath, dbPath()));
+        QVERIFY(QFile::copy(writerPath + QStringLiteral("-journal"), dbPath() + QStringLiteral("-journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    HistoryStore store{QDir(folderPath())};
+    QList<DrawingRecord> expected = ThreeDrawings;
+    if (firstCall == QLatin1String("read")) {
+        const auto drawings = store.ReadDrawings();
+        QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
+        QCOMPARE(*drawings, ThreeDrawings);
+    } else if (firstCall == QLatin1String("find")) {
+        const auto found = store.FindDrawing(QDate(2005, 1, 4));
+        QVERIFY2(found.ok(), qPrintable(found.error()));
+        QVERIFY(found->has_value());
+        QCOMPARE(**found, ThreeDrawings[1]);
+    } else {
+        const Status appended = store.AppendDrawing(NewDrawing);
+        QVERIFY2(appended.ok(), qPrintable(appended.error()));
+        expected.append(NewDrawing);
+        // The backup is the file as it was before the interrupted write.
+        const auto backedUp = HistoryStore::forFile(bakPath()).ReadDrawings();
+        QVERIFY2(backedUp.ok(), qPrintable(backedUp.error()));
+        QCOMPARE(*backedUp, ThreeDrawings);
+    }
+    QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-journal")));
+    const auto drawings = store.ReadDrawings();
+    QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
+    QCOMPARE(*drawings, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)
