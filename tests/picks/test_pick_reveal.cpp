@@ -88,7 +88,7 @@ void TestPickReveal::init()
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
     m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
-                                         LumoriaApp::Overrides{&m_pacer, nullptr});
+                                         LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
     m_app->mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
     QTest::mouseClick(button("History"), Qt::LeftButton);

@@ -84,7 +84,7 @@ void TestPrintSummary::init()
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
     m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
-                                         LumoriaApp::Overrides{&m_pacer, &m_printer});
+                                         LumoriaOverrides{.pacer = &m_pacer, .printer = &m_printer, .simulation = {}});
     m_app->mainWindow().show();
     click("History");
 }
