@@ -269,15 +269,14 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
 
 namespace {
 
-// Copies source to target through a temporary file in target's folder that is
-// flushed to disk and then renamed over target, so target is either the old
-// file or a complete copy.
-Status copyReplacing(const QString& source, const QString& target)
+// Copies the open file in to target through a temporary file in target's
+// folder that is flushed to disk and then renamed over target, so target is
+// either the old file or a complete copy.
+Status copyReplacing(QFile& in, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.seek(0))
         return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
-                                   .arg(QDir::toNativeSeparators(source), in.errorString()));
+                                   .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     auto failed = [&](const QString& reason) {
@@ -314,9 +313,13 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
         return Status::failure(QStringLiteral("The drawing has no valid date; nothing was stored."));
     // SQLite opens a file it may not write read-only without a word and fails only
     // at the insert, after the backup has been replaced: find that out first.
-    if (QFile probe(path); !probe.open(QIODevice::ReadWrite))
+    // The same handle makes the backup copy and stays open until the connection
+    // has closed, because closing any handle of the file would drop the POSIX
+    // locks that SQLite holds on it for this process.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
         return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\nThe drawing was not stored.")
-                                   .arg(QDir::toNativeSeparators(path), probe.errorString()));
+                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
 
     ScopedConnection connection(path, false);
     QSqlDatabase& db = connection.db();
@@ -339,7 +342,7 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
     }
     query.finish();
 
-    if (Status backup = copyReplacing(path, backupPath()); !backup) {
+    if (Status backup = copyReplacing(file, backupPath()); !backup) {
         rollback();
         return Status::failure(backup.error() + QStringLiteral("\nThe drawing was not stored."));
     }

@@ -274,10 +274,6 @@ void TestAppendCrash::readsAfterAWriterWasKilled()
     HistoryStore store = HistoryStore::forFile(database);
     const auto found = store.FindDrawing(QDate(2001, 1, 2));
     const auto rows = store.ReadDrawings();
-    QEXPECT_FAIL("",
-                 "The store's read-only connections cannot roll back the journal a killed writer left; "
-                 "reads fail until the next append opens the file for writing",
-                 Abort);
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
     QCOMPARE(*rows, stored);
     QVERIFY2(found.ok(), qPrintable(found.error()));
