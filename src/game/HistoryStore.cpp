@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <limits>
 #include <utility>
 
 namespace lumo {
@@ -74,20 +75,51 @@ private:
     QSqlDatabase m_db;
 };
 
-std::optional<DrawingRecord> recordFromQuery(const QSqlQuery& query, int firstColumn = 0)
+// "YYYY-MM-DD" (and anything after it, such as a time of day) read without the
+// general date parser, which would dominate the time of a history load.
+QDate isoDate(const QVariant& value)
 {
-    bool ok[6] = {};
+    const QString text = value.toString();
+    const QStringView view(text);
+    if (view.size() < 10 || view[4] != QLatin1Char('-') || view[7] != QLatin1Char('-'))
+        return QDate();
+    auto digits = [&](qsizetype from, qsizetype count) {
+        int number = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = view[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDate();
+    return QDate(year, month, day); // invalid when the numbers name no day
+}
+
+// A ball value as stored; anything that is not a number within int range reads
+// as 0, which every range check refuses.
+int ballValue(const QVariant& value)
+{
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    return ok && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+               ? static_cast<int>(number)
+               : 0;
+}
+
+DrawingRecord recordFromQuery(const QSqlQuery& query)
+{
     DrawingRecord record;
-    const QString dateText = query.value(firstColumn).toString();
-    record.GameDate = QDate::fromString(dateText.left(10), Qt::ISODate);
-    record.Ball1 = query.value(firstColumn + 1).toInt(&ok[0]);
-    record.Ball2 = query.value(firstColumn + 2).toInt(&ok[1]);
-    record.Ball3 = query.value(firstColumn + 3).toInt(&ok[2]);
-    record.Ball4 = query.value(firstColumn + 4).toInt(&ok[3]);
-    record.Ball5 = query.value(firstColumn + 5).toInt(&ok[4]);
-    record.LumoBall = query.value(firstColumn + 6).toInt(&ok[5]);
-    // A value that is not a number reads as 0, which every range check refuses.
-    Q_UNUSED(ok);
+    record.GameDate = isoDate(query.value(0));
+    record.Ball1 = ballValue(query.value(1));
+    record.Ball2 = ballValue(query.value(2));
+    record.Ball3 = ballValue(query.value(3));
+    record.Ball4 = ballValue(query.value(4));
+    record.Ball5 = ballValue(query.value(5));
+    record.LumoBall = ballValue(query.value(6));
     return record;
 }
 
@@ -231,7 +263,7 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 
     QList<DrawingRecord> drawings;
     while (query.next())
-        drawings.append(*recordFromQuery(query));
+        drawings.append(recordFromQuery(query));
     if (query.lastError().isValid())
         return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
     return drawings;
@@ -264,7 +296,7 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
             return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
         return std::optional<DrawingRecord>();
     }
-    return recordFromQuery(query);
+    return std::optional<DrawingRecord>(recordFromQuery(query));
 }
 
 namespace {

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void lockedFileGivesAnError();
     void interruptedWriteIsRolledBack_data();
     void interruptedWriteIsRolledBack();
+    void storedValuesAreReadAsWritten_data();
+    void storedValuesAreReadAsWritten();
 
 private:
     QString folderPath() const { return m_dir->path(); }
@@ -519,6 +521,61 @@ void TestHistoryStore::interruptedWriteIsRolledBack()
     const auto drawings = store.ReadDrawings();
     QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
     QCOMPARE(*drawings, expected);
+}
+
+
+void TestHistoryStore::storedValuesAreReadAsWritten_data()
+{
+    QTest::addColumn<QString>("gameDate");
+    QTest::addColumn<QString>("ball1");
+    QTest::addColumn<QDate>("expectedDate");
+    QTest::addColumn<int>("expectedBall1");
+    QTest::newRow("iso-date") << QStringLiteral("'2005-01-07'") << QStringLiteral("12") << QDate(2005, 1, 7) << 12;
+    QTest::newRow("date-with-time") << QStringLiteral("'2005-01-07 00:00:00'") << QStringLiteral("12")
+                                    << QDate(2005, 1, 7) << 12;
+    QTest::newRow("no-such-day") << QStringLiteral("'2005-02-30'") << QStringLiteral("12") << QDate() << 12;
+    QTest::newRow("not-a-date") << QStringLiteral("'7 Jan 2005'") << QStringLiteral("12") << QDate() << 12;
+    QTest::newRow("short-text") << QStringLiteral("'2005-1-7'") << QStringLiteral("12") << QDate() << 12;
+    QTest::newRow("null-date") << QStringLiteral("NULL") << QStringLiteral("12") << QDate() << 12;
+    QTest::newRow("ball-as-text") << QStringLiteral("'2005-01-07'") << QStringLiteral("'34'") << QDate(2005, 1, 7)
+                                  << 34;
+    QTest::newRow("ball-not-a-number") << QStringLiteral("'2005-01-07'") << QStringLiteral("'x'")
+                                       << QDate(2005, 1, 7) << 0;
+    QTest::newRow("ball-beyond-int") << QStringLiteral("'2005-01-07'") << QStringLiteral("4294967353")
+                                     << QDate(2005, 1, 7) << 0;
+    QTest::newRow("ball-out-of-range") << QStringLiteral("'2005-01-07'") << QStringLiteral("70000")
+                                       << QDate(2005, 1, 7) << 70000;
+}
+
+void TestHistoryStore::storedValuesAreReadAsWritten()
+{
+    // Values another program may have stored: a date that is not plain ISO text
+    // reads as no date, a ball that is not a number (or wraps around int) as 0,
+    // so that the statistics skip the row rather than count a wrong number.
+    QFETCH(QString, gameDate);
+    QFETCH(QString, ball1);
+    QFETCH(QDate, expectedDate);
+    QFETCH(int, expectedBall1);
+    MakeHistory(dbPath(), {});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
+        db.setDatabaseName(dbPath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1, %2, 2, 3, 4, 5, 6)").arg(gameDate, ball1)),
+                 qPrintable(query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+
+    HistoryStore store{QDir(folderPath())};
+    const auto drawings = store.ReadDrawings();
+    QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
+    QCOMPARE(drawings->size(), 1);
+    QCOMPARE(drawings->first().GameDate, expectedDate);
+    QCOMPARE(drawings->first().Ball1, expectedBall1);
+    QCOMPARE(drawings->first().LumoBall, 6);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)
