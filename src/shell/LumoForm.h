@@ -30,6 +30,7 @@ public:
     struct Settings
     {
         QUrl gameHomePage;
+        QUrl lotteryHomePage; // opened by the results entry window's picture
         QString helpPage; // absolute path of the help page
         bool seedRandomFromClock = true;
     };

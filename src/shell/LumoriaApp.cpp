@@ -7,7 +7,7 @@
 namespace lumo {
 
 LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder, Overrides overrides)
-    : m_store(dataFolder), m_services(services),
+    : m_store(dataFolder), m_services(services), m_lotteryHomePage(settings.lotteryHomePage),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
       m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
@@ -31,6 +31,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->commandButton(MainCommand::SuperPick), &QPushButton::clicked, m_form.get(),
                      [this] { m_picks.RunSuperPick(); });
     QObject::connect(m_form->aboutAction(), &QAction::triggered, m_form.get(), [this] { showAbout(); });
+    QObject::connect(m_form->enterResultsButton(), &QPushButton::clicked, m_form.get(),
+                     [this] { showEnterResults(); });
+    QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
 }
 
 void LumoriaApp::showAbout()
@@ -43,6 +46,38 @@ void LumoriaApp::showAbout()
     m_about->activateWindow();
 }
 
+namespace {
+
+// A window that has been closed is on its way out: the next opening starts afresh.
+template <typename Window>
+bool IsOpen(const QPointer<Window>& window)
+{
+    return window && !window->isHidden();
+}
+
+void BringForward(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void LumoriaApp::showEnterResults()
+{
+    if (!IsOpen(m_enterResults))
+        m_enterResults = new frmEnterResults(m_state, m_store, m_services, m_lotteryHomePage, m_form.get());
+    BringForward(m_enterResults);
+}
+
+void LumoriaApp::showSearch()
+{
+    if (!IsOpen(m_search))
+        m_search = new frmSearchResults(m_store, m_services, m_form.get());
+    BringForward(m_search);
+}
+
 LumoriaApp::~LumoriaApp()
 {
     // The workers stop before the window they report to goes.
@@ -53,6 +88,7 @@ LumoForm::Settings LumoriaApp::DefaultSettings()
 {
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral(LUMORIA_GAME_HOME_PAGE));
+    settings.lotteryHomePage = QUrl(QStringLiteral(LUMORIA_LOTTERY_HOME_PAGE));
     settings.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/nyqvhelp.htm");
     return settings;
 }

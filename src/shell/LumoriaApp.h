@@ -8,6 +8,8 @@
 #include "SimulatorController.h"
 #include "SummaryPrinting.h"
 #include "frmCLQ_About.h"
+#include "frmEnterResults.h"
+#include "frmSearchResults.h"
 
 #include <QPointer>
 
@@ -46,6 +48,12 @@ public:
     frmCLQ_About* aboutWindow() const { return m_about; }
     // Opens the About window, or brings the open one forward.
     void showAbout();
+    // The results entry and search windows while they are open.
+    frmEnterResults* enterResultsWindow() const { return m_enterResults; }
+    frmSearchResults* searchWindow() const { return m_search; }
+    // Opens the window, or brings the open one forward.
+    void showEnterResults();
+    void showSearch();
 
     // The settings the build was configured with (home page, help page beside the program).
     static LumoForm::Settings DefaultSettings();
@@ -54,6 +62,7 @@ private:
     AppState m_state;
     HistoryStore m_store;
     Services m_services;
+    QUrl m_lotteryHomePage;
     std::unique_ptr<LumoForm> m_form;
     EventLoopPacer m_eventLoopPacer;
     QtPrinterService m_qtPrinter;
@@ -61,6 +70,8 @@ private:
     PickReveal m_picks;
     std::unique_ptr<SimulatorController> m_simulator;
     QPointer<frmCLQ_About> m_about;
+    QPointer<frmEnterResults> m_enterResults;
+    QPointer<frmSearchResults> m_search;
 };
 
 } // namespace lumo

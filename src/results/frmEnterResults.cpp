@@ -1,0 +1,359 @@
+#include "frmEnterResults.h"
+
+#include "AppState.h"
+#include "BallShape.h"
+#include "FormLayout.h"
+#include "HistoryStore.h"
+#include "ResultsEntry.h"
+
+#include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+namespace lumo {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// Shrinks the label's font until its text fits its width: the faces that stand
+// in for the classic Windows ones run wider.
+void FitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
+
+bool IsEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool IsLeftClick(const QEvent* event)
+{
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+} // namespace
+
+frmEnterResults::frmEnterResults(AppState& state, const HistoryStore& store, Services services,
+                                 QUrl lotteryHomePage, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_state(state), m_store(store), m_services(services), m_lotteryHomePage(std::move(lotteryHomePage))
+{
+    setObjectName(QStringLiteral("frmEnterResults"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Enter Drawing Results - Lumoria"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The outer size less the tool window's title bar and borders.
+    setFixedSize(Px(8640 - 90), Px(3915 - 330));
+    buildControls();
+
+    // Load: nothing to store yet, the calendar on today, the focus on "Cancel".
+    m_updateDB->setEnabled(false);
+    m_calendar->setSelectedDate(m_services.clock.today());
+    m_quitform->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveTopLeft(area.topLeft() + QPoint(Px(4185), Px(4020)));
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        move(frame.topLeft());
+    }
+}
+
+void frmEnterResults::buildControls()
+{
+    const QFont headingFont = FormFont(QStringLiteral("Tahoma"), 9.75, true);
+    auto* label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), headingFont,
+                             Qt::AlignHCenter);
+    PlaceTwips(label1, 300, 360, 2535, 255);
+    auto* label2 = MakeLabel(this, "Label2", QStringLiteral("Enter Winning Lumoria Numbers below"),
+                             headingFont, Qt::AlignHCenter);
+    PlaceTwips(label2, 3960, 360, 3975, 255);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("MonthView1"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_calendar->setAccessibleName(QStringLiteral("Date of drawing"));
+    PlaceTwips(m_calendar, 180, 960, 2700, 2370);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &frmEnterResults::onDateClicked);
+    // Enter on the calendar counts as a click on the selected date.
+    m_calendarDays = m_calendar->findChild<QTableView*>();
+    if (m_calendarDays)
+        m_calendarDays->installEventFilter(this);
+
+    static constexpr int shapeLefts[] = {3480, 4320, 5160, 6000, 6840, 7680};
+    for (int k = 0; k < BallBoxCount; ++k) {
+        auto* shape = new BallShape(k == 5 ? LightYellow() : QColor(Qt::white), this);
+        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        shape->setProperty("index", k);
+        PlaceTwips(shape, shapeLefts[k], 840, 735, 675);
+    }
+
+    static constexpr int boxLefts[] = {3600, 4440, 5280, 6120, 6960, 7800};
+    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
+    for (int k = 0; k < BallBoxCount; ++k) {
+        const bool bonus = k == 5;
+        auto* text = new QLineEdit(UnsetBallText(), this);
+        text->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        text->setFrame(false);
+        text->setAlignment(Qt::AlignCenter);
+        text->setMaxLength(static_cast<int>(BallTextMaxLength));
+        text->setFont(ballFont);
+        text->setTextMargins(0, 0, 0, 0);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
+        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
+        text->setPalette(palette);
+        text->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
+        PlaceTwips(text, boxLefts[k], 960, 495, k == 0 ? 405 : 435);
+        text->installEventFilter(this);
+        m_boxes[static_cast<std::size_t>(k)] = text;
+    }
+
+    static constexpr const char* ballLabels[] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
+    for (int k = 0; k < 5; ++k) {
+        auto* label =
+            MakeLabel(this, ballLabels[k], QStringLiteral("Ball %1").arg(k + 1), headingFont, Qt::AlignRight);
+        PlaceTwips(label, shapeLefts[k], 1560, 615, 255);
+    }
+    auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), headingFont, Qt::AlignHCenter);
+    PlaceTwips(lb, 7800, 1560, 495, 255);
+
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setToolTip(QStringLiteral("Click here to go to the NY Lottery Home Page"));
+    m_image->setAccessibleName(QStringLiteral("Lottery Home Page"));
+    m_image->setCursor(Qt::PointingHandCursor);
+    m_image->setAlignment(Qt::AlignCenter);
+    m_image->setPixmap(QIcon(QStringLiteral(":/lumoria/logo.svg")).pixmap(QSize(Px(1200), Px(720))));
+    if (m_image->pixmap().isNull())
+        m_image->setText(QStringLiteral("Lottery"));
+    PlaceTwips(m_image, 3600, 2040, 1200, 720);
+    m_image->installEventFilter(this);
+
+    auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
+    PlaceTwips(label7, 5340, 2280, 1095, 255);
+
+    m_label6 =
+        MakeLabel(this, "Label6", QString(), FormFont(QStringLiteral("Arial"), 9.75), Qt::AlignHCenter);
+    m_label6->setFrameShape(QFrame::Box);
+    m_label6->setAutoFillBackground(true);
+    QPalette white = m_label6->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    m_label6->setPalette(white);
+    PlaceTwips(m_label6, 6540, 2280, 1455, 255);
+
+    m_updateDB = new QPushButton(QStringLiteral("Enter Results"), this);
+    m_updateDB->setObjectName(QStringLiteral("UpdateDB"));
+    PlaceTwips(m_updateDB, 4200, 3120, 1215, 375);
+    connect(m_updateDB, &QPushButton::clicked, this, &frmEnterResults::onEnterResults);
+
+    m_quitform = new QPushButton(QStringLiteral("Cancel"), this);
+    m_quitform->setObjectName(QStringLiteral("quitform"));
+    PlaceTwips(m_quitform, 6240, 3120, 1095, 375);
+    connect(m_quitform, &QPushButton::clicked, this, &QWidget::close);
+
+    // Enter presses the focused button, as on the platform this window copies.
+    for (QPushButton* button : {m_updateDB, m_quitform})
+        button->setAutoDefault(true);
+
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != m_image)
+            FitToWidth(label);
+    }
+}
+
+bool frmEnterResults::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_image && IsLeftClick(event)) {
+        openLotteryHomePage();
+        return true;
+    }
+    if (watched == m_calendarDays && IsEnterKey(event)) {
+        onDateClicked();
+        return true;
+    }
+    for (int k = 0; k < BallBoxCount; ++k) {
+        if (watched == m_boxes[static_cast<std::size_t>(k)])
+            return handleBoxEvent(k, event) || QWidget::eventFilter(watched, event);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The boxes: a click empties the box; the focus arriving in Text2 .. Text6
+// empties it (Text1 keeps its text); Enter moves on to the next box, and from
+// Text6 to "Enter Results" once a date has been accepted.
+bool frmEnterResults::handleBoxEvent(int index, QEvent* event)
+{
+    QLineEdit* text = m_boxes[static_cast<std::size_t>(index)];
+    if (IsLeftClick(event)) {
+        text->clear();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && index > 0 && !m_keepBoxText) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            text->clear();
+            break;
+        default: // the window coming back to the front keeps what the box holds
+            break;
+        }
+        return false;
+    }
+    if (IsEnterKey(event)) {
+        if (index + 1 < BallBoxCount) {
+            m_boxes[static_cast<std::size_t>(index + 1)]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (m_updateDB->isEnabled()) {
+            m_updateDB->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmEnterResults::onDateClicked()
+{
+    applyDateReaction(
+        ReactToDateClick(DateWindow::EnterResults, m_calendar->selectedDate(), m_services.clock));
+}
+
+void frmEnterResults::applyDateReaction(const DateClickReaction& reaction)
+{
+    if (!reaction.message.isEmpty())
+        m_services.messages.inform(DisplayText(reaction.message), MessageService::Icon::None);
+    if (reaction.label6)
+        m_label6->setText(*reaction.label6);
+    if (reaction.clearText1)
+        box(BallBox::Text1)->clear();
+    if (reaction.actionButton != ButtonChange::Keep)
+        m_updateDB->setEnabled(reaction.actionButton == ButtonChange::Enable);
+    switch (reaction.focus) {
+    case DateFocus::Text1:
+        box(BallBox::Text1)->setFocus(Qt::OtherFocusReason);
+        break;
+    case DateFocus::ActionButton:
+        m_updateDB->setFocus(Qt::OtherFocusReason);
+        break;
+    case DateFocus::Cancel:
+        m_quitform->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void frmEnterResults::onEnterResults()
+{
+    const EntryOutcome outcome =
+        EnterDrawing(m_store, m_calendar->selectedDate(), ballTexts(), m_services.clock);
+    switch (outcome.result) {
+    case EntryOutcome::Result::Refused:
+        refuseEntry(outcome.check);
+        return;
+    case EntryOutcome::Result::NotStored:
+        // Nothing was written: the history is as loaded and everything typed stays.
+        m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Critical);
+        return;
+    case EntryOutcome::Result::Stored:
+        break;
+    }
+
+    m_state.history.HistoryStale = true;
+    if (m_services.messages.askYesNo(DisplayText(outcome.message), MessageService::Icon::None)) {
+        // Another drawing, for the same date unless another one is clicked.
+        setBallTexts(NextEntryBallTexts());
+        box(BallBox::Text1)->setFocus(Qt::OtherFocusReason);
+    } else {
+        close();
+    }
+}
+
+void frmEnterResults::refuseEntry(const EntryCheck& check)
+{
+    m_services.messages.inform(DisplayText(check.message), MessageService::Icon::None);
+    switch (check.problem) {
+    case EntryProblem::Date: {
+        DateClickReaction reaction =
+            ReactToDateClick(DateWindow::EnterResults, m_calendar->selectedDate(), m_services.clock);
+        reaction.message.clear(); // already shown
+        applyDateReaction(reaction);
+        break;
+    }
+    case EntryProblem::Ball: {
+        // The refused box takes the focus and keeps its text, selected for retyping.
+        QLineEdit* refused = box(check.box);
+        m_keepBoxText = true;
+        refused->setFocus(Qt::OtherFocusReason);
+        m_keepBoxText = false;
+        refused->selectAll();
+        break;
+    }
+    case EntryProblem::Duplicate:
+    case EntryProblem::None:
+        break;
+    }
+}
+
+void frmEnterResults::openLotteryHomePage()
+{
+    if (!m_services.browser.open(m_lotteryHomePage))
+        m_services.messages.inform(
+            QStringLiteral("Could not open %1 in your web browser.").arg(m_lotteryHomePage.toDisplayString()),
+            MessageService::Icon::Information);
+}
+
+BallTexts frmEnterResults::ballTexts() const
+{
+    BallTexts texts;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        texts[k] = m_boxes[k]->text();
+    return texts;
+}
+
+void frmEnterResults::setBallTexts(const BallTexts& texts)
+{
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        m_boxes[k]->setText(texts[k]);
+}
+
+QLineEdit* frmEnterResults::box(BallBox which) const
+{
+    return m_boxes.at(static_cast<std::size_t>(BoxNumber(which) - 1));
+}
+
+} // namespace lumo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "EntryChecks.h"
+#include "PlatformServices.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <array>
+
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumo {
+
+struct AppState;
+class HistoryStore;
+
+// "Enter Drawing Results": the drawing date picked on a calendar, the five main
+// numbers and the Lumo Ball typed into six boxes, stored (after a backup of the
+// history file) by "Enter Results". Modeless; destroyed when closed, so every
+// opening starts afresh.
+class frmEnterResults final : public QWidget
+{
+    Q_OBJECT
+public:
+    frmEnterResults(AppState& state, const HistoryStore& store, Services services, QUrl lotteryHomePage,
+                    QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void onDateClicked();
+    void applyDateReaction(const DateClickReaction& reaction);
+    void onEnterResults();
+    void refuseEntry(const EntryCheck& check);
+    void openLotteryHomePage();
+    bool handleBoxEvent(int index, QEvent* event);
+
+    BallTexts ballTexts() const;
+    void setBallTexts(const BallTexts& texts);
+    QLineEdit* box(BallBox which) const;
+
+    AppState& m_state;
+    const HistoryStore& m_store;
+    Services m_services;
+    QUrl m_lotteryHomePage;
+
+    QCalendarWidget* m_calendar = nullptr;
+    QWidget* m_calendarDays = nullptr; // the calendar's grid of days
+    std::array<QLineEdit*, BallBoxCount> m_boxes{};
+    QLabel* m_image = nullptr;
+    QLabel* m_label6 = nullptr;
+    QPushButton* m_updateDB = nullptr;
+    QPushButton* m_quitform = nullptr;
+    // Set while the focus goes back to a refused box, which keeps its text.
+    bool m_keepBoxText = false;
+};
+
+} // namespace lumo

@@ -1,0 +1,227 @@
+#include "frmSearchResults.h"
+
+#include "BallShape.h"
+#include "FormLayout.h"
+#include "HistoryStore.h"
+#include "ResultsSearch.h"
+
+#include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+namespace lumo {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// Shrinks the label's font until its text fits its width: the faces that stand
+// in for the classic Windows ones run wider.
+void FitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
+
+} // namespace
+
+frmSearchResults::frmSearchResults(const HistoryStore& store, Services services, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_store(store), m_services(services)
+{
+    setObjectName(QStringLiteral("frmSearchResults"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Search History for Winners by Date"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The outer size less the tool window's title bar and borders.
+    setFixedSize(Px(8745 - 90), Px(5115 - 330));
+    buildControls();
+
+    // Load: nothing to search yet, the calendar on today, the focus on "Cancel".
+    m_searchDB->setEnabled(false);
+    m_calendar->setSelectedDate(m_services.clock.today());
+    m_quitform->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveTopLeft(area.topLeft() + QPoint(Px(4185), Px(4020)));
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        move(frame.topLeft());
+    }
+}
+
+void frmSearchResults::buildControls()
+{
+    auto* label12 = MakeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
+                              FormFont(QStringLiteral("MS Sans Serif"), 12, true), Qt::AlignHCenter);
+    PlaceTwips(label12, 2160, 300, 4815, 375);
+
+    m_captionFont = FormFont(QStringLiteral("Arial"), 9.75, true);
+    auto* label1 =
+        MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), m_captionFont, Qt::AlignHCenter);
+    PlaceTwips(label1, 360, 1320, 2535, 255);
+    m_label2 = MakeLabel(this, "Label2", SearchCaption(), m_captionFont, Qt::AlignHCenter);
+    PlaceTwips(m_label2, 3600, 1320, 4755, 255);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("MonthView1"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_calendar->setAccessibleName(QStringLiteral("Date to search"));
+    PlaceTwips(m_calendar, 240, 1800, 2700, 2370);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &frmSearchResults::onDateClicked);
+    // Enter on the calendar counts as a click on the selected date.
+    m_calendarDays = m_calendar->findChild<QTableView*>();
+    if (m_calendarDays)
+        m_calendarDays->installEventFilter(this);
+
+    static constexpr int shapeLefts[] = {3480, 4320, 5160, 6000, 6840, 7680};
+    for (int k = 0; k < BallBoxCount; ++k) {
+        auto* shape = new BallShape(k == 5 ? LightYellow() : QColor(Qt::white), this);
+        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        shape->setProperty("index", k);
+        PlaceTwips(shape, shapeLefts[k], 1800, 735, 675);
+    }
+
+    static constexpr int boxLefts[] = {3600, 4440, 5280, 6120, 6960, 7800};
+    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
+    for (int k = 0; k < BallBoxCount; ++k) {
+        const bool bonus = k == 5;
+        auto* text = new QLineEdit(UnsetBallText(), this);
+        text->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        text->setReadOnly(true);
+        text->setFrame(false);
+        text->setAlignment(Qt::AlignCenter);
+        text->setMaxLength(static_cast<int>(BallTextMaxLength));
+        text->setFont(ballFont);
+        text->setTextMargins(0, 0, 0, 0);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
+        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
+        text->setPalette(palette);
+        text->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
+        PlaceTwips(text, boxLefts[k], 1920, 495, k == 0 ? 405 : 435);
+        m_boxes[static_cast<std::size_t>(k)] = text;
+    }
+
+    auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true),
+                         Qt::AlignHCenter);
+    PlaceTwips(lb, 7800, 2580, 495, 255);
+
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setFrameShape(QFrame::Box);
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(QIcon(QStringLiteral(":/lumoria/logo.svg")).pixmap(QSize(Px(1230) - 2, Px(750) - 2)));
+    PlaceTwips(image, 3720, 2880, 1230, 750);
+
+    auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
+    PlaceTwips(label7, 5520, 3120, 1095, 255);
+
+    m_label6 =
+        MakeLabel(this, "Label6", QString(), FormFont(QStringLiteral("Arial"), 9.75), Qt::AlignHCenter);
+    m_label6->setFrameShape(QFrame::Box);
+    m_label6->setAutoFillBackground(true);
+    QPalette white = m_label6->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    m_label6->setPalette(white);
+    PlaceTwips(m_label6, 6720, 3060, 1455, 315);
+
+    auto* label9 =
+        MakeLabel(this, "Label9", QStringLiteral("Drawings held on Tue and Fri"), font(), Qt::AlignLeft);
+    PlaceTwips(label9, 480, 4380, 2295, 255);
+
+    m_searchDB = new QPushButton(QStringLiteral("Get Drawing"), this);
+    m_searchDB->setObjectName(QStringLiteral("SearchDB"));
+    PlaceTwips(m_searchDB, 4380, 4260, 1215, 375);
+    connect(m_searchDB, &QPushButton::clicked, this, &frmSearchResults::onGetDrawing);
+
+    m_quitform = new QPushButton(QStringLiteral("Cancel"), this);
+    m_quitform->setObjectName(QStringLiteral("quitform"));
+    PlaceTwips(m_quitform, 6420, 4260, 1095, 375);
+    connect(m_quitform, &QPushButton::clicked, this, &QWidget::close);
+
+    // Enter presses the focused button, as on the platform this window copies.
+    for (QPushButton* button : {m_searchDB, m_quitform})
+        button->setAutoDefault(true);
+
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != image)
+            FitToWidth(label);
+    }
+}
+
+bool frmSearchResults::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_calendarDays && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onDateClicked();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSearchResults::onDateClicked()
+{
+    const DateClickReaction reaction =
+        ReactToDateClick(DateWindow::SearchResults, m_calendar->selectedDate(), m_services.clock);
+    if (!reaction.message.isEmpty())
+        m_services.messages.inform(DisplayText(reaction.message), MessageService::Icon::None);
+    if (reaction.label6)
+        m_label6->setText(*reaction.label6);
+    if (reaction.actionButton != ButtonChange::Keep)
+        m_searchDB->setEnabled(reaction.actionButton == ButtonChange::Enable);
+    if (reaction.focus == DateFocus::ActionButton)
+        m_searchDB->setFocus(Qt::OtherFocusReason);
+    else
+        m_quitform->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSearchResults::onGetDrawing()
+{
+    const SearchOutcome outcome = SearchDrawing(m_store, m_calendar->selectedDate());
+    // Every search needs a new click on the calendar.
+    m_searchDB->setEnabled(false);
+    switch (outcome.result) {
+    case SearchOutcome::Result::Found:
+        m_label2->setFont(m_captionFont);
+        m_label2->setText(outcome.label2);
+        FitToWidth(m_label2);
+        for (std::size_t k = 0; k < m_boxes.size(); ++k)
+            m_boxes[k]->setText(outcome.boxes[k]);
+        break;
+    case SearchOutcome::Result::NotFound:
+        m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Information);
+        break;
+    case SearchOutcome::Result::Failed:
+        m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Critical);
+        break;
+    }
+}
+
+} // namespace lumo
