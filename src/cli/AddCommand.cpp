@@ -74,11 +74,7 @@ int RunAddCommand(const QStringList& arguments)
         err() << DisplayText(outcome.message) << Qt::endl;
         return ExitError;
     }
-    const DrawingRecord& drawing = outcome.drawing;
-    out() << drawing.GameDate.toString(Qt::ISODate);
-    for (int ball : drawing.mainBalls())
-        out() << '\t' << ball;
-    out() << '\t' << drawing.LumoBall << Qt::endl;
+    PrintDrawing(outcome.drawing);
     return ExitOk;
 }
 

@@ -49,6 +49,27 @@ HistoryStore StoreFromOptions(const QCommandLineParser& parser)
     return HistoryStore();
 }
 
+bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& random)
+{
+    const auto drawings = store.ReadDrawings();
+    if (!drawings) {
+        err() << drawings.error() << Qt::endl;
+        return false;
+    }
+    const LoadReport report = LoadHistory(tables, *drawings, QDate::currentDate(), random);
+    if (report.skippedRows > 0)
+        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+    return true;
+}
+
+void PrintDrawing(const DrawingRecord& drawing)
+{
+    out() << drawing.GameDate.toString(Qt::ISODate);
+    for (int ball : drawing.mainBalls())
+        out() << '\t' << ball;
+    out() << '\t' << drawing.LumoBall << Qt::endl;
+}
+
 QDate ParseIsoDate(const QString& text)
 {
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HistoryStore.h"
+#include "HistoryTables.h"
+#include "RandomSource.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -20,6 +22,11 @@ bool ParseArguments(QCommandLineParser& parser, const QString& command, const QS
 // The store named by --db, or NY-Lumo.mdb in the working directory found as the
 // program finds it.
 HistoryStore StoreFromOptions(const QCommandLineParser& parser);
+// Reads the store and loads its statistics into tables, telling standard error
+// about skipped rows. False (after printing the error) when the store cannot be read.
+bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& random);
+// "YYYY-MM-DD<TAB>b1<TAB>...<TAB>b5<TAB>lumoball" on standard output.
+void PrintDrawing(const DrawingRecord& drawing);
 // Reads a YYYY-MM-DD date; invalid when the text is not one.
 QDate ParseIsoDate(const QString& text);
 

@@ -34,17 +34,11 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
         return exitCode;
 
     HistoryStore store = StoreFromOptions(parser);
-    const auto drawings = store.ReadDrawings();
-    if (!drawings) {
-        err() << drawings.error() << Qt::endl;
-        return ExitError;
-    }
     HistoryTables tables;
     RandomSource random;
     random.SeedFromClock();
-    const LoadReport report = LoadHistory(tables, *drawings, QDate::currentDate(), random);
-    if (report.skippedRows > 0)
-        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+    if (!LoadStoreHistory(store, tables, random))
+        return ExitError;
 
     const NumbersView view = history ? DisplayHistory(tables).view : OverdueView(tables);
     out() << "games\t" << tables.HistoryGames << '\n';
@@ -97,11 +91,7 @@ int RunFindCommand(const QStringList& arguments)
         err() << "No drawing is stored for " << date.toString(Qt::ISODate) << "." << Qt::endl;
         return ExitNotFound;
     }
-    const DrawingRecord& drawing = **found;
-    out() << drawing.GameDate.toString(Qt::ISODate);
-    for (int ball : drawing.mainBalls())
-        out() << '\t' << ball;
-    out() << '\t' << drawing.LumoBall << Qt::endl;
+    PrintDrawing(**found);
     return ExitOk;
 }
 

@@ -79,15 +79,9 @@ int RunPickCommand(const QStringList& arguments)
 
     // The history load ranks with the same random source, as the program does.
     HistoryStore store = StoreFromOptions(parser);
-    const auto drawings = store.ReadDrawings();
-    if (!drawings) {
-        err() << drawings.error() << Qt::endl;
-        return ExitError;
-    }
     HistoryTables tables;
-    const LoadReport report = LoadHistory(tables, *drawings, QDate::currentDate(), random);
-    if (report.skippedRows > 0)
-        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+    if (!LoadStoreHistory(store, tables, random))
+        return ExitError;
     for (int i = 0; i < count; ++i)
         PrintTicket(SuperPick(tables, random).pick);
     out() << Qt::flush;
