@@ -86,7 +86,7 @@ void StepByStepRankSort(int low, int high, QList<RankEntry>& table, RandomSource
     }
 }
 
-struct WaveSpec
+struct WaveLayout
 {
     quint32 sampleRate = 8000;
     quint16 channels = 1;
@@ -97,34 +97,34 @@ struct WaveSpec
     bool dataBeforeFormat = false;
 };
 
-QByteArray Wave(const WaveSpec& spec)
+QByteArray Wave(const WaveLayout& layout)
 {
     QByteArray format;
     {
         QDataStream out(&format, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
-        const quint16 blockAlign = static_cast<quint16>(spec.channels * spec.bitsPerSample / 8);
+        const quint16 blockAlign = static_cast<quint16>(layout.channels * layout.bitsPerSample / 8);
         out.writeRawData("fmt ", 4);
-        out << quint32(16) << quint16(1) << spec.channels << spec.sampleRate
-            << quint32(spec.sampleRate * blockAlign) << blockAlign << spec.bitsPerSample;
+        out << quint32(16) << quint16(1) << layout.channels << layout.sampleRate
+            << quint32(layout.sampleRate * blockAlign) << blockAlign << layout.bitsPerSample;
     }
     QByteArray data;
     {
         QDataStream out(&data, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
         out.writeRawData("data", 4);
-        out << spec.dataBytes;
+        out << layout.dataBytes;
     }
-    data.append(QByteArray(static_cast<qsizetype>(spec.writtenBytes), '\x80'));
+    data.append(QByteArray(static_cast<qsizetype>(layout.writtenBytes), '\x80'));
     QByteArray list;
-    if (spec.listChunkFirst) {
+    if (layout.listChunkFirst) {
         QDataStream out(&list, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
         out.writeRawData("LIST", 4);
         out << quint32(5);
         out.writeRawData("abcde\0", 6); // five bytes and the pad byte
     }
-    const QByteArray chunks = spec.dataBeforeFormat ? data + format : format + list + data;
+    const QByteArray chunks = layout.dataBeforeFormat ? data + format : format + list + data;
     QByteArray wave;
     QDataStream out(&wave, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
