@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "BallShape.h"
 #include "FormLayout.h"
+#include "FormWidgets.h"
 #include "HistoryStore.h"
 #include "ResultsEntry.h"
 
@@ -21,27 +22,6 @@
 namespace lumo {
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  Qt::Alignment alignment)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
-// Shrinks the label's font until its text fits its width: the faces that stand
-// in for the classic Windows ones run wider.
-void FitToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
-}
 
 bool IsEnterKey(const QEvent* event)
 {
@@ -98,12 +78,7 @@ void frmEnterResults::buildControls()
                              headingFont, Qt::AlignHCenter);
     PlaceTwips(label2, 3960, 360, 3975, 255);
 
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("MonthView1"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
-    m_calendar->setAccessibleName(QStringLiteral("Date of drawing"));
+    m_calendar = MakeMonthCalendar(this, QStringLiteral("Date of drawing"));
     PlaceTwips(m_calendar, 180, 960, 2700, 2370);
     connect(m_calendar, &QCalendarWidget::clicked, this, &frmEnterResults::onDateClicked);
     // Enter on the calendar counts as a click on the selected date.
@@ -111,40 +86,20 @@ void frmEnterResults::buildControls()
     if (m_calendarDays)
         m_calendarDays->installEventFilter(this);
 
-    static constexpr int shapeLefts[] = {3480, 4320, 5160, 6000, 6840, 7680};
-    for (int k = 0; k < BallBoxCount; ++k) {
-        auto* shape = new BallShape(k == 5 ? LightYellow() : QColor(Qt::white), this);
-        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        shape->setProperty("index", k);
-        PlaceTwips(shape, shapeLefts[k], 840, 735, 675);
-    }
-
-    static constexpr int boxLefts[] = {3600, 4440, 5280, 6120, 6960, 7800};
-    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
-    for (int k = 0; k < BallBoxCount; ++k) {
-        const bool bonus = k == 5;
-        auto* text = new QLineEdit(UnsetBallText(), this);
-        text->setObjectName(QStringLiteral("Text%1").arg(k + 1));
-        text->setFrame(false);
-        text->setAlignment(Qt::AlignCenter);
-        text->setMaxLength(static_cast<int>(BallTextMaxLength));
-        text->setFont(ballFont);
-        text->setTextMargins(0, 0, 0, 0);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
-        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
-        text->setPalette(palette);
-        text->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
-        PlaceTwips(text, boxLefts[k], 960, 495, k == 0 ? 405 : 435);
-        text->installEventFilter(this);
-        m_boxes[static_cast<std::size_t>(k)] = text;
+    static constexpr BallRowLayout balls{
+        {3480, 4320, 5160, 6000, 6840, 7680}, 840, {3600, 4440, 5280, 6120, 6960, 7800}, 960};
+    m_boxes = MakeBallRow(this, balls, false);
+    for (QLineEdit* box : m_boxes) {
+        box->setMaxLength(static_cast<int>(BallTextMaxLength));
+        box->setText(UnsetBallText());
+        box->installEventFilter(this);
     }
 
     static constexpr const char* ballLabels[] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
     for (int k = 0; k < 5; ++k) {
         auto* label =
             MakeLabel(this, ballLabels[k], QStringLiteral("Ball %1").arg(k + 1), headingFont, Qt::AlignRight);
-        PlaceTwips(label, shapeLefts[k], 1560, 615, 255);
+        PlaceTwips(label, balls.shapeLefts[static_cast<std::size_t>(k)], 1560, 615, 255);
     }
     auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), headingFont, Qt::AlignHCenter);
     PlaceTwips(lb, 7800, 1560, 495, 255);
@@ -164,14 +119,7 @@ void frmEnterResults::buildControls()
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
     PlaceTwips(label7, 5340, 2280, 1095, 255);
 
-    m_label6 =
-        MakeLabel(this, "Label6", QString(), FormFont(QStringLiteral("Arial"), 9.75), Qt::AlignHCenter);
-    m_label6->setFrameShape(QFrame::Box);
-    m_label6->setAutoFillBackground(true);
-    QPalette white = m_label6->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    m_label6->setPalette(white);
+    m_label6 = MakeDateBox(this);
     PlaceTwips(m_label6, 6540, 2280, 1455, 255);
 
     m_updateDB = new QPushButton(QStringLiteral("Enter Results"), this);

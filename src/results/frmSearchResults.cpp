@@ -2,6 +2,7 @@
 
 #include "BallShape.h"
 #include "FormLayout.h"
+#include "FormWidgets.h"
 #include "HistoryStore.h"
 #include "ResultsSearch.h"
 
@@ -17,31 +18,6 @@
 #include <QTableView>
 
 namespace lumo {
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  Qt::Alignment alignment)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
-// Shrinks the label's font until its text fits its width: the faces that stand
-// in for the classic Windows ones run wider.
-void FitToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
-}
-
-} // namespace
 
 frmSearchResults::frmSearchResults(const HistoryStore& store, Services services, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -84,12 +60,7 @@ void frmSearchResults::buildControls()
     m_label2 = MakeLabel(this, "Label2", SearchCaption(), m_captionFont, Qt::AlignHCenter);
     PlaceTwips(m_label2, 3600, 1320, 4755, 255);
 
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("MonthView1"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
-    m_calendar->setAccessibleName(QStringLiteral("Date to search"));
+    m_calendar = MakeMonthCalendar(this, QStringLiteral("Date to search"));
     PlaceTwips(m_calendar, 240, 1800, 2700, 2370);
     connect(m_calendar, &QCalendarWidget::clicked, this, &frmSearchResults::onDateClicked);
     // Enter on the calendar counts as a click on the selected date.
@@ -97,34 +68,10 @@ void frmSearchResults::buildControls()
     if (m_calendarDays)
         m_calendarDays->installEventFilter(this);
 
-    static constexpr int shapeLefts[] = {3480, 4320, 5160, 6000, 6840, 7680};
-    for (int k = 0; k < BallBoxCount; ++k) {
-        auto* shape = new BallShape(k == 5 ? LightYellow() : QColor(Qt::white), this);
-        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        shape->setProperty("index", k);
-        PlaceTwips(shape, shapeLefts[k], 1800, 735, 675);
-    }
-
-    static constexpr int boxLefts[] = {3600, 4440, 5280, 6120, 6960, 7800};
-    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
-    for (int k = 0; k < BallBoxCount; ++k) {
-        const bool bonus = k == 5;
-        auto* text = new QLineEdit(UnsetBallText(), this);
-        text->setObjectName(QStringLiteral("Text%1").arg(k + 1));
-        text->setReadOnly(true);
-        text->setFrame(false);
-        text->setAlignment(Qt::AlignCenter);
-        text->setMaxLength(static_cast<int>(BallTextMaxLength));
-        text->setFont(ballFont);
-        text->setTextMargins(0, 0, 0, 0);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
-        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
-        text->setPalette(palette);
-        text->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
-        PlaceTwips(text, boxLefts[k], 1920, 495, k == 0 ? 405 : 435);
-        m_boxes[static_cast<std::size_t>(k)] = text;
-    }
+    m_boxes = MakeBallRow(
+        this, {{3480, 4320, 5160, 6000, 6840, 7680}, 1800, {3600, 4440, 5280, 6120, 6960, 7800}, 1920}, true);
+    for (QLineEdit* box : m_boxes)
+        box->setText(UnsetBallText());
 
     auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true),
                          Qt::AlignHCenter);
@@ -140,14 +87,7 @@ void frmSearchResults::buildControls()
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
     PlaceTwips(label7, 5520, 3120, 1095, 255);
 
-    m_label6 =
-        MakeLabel(this, "Label6", QString(), FormFont(QStringLiteral("Arial"), 9.75), Qt::AlignHCenter);
-    m_label6->setFrameShape(QFrame::Box);
-    m_label6->setAutoFillBackground(true);
-    QPalette white = m_label6->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    m_label6->setPalette(white);
+    m_label6 = MakeDateBox(this);
     PlaceTwips(m_label6, 6720, 3060, 1455, 315);
 
     auto* label9 =

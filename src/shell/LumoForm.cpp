@@ -2,6 +2,7 @@
 
 #include "BallShape.h"
 #include "FormLayout.h"
+#include "FormWidgets.h"
 #include "ViewGame.h"
 
 #include <QAction>
@@ -28,16 +29,6 @@ constexpr int StatusBarHeightTwips = 315;
 constexpr int Panel1WidthTwips = 1635;
 constexpr int Panel3WidthTwips = 1620;
 constexpr const char* BaseColumnWidths = "baseColumnWidths";
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(alignment);
-    return label;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& toolTip,
                         const QFont& font)
@@ -69,7 +60,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name)
 
 } // namespace
 
-LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings, QWidget* parent)
+LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings,
+                   QWidget* parent)
     : QMainWindow(parent), m_state(state), m_services(services), m_settings(std::move(settings)),
       m_history(state, store, *this, services)
 {
@@ -85,8 +77,9 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Start-up: only the commands that need no statistics are usable.
-    for (MainCommand command : {MainCommand::Command1, MainCommand::Overdue, MainCommand::QuickPick,
-                                MainCommand::Print, MainCommand::Quit, MainCommand::Continue, MainCommand::SuperPick})
+    for (MainCommand command :
+         {MainCommand::Command1, MainCommand::Overdue, MainCommand::QuickPick, MainCommand::Print,
+          MainCommand::Quit, MainCommand::Continue, MainCommand::SuperPick})
         setCommandEnabled(command, false);
     createListColumns();
     if (m_settings.seedRandomFromClock)
@@ -228,8 +221,8 @@ void LumoForm::buildControls()
     m_command1 = MakeButton(client, "Command1", QStringLiteral("Start"),
                             QStringLiteral("Start New Drawing Simulations"), buttonFont);
     PlaceTwips(m_command1, 480, 1440, 1095, 375);
-    m_quit = MakeButton(client, "Quit", QStringLiteral("Stop"), QStringLiteral("Stop Glimball Drawing Simulations"),
-                        buttonFont);
+    m_quit = MakeButton(client, "Quit", QStringLiteral("Stop"),
+                        QStringLiteral("Stop Glimball Drawing Simulations"), buttonFont);
     PlaceTwips(m_quit, 480, 2040, 1095, 375);
     m_continue = MakeButton(client, "Continue", QStringLiteral("Continue"),
                             QStringLiteral("Pick up where you left off"), buttonFont);
@@ -242,13 +235,14 @@ void LumoForm::buildControls()
     PlaceTwips(m_superPick, 480, 4440, 1095, 375);
     // The window's cancel button: Esc clicks it, but only while it is enabled.
     m_superPick->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_enterResults = MakeButton(client, "EnterResults", QStringLiteral("Enter Results"),
-                                QStringLiteral("Enter new Lumoria drawing results into the database"), buttonFont);
+    m_enterResults =
+        MakeButton(client, "EnterResults", QStringLiteral("Enter Results"),
+                   QStringLiteral("Enter new Lumoria drawing results into the database"), buttonFont);
     PlaceTwips(m_enterResults, 480, 5640, 1215, 375);
 
     const QFont sansSerif = FormFont(QStringLiteral("MS Sans Serif"), 8.25);
-    m_historyButton =
-        MakeButton(client, "History", QStringLiteral("Load History"), QStringLiteral("Load Previous Winners"), sansSerif);
+    m_historyButton = MakeButton(client, "History", QStringLiteral("Load History"),
+                                 QStringLiteral("Load Previous Winners"), sansSerif);
     PlaceTwips(m_historyButton, 3000, 4920, 1215, 375);
     m_overdue = MakeButton(client, "Overdue", QStringLiteral("Overdue"),
                            QStringLiteral("View Numbers that haven't been picked in a while"), sansSerif);
@@ -256,8 +250,8 @@ void LumoForm::buildControls()
     m_command2 = MakeButton(client, "Command2", QStringLiteral("Exit"), QString(), sansSerif);
     PlaceTwips(m_command2, 6120, 4920, 1215, 375);
 
-    m_games = MakeLabel(client, "Games", QStringLiteral("History Games:"), FormFont(QStringLiteral("Arial"), 9.75, true),
-                        Qt::AlignLeft | Qt::AlignVCenter);
+    m_games = MakeLabel(client, "Games", QStringLiteral("History Games:"),
+                        FormFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
     PlaceTwips(m_games, 4020, 5700, 2295, 255);
 
     connect(m_historyButton, &QPushButton::clicked, this, [this] { m_history.onHistoryClicked(); });
@@ -284,8 +278,8 @@ void LumoForm::buildStatusBar()
     };
     m_panel1 = panel("StatusBar1_Panel1", QStringLiteral("First Game in History:"), Panel1WidthTwips);
     // The middle panel takes the rest: bar width less the other two and 40 twips.
-    m_panel2 = panel("StatusBar1_Panel2", QString(),
-                     ClientWidthTwips - (Panel3WidthTwips + Panel1WidthTwips) - 40);
+    m_panel2 =
+        panel("StatusBar1_Panel2", QString(), ClientWidthTwips - (Panel3WidthTwips + Panel1WidthTwips) - 40);
     m_panel3 = panel("StatusBar1_Panel3", QStringLiteral("Last Game in History:"), Panel3WidthTwips);
     fitStatusPanels();
 }
@@ -399,13 +393,14 @@ void LumoForm::fitStatusPanels()
     // Panels 1 and 3 keep their set widths unless their text needs more, so a
     // date never gets cut off; the middle panel takes what is left.
     auto fit = [](QLabel* panel, int widthTwips) {
-        const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() + 6;
+        const int needed =
+            panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() + 6;
         panel->setFixedWidth(qMax(Px(widthTwips), needed));
     };
     fit(m_panel1, Panel1WidthTwips);
     fit(m_panel3, Panel3WidthTwips);
-    m_panel2->setFixedWidth(
-        qMax(0, Px(ClientWidthTwips) - m_panel1->width() - m_panel3->width() - Px(40) - statusBar()->layout()->spacing() * 2 - 8));
+    m_panel2->setFixedWidth(qMax(0, Px(ClientWidthTwips) - m_panel1->width() - m_panel3->width() - Px(40) -
+                                        statusBar()->layout()->spacing() * 2 - 8));
 }
 
 void LumoForm::setBallText(int index, const QString& text)

@@ -1,0 +1,92 @@
+#include "FormWidgets.h"
+
+#include "BallShape.h"
+#include "FormLayout.h"
+
+#include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lumo {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    label->setAlignment(alignment);
+    return label;
+}
+
+void FitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
+
+std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layout, bool readOnly)
+{
+    std::array<QLineEdit*, 6> boxes{};
+    for (int k = 0; k < 6; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        const bool bonus = k == 5;
+        auto* shape = new BallShape(bonus ? LightYellow() : QColor(Qt::white), parent);
+        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        shape->setProperty("index", k);
+        PlaceTwips(shape, layout.shapeLefts[index], layout.shapeTop, 735, 675);
+    }
+    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
+    for (int k = 0; k < 6; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        const bool bonus = k == 5;
+        auto* box = new QLineEdit(QStringLiteral("?"), parent);
+        box->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        box->setReadOnly(readOnly);
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(2);
+        box->setFont(ballFont);
+        box->setTextMargins(0, 0, 0, 0);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
+        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
+        box->setPalette(palette);
+        box->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
+        PlaceTwips(box, layout.boxLefts[index], layout.boxTop, 495, k == 0 ? 405 : 435);
+        boxes[index] = box;
+    }
+    return boxes;
+}
+
+QCalendarWidget* MakeMonthCalendar(QWidget* parent, const QString& accessibleName)
+{
+    auto* calendar = new QCalendarWidget(parent);
+    calendar->setObjectName(QStringLiteral("MonthView1"));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
+    calendar->setAccessibleName(accessibleName);
+    return calendar;
+}
+
+QLabel* MakeDateBox(QWidget* parent)
+{
+    QLabel* box =
+        MakeLabel(parent, "Label6", QString(), FormFont(QStringLiteral("Arial"), 9.75), Qt::AlignHCenter);
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    QPalette white = box->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    box->setPalette(white);
+    return box;
+}
+
+} // namespace lumo

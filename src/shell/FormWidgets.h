@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <array>
+
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace lumo {
+
+// A label named name; a horizontal alignment alone is centred vertically.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment = Qt::AlignCenter);
+
+// Shrinks the label's font until its text fits its width: the faces that stand
+// in for the classic Windows ones run wider.
+void FitToWidth(QLabel* label);
+
+// Where a row of six balls stands (twips): the circles Shape1_0..5 and, on
+// them, the boxes Text1..Text6; the sixth is the Lumo Ball on light yellow.
+struct BallRowLayout
+{
+    std::array<int, 6> shapeLefts;
+    int shapeTop;
+    std::array<int, 6> boxLefts;
+    int boxTop;
+};
+
+// The six ball boxes on their circles, "?" in each, navy numbers (black on the
+// Lumo Ball) in Arial 18 bold, at most two characters.
+std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layout, bool readOnly);
+
+// The month calendar MonthView1 the results windows pick their dates in.
+QCalendarWidget* MakeMonthCalendar(QWidget* parent, const QString& accessibleName);
+
+// The framed white box Label6 that shows the chosen date.
+QLabel* MakeDateBox(QWidget* parent);
+
+} // namespace lumo
