@@ -36,16 +36,6 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
 }
 
-void LumoriaApp::showAbout()
-{
-    if (!m_about)
-        m_about = new frmCLQ_About(m_form.get());
-    m_about->setMainIcon(m_form->windowIcon());
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
-}
-
 namespace {
 
 // A window that has been closed is on its way out: the next opening starts afresh.
@@ -63,6 +53,14 @@ void BringForward(QWidget* window)
 }
 
 } // namespace
+
+void LumoriaApp::showAbout()
+{
+    if (!IsOpen(m_about))
+        m_about = new frmCLQ_About(m_form.get());
+    m_about->setMainIcon(m_form->windowIcon());
+    BringForward(m_about);
+}
 
 void LumoriaApp::showEnterResults()
 {
