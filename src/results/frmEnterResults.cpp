@@ -9,14 +9,12 @@
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 
 namespace lumo {
@@ -58,14 +56,7 @@ frmEnterResults::frmEnterResults(AppState& state, const HistoryStore& store, Ser
     m_calendar->setSelectedDate(m_services.clock.today());
     m_quitform->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveTopLeft(area.topLeft() + QPoint(Px(4185), Px(4020)));
-        frame.moveRight(qMin(frame.right(), area.right()));
-        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
-        move(frame.topLeft());
-    }
+    PlaceOnScreen(this, 4185, 4020);
 }
 
 void frmEnterResults::buildControls()

@@ -8,13 +8,11 @@
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 
 namespace lumo {
@@ -37,14 +35,7 @@ frmSearchResults::frmSearchResults(const HistoryStore& store, Services services,
     m_calendar->setSelectedDate(m_services.clock.today());
     m_quitform->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveTopLeft(area.topLeft() + QPoint(Px(4185), Px(4020)));
-        frame.moveRight(qMin(frame.right(), area.right()));
-        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
-        move(frame.topLeft());
-    }
+    PlaceOnScreen(this, 4185, 4020);
 }
 
 void frmSearchResults::buildControls()

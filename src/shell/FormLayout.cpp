@@ -1,6 +1,8 @@
 #include "FormLayout.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace lumo {
@@ -8,6 +10,27 @@ namespace lumo {
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(TwipsRect(left, top, width, height));
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+void PlaceOnScreen(QWidget* window, int leftTwips, int topTwips)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = window->frameGeometry();
+        frame.moveTopLeft(area.topLeft() + QPoint(Px(leftTwips), Px(topTwips)));
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        window->move(frame.topLeft());
+    }
 }
 
 QFont FormFont(const QString& windowsFamily, double pointSize, bool bold)

@@ -18,6 +18,12 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 }
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
+// Centres the window on the primary screen.
+void CenterOnScreen(QWidget* window);
+// Puts the window's top-left corner at the given twips from the screen's, moved
+// back as far as needed to keep it whole on the screen.
+void PlaceOnScreen(QWidget* window, int leftTwips, int topTwips);
+
 // The classic Windows faces mapped to metric-compatible free fonts:
 // Arial -> Liberation Sans, Verdana -> DejaVu Sans, the narrower Tahoma and
 // MS Sans Serif -> DejaVu Sans Condensed.

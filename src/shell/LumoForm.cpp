@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -86,12 +85,8 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
         m_state.random.SeedFromClock();
     m_historyButton->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    adjustSize();
+    CenterOnScreen(this);
 }
 
 LumoForm::~LumoForm() = default;
@@ -481,11 +476,7 @@ void LumoForm::showSelectedDrawing(NumberList list)
         return;
     if (!m_viewer) {
         m_viewer = new ViewGame(this);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = m_viewer->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_viewer->move(frame.topLeft());
-        }
+        CenterOnScreen(m_viewer);
     }
     m_viewer->showDrawing(viewed->drawing, viewed->heading);
     m_viewer->show();

@@ -4,11 +4,9 @@
 #include "FormLayout.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace lumo {
 
@@ -45,11 +43,7 @@ frmCLQ_About::frmCLQ_About(QWidget* parent)
     close->raise();
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = frameGeometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    CenterOnScreen(this);
 }
 
 void frmCLQ_About::setMainIcon(const QIcon& icon)

@@ -4,9 +4,7 @@
 #include "FormLayout.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace lumo {
 
@@ -34,11 +32,7 @@ frmSplash1::frmSplash1(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
                      {4380, 1440, 2415, 255}},
                     ShortVersionText());
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(this);
     setFocusPolicy(Qt::StrongFocus);
 
     m_timer = new QTimer(this);
