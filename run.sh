@@ -11,10 +11,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 data="${LUMORIA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/lumoria}"
 mkdir -p "$data"
-shopt -s nocaseglob nullglob
-existing=("$data"/NY-Lumo.mdb)
-shopt -u nocaseglob nullglob
-if ((${#existing[@]} == 0)); then
+# The program finds the file whatever the case of its name, and so does this.
+if [ -z "$(find "$data" -maxdepth 1 -iname 'NY-Lumo.mdb' -print -quit)" ]; then
   cp "$root/assets/NY-Lumo.mdb" "$data/NY-Lumo.mdb"
   echo "Copied the sample history to $data/NY-Lumo.mdb"
 fi
