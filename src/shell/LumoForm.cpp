@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -209,6 +210,7 @@ void LumoForm::buildControls()
     PlaceTwips(m_list2, 5400, 2940, 3015, 1815);
     for (QTreeWidget* list : {m_list1, m_list2}) {
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
         connect(list, &QTreeWidget::itemClicked, this,
                 [this](QTreeWidgetItem* item) { m_history.onItemClicked(item->text(2)); });
     }
@@ -458,9 +460,18 @@ bool LumoForm::eventFilter(QObject* watched, QEvent* event)
         openPage(m_settings.gameHomePage);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (NumberList list : {NumberList::Main, NumberList::Bonus}) {
-            if (watched == listView(list)->viewport()) {
+    for (NumberList list : {NumberList::Main, NumberList::Bonus}) {
+        QTreeWidget* view = listView(list);
+        if (watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            showSelectedDrawing(list);
+            return true;
+        }
+        // From the keyboard, Enter on the current row does what a click and a
+        // double-click on it do.
+        if (watched == view && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && view->currentItem()) {
+                m_history.onItemClicked(view->currentItem()->text(2));
                 showSelectedDrawing(list);
                 return true;
             }

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -50,6 +51,16 @@ void frmCLQ_About::setMainIcon(const QIcon& icon)
 {
     if (auto* image = findChild<QLabel*>(QStringLiteral("Image1")))
         image->setPixmap(icon.pixmap(image->size()));
+}
+
+void frmCLQ_About::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as "Close" does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace lumo

@@ -12,6 +12,9 @@ public:
     explicit frmCLQ_About(QWidget* parent = nullptr);
     // The main window's icon, set again each time the window is brought forward.
     void setMainIcon(const QIcon& icon);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace lumo

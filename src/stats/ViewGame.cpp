@@ -3,6 +3,7 @@
 #include "FormLayout.h"
 #include "FormWidgets.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,16 @@ void ViewGame::showDrawing(const DrawingRecord& drawing, const QString& heading)
         m_balls[static_cast<std::size_t>(k)]->setText(QString::number(mains[static_cast<std::size_t>(k)]));
     m_balls[5]->setText(QString::number(drawing.LumoBall));
     m_heading->setText(heading);
+}
+
+void ViewGame::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as "Close" does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace lumo

@@ -20,6 +20,9 @@ public:
     explicit ViewGame(QWidget* parent = nullptr);
     void showDrawing(const DrawingRecord& drawing, const QString& heading);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QLabel* m_heading;
     std::array<QLineEdit*, 6> m_balls{};

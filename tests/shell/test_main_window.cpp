@@ -51,6 +51,7 @@ private Q_SLOTS:
     void overdueViewListsInExchangeSortOrder();
     void viewerShowsTheDrawingOfTheClickedRow();
     void neverRowsGiveTheirMessages();
+    void enterOnARowShowsItsDrawing();
     void doubleClickWithoutASelectionSaysSo();
     void escapeRunsSuperPickOnlyWhenEnabled();
     void logoAndHelpOpenTheirPages();
@@ -302,6 +303,11 @@ void TestMainWindow::viewerShowsTheDrawingOfTheClickedRow()
     // "Close" destroys it; the next double-click makes a new one, already filled.
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     QTRY_VERIFY(!m_app->mainWindow().drawingViewer());
+    doubleClickRow("ListView1", row6);
+    QVERIFY(m_app->mainWindow().drawingViewer());
+    // Esc closes it too.
+    QTest::keyClick(m_app->mainWindow().drawingViewer(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_app->mainWindow().drawingViewer());
     QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
     doubleClickRow("ListView1", 55);
     QVERIFY(m_app->mainWindow().drawingViewer());
@@ -320,6 +326,24 @@ void TestMainWindow::neverRowsGiveTheirMessages()
     QCOMPARE(m_services->messages.lastText(), QStringLiteral("That LumoBall has never won!  "));
     QCOMPARE(m_services->messages.shown.last().icon, MessageService::Icon::Warning);
     QVERIFY(!m_app->mainWindow().drawingViewer());
+}
+
+void TestMainWindow::enterOnARowShowsItsDrawing()
+{
+    clickHistory();
+    auto* tree = child<QTreeWidget>("ListView2");
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)); // bonus 7, last drawn 1/18/2005
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(m_app->mainWindow().drawingViewer());
+    QCOMPARE(m_app->state().SelectedGameDate, QStringLiteral("1/18/2005"));
+    QCOMPARE(m_app->mainWindow().drawingViewer()->findChild<QLineEdit*>(QStringLiteral("Text6"))->text(),
+             QStringLiteral("7"));
+
+    // A "Never" row from the keyboard gives its message like a double-click.
+    tree->setCurrentItem(tree->topLevelItem(51));
+    QTest::keyClick(tree, Qt::Key_Enter);
+    QCOMPARE(m_services->messages.lastText(), QStringLiteral("That LumoBall has never won!  "));
 }
 
 void TestMainWindow::doubleClickWithoutASelectionSaysSo()

@@ -105,6 +105,11 @@ void TestSplashAbout::aboutIsASingleInstance()
     QTRY_VERIFY(!app.aboutWindow());
     about->trigger();
     QVERIFY(app.aboutWindow());
+    // Esc closes it as "Close" does.
+    QTest::keyClick(app.aboutWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(!app.aboutWindow());
+    about->trigger();
+    QVERIFY(app.aboutWindow());
     QVERIFY(app.aboutWindow() != nullptr && app.aboutWindow()->isVisible());
 }
 
