@@ -18,7 +18,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -37,8 +36,9 @@ bool MakeHistory(const QString& path, QTextStream& err)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                           "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
+            ok = query.exec(
+                     QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
+                                    "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
                  db.transaction() &&
                  query.prepare(QStringLiteral("INSERT INTO GameData VALUES (?, ?, ?, ?, ?, ?, ?)"));
             RandomSource random(19960906);
@@ -133,8 +133,11 @@ int main(int argc, char* argv[])
         checksum += drawings->size() + tables.HistoryGames + shown.view.mainRows.size();
     }
 
-    out << "bench_history: " << first->size() << " drawings, " << runs << " runs (checksum " << checksum << ")\n";
-    out << QStringLiteral("  %1 %2 ms (opens the read binding)\n").arg(QStringLiteral("first ReadDrawings"), -28).arg(firstRead, 0, 'f', 2);
+    out << "bench_history: " << first->size() << " drawings, " << runs << " runs (checksum " << checksum
+        << ")\n";
+    out << QStringLiteral("  %1 %2 ms (opens the read binding)\n")
+               .arg(QStringLiteral("first ReadDrawings"), -28)
+               .arg(firstRead, 0, 'f', 2);
     const auto line = [&](const QString& what, const Figures& figures) {
         out << QStringLiteral("  %1 min %2 ms, median %3 ms\n")
                    .arg(what, -28)

@@ -1,7 +1,6 @@
 #include "CliSupport.h"
 
 #include <QRegularExpression>
-
 #include <cstdio>
 
 namespace lumo::cli {
@@ -26,7 +25,8 @@ void AddDatabaseOption(QCommandLineParser& parser)
                       QStringLiteral("path")});
 }
 
-bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments, int& exitCode)
+bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+                    int& exitCode)
 {
     const QStringList withProgram = QStringList{QStringLiteral("lumoria-cli ") + command} + arguments;
     if (!parser.parse(withProgram)) {

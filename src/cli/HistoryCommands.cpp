@@ -12,7 +12,11 @@ namespace lumo::cli {
 
 namespace {
 
-enum class StatsView { History, Overdue };
+enum class StatsView
+{
+    History,
+    Overdue
+};
 
 void PrintRows(const QString& kind, const QList<ListRow>& rows)
 {
@@ -26,8 +30,9 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
     const QString command = history ? QStringLiteral("history") : QStringLiteral("overdue");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        history ? QStringLiteral("Prints every number's times drawn and last-drawn date, most drawn first.")
-                : QStringLiteral("Prints every number's times drawn and last-drawn date, most overdue first."));
+        history
+            ? QStringLiteral("Prints every number's times drawn and last-drawn date, most drawn first.")
+            : QStringLiteral("Prints every number's times drawn and last-drawn date, most overdue first."));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, command, arguments, exitCode))
@@ -77,8 +82,8 @@ int RunFindCommand(const QStringList& arguments)
     }
     const QDate date = ParseIsoDate(parser.positionalArguments().constFirst());
     if (!date.isValid()) {
-        err() << "\"" << parser.positionalArguments().constFirst() << "\" is not a date of the form YYYY-MM-DD."
-              << Qt::endl;
+        err() << "\"" << parser.positionalArguments().constFirst()
+              << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
         return ExitError;
     }
     const HistoryStore store = StoreFromOptions(parser);

@@ -7,7 +7,10 @@
 namespace lumo {
 
 // The last date on which a number counts as "never drawn": 5 September 1996.
-inline QDate NeverCutOff() { return QDate(1996, 9, 5); }
+inline QDate NeverCutOff()
+{
+    return QDate(1996, 9, 5);
+}
 
 inline const QString& NeverText()
 {

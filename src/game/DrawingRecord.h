@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-
 #include <array>
 
 namespace lumo {

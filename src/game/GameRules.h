@@ -9,8 +9,17 @@ inline constexpr int MainBallCount = 5;
 inline constexpr int MainNumberMax = 56;
 inline constexpr int BonusNumberMax = 52;
 
-inline bool IsMainNumber(int n) { return n >= 1 && n <= MainNumberMax; }
-inline bool IsBonusNumber(int n) { return n >= 1 && n <= BonusNumberMax; }
-inline bool IsDrawingDay(QDate date) { return date.dayOfWeek() == Qt::Tuesday || date.dayOfWeek() == Qt::Friday; }
+inline bool IsMainNumber(int n)
+{
+    return n >= 1 && n <= MainNumberMax;
+}
+inline bool IsBonusNumber(int n)
+{
+    return n >= 1 && n <= BonusNumberMax;
+}
+inline bool IsDrawingDay(QDate date)
+{
+    return date.dayOfWeek() == Qt::Tuesday || date.dayOfWeek() == Qt::Friday;
+}
 
 } // namespace lumo

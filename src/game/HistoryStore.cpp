@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
-
 #include <limits>
 #include <utility>
 
@@ -58,7 +57,8 @@ QSqlDatabase openConnection(const QString& name, const QString& path, bool readO
 class ScopedConnection
 {
 public:
-    ScopedConnection(const QString& path, bool readOnly) : m_name(nextConnectionName(readOnly ? "find" : "append"))
+    ScopedConnection(const QString& path, bool readOnly)
+        : m_name(nextConnectionName(readOnly ? "find" : "append"))
     {
         m_db = openConnection(m_name, path, readOnly);
     }
@@ -145,8 +145,7 @@ bool RollBackInterruptedWrite(const QString& path)
 
 // Runs run, which prepares and executes query; when that fails on a journal left
 // by an interrupted write, rolls the journal back and runs it once more.
-template <typename Run>
-bool RunRecovering(const QSqlQuery& query, const QString& path, Run run)
+template <typename Run> bool RunRecovering(const QSqlQuery& query, const QString& path, Run run)
 {
     if (run())
         return true;
@@ -155,13 +154,15 @@ bool RunRecovering(const QSqlQuery& query, const QString& path, Run run)
     return run();
 }
 
-const QString selectColumns = QStringLiteral("SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData");
+const QString selectColumns =
+    QStringLiteral("SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData");
 
 } // namespace
 
 HistoryStore::HistoryStore(const QDir& folder) : HistoryStore(folder, QString()) {}
 
-HistoryStore::HistoryStore(const QDir& folder, QString fixedFile) : m_folder(folder), m_fixedFile(std::move(fixedFile))
+HistoryStore::HistoryStore(const QDir& folder, QString fixedFile)
+    : m_folder(folder), m_fixedFile(std::move(fixedFile))
 {
 }
 
@@ -178,7 +179,8 @@ HistoryStore::~HistoryStore()
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : m_folder(std::move(other.m_folder)), m_fixedFile(std::move(other.m_fixedFile)),
-      m_readConnection(std::exchange(other.m_readConnection, QString())), m_readPath(std::move(other.m_readPath))
+      m_readConnection(std::exchange(other.m_readConnection, QString())),
+      m_readPath(std::move(other.m_readPath))
 {
 }
 
@@ -242,7 +244,8 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
     }
     // The binding stays open between reads; it is reopened only when the file it
     // names has changed or a previous open failed.
-    if (!m_readConnection.isEmpty() && (m_readPath != path || !QSqlDatabase::database(m_readConnection, false).isOpen()))
+    if (!m_readConnection.isEmpty() &&
+        (m_readPath != path || !QSqlDatabase::database(m_readConnection, false).isOpen()))
         closeReadBinding();
     if (m_readConnection.isEmpty()) {
         m_readConnection = nextConnectionName("read");
@@ -258,14 +261,17 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 
     QSqlQuery query(QSqlDatabase::database(m_readConnection, false));
     query.setForwardOnly(true);
-    if (!RunRecovering(query, path, [&] { return query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")); }))
-        return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    if (!RunRecovering(query, path,
+                       [&] { return query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")); }))
+        return Expected<QList<DrawingRecord>>::failure(
+            sqlMessage(path, QStringLiteral("read"), query.lastError()));
 
     QList<DrawingRecord> drawings;
     while (query.next())
         drawings.append(recordFromQuery(query));
     if (query.lastError().isValid())
-        return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+        return Expected<QList<DrawingRecord>>::failure(
+            sqlMessage(path, QStringLiteral("read"), query.lastError()));
     return drawings;
 }
 
@@ -284,7 +290,8 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
     const auto lookUp = [&] {
-        if (!query.prepare(selectColumns + QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
+        if (!query.prepare(selectColumns +
+                           QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
             return false;
         query.addBindValue(date.toString(Qt::ISODate));
         return query.exec();
@@ -350,8 +357,9 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
     // locks that SQLite holds on it for this process.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
-        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\nThe drawing was not stored.")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Status::failure(
+            QStringLiteral("The history file \"%1\" cannot be written: %2\nThe drawing was not stored.")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
 
     ScopedConnection connection(path, false);
     QSqlDatabase& db = connection.db();
@@ -379,8 +387,8 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
         return Status::failure(backup.error() + QStringLiteral("\nThe drawing was not stored."));
     }
 
-    if (!query.prepare(QStringLiteral(
-            "INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+    if (!query.prepare(QStringLiteral("INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, "
+                                      "LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
         const QSqlError error = query.lastError();
         rollback();
         return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));

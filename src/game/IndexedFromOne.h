@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <array>
 #include <span>
 
@@ -9,8 +8,7 @@ namespace lumo {
 
 // A fixed-size table whose first element is at index 1, as the game's number
 // tables are: entry n belongs to ball number n (or rank position n).
-template <typename T, int N>
-class IndexedFromOne
+template <typename T, int N> class IndexedFromOne
 {
 public:
     static constexpr int Size = N;

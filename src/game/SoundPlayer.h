@@ -3,7 +3,6 @@
 #include "PlatformServices.h"
 
 #include <QHash>
-
 #include <chrono>
 #include <memory>
 

@@ -34,8 +34,9 @@ PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
     const SavedSimulatorButtons saved{m_window.isCommandEnabled(MainCommand::Command1),
                                       m_window.isCommandEnabled(MainCommand::Quit),
                                       m_window.isCommandEnabled(MainCommand::Continue)};
-    for (MainCommand command : {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Command1,
-                                MainCommand::Overdue, MainCommand::History, MainCommand::Continue, MainCommand::Quit})
+    for (MainCommand command :
+         {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Command1, MainCommand::Overdue,
+          MainCommand::History, MainCommand::Continue, MainCommand::Quit})
         m_window.setCommandEnabled(command, false);
     for (int k = 0; k < 6; ++k)
         m_window.setBallVisible(k, false);
@@ -69,8 +70,8 @@ bool PickReveal::showBall(int index, const QString& number, bool pauseAfter)
 
 void PickReveal::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
 {
-    for (MainCommand command : {MainCommand::History, MainCommand::QuickPick, MainCommand::SuperPick,
-                                MainCommand::Overdue})
+    for (MainCommand command :
+         {MainCommand::History, MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Overdue})
         m_window.setCommandEnabled(command, true);
     if (saved.command1)
         m_window.setCommandEnabled(MainCommand::Command1, true);

@@ -5,7 +5,6 @@
 #include "PlatformServices.h"
 
 #include <QLocale>
-
 #include <functional>
 
 namespace lumo {

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
-
 #include <array>
 #include <optional>
 

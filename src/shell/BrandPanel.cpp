@@ -61,10 +61,12 @@ QLabel* BuildBrandPanel(QFrame* frame, const BrandPanelLayout& layout, const QSt
     const QFont title = FormFont(QStringLiteral("Verdana Ref"), 18, true);
     AddPicture(frame, "imgLogo", QStringLiteral(":/lumoria/splash.svg"), layout.logo);
     AddLabel(frame, "Label2", QStringLiteral("Lumoria"), title, layout.name);
-    AddLabel(frame, "lblWarning", QStringLiteral("Quorvex"), title, layout.product, Qt::AlignRight | Qt::AlignVCenter);
+    AddLabel(frame, "lblWarning", QStringLiteral("Quorvex"), title, layout.product,
+             Qt::AlignRight | Qt::AlignVCenter);
     QLabel* icon = AddPicture(frame, "Image1", QStringLiteral(":/lumoria/lumoria.svg"), layout.icon);
     icon->setAccessibleName(QStringLiteral("Lumoria"));
-    AddLabel(frame, "lblAppName", ApplicationTitle(), FormFont(QStringLiteral("Arial"), 9.75, true), layout.appName);
+    AddLabel(frame, "lblAppName", ApplicationTitle(), FormFont(QStringLiteral("Arial"), 9.75, true),
+             layout.appName);
     QLabel* version = AddLabel(frame, "lblVersion", versionText, FormFont(QStringLiteral("Arial"), 9, true),
                                layout.version);
     version->adjustSize(); // sizes itself to its text

@@ -22,8 +22,8 @@ struct BrandPanelLayout
 // the maker's notice. Returns the version label.
 QLabel* BuildBrandPanel(QFrame* frame, const BrandPanelLayout& layout, const QString& versionText);
 
-QString ApplicationTitle();   // "Lumoria", as every message box is titled
-QString ShortVersionText();  // "Version 2.1"
-QString AboutVersionText();  // "Version 2.1g"
+QString ApplicationTitle(); // "Lumoria", as every message box is titled
+QString ShortVersionText(); // "Version 2.1"
+QString AboutVersionText(); // "Version 2.1g"
 
 } // namespace lumo

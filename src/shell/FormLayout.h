@@ -11,7 +11,10 @@ namespace lumo {
 
 // Window geometry is laid out in twips, 15 to the pixel.
 inline constexpr int TwipsPerPixel = 15;
-inline constexpr int Px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+inline constexpr int Px(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
 inline QRect TwipsRect(int left, int top, int width, int height)
 {
     return QRect(Px(left), Px(top), Px(width), Px(height));

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-
 #include <array>
 
 class QAction;
@@ -19,7 +18,6 @@ namespace lumo {
 
 class BallShape;
 
-
 // The main window: two number lists, six balls, the command buttons and the
 // menu. It owns its layout and the enabled state of its commands; every
 // command's work is done by the part it hands over to.
@@ -31,7 +29,7 @@ public:
     {
         QUrl gameHomePage;
         QUrl lotteryHomePage; // opened by the results entry window's picture
-        QString helpPage; // absolute path of the help page
+        QString helpPage;     // absolute path of the help page
         bool seedRandomFromClock = true;
     };
 

@@ -6,12 +6,14 @@
 
 namespace lumo {
 
-LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder, Overrides overrides)
+LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDir& dataFolder,
+                       Overrides overrides)
     : m_store(dataFolder), m_services(services), m_lotteryHomePage(settings.lotteryHomePage),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
       m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
-      m_simulator(std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
+      m_simulator(
+          std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
 {
     SimulatorController* simulator = m_simulator.get();
     QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
@@ -39,8 +41,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
 namespace {
 
 // A window that has been closed is on its way out: the next opening starts afresh.
-template <typename Window>
-bool IsOpen(const QPointer<Window>& window)
+template <typename Window> bool IsOpen(const QPointer<Window>& window)
 {
     return window && !window->isHidden();
 }

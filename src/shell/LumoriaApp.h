@@ -12,7 +12,6 @@
 #include "frmSearchResults.h"
 
 #include <QPointer>
-
 #include <memory>
 
 namespace lumo {
@@ -22,7 +21,7 @@ struct LumoriaOverrides
 {
     RevealPacer* pacer = nullptr; // how pick reveals yield and pause
     PrinterService* printer = nullptr;
-    SimulationOptions simulation;    // threads and maximum of the simulator
+    SimulationOptions simulation; // threads and maximum of the simulator
 };
 
 // The composition of the program: the shared state, the history store, the

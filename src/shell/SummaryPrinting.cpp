@@ -21,8 +21,9 @@ Status QtPrinterService::printOnDefaultPrinter(const SummaryDocument& document)
     QPrinter printer(QPrinterInfo::defaultPrinter());
     printer.setDocName(QStringLiteral("Winning Number Summary"));
     if (!printer.isValid() || !RenderSummary(document, &printer))
-        return Status::failure(QStringLiteral("The printer \"%1\" could not print the Winning Number Summary.")
-                                   .arg(printer.printerName()));
+        return Status::failure(
+            QStringLiteral("The printer \"%1\" could not print the Winning Number Summary.")
+                .arg(printer.printerName()));
     return Status();
 }
 
@@ -76,9 +77,10 @@ void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& mess
         return;
     }
 
-    if (!messages.askYesNo(QStringLiteral("No printer is installed on this computer.\n"
-                                          "Do you want to save the Winning Number Summary as a PDF file instead?"),
-                           MessageService::Icon::Question))
+    if (!messages.askYesNo(
+            QStringLiteral("No printer is installed on this computer.\n"
+                           "Do you want to save the Winning Number Summary as a PDF file instead?"),
+            MessageService::Icon::Question))
         return;
     const QString path = printer.choosePdfPath(ProposedSummaryPdfPath());
     if (path.isEmpty())
@@ -87,8 +89,9 @@ void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& mess
         messages.inform(saved.error(), MessageService::Icon::Warning);
         return;
     }
-    messages.inform(QStringLiteral("The Winning Number Summary was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
-                    MessageService::Icon::Information);
+    messages.inform(
+        QStringLiteral("The Winning Number Summary was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+        MessageService::Icon::Information);
 }
 
 } // namespace lumo

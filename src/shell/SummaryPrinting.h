@@ -46,6 +46,7 @@ QString ProposedSummaryPdfPath();
 // The File menu's print command: asks first, then prints on the default
 // printer; with no printer it offers to save the same document as a PDF.
 // Every failure is told and changes nothing.
-void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& messages, PrinterService& printer);
+void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& messages,
+                               PrinterService& printer);
 
 } // namespace lumo

@@ -64,9 +64,10 @@ std::optional<ViewedDrawing> HistoryController::onListDoubleClicked(NumberList l
         return std::nullopt;
     }
     if (selected.isEmpty()) {
-        m_services.messages.inform(QStringLiteral("Click a number in either list first, then double-click it to "
-                                                  "see the drawing held on its last date."),
-                                   MessageService::Icon::Information);
+        m_services.messages.inform(
+            QStringLiteral("Click a number in either list first, then double-click it to "
+                           "see the drawing held on its last date."),
+            MessageService::Icon::Information);
         return std::nullopt;
     }
     const QDate date = ParseShortDate(selected, m_locale);

@@ -7,7 +7,6 @@
 #include "PlatformServices.h"
 
 #include <QLocale>
-
 #include <optional>
 
 namespace lumo {

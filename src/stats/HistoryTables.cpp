@@ -3,7 +3,6 @@
 #include "DateText.h"
 
 #include <QDir>
-
 #include <utility>
 
 namespace lumo {
@@ -24,8 +23,7 @@ bool IsUsable(const DrawingRecord& drawing)
 // Orders entries by LastDate with the exchange sort the overdue view has always
 // shown: equal dates are never swapped by the comparison, but earlier swaps move
 // them, and that resulting order is the one displayed.
-template <int N>
-void ExchangeSortByLastDate(IndexedFromOne<OverdueEntry, N>& table)
+template <int N> void ExchangeSortByLastDate(IndexedFromOne<OverdueEntry, N>& table)
 {
     for (int i = 1; i <= N; ++i) {
         for (int j = i + 1; j <= N; ++j) {
@@ -51,7 +49,8 @@ void FillOverdue(IndexedFromOne<OverdueEntry, N>& overdue, const IndexedFromOne<
 
 } // namespace
 
-LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today, RandomSource& random)
+LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today,
+                       RandomSource& random)
 {
     tables.MainStats.fill(NumberStat{});
     tables.BonusStats.fill(NumberStat{});
@@ -104,23 +103,27 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
 
 QString FirstGameStatusText(const HistoryTables& tables)
 {
-    return QStringLiteral("First Game in History: ") + MonthDayYearText(tables.FirstGameDate) + QLatin1Char(' ');
+    return QStringLiteral("First Game in History: ") + MonthDayYearText(tables.FirstGameDate) +
+           QLatin1Char(' ');
 }
 
 QString LastGameStatusText(const HistoryTables& tables)
 {
-    return QStringLiteral("Last Game in History: ") + MonthDayYearText(tables.LastGameDate) + QLatin1Char(' ');
+    return QStringLiteral("Last Game in History: ") + MonthDayYearText(tables.LastGameDate) +
+           QLatin1Char(' ');
 }
 
 QString SkippedRowsMessage(const LoadReport& report, const QString& databasePath)
 {
     if (report.skippedRows == 0)
         return QString();
-    const QString where = report.firstSkippedDate.isValid()
-                              ? QStringLiteral("the first of them dated %1").arg(MonthDayYearText(report.firstSkippedDate))
-                              : QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
-    return QStringLiteral("%1 drawing(s) in \"%2\" hold a number outside the game's ranges or no valid date and were "
-                          "left out of the statistics, %3.")
+    const QString where =
+        report.firstSkippedDate.isValid()
+            ? QStringLiteral("the first of them dated %1").arg(MonthDayYearText(report.firstSkippedDate))
+            : QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
+    return QStringLiteral(
+               "%1 drawing(s) in \"%2\" hold a number outside the game's ranges or no valid date and were "
+               "left out of the statistics, %3.")
         .arg(report.skippedRows)
         .arg(QDir::toNativeSeparators(databasePath), where);
 }

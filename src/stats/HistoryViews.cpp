@@ -5,14 +5,15 @@
 namespace lumo {
 
 template <int N>
-QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, N>& ranking, const IndexedFromOne<NumberStat, N>& stats,
-                           const QLocale& locale)
+QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, N>& ranking,
+                           const IndexedFromOne<NumberStat, N>& stats, const QLocale& locale)
 {
     QList<ListRow> rows;
     rows.reserve(N);
     for (int i = N; i >= 1; --i) {
         const int n = ranking[i].Number;
-        rows.append({QString::number(n), QString::number(ranking[i].Count), LastDrawnText(stats[n].LastDate, locale)});
+        rows.append({QString::number(n), QString::number(ranking[i].Count),
+                     LastDrawnText(stats[n].LastDate, locale)});
     }
     return rows;
 }
@@ -61,7 +62,8 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
     view.games = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
     view.label7 = QStringLiteral("Top Previous Lumoria Winners");
     view.label8 = QStringLiteral("Previous Winners by Most Picked");
-    view.mainRows = RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
+    view.mainRows =
+        RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
     view.balls = RankingBalls(tables.MainRanking, tables.BonusRanking);
     view.bonusRows =
         RankedRowsKeepingTexts(tables.BonusRanking, tables.BonusStats, tables.BonusLastDrawnText, locale);
@@ -81,8 +83,8 @@ NumbersView OverdueView(const HistoryTables& tables, const QLocale& locale)
     view.balls[5] = QString::number(tables.BonusOverdue[1].Number);
     for (int i = 1; i <= MainNumberMax; ++i) {
         const OverdueEntry& entry = tables.MainOverdue[i];
-        view.mainRows.append(
-            {QString::number(entry.Number), QString::number(entry.Count), LastDrawnText(entry.LastDate, locale)});
+        view.mainRows.append({QString::number(entry.Number), QString::number(entry.Count),
+                              LastDrawnText(entry.LastDate, locale)});
     }
     for (int i = 1; i <= BonusNumberMax; ++i) {
         const OverdueEntry& entry = tables.BonusOverdue[i];

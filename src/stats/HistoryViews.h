@@ -20,8 +20,8 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale = QLo
 // The rows of a ranking from its last entry (the most drawn) down to its first,
 // each with its number's last-drawn text from stats.
 template <int N>
-QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, N>& ranking, const IndexedFromOne<NumberStat, N>& stats,
-                           const QLocale& locale = QLocale());
+QList<ListRow> RankingRows(const IndexedFromOne<RankEntry, N>& ranking,
+                           const IndexedFromOne<NumberStat, N>& stats, const QLocale& locale = QLocale());
 // The six balls of a ranked view: the five most drawn main numbers, most drawn
 // first, and the most drawn bonus number.
 std::array<QString, 6> RankingBalls(const IndexedFromOne<RankEntry, MainNumberMax>& mainRanking,

@@ -42,7 +42,7 @@ public:
     virtual void setWindowCaption(const QString& text) = 0;
     virtual void setStatusTexts(const QString& firstGame, const QString& lastGame) = 0;
 
-    virtual void setBallText(int index, const QString& text) = 0;  // 0..5, 5 = bonus
+    virtual void setBallText(int index, const QString& text) = 0; // 0..5, 5 = bonus
     // Ball 5 (the bonus) shows and hides with its "LB" label.
     virtual void setBallVisible(int index, bool visible) = 0;
     virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;

@@ -3,7 +3,6 @@
 #include "DrawingRecord.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QLabel;

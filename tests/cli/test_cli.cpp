@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -32,7 +31,8 @@ Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& name : environment.keys()) {
-        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE"))
+        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG") ||
+            name == QLatin1String("LANGUAGE"))
             environment.remove(name);
     }
     for (const auto& [name, value] : locale)
@@ -53,9 +53,9 @@ Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
 // 3 and 7: 6, 22: 4, 41: 3, 1 2 4 5 56: 2, 6 8 11 13 15 17: 1 (the last four only
 // before the cut-off day); bonus counts 9: 3, 12: 2, 6 and 52: 1.
 const QList<DrawingRecord> SevenDrawings = {
-    Drawing("2005-01-07", 7, 3, 22, 41, 1, 9),     Drawing("1996-08-30", 7, 11, 13, 15, 17, 52),
-    Drawing("2005-01-14", 7, 3, 5, 6, 8, 12),      Drawing("1996-09-06", 7, 3, 22, 41, 56, 9),
-    Drawing("2005-01-11", 7, 3, 22, 2, 4, 12),     Drawing("2005-01-04", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-07", 7, 3, 22, 41, 1, 9), Drawing("1996-08-30", 7, 11, 13, 15, 17, 52),
+    Drawing("2005-01-14", 7, 3, 5, 6, 8, 12),  Drawing("1996-09-06", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-11", 7, 3, 22, 2, 4, 12), Drawing("2005-01-04", 7, 3, 22, 41, 56, 9),
     Drawing("2005-01-07", 1, 2, 3, 4, 5, 6),
 };
 
@@ -115,7 +115,8 @@ void TestCli::usage_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: lumoria-cli");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << QStringLiteral("Usage: lumoria-cli");
     QTest::newRow("history --help") << QStringList{QStringLiteral("history"), QStringLiteral("--help")} << 0
                                     << QStringLiteral("--db");
     QTest::newRow("overdue --help") << QStringList{QStringLiteral("overdue"), QStringLiteral("--help")} << 0
@@ -123,7 +124,8 @@ void TestCli::usage_data()
     QTest::newRow("find --help") << QStringList{QStringLiteral("find"), QStringLiteral("--help")} << 0
                                  << QStringLiteral("YYYY-MM-DD");
     QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("Usage: lumoria-cli");
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("draw")} << 2 << QStringLiteral("\"draw\"");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("draw")} << 2
+                                     << QStringLiteral("\"draw\"");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("history"), QStringLiteral("--sorted")} << 2
                                     << QStringLiteral("sorted");
 }
@@ -160,8 +162,8 @@ void TestCli::history()
     const QStringList mainLines = lines.mid(3, 56);
     QCOMPARE(Sorted(mainLines.mid(0, 2)),
              Sorted({QStringLiteral("main\t3\t6\t1/14/2005"), QStringLiteral("main\t7\t6\t1/14/2005")}));
-    QCOMPARE(mainLines.mid(2, 2),
-             (QStringList{QStringLiteral("main\t22\t4\t1/11/2005"), QStringLiteral("main\t41\t3\t1/7/2005")}));
+    QCOMPARE(mainLines.mid(2, 2), (QStringList{QStringLiteral("main\t22\t4\t1/11/2005"),
+                                               QStringLiteral("main\t41\t3\t1/7/2005")}));
     QCOMPARE(Sorted(mainLines.mid(4, 5)),
              Sorted({QStringLiteral("main\t1\t2\t1/7/2005"), QStringLiteral("main\t2\t2\t1/11/2005"),
                      QStringLiteral("main\t4\t2\t1/11/2005"), QStringLiteral("main\t5\t2\t1/14/2005"),
@@ -179,8 +181,8 @@ void TestCli::history()
     QCOMPARE(QSet<QString>(mainLines.begin(), mainLines.end()).size(), 56);
 
     const QStringList bonusLines = lines.mid(59);
-    QCOMPARE(bonusLines.mid(0, 2),
-             (QStringList{QStringLiteral("bonus\t9\t3\t1/7/2005"), QStringLiteral("bonus\t12\t2\t1/14/2005")}));
+    QCOMPARE(bonusLines.mid(0, 2), (QStringList{QStringLiteral("bonus\t9\t3\t1/7/2005"),
+                                                QStringLiteral("bonus\t12\t2\t1/14/2005")}));
     QCOMPARE(Sorted(bonusLines.mid(2, 2)),
              Sorted({QStringLiteral("bonus\t52\t1\tNever"), QStringLiteral("bonus\t6\t1\t1/7/2005")}));
     for (const QString& line : bonusLines.mid(4))
@@ -192,10 +194,12 @@ void TestCli::history()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("elsewhere")));
     QVERIFY(QFile::rename(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
                           m_dir->filePath(QStringLiteral("elsewhere/copy.db"))));
-    const Outcome named = RunCli({QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral("elsewhere/copy.db")},
-                                 m_dir->path());
+    const Outcome named =
+        RunCli({QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral("elsewhere/copy.db")},
+               m_dir->path());
     QCOMPARE(named.exitCode, 0);
-    QCOMPARE(named.out.section(QLatin1Char('\n'), 0, 2), QStringLiteral("games\t7\nfirst\t8/30/1996\nlast\t1/14/2005"));
+    QCOMPARE(named.out.section(QLatin1Char('\n'), 0, 2),
+             QStringLiteral("games\t7\nfirst\t8/30/1996\nlast\t1/14/2005"));
 }
 
 void TestCli::overdue()
@@ -230,7 +234,8 @@ void TestCli::emptyStore()
         const QStringList lines = outcome.out.chopped(1).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3 + 56 + 52);
         QCOMPARE(lines[0], QStringLiteral("games\t0"));
-        QCOMPARE(lines[1], QStringLiteral("first\t%1/%2/%3").arg(today.month()).arg(today.day()).arg(today.year()));
+        QCOMPARE(lines[1],
+                 QStringLiteral("first\t%1/%2/%3").arg(today.month()).arg(today.day()).arg(today.year()));
         QCOMPARE(lines[2], QStringLiteral("last\t"));
         for (const QString& line : lines.mid(3))
             QVERIFY2(line.endsWith(QLatin1String("\t0\tNever")), qPrintable(line));
@@ -272,7 +277,8 @@ void TestCli::find_data()
     QTest::newRow("month/day/year") << find({"1/7/2005"}) << 2 << QString() << QStringLiteral("1/7/2005");
     QTest::newRow("words") << find({"yesterday"}) << 2 << QString() << QStringLiteral("yesterday");
     QTest::newRow("no date") << find({}) << 2 << QString() << QStringLiteral("date");
-    QTest::newRow("two dates") << find({"2005-01-07", "2005-01-14"}) << 2 << QString() << QStringLiteral("date");
+    QTest::newRow("two dates") << find({"2005-01-07", "2005-01-14"}) << 2 << QString()
+                               << QStringLiteral("date");
 }
 
 void TestCli::find()
@@ -296,7 +302,8 @@ void TestCli::missingDatabase_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("fileName");
     for (const char* command : {"history", "overdue"}) {
-        QTest::addRow("%s", command) << QStringList{QString::fromLatin1(command)} << QStringLiteral("NY-Lumo.mdb");
+        QTest::addRow("%s", command) << QStringList{QString::fromLatin1(command)}
+                                     << QStringLiteral("NY-Lumo.mdb");
         QTest::addRow("%s --db", command)
             << QStringList{QString::fromLatin1(command), QStringLiteral("--db"), QStringLiteral("other.mdb")}
             << QStringLiteral("other.mdb");
@@ -350,7 +357,8 @@ void TestCli::datesFollowTheUsersLocale()
     const Outcome outcome = RunCli({QStringLiteral("history")}, m_dir->path(), locale);
     QCOMPARE(outcome.exitCode, 0);
     const QStringList lines = outcome.out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.mid(1, 2), (QStringList{QStringLiteral("first\t8/30/1996"), QStringLiteral("last\t1/14/2005")}));
+    QCOMPARE(lines.mid(1, 2),
+             (QStringList{QStringLiteral("first\t8/30/1996"), QStringLiteral("last\t1/14/2005")}));
     QCOMPARE(lines[3].section(QLatin1Char('\t'), 2), QStringLiteral("2\t") + lastDrawn);
     QCOMPARE(lines.constLast(), QString()); // ends with a line break
 }

@@ -37,11 +37,13 @@ inline QString MakeHistoryFile(const QString& path, const QList<DrawingRecord>& 
             failure = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            bool ok = query.exec(QStringLiteral("CREATE TABLE %1 (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                                "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")
-                                     .arg(table));
+            bool ok = query.exec(
+                QStringLiteral("CREATE TABLE %1 (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
+                               "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")
+                    .arg(table));
             ok = ok && db.transaction();
-            ok = ok && query.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?)").arg(table));
+            ok =
+                ok && query.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?)").arg(table));
             for (qsizetype i = 0; ok && i < rows.size(); ++i) {
                 const DrawingRecord& row = rows[i];
                 query.addBindValue(row.GameDate.toString(Qt::ISODate));

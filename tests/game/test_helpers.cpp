@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <limits>
 
@@ -248,7 +247,8 @@ void TestHelpers::rankSortOfTwoEntries_data()
     QTest::newRow("greater first: swapped") << Entries({8, 3}) << 1 << QList<int>{2, 1};
     QTest::newRow("smaller first: kept") << Entries({3, 8}) << 1 << QList<int>{1, 2};
     QTest::newRow("equal: kept") << Entries({4, 4}) << 1 << QList<int>{1, 2};
-    QTest::newRow("inside a table: only the two move") << Entries({0, 9, 2, 1}) << 2 << QList<int>{1, 3, 2, 4};
+    QTest::newRow("inside a table: only the two move")
+        << Entries({0, 9, 2, 1}) << 2 << QList<int>{1, 3, 2, 4};
 }
 
 void TestHelpers::rankSortOfTwoEntries()
@@ -287,9 +287,9 @@ void TestHelpers::rankSortSwapsThePivotIntoPlace()
         RandomSource again(seed);
         QList<RankEntry> equal = Entries({4, 4, 4});
         RankSort(1, 3, equal, again);
-        const QList<int> expected = pivot == 1 ? QList<int>{3, 2, 1}
-                                  : pivot == 2 ? QList<int>{1, 3, 2}
-                                               : QList<int>{1, 2, 3};
+        const QList<int> expected = pivot == 1   ? QList<int>{3, 2, 1}
+                                    : pivot == 2 ? QList<int>{1, 3, 2}
+                                                 : QList<int>{1, 2, 3};
         QCOMPARE(Numbers(equal), expected);
     }
     QCOMPARE(pivots.size(), 3); // the seeds tried reach every pivot
@@ -406,12 +406,18 @@ void TestHelpers::lastDrawnText_data()
         QTest::addRow("%s the cut-off day", locale) << tag << QDate(1996, 9, 5) << never;
         QTest::addRow("%s long before", locale) << tag << QDate(1980, 12, 31) << never;
     }
-    QTest::newRow("en_US the day after") << QStringLiteral("en_US") << QDate(1996, 9, 6) << QStringLiteral("9/6/1996");
-    QTest::newRow("en_US four-digit year") << QStringLiteral("en_US") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
-    QTest::newRow("de_DE the day after") << QStringLiteral("de_DE") << QDate(1996, 9, 6) << QStringLiteral("06.09.1996");
-    QTest::newRow("de_DE four-digit year") << QStringLiteral("de_DE") << QDate(2005, 1, 7) << QStringLiteral("07.01.2005");
-    QTest::newRow("C the day after") << QStringLiteral("C") << QDate(1996, 9, 6) << QStringLiteral("9/6/1996");
-    QTest::newRow("C two-digit month and day") << QStringLiteral("C") << QDate(2026, 12, 11) << QStringLiteral("12/11/2026");
+    QTest::newRow("en_US the day after")
+        << QStringLiteral("en_US") << QDate(1996, 9, 6) << QStringLiteral("9/6/1996");
+    QTest::newRow("en_US four-digit year")
+        << QStringLiteral("en_US") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
+    QTest::newRow("de_DE the day after")
+        << QStringLiteral("de_DE") << QDate(1996, 9, 6) << QStringLiteral("06.09.1996");
+    QTest::newRow("de_DE four-digit year")
+        << QStringLiteral("de_DE") << QDate(2005, 1, 7) << QStringLiteral("07.01.2005");
+    QTest::newRow("C the day after") << QStringLiteral("C") << QDate(1996, 9, 6)
+                                     << QStringLiteral("9/6/1996");
+    QTest::newRow("C two-digit month and day")
+        << QStringLiteral("C") << QDate(2026, 12, 11) << QStringLiteral("12/11/2026");
     QTest::newRow("POSIX as C") << QStringLiteral("POSIX") << QDate(2005, 1, 7) << QStringLiteral("1/7/2005");
 }
 
@@ -488,8 +494,10 @@ void TestHelpers::groupedNumber_data()
     QTest::newRow("seven digits") << qint64(1234567) << QStringLiteral("1,234,567");
     QTest::newRow("negative") << qint64(-1234) << QStringLiteral("-1,234");
     QTest::newRow("negative three digits") << qint64(-123) << QStringLiteral("-123");
-    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << QStringLiteral("9,223,372,036,854,775,807");
-    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << QStringLiteral("-9,223,372,036,854,775,808");
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                             << QStringLiteral("9,223,372,036,854,775,807");
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                              << QStringLiteral("-9,223,372,036,854,775,808");
 }
 
 void TestHelpers::groupedNumber()
@@ -506,15 +514,18 @@ void TestHelpers::waveDuration_data()
 
     QTest::newRow("8 kHz mono 8-bit, half a second")
         << Wave({.dataBytes = 4000, .writtenBytes = 4000}) << qint64(500);
-    QTest::newRow("44.1 kHz stereo 16-bit, a tenth of a second")
-        << Wave({.sampleRate = 44100, .channels = 2, .bitsPerSample = 16, .dataBytes = 17640, .writtenBytes = 17640})
-        << qint64(100);
+    QTest::newRow("44.1 kHz stereo 16-bit, a tenth of a second") << Wave({.sampleRate = 44100,
+                                                                          .channels = 2,
+                                                                          .bitsPerSample = 16,
+                                                                          .dataBytes = 17640,
+                                                                          .writtenBytes = 17640})
+                                                                 << qint64(100);
     QTest::newRow("another chunk before the data")
         << Wave({.dataBytes = 2400, .writtenBytes = 2400, .listChunkFirst = true}) << qint64(300);
     QTest::newRow("data cut short: what is there")
         << Wave({.dataBytes = 8000, .writtenBytes = 800}) << qint64(100);
-    QTest::newRow("data before its format") << Wave({.dataBytes = 800, .writtenBytes = 800, .dataBeforeFormat = true})
-                                            << qint64(0);
+    QTest::newRow("data before its format")
+        << Wave({.dataBytes = 800, .writtenBytes = 800, .dataBeforeFormat = true}) << qint64(0);
     QTest::newRow("empty file") << QByteArray() << qint64(0);
     QTest::newRow("text") << QByteArrayLiteral("This is not a sound.\n") << qint64(0);
     QTest::newRow("RIFF but not WAVE") << QByteArrayLiteral("RIFF\x04\0\0\0AVI ") << qint64(0);

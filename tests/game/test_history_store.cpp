@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -56,7 +55,8 @@ QMap<QString, QByteArray> Snapshot(const QString& folder)
     const QDir base(folder);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(base.relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : Contents(path));
+        files.insert(base.relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : Contents(path));
     }
     return files;
 }
@@ -249,7 +249,8 @@ void TestHistoryStore::namesMatchWithoutRegardToCase_data()
     QTest::addColumn<QString>("tableName");
 
     QTest::newRow("file as installed") << QStringLiteral("NY-Lumo.mdb") << QStringLiteral("GameData");
-    QTest::newRow("file spelt as the read binding") << QStringLiteral("NY-lumo.mdb") << QStringLiteral("GameData");
+    QTest::newRow("file spelt as the read binding")
+        << QStringLiteral("NY-lumo.mdb") << QStringLiteral("GameData");
     QTest::newRow("file in other capitals") << QStringLiteral("ny-LUMO.MDB") << QStringLiteral("GameData");
     QTest::newRow("table spelt Gamedata") << QStringLiteral("NY-Lumo.mdb") << QStringLiteral("Gamedata");
 }
@@ -488,7 +489,8 @@ void TestHistoryStore::interruptedWriteIsRolledBack()
         QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size = 1")));
         QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
         for (int i = 0; i < 3000; ++i)
-            QVERIFY(query.exec(QStringLiteral("INSERT INTO GameData VALUES ('2005-01-11', 1, 2, 3, 4, 5, 6)")));
+            QVERIFY(
+                query.exec(QStringLiteral("INSERT INTO GameData VALUES ('2005-01-11', 1, 2, 3, 4, 5, 6)")));
         QVERIFY(Contents(writerPath).size() > 8192); // pages of the write are in the file
         QVERIFY(QFile::copy(writerPath, dbPath()));
         QVERIFY(QFile::copy(writerPath + QStringLiteral("-journal"), dbPath() + QStringLiteral("-journal")));
@@ -523,28 +525,28 @@ void TestHistoryStore::interruptedWriteIsRolledBack()
     QCOMPARE(*drawings, expected);
 }
 
-
 void TestHistoryStore::storedValuesAreReadAsWritten_data()
 {
     QTest::addColumn<QString>("gameDate");
     QTest::addColumn<QString>("ball1");
     QTest::addColumn<QDate>("expectedDate");
     QTest::addColumn<int>("expectedBall1");
-    QTest::newRow("iso-date") << QStringLiteral("'2005-01-07'") << QStringLiteral("12") << QDate(2005, 1, 7) << 12;
+    QTest::newRow("iso-date") << QStringLiteral("'2005-01-07'") << QStringLiteral("12") << QDate(2005, 1, 7)
+                              << 12;
     QTest::newRow("date-with-time") << QStringLiteral("'2005-01-07 00:00:00'") << QStringLiteral("12")
                                     << QDate(2005, 1, 7) << 12;
     QTest::newRow("no-such-day") << QStringLiteral("'2005-02-30'") << QStringLiteral("12") << QDate() << 12;
     QTest::newRow("not-a-date") << QStringLiteral("'7 Jan 2005'") << QStringLiteral("12") << QDate() << 12;
     QTest::newRow("short-text") << QStringLiteral("'2005-1-7'") << QStringLiteral("12") << QDate() << 12;
     QTest::newRow("null-date") << QStringLiteral("NULL") << QStringLiteral("12") << QDate() << 12;
-    QTest::newRow("ball-as-text") << QStringLiteral("'2005-01-07'") << QStringLiteral("'34'") << QDate(2005, 1, 7)
-                                  << 34;
-    QTest::newRow("ball-not-a-number") << QStringLiteral("'2005-01-07'") << QStringLiteral("'x'")
-                                       << QDate(2005, 1, 7) << 0;
+    QTest::newRow("ball-as-text") << QStringLiteral("'2005-01-07'") << QStringLiteral("'34'")
+                                  << QDate(2005, 1, 7) << 34;
+    QTest::newRow("ball-not-a-number")
+        << QStringLiteral("'2005-01-07'") << QStringLiteral("'x'") << QDate(2005, 1, 7) << 0;
     QTest::newRow("ball-beyond-int") << QStringLiteral("'2005-01-07'") << QStringLiteral("4294967353")
                                      << QDate(2005, 1, 7) << 0;
-    QTest::newRow("ball-out-of-range") << QStringLiteral("'2005-01-07'") << QStringLiteral("70000")
-                                       << QDate(2005, 1, 7) << 70000;
+    QTest::newRow("ball-out-of-range")
+        << QStringLiteral("'2005-01-07'") << QStringLiteral("70000") << QDate(2005, 1, 7) << 70000;
 }
 
 void TestHistoryStore::storedValuesAreReadAsWritten()
@@ -562,8 +564,10 @@ void TestHistoryStore::storedValuesAreReadAsWritten()
         db.setDatabaseName(dbPath());
         QVERIFY(db.open());
         QSqlQuery query(db);
-        QVERIFY2(query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1, %2, 2, 3, 4, 5, 6)").arg(gameDate, ball1)),
-                 qPrintable(query.lastError().text()));
+        QVERIFY2(
+            query.exec(
+                QStringLiteral("INSERT INTO GameData VALUES (%1, %2, 2, 3, 4, 5, 6)").arg(gameDate, ball1)),
+            qPrintable(query.lastError().text()));
         query.finish();
         db.close();
     }

@@ -32,7 +32,8 @@ public:
     std::function<void()> duringReveal;
 };
 
-const char* const AllCommands[] = {"Command1", "Quit", "Continue", "QuickPick", "SuperPick", "Overdue", "History"};
+const char* const AllCommands[] = {"Command1",  "Quit",    "Continue", "QuickPick",
+                                   "SuperPick", "Overdue", "History"};
 
 } // namespace
 
@@ -87,8 +88,9 @@ void TestPickReveal::init()
     m_pacer = RecordingPacer();
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
-                                         LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
+    m_app = std::make_unique<LumoriaApp>(
+        m_services->services(), settings, QDir(m_dir->path()),
+        LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
     m_app->mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
     QTest::mouseClick(button("History"), Qt::LeftButton);
@@ -151,13 +153,15 @@ void TestPickReveal::checkPickOnWindow(const char* pickButton, const QString& la
 
 void TestPickReveal::quickPickRevealsBallByBall()
 {
-    checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"), QStringLiteral("       Quick Pick"));
+    checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"),
+                      QStringLiteral("       Quick Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("Quick Pick Numbers History"));
 }
 
 void TestPickReveal::superPickRevealsBallByBall()
 {
-    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"), QStringLiteral("       Super Pick"));
+    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"),
+                      QStringLiteral("       Super Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("SuperPick Numbers History"));
 }
 

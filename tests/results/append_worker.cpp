@@ -21,7 +21,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-
 #include <unistd.h>
 
 namespace {

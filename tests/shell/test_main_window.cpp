@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <memory>
 
 using namespace lumo;
@@ -25,10 +24,8 @@ namespace {
 QList<DrawingRecord> FixtureDrawings()
 {
     return {
-        Drawing(QDate(1996, 9, 3), 11, 1, 2, 3, 4, 7),
-        Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-        Drawing(QDate(2005, 1, 11), 6, 7, 8, 9, 10, 8),
-        Drawing(QDate(2005, 1, 14), 5, 6, 7, 8, 9, 7),
+        Drawing(QDate(1996, 9, 3), 11, 1, 2, 3, 4, 7),  Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+        Drawing(QDate(2005, 1, 11), 6, 7, 8, 9, 10, 8), Drawing(QDate(2005, 1, 14), 5, 6, 7, 8, 9, 7),
         Drawing(QDate(2005, 1, 18), 10, 5, 1, 2, 3, 7),
     };
 }
@@ -57,8 +54,7 @@ private Q_SLOTS:
     void logoAndHelpOpenTheirPages();
 
 private:
-    template <typename T>
-    T* child(const char* name) const
+    template <typename T> T* child(const char* name) const
     {
         T* widget = m_app->mainWindow().findChild<T*>(QLatin1String(name));
         if (!widget)
@@ -156,8 +152,9 @@ void TestMainWindow::historyLoadFillsTheWindow()
     QCOMPARE(numbers.size(), 56);
     QCOMPARE(column("ListView2", 0).size(), 52);
     // Most drawn first: the four drawn three times, the six drawn twice, then 11.
-    QCOMPARE(QSet<QString>(numbers.begin(), numbers.begin() + 4),
-             (QSet<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
+    QCOMPARE(
+        QSet<QString>(numbers.begin(), numbers.begin() + 4),
+        (QSet<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
     QCOMPARE(won.mid(0, 4), QStringList(4, QStringLiteral("3")));
     QCOMPARE(won.mid(4, 6), QStringList(6, QStringLiteral("2")));
     QCOMPARE(won.at(10), QStringLiteral("1"));
@@ -267,8 +264,8 @@ void TestMainWindow::overdueViewListsInExchangeSortOrder()
         QVERIFY(neverDrawn.contains(QString::number(n)));
     QCOMPARE(numbers.at(45), QStringLiteral("11"));
     QCOMPARE(QSet<QString>(numbers.end() - 5, numbers.end()),
-             (QSet<QString>{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"),
-                            QStringLiteral("3")}));
+             (QSet<QString>{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1"),
+                            QStringLiteral("2"), QStringLiteral("3")}));
     QCOMPARE(text("Label1_0"), numbers.at(0));
     QCOMPARE(text("Label1_4"), numbers.at(4));
     QCOMPARE(text("Label1_5"), QString::number(tables.BonusOverdue[1].Number));

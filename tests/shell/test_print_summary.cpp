@@ -83,8 +83,9 @@ void TestPrintSummary::init()
     m_printer = FakePrinter();
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
-                                         LumoriaOverrides{.pacer = &m_pacer, .printer = &m_printer, .simulation = {}});
+    m_app = std::make_unique<LumoriaApp>(
+        m_services->services(), settings, QDir(m_dir->path()),
+        LumoriaOverrides{.pacer = &m_pacer, .printer = &m_printer, .simulation = {}});
     m_app->mainWindow().show();
     click("History");
 }
@@ -101,7 +102,8 @@ void TestPrintSummary::noPrintsNothing()
     m_printer.name = QStringLiteral("Desk");
     m_services->messages.answers = {MessageService::Answer::No};
     print();
-    QCOMPARE(m_services->messages.texts(), QStringList{QStringLiteral("Do you want to print a Winning Number Summary?")});
+    QCOMPARE(m_services->messages.texts(),
+             QStringList{QStringLiteral("Do you want to print a Winning Number Summary?")});
     const MessageService::Message& question = m_services->messages.shown.first();
     QCOMPARE(question.buttons, MessageService::Buttons::YesNo);
     QCOMPARE(question.icon, MessageService::Icon::None);

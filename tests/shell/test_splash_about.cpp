@@ -55,7 +55,8 @@ void TestSplashAbout::splashShowsTheMainWindowOnce()
     else if (how == QLatin1String("escape"))
         QTest::keyClick(&splash, Qt::Key_Escape);
     else
-        QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("Frame1")), Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("Frame1")), Qt::LeftButton, {},
+                          QPoint(3, 3));
 
     QCOMPARE(shown, 1);
     QVERIFY(!splash.isVisible());

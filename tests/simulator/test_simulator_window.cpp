@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <numeric>
 
 using namespace lumo;
@@ -225,8 +224,9 @@ void TestSimulatorWindow::maximumEndsTheRunForGood()
         rowsAtMessage = list("ListView1")->topLevelItemCount();
     };
     click("Command1");
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->messages.texts(),
-                              QStringList{QStringLiteral("You've reached the maximum number of simulations!")}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_services->messages.texts(),
+        QStringList{QStringLiteral("You've reached the maximum number of simulations!")}, 20000);
     // Shown before the lists are refilled, with the exact total.
     QCOMPARE(gamesAtMessage, QStringLiteral("Simulations: 7,001"));
     QCOMPARE(rowsAtMessage, 56);

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
-
 #include <algorithm>
 
 using namespace lumo;
@@ -21,9 +20,9 @@ using fixture::Drawing;
 // main numbers (7, 3, 22, 41, 56) and the most drawn bonus number (9). Numbers
 // 11, 13, 15, 17 and bonus 52 were drawn only before the cut-off day.
 const QList<DrawingRecord> SixDrawings = {
-    Drawing("2005-01-07", 7, 3, 22, 41, 1, 9),     Drawing("1996-08-30", 7, 11, 13, 15, 17, 52),
-    Drawing("2005-01-14", 7, 3, 5, 6, 8, 12),      Drawing("1996-09-06", 7, 3, 22, 41, 56, 9),
-    Drawing("2005-01-11", 7, 3, 22, 2, 4, 12),     Drawing("2005-01-04", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-07", 7, 3, 22, 41, 1, 9), Drawing("1996-08-30", 7, 11, 13, 15, 17, 52),
+    Drawing("2005-01-14", 7, 3, 5, 6, 8, 12),  Drawing("1996-09-06", 7, 3, 22, 41, 56, 9),
+    Drawing("2005-01-11", 7, 3, 22, 2, 4, 12), Drawing("2005-01-04", 7, 3, 22, 41, 56, 9),
 };
 
 // Two drawings, the first on the cut-off day itself.
@@ -40,8 +39,7 @@ QList<int> Range(int first, int last)
     return numbers;
 }
 
-template <int N>
-QList<int> OverdueNumbers(const IndexedFromOne<OverdueEntry, N>& table)
+template <int N> QList<int> OverdueNumbers(const IndexedFromOne<OverdueEntry, N>& table)
 {
     QList<int> numbers;
     for (const OverdueEntry& entry : table)
@@ -49,8 +47,7 @@ QList<int> OverdueNumbers(const IndexedFromOne<OverdueEntry, N>& table)
     return numbers;
 }
 
-template <int N>
-QList<int> RankedNumbers(const IndexedFromOne<RankEntry, N>& table)
+template <int N> QList<int> RankedNumbers(const IndexedFromOne<RankEntry, N>& table)
 {
     QList<int> numbers;
     for (const RankEntry& entry : table)
@@ -60,7 +57,8 @@ QList<int> RankedNumbers(const IndexedFromOne<RankEntry, N>& table)
 
 // Ranking and overdue tables hold each number once, with its own count (and date).
 template <int N>
-void VerifyOrderedTables(const IndexedFromOne<NumberStat, N>& stats, const IndexedFromOne<RankEntry, N>& ranking,
+void VerifyOrderedTables(const IndexedFromOne<NumberStat, N>& stats,
+                         const IndexedFromOne<RankEntry, N>& ranking,
                          const IndexedFromOne<OverdueEntry, N>& overdue)
 {
     QSet<int> ranked, overdueNumbers;
@@ -78,7 +76,8 @@ void VerifyOrderedTables(const IndexedFromOne<NumberStat, N>& stats, const Index
         QCOMPARE(late.Count, stats[late.Number].Count);
         QCOMPARE(late.LastDate, stats[late.Number].LastDate);
         if (i > 1)
-            QVERIFY2(!(overdue[i - 1].LastDate > late.LastDate), qPrintable(QStringLiteral("overdue at %1").arg(i)));
+            QVERIFY2(!(overdue[i - 1].LastDate > late.LastDate),
+                     qPrintable(QStringLiteral("overdue at %1").arg(i)));
     }
     QCOMPARE(ranked.size(), N);
     QCOMPARE(overdueNumbers.size(), N);
@@ -363,26 +362,30 @@ void TestHistoryTables::displayHistory()
     QCOMPARE(view.games, QStringLiteral("History Games: 6"));
     QCOMPARE(view.label7, QStringLiteral("Top Previous Lumoria Winners"));
     QCOMPARE(view.label8, QStringLiteral("Previous Winners by Most Picked"));
-    QCOMPARE(view.balls, (std::array<QString, 6>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
-                                                 QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
+    QCOMPARE(view.balls,
+             (std::array<QString, 6>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
+                                     QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
     QCOMPARE(display.windowCaption, QStringLiteral("Lumoria - Results thru 1/14/2005"));
 
     // Most drawn first; a number drawn only before the cut-off shows its count and "Never".
     QCOMPARE(view.mainRows.size(), 56);
-    QCOMPARE(view.mainRows.mid(0, 5), (QList<ListRow>{Row(7, 6, "1/14/2005"), Row(3, 5, "1/14/2005"),
-                                                      Row(22, 4, "1/11/2005"), Row(41, 3, "1/7/2005"),
-                                                      Row(56, 2, "1/4/2005")}));
-    QCOMPARE(Sorted(view.mainRows.mid(5, 10)),
-             (QList<ListRow>{Row(1, 1, "1/7/2005"), Row(2, 1, "1/11/2005"), Row(4, 1, "1/11/2005"),
-                             Row(5, 1, "1/14/2005"), Row(6, 1, "1/14/2005"), Row(8, 1, "1/14/2005"),
-                             Row(11, 1, "Never"), Row(13, 1, "Never"), Row(15, 1, "Never"), Row(17, 1, "Never")}));
+    QCOMPARE(view.mainRows.mid(0, 5),
+             (QList<ListRow>{Row(7, 6, "1/14/2005"), Row(3, 5, "1/14/2005"), Row(22, 4, "1/11/2005"),
+                             Row(41, 3, "1/7/2005"), Row(56, 2, "1/4/2005")}));
+    QCOMPARE(
+        Sorted(view.mainRows.mid(5, 10)),
+        (QList<ListRow>{Row(1, 1, "1/7/2005"), Row(2, 1, "1/11/2005"), Row(4, 1, "1/11/2005"),
+                        Row(5, 1, "1/14/2005"), Row(6, 1, "1/14/2005"), Row(8, 1, "1/14/2005"),
+                        Row(11, 1, "Never"), Row(13, 1, "Never"), Row(15, 1, "Never"), Row(17, 1, "Never")}));
     for (const ListRow& row : view.mainRows.mid(15))
-        QCOMPARE((std::pair{row.won, row.lastDate}), (std::pair{QStringLiteral("0"), QStringLiteral("Never")}));
+        QCOMPARE((std::pair{row.won, row.lastDate}),
+                 (std::pair{QStringLiteral("0"), QStringLiteral("Never")}));
     QCOMPARE(view.bonusRows.size(), 52);
-    QCOMPARE(view.bonusRows.mid(0, 3), (QList<ListRow>{Row(9, 3, "1/7/2005"), Row(12, 2, "1/14/2005"),
-                                                       Row(52, 1, "Never")}));
+    QCOMPARE(view.bonusRows.mid(0, 3),
+             (QList<ListRow>{Row(9, 3, "1/7/2005"), Row(12, 2, "1/14/2005"), Row(52, 1, "Never")}));
     for (const ListRow& row : view.bonusRows.mid(3))
-        QCOMPARE((std::pair{row.won, row.lastDate}), (std::pair{QStringLiteral("0"), QStringLiteral("Never")}));
+        QCOMPARE((std::pair{row.won, row.lastDate}),
+                 (std::pair{QStringLiteral("0"), QStringLiteral("Never")}));
 
     // Row k shows ranking position 56 - k, and its text is kept at that position.
     for (int k = 0; k < 56; ++k) {
@@ -436,17 +439,18 @@ void TestHistoryTables::overdueView()
     QCOMPARE(view.label7, QStringLiteral("Numbers and LB Most Overdue"));
     QCOMPARE(view.label8, QStringLiteral("Overdue Numbers History"));
     QVERIFY(!view.games.has_value()); // the games caption is left as it is
-    QCOMPARE(view.balls, (std::array<QString, 6>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                                 QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
+    QCOMPARE(view.balls,
+             (std::array<QString, 6>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+                                     QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
 
     // Most overdue first; the cut-off day reads "Never", the day after its date.
     QCOMPARE(view.mainRows.size(), 56);
     for (int k = 0; k < 46; ++k)
         QCOMPARE(view.mainRows[k], Row(11 + k, 0, "Never"));
-    QCOMPARE(view.mainRows.mid(46), (QList<ListRow>{Row(2, 1, "Never"), Row(3, 1, "Never"), Row(4, 1, "Never"),
-                                                    Row(5, 1, "Never"), Row(1, 1, "Never"), Row(7, 1, "9/6/1996"),
-                                                    Row(8, 1, "9/6/1996"), Row(9, 1, "9/6/1996"),
-                                                    Row(10, 1, "9/6/1996"), Row(6, 1, "9/6/1996")}));
+    QCOMPARE(view.mainRows.mid(46),
+             (QList<ListRow>{Row(2, 1, "Never"), Row(3, 1, "Never"), Row(4, 1, "Never"), Row(5, 1, "Never"),
+                             Row(1, 1, "Never"), Row(7, 1, "9/6/1996"), Row(8, 1, "9/6/1996"),
+                             Row(9, 1, "9/6/1996"), Row(10, 1, "9/6/1996"), Row(6, 1, "9/6/1996")}));
     QCOMPARE(view.bonusRows.size(), 52);
     for (int k = 0; k < 50; ++k)
         QCOMPARE(view.bonusRows[k], Row(3 + k, 0, "Never"));
@@ -462,8 +466,9 @@ void TestHistoryTables::overdueView()
     // With nothing drawn the overdue order is the number order.
     LoadHistory(tables, {}, QDate(2024, 5, 10), random);
     view = OverdueView(tables, UnitedStates);
-    QCOMPARE(view.balls, (std::array<QString, 6>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                                 QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
+    QCOMPARE(view.balls,
+             (std::array<QString, 6>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
     QCOMPARE(view.mainRows.constLast(), Row(56, 0, "Never"));
     QCOMPARE(view.bonusRows.constLast(), Row(52, 0, "Never"));
 }

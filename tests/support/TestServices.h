@@ -5,7 +5,6 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
-
 #include <functional>
 
 namespace lumo::test {
