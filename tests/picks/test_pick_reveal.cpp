@@ -2,6 +2,7 @@
 // and after the reveal, the balls one by one, the captions and the rows.
 #include "HistoryFile.h"
 #include "LumoriaApp.h"
+#include "RecordingPacer.h"
 #include "TestServices.h"
 
 #include <QLabel>
@@ -13,24 +14,6 @@
 using namespace lumo;
 
 namespace {
-
-// Records what the window shows each time the reveal yields, and can run a
-// step of the test's own in the middle of the reveal.
-class RecordingPacer final : public RevealPacer
-{
-public:
-    void processEventsOnce() override
-    {
-        ++yields;
-        if (duringReveal)
-            duringReveal();
-    }
-    void pause() override { ++pauses; }
-
-    int yields = 0;
-    int pauses = 0;
-    std::function<void()> duringReveal;
-};
 
 const char* const AllCommands[] = {"Command1",  "Quit",    "Continue", "QuickPick",
                                    "SuperPick", "Overdue", "History"};
@@ -73,7 +56,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::TestServices> m_services;
-    RecordingPacer m_pacer;
+    test::RecordingPacer m_pacer;
     std::unique_ptr<LumoriaApp> m_app;
 };
 
@@ -85,7 +68,7 @@ void TestPickReveal::init()
                                    {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
                                     test::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}));
     m_services = std::make_unique<test::TestServices>();
-    m_pacer = RecordingPacer();
+    m_pacer = test::RecordingPacer();
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
     m_app = std::make_unique<LumoriaApp>(

@@ -1,6 +1,7 @@
 // The File menu's print command: the question, the printer, the PDF fallback.
 #include "HistoryFile.h"
 #include "LumoriaApp.h"
+#include "RecordingPacer.h"
 #include "TestServices.h"
 
 #include <QAction>
@@ -36,13 +37,6 @@ public:
     QString pdfPath;
 };
 
-class NoPause final : public RevealPacer
-{
-public:
-    void processEventsOnce() override {}
-    void pause() override {}
-};
-
 } // namespace
 
 class TestPrintSummary : public QObject
@@ -69,7 +63,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::TestServices> m_services;
     FakePrinter m_printer;
-    NoPause m_pacer;
+    test::RecordingPacer m_pacer;
     std::unique_ptr<LumoriaApp> m_app;
 };
 

@@ -2,6 +2,7 @@
 // the maximum, and a pick made during a run.
 #include "HistoryFile.h"
 #include "LumoriaApp.h"
+#include "RecordingPacer.h"
 #include "TestServices.h"
 
 #include <QLabel>
@@ -12,22 +13,6 @@
 #include <numeric>
 
 using namespace lumo;
-
-namespace {
-
-class NoPause final : public RevealPacer
-{
-public:
-    void processEventsOnce() override
-    {
-        if (duringReveal)
-            duringReveal();
-    }
-    void pause() override {}
-    std::function<void()> duringReveal;
-};
-
-} // namespace
 
 class TestSimulatorWindow : public QObject
 {
@@ -71,7 +56,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::TestServices> m_services;
-    NoPause m_pacer;
+    test::RecordingPacer m_pacer;
     std::unique_ptr<LumoriaApp> m_app;
 };
 
