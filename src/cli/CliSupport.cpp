@@ -78,4 +78,36 @@ QDate ParseIsoDate(const QString& text)
     return QDate::fromString(text, Qt::ISODate);
 }
 
+std::optional<quint64> ParseSeed(const QString& text)
+{
+    bool ok = false;
+    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    // Digits only: toULongLong would also take blanks and a sign.
+    static const QRegularExpression decimalDigits(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]+$"));
+    const QString digits = hex ? text.mid(2) : text;
+    quint64 seed = 0;
+    if ((hex ? hexDigits : decimalDigits).match(digits).hasMatch())
+        seed = digits.toULongLong(&ok, hex ? 16 : 10);
+    if (!ok) {
+        err() << "--seed must be a whole number from 0 to 18446744073709551615 (or 0x and hex digits), not \""
+              << text << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    return seed;
+}
+
+bool SeedFromOptions(const QCommandLineParser& parser, RandomSource& random)
+{
+    if (!parser.isSet(QStringLiteral("seed"))) {
+        random.SeedFromClock();
+        return true;
+    }
+    const auto seed = ParseSeed(parser.value(QStringLiteral("seed")));
+    if (!seed)
+        return false;
+    random.Seed(*seed);
+    return true;
+}
+
 } // namespace lumo::cli

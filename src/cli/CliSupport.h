@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QTextStream>
+#include <optional>
 
 namespace lumo::cli {
 
@@ -29,5 +30,11 @@ bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& 
 void PrintDrawing(const DrawingRecord& drawing);
 // Reads a YYYY-MM-DD date; invalid when the text is not one.
 QDate ParseIsoDate(const QString& text);
+// Reads a --seed value: decimal, or hexadecimal with 0x, 0 to 2^64-1. Prints the
+// error and returns nullopt when the text is not one.
+std::optional<quint64> ParseSeed(const QString& text);
+// Seeds random from --seed when it is set, else from the clock. False (after
+// printing the error) when --seed is not a valid seed.
+bool SeedFromOptions(const QCommandLineParser& parser, RandomSource& random);
 
 } // namespace lumo::cli

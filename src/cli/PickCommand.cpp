@@ -57,18 +57,8 @@ int RunPickCommand(const QStringList& arguments)
         return ExitError;
     }
     RandomSource random;
-    if (parser.isSet(seedOption)) {
-        bool seedOk = false;
-        const quint64 seed = parser.value(seedOption).toULongLong(&seedOk);
-        if (!seedOk) {
-            err() << "--seed needs a whole number from 0 to 18446744073709551615, not \""
-                  << parser.value(seedOption) << "\"." << Qt::endl;
-            return ExitError;
-        }
-        random.Seed(seed);
-    } else {
-        random.SeedFromClock();
-    }
+    if (!SeedFromOptions(parser, random))
+        return ExitError;
 
     if (kind == QLatin1String("quick")) {
         for (int i = 0; i < count; ++i)

@@ -65,20 +65,8 @@ int RunSimulateCommand(const QStringList& arguments)
         return ExitError;
     }
     RandomSource random;
-    if (parser.isSet(seedName)) {
-        bool ok = false;
-        const QString text = parser.value(seedName);
-        const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-        const quint64 seed = hex ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
-        if (!ok) {
-            err() << "--seed must be a whole number from 0 to 18446744073709551615, not \"" << text << "\"."
-                  << Qt::endl;
-            return ExitError;
-        }
-        random.Seed(seed);
-    } else {
-        random.SeedFromClock();
-    }
+    if (!SeedFromOptions(parser, random))
+        return ExitError;
     SimulationOptions options;
     options.maximumGames = games;
     if (parser.isSet(threadsName)) {

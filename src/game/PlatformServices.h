@@ -79,6 +79,16 @@ public:
     virtual void PlayWave(const QString& fileName) = 0;
 };
 
+// File choosers for opening and saving. filter is a Qt name filter such as
+// "CSV files (*.csv)"; an empty result means the user cancelled.
+class FileDialogService
+{
+public:
+    virtual ~FileDialogService() = default;
+    virtual QString openFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
+};
+
 // The platform services a window needs, handed in by whoever builds it.
 struct Services
 {

@@ -11,6 +11,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     : m_store(dataFolder), m_services(services), m_lotteryHomePage(settings.lotteryHomePage),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
       m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
+      m_qtFileDialogs(m_form.get()),
+      m_fileDialogs(overrides.fileDialogs ? *overrides.fileDialogs : m_qtFileDialogs),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
       m_simulator(
           std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))

@@ -5,6 +5,7 @@
 #include "LumoForm.h"
 #include "PickReveal.h"
 #include "PlatformServices.h"
+#include "QtServices.h"
 #include "SimulatorController.h"
 #include "SummaryPrinting.h"
 #include "frmCLQ_About.h"
@@ -21,6 +22,7 @@ struct LumoriaOverrides
 {
     RevealPacer* pacer = nullptr; // how pick reveals yield and pause
     PrinterService* printer = nullptr;
+    FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
 };
 
@@ -43,6 +45,8 @@ public:
     LumoForm& mainWindow() { return *m_form; }
     PickReveal& pickReveal() { return m_picks; }
     SimulatorController& simulator() { return *m_simulator; }
+    // File choosers of the import, export and save commands.
+    FileDialogService& fileDialogs() { return m_fileDialogs; }
     // The About window while it is open.
     frmCLQ_About* aboutWindow() const { return m_about; }
     // Opens the About window, or brings the open one forward.
@@ -66,6 +70,8 @@ private:
     EventLoopPacer m_eventLoopPacer;
     QtPrinterService m_qtPrinter;
     PrinterService& m_printer;
+    QtFileDialogService m_qtFileDialogs;
+    FileDialogService& m_fileDialogs;
     PickReveal m_picks;
     std::unique_ptr<SimulatorController> m_simulator;
     QPointer<frmCLQ_About> m_about;

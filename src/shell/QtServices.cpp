@@ -1,6 +1,7 @@
 #include "QtServices.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace lumo {
@@ -40,6 +41,18 @@ MessageService::Answer QtMessageService::show(const Message& message)
 bool DesktopBrowser::open(const QUrl& address)
 {
     return address.isValid() && QDesktopServices::openUrl(address);
+}
+
+QString QtFileDialogService::openFileName(const QString& caption, const QString& startPath,
+                                          const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, startPath, filter);
+}
+
+QString QtFileDialogService::saveFileName(const QString& caption, const QString& startPath,
+                                          const QString& filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, caption, startPath, filter);
 }
 
 } // namespace lumo

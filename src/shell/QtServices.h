@@ -26,4 +26,17 @@ public:
     bool open(const QUrl& address) override;
 };
 
+// QFileDialog's own choosers over the given window.
+class QtFileDialogService final : public FileDialogService
+{
+public:
+    explicit QtFileDialogService(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
+    QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
 } // namespace lumo

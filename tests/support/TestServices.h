@@ -76,6 +76,26 @@ public:
     std::function<void(const QString&)> onPlay;
 };
 
+// Answers file choosers from queued paths (empty: the user cancelled) and
+// records what was asked.
+class ScriptedFileDialogs final : public FileDialogService
+{
+public:
+    QString openFileName(const QString& caption, const QString&, const QString&) override
+    {
+        asked.append(caption);
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFileName(const QString& caption, const QString&, const QString&) override
+    {
+        asked.append(caption);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList asked;
+};
+
 // All four doubles together, handed out as Services.
 struct TestServices
 {
