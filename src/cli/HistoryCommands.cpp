@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "DateText.h"
+#include "DrawingValidity.h"
 #include "HistoryTables.h"
 #include "HistoryViews.h"
 #include "RandomSource.h"
@@ -95,6 +96,11 @@ int RunFindCommand(const QStringList& arguments)
     if (!found->has_value()) {
         err() << "No drawing is stored for " << date.toString(Qt::ISODate) << "." << Qt::endl;
         return ExitNotFound;
+    }
+    if (const RowProblem problem = DrawingRowProblem(**found); problem != RowProblem::None) {
+        err() << "The row stored for " << date.toString(Qt::ISODate) << " is not a valid drawing: it holds "
+              << RowProblemText(problem) << "." << Qt::endl;
+        return ExitError;
     }
     PrintDrawing(**found);
     return ExitOk;
