@@ -38,6 +38,8 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, command, arguments, exitCode))
         return exitCode;
+    if (!NoArgumentsBesidesOptions(parser, command))
+        return ExitError;
 
     HistoryStore store = StoreFromOptions(parser);
     HistoryTables tables;
@@ -72,7 +74,8 @@ int RunFindCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the first drawing held on a date."));
-    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date, YYYY-MM-DD."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
+                                 QStringLiteral("YYYY-MM-DD"));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("find"), arguments, exitCode))
