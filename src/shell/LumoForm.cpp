@@ -66,6 +66,7 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
       m_history(state, store, *this, services)
 {
     setObjectName(QStringLiteral("LumoForm"));
+    m_windows = new WindowWatcher(this, this);
     setWindowTitle(QStringLiteral("Lumoria"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -514,11 +515,7 @@ void LumoForm::closeEvent(QCloseEvent* event)
     Q_EMIT closing();
     // Every other window of the program closes with the main window, the most
     // recently opened first.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (*it != this && (*it)->isWindow())
-            (*it)->close();
-    }
+    m_windows->closeOpenWindows();
     event->accept();
     QCoreApplication::quit();
 }

@@ -3,6 +3,7 @@
 #include "HistoryController.h"
 #include "MainWindowPort.h"
 #include "ViewGame.h"
+#include "WindowWatcher.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,6 +61,8 @@ public:
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
+    // The program's other windows and whether a modal box or a menu is up.
+    WindowWatcher& windowWatcher() { return *m_windows; }
 
 Q_SIGNALS:
     void closing();
@@ -110,6 +113,7 @@ private:
     QLabel* m_panel3 = nullptr;
     QPointer<ViewGame> m_viewer;
     bool m_closing = false;
+    WindowWatcher* m_windows = nullptr;
 };
 
 } // namespace lumo

@@ -27,6 +27,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulatorController::shutdown);
     m_picks.onPickStarted = [simulator] { simulator->suspend(); };
     m_picks.onPickFinished = [simulator] { simulator->resumeAfterSuspend(); };
+    // A modal box or an open menu holds the run as a reveal does.
+    m_form->windowWatcher().onBlocked = [simulator] { simulator->suspend(); };
+    m_form->windowWatcher().onUnblocked = [simulator] { simulator->resumeAfterSuspend(); };
 
     QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
                      [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
