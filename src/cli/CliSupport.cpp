@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "AppFolders.h"
+
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -21,7 +23,8 @@ void AddDatabaseOption(QCommandLineParser& parser)
 {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("db"),
-                      QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory)."),
+                      QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory, else in "
+                                     "the data folder ~/.local/share/lumoria)."),
                       QStringLiteral("path")});
 }
 
@@ -46,7 +49,13 @@ HistoryStore StoreFromOptions(const QCommandLineParser& parser)
 {
     if (parser.isSet(QStringLiteral("db")))
         return HistoryStore::forFile(parser.value(QStringLiteral("db")));
-    return HistoryStore();
+    // Standard output stays the command's own: notes go to standard error.
+    const HistoryFolder history = ChooseHistoryFolder();
+    if (!history.copiedTo.isEmpty())
+        err() << "Copied the sample history to " << QDir::toNativeSeparators(history.copiedTo) << Qt::endl;
+    if (!history.problem.isEmpty())
+        err() << history.problem << Qt::endl;
+    return HistoryStore(history.folder);
 }
 
 bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& random)

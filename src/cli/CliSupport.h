@@ -20,8 +20,9 @@ void AddDatabaseOption(QCommandLineParser& parser);
 // help or the error) when the command must stop; exitCode says how.
 bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
                     int& exitCode);
-// The store named by --db, or NY-Lumo.mdb in the working directory found as the
-// program finds it.
+// The store named by --db, or else NY-Lumo.mdb in the working directory found as
+// the program finds it, or else the one in the user's data folder (the sample
+// history is copied there when it has none, as the program does on first start).
 HistoryStore StoreFromOptions(const QCommandLineParser& parser);
 // Reads the store and loads its statistics into tables, telling standard error
 // about skipped rows. False (after printing the error) when the store cannot be read.

@@ -385,6 +385,12 @@ void LumoForm::setStatusTexts(const QString& firstGame, const QString& lastGame)
     fitStatusPanels();
 }
 
+void LumoForm::showStatusNote(const QString& text, const QString& toolTip)
+{
+    m_panel2->setText(text);
+    m_panel2->setToolTip(toolTip);
+}
+
 void LumoForm::fitStatusPanels()
 {
     // Panels 1 and 3 keep their set widths unless their text needs more, so a

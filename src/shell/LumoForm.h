@@ -51,6 +51,10 @@ public:
     void repaintNow() override;
     bool windowClosing() const override { return m_closing; }
 
+    // A note in the middle panel of the status bar, such as what the first start
+    // set up; toolTip carries what the panel may be too narrow for.
+    void showStatusNote(const QString& text, const QString& toolTip);
+
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
     QPushButton* enterResultsButton() const { return m_enterResults; }

@@ -1,5 +1,7 @@
 #include "LumoriaApp.h"
 
+#include "AppFolders.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -90,7 +92,11 @@ LumoForm::Settings LumoriaApp::DefaultSettings()
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral(LUMORIA_GAME_HOME_PAGE));
     settings.lotteryHomePage = QUrl(QStringLiteral(LUMORIA_LOTTERY_HOME_PAGE));
-    settings.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/nyqvhelp.htm");
+    // Beside the program in the build tree, in <prefix>/share/lumoria once installed.
+    const QString helpPage = QStringLiteral("nyqvhelp.htm");
+    settings.helpPage = FindInFolders(ShippedFolders(), helpPage);
+    if (settings.helpPage.isEmpty())
+        settings.helpPage = QCoreApplication::applicationDirPath() + QLatin1Char('/') + helpPage;
     return settings;
 }
 
