@@ -12,8 +12,8 @@
 // transparent, so that a broken picture stops the build instead of installing
 // empty icons.
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -42,8 +42,9 @@ bool HasVisiblePixel(const QImage& image)
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments().mid(1);
+    // Shapes and gradients only: no fonts, so no window system is needed.
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 3) {
         err() << "Usage: render_icon <picture.svg> <output folder> <size>..." << Qt::endl;
         return 1;

@@ -22,10 +22,11 @@ QTextStream& err()
 void AddDatabaseOption(QCommandLineParser& parser)
 {
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"),
-                      QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory, else in "
-                                     "the data folder ~/.local/share/lumoria)."),
-                      QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("db"),
+         QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory, else in "
+                        "the data folder ~/.local/share/lumoria)."),
+         QStringLiteral("path")});
 }
 
 bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,

@@ -72,15 +72,17 @@ HistoryFolder ChooseHistoryFolder(const QDir& workingDirectory, const QString& d
 
     HistoryFolder chosen{QDir(dataFolder), QString(), QString()};
     if (!QDir().mkpath(dataFolder)) {
-        chosen.problem = QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(dataFolder));
+        chosen.problem =
+            QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(dataFolder));
         return chosen;
     }
     if (!HistoryStore::FindFileNoCase(chosen.folder, databaseName).isEmpty())
         return chosen;
     const QString target = chosen.folder.absoluteFilePath(databaseName);
     if (sampleFile.isEmpty() || !QFileInfo(sampleFile).isFile()) {
-        chosen.problem = QStringLiteral("%1 holds no history, and the sample history was not found to copy there.")
-                             .arg(QDir::toNativeSeparators(dataFolder));
+        chosen.problem =
+            QStringLiteral("%1 holds no history, and the sample history was not found to copy there.")
+                .arg(QDir::toNativeSeparators(dataFolder));
         return chosen;
     }
     const QString error = CopyWhole(sampleFile, target);

@@ -1,9 +1,8 @@
 #include "LumoriaApp.h"
 
-#include "AppFolders.h"
-
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace lumo {
@@ -85,6 +84,18 @@ LumoriaApp::~LumoriaApp()
 {
     // The workers stop before the window they report to goes.
     m_simulator.reset();
+}
+
+void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)
+{
+    if (!folder.copiedTo.isEmpty()) {
+        const QFileInfo copy(folder.copiedTo);
+        m_form->showStatusNote(
+            QStringLiteral("Sample history copied to %1").arg(HomeRelativePath(copy.absolutePath())),
+            QDir::toNativeSeparators(copy.absoluteFilePath()));
+    } else if (!folder.problem.isEmpty()) {
+        m_form->showStatusNote(folder.problem, QString());
+    }
 }
 
 LumoForm::Settings LumoriaApp::DefaultSettings()

@@ -6,7 +6,6 @@
 #include "frmSplash1.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
@@ -29,13 +28,7 @@ int main(int argc, char* argv[])
     lumo::LumoriaApp lumoria({clock, messages, browser, sound}, lumo::LumoriaApp::DefaultSettings(),
                              history.folder);
     messages.setParentWindow(&lumoria.mainWindow());
-    if (!history.copiedTo.isEmpty())
-        lumoria.mainWindow().showStatusNote(
-            QStringLiteral("Sample history copied to %1")
-                .arg(lumo::HomeRelativePath(QFileInfo(history.copiedTo).absolutePath())),
-            QDir::toNativeSeparators(history.copiedTo));
-    else if (!history.problem.isEmpty())
-        lumoria.mainWindow().showStatusNote(history.problem, history.problem);
+    lumoria.showHistoryFolderNote(history);
 
     // The splash comes first; it asks for the main window once and stays hidden.
     lumo::frmSplash1 splash;

@@ -36,7 +36,7 @@ public:
     ScopedEnvironment(const char* name, const QString& value)
         : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
-        if (value.isNull())
+        if (value.isEmpty())
             qunsetenv(name);
         else
             qputenv(name, value.toLocal8Bit());
@@ -120,15 +120,16 @@ void TestAppFolders::chooseHistoryFolder_data()
         << QStringLiteral("data/NY-Lumo.mdb") << QString() << QStringList{QStringLiteral("NY-Lumo.mdb")};
     QTest::newRow("first start: folders made several levels deep")
         << QStringList{} << QStringLiteral("home/.local/share/lumoria") << true
-        << QStringLiteral("home/.local/share/lumoria") << QStringLiteral("home/.local/share/lumoria/NY-Lumo.mdb")
-        << QString() << QStringList{QStringLiteral("NY-Lumo.mdb")};
+        << QStringLiteral("home/.local/share/lumoria")
+        << QStringLiteral("home/.local/share/lumoria/NY-Lumo.mdb") << QString()
+        << QStringList{QStringLiteral("NY-Lumo.mdb")};
     QTest::newRow("a backup alone is no history: the sample is copied")
         << QStringList{QStringLiteral("data/NY-Lumo.bak")} << QStringLiteral("data") << true
         << QStringLiteral("data") << QStringLiteral("data/NY-Lumo.mdb") << QString()
         << QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")};
-    QTest::newRow("no sample to copy") << QStringList{} << QStringLiteral("data") << false
-                                       << QStringLiteral("data") << QString() << QStringLiteral("data")
-                                       << QStringList();
+    QTest::newRow("no sample to copy")
+        << QStringList{} << QStringLiteral("data") << false << QStringLiteral("data") << QString()
+        << QStringLiteral("data") << QStringList();
     QTest::newRow("data folder cannot be made")
         << QStringList{QStringLiteral("blocked")} << QStringLiteral("blocked/lumoria") << true
         << QStringLiteral("blocked/lumoria") << QString() << QStringLiteral("blocked") << QStringList();
@@ -174,7 +175,8 @@ void TestAppFolders::copyOfAReadOnlySampleTakesNewDrawings()
 {
     const QString sample = path(QStringLiteral("shipped/NY-Lumo.mdb"));
     QVERIFY(WriteFile(sample, SampleBytes));
-    QVERIFY(QFile::setPermissions(sample, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(sample,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QVERIFY(QDir().mkpath(path(QStringLiteral("work"))));
 
     const HistoryFolder result =
@@ -188,12 +190,13 @@ void TestAppFolders::userDataFolder_data()
 {
     QTest::addColumn<QString>("lumoriaDataDir"); // null: unset
     QTest::addColumn<QString>("xdgDataHome");
-    QTest::addColumn<QString>("expected"); // relative to the fixture, which is also HOME and the working directory
+    QTest::addColumn<QString>(
+        "expected"); // relative to the fixture, which is also HOME and the working directory
 
     QTest::newRow("default") << QString() << QString() << QStringLiteral(".local/share/lumoria");
     QTest::newRow("XDG data home") << QString() << QStringLiteral("%1/xdg") << QStringLiteral("xdg/lumoria");
-    QTest::newRow("LUMORIA_DATA_DIR wins") << QStringLiteral("%1/mine") << QStringLiteral("%1/xdg")
-                                           << QStringLiteral("mine");
+    QTest::newRow("LUMORIA_DATA_DIR wins")
+        << QStringLiteral("%1/mine") << QStringLiteral("%1/xdg") << QStringLiteral("mine");
     QTest::newRow("LUMORIA_DATA_DIR relative to the working directory")
         << QStringLiteral("rel/../mine") << QString() << QStringLiteral("mine");
 }
@@ -207,9 +210,9 @@ void TestAppFolders::userDataFolder()
     const QString oldWorkingDirectory = QDir::currentPath();
     QVERIFY(QDir::setCurrent(root));
     const ScopedEnvironment home("HOME", root);
-    const ScopedEnvironment data("LUMORIA_DATA_DIR",
-                                 lumoriaDataDir.isNull() ? QString() : lumoriaDataDir.arg(root));
-    const ScopedEnvironment xdg("XDG_DATA_HOME", xdgDataHome.isNull() ? QString() : xdgDataHome.arg(root));
+    const auto inFixture = [&root](QString value) { return value.replace(QStringLiteral("%1"), root); };
+    const ScopedEnvironment data("LUMORIA_DATA_DIR", inFixture(lumoriaDataDir));
+    const ScopedEnvironment xdg("XDG_DATA_HOME", inFixture(xdgDataHome));
 
     const QString folder = UserDataFolder();
     QDir::setCurrent(oldWorkingDirectory);
@@ -254,9 +257,11 @@ void TestAppFolders::soundComesFromTheFirstFolderThatHasIt_data()
     QTest::newRow("from the history's folder")
         << QStringList{QStringLiteral("history/ballpop.wav"), QStringLiteral("shipped/ballpop.wav")}
         << QStringLiteral("ballpop.wav") << QStringLiteral("history/ballpop.wav");
-    QTest::newRow("from the shipped files") << QStringList{QStringLiteral("shipped/ballpop.wav")}
-                                            << QStringLiteral("ballpop.wav") << QStringLiteral("shipped/ballpop.wav");
-    QTest::newRow("nowhere: the bare name") << QStringList{} << QStringLiteral("ballpop.wav") << QStringLiteral("=");
+    QTest::newRow("from the shipped files")
+        << QStringList{QStringLiteral("shipped/ballpop.wav")} << QStringLiteral("ballpop.wav")
+        << QStringLiteral("shipped/ballpop.wav");
+    QTest::newRow("nowhere: the bare name")
+        << QStringList{} << QStringLiteral("ballpop.wav") << QStringLiteral("=");
     QTest::newRow("a folder in the name: as it is")
         << QStringList{QStringLiteral("shipped/sub/ballpop.wav")} << QStringLiteral("sub/ballpop.wav")
         << QStringLiteral("=");
@@ -271,7 +276,7 @@ void TestAppFolders::soundComesFromTheFirstFolderThatHasIt()
     QFETCH(QString, expected);
     for (const QString& file : present)
         QVERIFY(WriteFile(path(file), "RIFF"));
-    SilentSound player;
+    test::SilentSound player;
     SoundFromFolders sound(player, {path(QStringLiteral("history")), path(QStringLiteral("shipped"))});
     sound.PlayWave(played);
     QCOMPARE(player.played, QStringList{expected == QLatin1String("=") ? played : path(expected)});
@@ -282,12 +287,14 @@ void TestAppFolders::homeRelativePath_data()
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("inside home") << QStringLiteral("/home/ann") << QStringLiteral("/home/ann/.local/share/lumoria")
+    QTest::newRow("inside home") << QStringLiteral("/home/ann")
+                                 << QStringLiteral("/home/ann/.local/share/lumoria")
                                  << QStringLiteral("~/.local/share/lumoria");
     QTest::newRow("home itself") << QStringLiteral("/home/ann") << QStringLiteral("/home/ann")
                                  << QStringLiteral("~");
     QTest::newRow("a neighbour whose name starts alike")
-        << QStringLiteral("/home/ann") << QStringLiteral("/home/anna/lumoria") << QStringLiteral("/home/anna/lumoria");
+        << QStringLiteral("/home/ann") << QStringLiteral("/home/anna/lumoria")
+        << QStringLiteral("/home/anna/lumoria");
     QTest::newRow("outside home") << QStringLiteral("/home/ann") << QStringLiteral("/srv/lumoria")
                                   << QStringLiteral("/srv/lumoria");
 }

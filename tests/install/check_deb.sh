@@ -24,10 +24,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # loaded at run time are named by hand.
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6multimedia6 \
     libqt6printsupport6; do
-    grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library: $depends"
+    [[ ", $depends," == *", $library (>= "* ]] || fail "Depends lacks a versioned $library: $depends"
 done
 for plugin in libqt6sql6-sqlite libqt6svg6; do
-    grep -Eq "(^|, )$plugin( |,|$)" <<<"$depends" || fail "Depends lacks $plugin: $depends"
+    [[ ", $depends," == *", $plugin"[,\ ]* ]] || fail "Depends lacks $plugin: $depends"
 done
 
 root=$scratch/root

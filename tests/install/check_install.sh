@@ -51,6 +51,8 @@ grep -q '^Keywords=.' "$desktop" || fail "the desktop entry has no keywords"
 
 metainfo=$prefix/share/metainfo/$app.metainfo.xml
 report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+# The metainfo, the desktop entry and the icons together, as software centres read them.
+report=$(appstreamcli validate-tree --no-net --no-color "$prefix" 2>&1) || fail "appstreamcli validate-tree: $report"
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" || fail "metainfo names another desktop entry"
 grep -Eq '<release version="2\.1" date="[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$metainfo" || fail "metainfo has no release 2.1 with a date"
 grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"

@@ -31,13 +31,14 @@ check_first_use()
     local cli=$1 share=$2 home=$scratch/new-user
     run_as_new_user "$home" "$scratch/elsewhere" "$cli" history --db "$share/NY-Lumo.mdb" ||
         fail "lumoria-cli history --db <installed sample>: $(cat "$scratch/err")"
+    # Numbers drawn equally often are ranked in random order: the rows are compared sorted.
     local expected
-    expected=$(cat "$scratch/out")
-    [[ $expected == games$'\t'* ]] || fail "unexpected history output: ${expected:0:80}"
+    expected=$(sort "$scratch/out")
+    [[ $(head -c 6 "$scratch/out") == games$'\t' ]] || fail "unexpected history output: $(head -c 80 "$scratch/out")"
 
     run_as_new_user "$home" "$scratch/elsewhere" "$cli" history ||
         fail "lumoria-cli history from another folder: $(cat "$scratch/err")"
-    [ "$(cat "$scratch/out")" = "$expected" ] || fail "first use did not print the sample's statistics"
+    [ "$(sort "$scratch/out")" = "$expected" ] || fail "first use did not print the sample's statistics"
     local copied=$home/.local/share/lumoria/NY-Lumo.mdb
     grep -qF "Copied the sample history to $copied" "$scratch/err" ||
         fail "first use did not tell where the sample went: $(cat "$scratch/err")"
@@ -45,6 +46,6 @@ check_first_use()
     [ -z "$(ls -A "$scratch/elsewhere")" ] || fail "the working folder got files: $(ls -A "$scratch/elsewhere")"
 
     run_as_new_user "$home" "$scratch/elsewhere" "$cli" history || fail "second use: $(cat "$scratch/err")"
-    [ "$(cat "$scratch/out")" = "$expected" ] || fail "second use printed something else"
+    [ "$(sort "$scratch/out")" = "$expected" ] || fail "second use printed something else"
     [ ! -s "$scratch/err" ] || fail "second use said: $(cat "$scratch/err")"
 }
