@@ -52,6 +52,11 @@ public:
     void repaintNow() override;
     bool windowClosing() const override { return m_closing; }
 
+    // A note in the middle panel of the status bar, such as what the first start
+    // set up. Shortened in the middle when the panel is too narrow; its tool tip
+    // and accessible name carry it whole, the tool tip with toolTip besides.
+    void showStatusNote(const QString& text, const QString& toolTip);
+
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
     QPushButton* enterResultsButton() const { return m_enterResults; }
@@ -111,6 +116,7 @@ private:
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;
+    QString m_statusNote;
     QPointer<ViewGame> m_viewer;
     bool m_closing = false;
     WindowWatcher* m_windows = nullptr;

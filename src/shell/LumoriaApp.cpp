@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace lumo {
@@ -88,12 +89,28 @@ LumoriaApp::~LumoriaApp()
     m_simulator.reset();
 }
 
+void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)
+{
+    if (!folder.copiedTo.isEmpty()) {
+        const QFileInfo copy(folder.copiedTo);
+        m_form->showStatusNote(
+            QStringLiteral("Sample history copied to %1").arg(HomeRelativePath(copy.absolutePath())),
+            QDir::toNativeSeparators(copy.absoluteFilePath()));
+    } else if (!folder.problem.isEmpty()) {
+        m_form->showStatusNote(folder.problem, QString());
+    }
+}
+
 LumoForm::Settings LumoriaApp::DefaultSettings()
 {
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral(LUMORIA_GAME_HOME_PAGE));
     settings.lotteryHomePage = QUrl(QStringLiteral(LUMORIA_LOTTERY_HOME_PAGE));
-    settings.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/nyqvhelp.htm");
+    // Beside the program in the build tree, in <prefix>/share/lumoria once installed.
+    const QString helpPage = QStringLiteral("nyqvhelp.htm");
+    settings.helpPage = FindInFolders(ShippedFolders(), helpPage);
+    if (settings.helpPage.isEmpty())
+        settings.helpPage = QCoreApplication::applicationDirPath() + QLatin1Char('/') + helpPage;
     return settings;
 }
 
