@@ -43,6 +43,16 @@ frmSplash1::frmSplash1(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     m_timer->start();
 }
 
+void frmSplash1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Window managers give no focus to a splash window, so a key pressed on it
+    // would go nowhere: it takes the keyboard for the few seconds it is up.
+    raise();
+    activateWindow();
+    grabKeyboard();
+}
+
 void frmSplash1::keyPressEvent(QKeyEvent* event)
 {
     // Any key that types something, Enter and Esc included.
@@ -69,6 +79,7 @@ void frmSplash1::finish()
     if (m_finished)
         return;
     m_finished = true;
+    releaseKeyboard();
     Q_EMIT showMainWindow();
     hide();
 }

@@ -32,8 +32,12 @@ int main(int argc, char* argv[])
 
     // The splash comes first; it asks for the main window once and stays hidden.
     lumo::frmSplash1 splash;
-    QObject::connect(&splash, &lumo::frmSplash1::showMainWindow, &lumoria.mainWindow(),
-                     [&lumoria] { lumoria.mainWindow().show(); });
+    QObject::connect(&splash, &lumo::frmSplash1::showMainWindow, &lumoria.mainWindow(), [&lumoria] {
+        lumo::LumoForm& window = lumoria.mainWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     splash.show();
     return app.exec();
 }
