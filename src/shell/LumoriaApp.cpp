@@ -17,6 +17,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_simulator(
           std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
 {
+    QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
+
     SimulatorController* simulator = m_simulator.get();
     QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
                      &SimulatorController::onStartClicked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "FormKeyboard.h"
 #include "HistoryStore.h"
 #include "LumoForm.h"
 #include "PickReveal.h"
@@ -62,6 +63,7 @@ public:
     static LumoForm::Settings DefaultSettings();
 
 private:
+    EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
     AppState m_state;
     HistoryStore m_store;
     Services m_services;

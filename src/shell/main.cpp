@@ -1,10 +1,12 @@
 // Lumoria: the desktop program.
+#include "FormPalette.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "SoundPlayer.h"
 #include "frmSplash1.h"
 
 #include <QApplication>
+#include <QStyle>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +14,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Lumoria"));
     QApplication::setApplicationVersion(QStringLiteral(LUMORIA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+    if (lumo::WantsDarkFusionPalette(QApplication::style()->name(), qEnvironmentVariable("GTK_THEME"),
+                                     QApplication::palette()))
+        QApplication::setPalette(lumo::DarkFusionPalette());
 
     lumo::SystemClock clock;
     lumo::QtMessageService messages;
