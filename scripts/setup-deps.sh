@@ -9,6 +9,8 @@ packages=(
   sqlite3 poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
+  # the screen-reader test and the screenshots: AT-SPI, a window manager, import
+  python3-pyatspi at-spi2-core dbus-x11 openbox imagemagick
 )
 
 missing=()

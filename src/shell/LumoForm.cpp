@@ -60,6 +60,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name)
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(QStringLiteral("DoubleClick a number for more details"));
+    // A list's accessible interface does not fall back on its tool tip.
+    list->setAccessibleDescription(list->toolTip());
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setItemsExpandable(false);
