@@ -10,7 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   # the screen-reader test and the screenshots: AT-SPI, a window manager, import
-  python3-pyatspi at-spi2-core dbus-x11 openbox imagemagick
+  python3-pyatspi at-spi2-core dbus-daemon dbus-x11 openbox imagemagick
 )
 
 missing=()

@@ -2,7 +2,7 @@
 """What a screen reader finds in the running program, read over AT-SPI.
 
 Usage (as CTest runs it):
-    dbus-run-session -- xvfb-run -a /usr/bin/python3 atspi_main_window.py LUMORIA HISTORY
+    dbus-run-session -- /usr/bin/python3 atspi_main_window.py LUMORIA HISTORY
 
 Starts lumoria against a copy of HISTORY, presses "Load History" and "Quick
 Pick" through their accessible actions, and reads the balls, captions, status

@@ -1,14 +1,17 @@
 """Drives the real lumoria program through the AT-SPI accessibility bus.
 
-Meant to run inside a private D-Bus session on a virtual display:
-    dbus-run-session -- xvfb-run -a /usr/bin/python3 <script>
-The session starts its own AT-SPI bus launcher and the program, finds the
+Meant to run inside a private D-Bus session:
+    dbus-run-session -- /usr/bin/python3 <script>
+The session starts its own virtual display (Xvfb, on a display number the
+server picks itself, so that runs side by side never collide), optionally a
+window manager, its own AT-SPI bus launcher and the program; it finds the
 program's accessible objects the way a screen reader does, and tears every
 process it started down again, whatever happens.
 """
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -27,6 +30,10 @@ class TimedOut(AssertionError):
     pass
 
 
+class ProgramEnded(AssertionError):
+    """The program under test is gone: waiting longer cannot help."""
+
+
 def wait_for(what, probe, timeout=30.0, interval=0.2):
     """Calls probe until it returns something true; returns that, or fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -36,6 +43,8 @@ def wait_for(what, probe, timeout=30.0, interval=0.2):
             value = probe()
             if value:
                 return value
+        except ProgramEnded:
+            raise
         except Exception as error:  # an object may vanish while it is read
             last_error = error
         if time.monotonic() > deadline:
@@ -75,13 +84,18 @@ def _bus_launcher():
 class LumoriaSession:
     """One run of lumoria against a copy of a history file in a fresh folder."""
 
-    def __init__(self, program, history, extra_args=(), extra_env=None, log_dir=None):
+    def __init__(self, program, history, extra_args=(), extra_env=None, log_dir=None,
+                 screen="1280x1024x24", window_manager=False):
         self.program = program
         self.history = history
         self.extra_args = list(extra_args)
         self.extra_env = dict(extra_env or {})
         self.log_dir = log_dir
+        self.screen = screen
+        self.window_manager = window_manager
         self.folder = None
+        self.xvfb = None
+        self.openbox = None
         self.launcher = None
         self.process = None
         self.app = None
@@ -90,7 +104,9 @@ class LumoriaSession:
     def __enter__(self):
         try:
             self._start()
-        except BaseException:
+        except BaseException as error:
+            if not isinstance(error, Skip):
+                self.print_logs()
             self.close()
             raise
         return self
@@ -104,7 +120,7 @@ class LumoriaSession:
     def print_logs(self):
         """What the program and the bus launcher wrote, to explain a failure."""
         folder = self.log_dir or self.folder
-        for name in ("lumoria.out", "at-spi-bus-launcher.log"):
+        for name in ("lumoria.out", "at-spi-bus-launcher.log", "xvfb.log"):
             path = os.path.join(folder or "", name)
             if folder and os.path.exists(path):
                 with open(path, errors="replace") as log:
@@ -115,9 +131,40 @@ class LumoriaSession:
         folder = self.log_dir or self.folder
         return open(os.path.join(folder, name), "wb")
 
+    def _start_display(self):
+        xvfb = shutil.which("Xvfb")
+        if not xvfb:
+            raise Skip("Xvfb not found (package xvfb)")
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                [xvfb, "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self._log("xvfb.log"),
+                start_new_session=True)
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise Skip("Xvfb did not start within 20 s")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Skip("Xvfb could not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        # Everything started from here on (the bus launcher, the program) uses it.
+        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        if self.window_manager:
+            self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                                            stderr=self._log("openbox.log"), start_new_session=True)
+            time.sleep(1)
+
     def _start(self):
-        if not os.environ.get("DISPLAY"):
-            raise Skip("no X display (run under xvfb-run)")
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise Skip("no D-Bus session (run under dbus-run-session)")
         try:
@@ -129,6 +176,7 @@ class LumoriaSession:
             raise Skip(f"PyGObject is not available ({error}; package python3-gi)")
 
         self.folder = tempfile.mkdtemp(prefix="lumoria-atspi-")
+        self._start_display()
         shutil.copyfile(self.history, os.path.join(self.folder, "NY-Lumo.mdb"))
         sound = os.path.join(os.path.dirname(self.history), "ballpop.wav")
         if os.path.exists(sound):
@@ -174,7 +222,7 @@ class LumoriaSession:
 
         def registered():
             if self.process.poll() is not None:
-                raise AssertionError(f"lumoria ended with code {self.process.returncode}")
+                raise ProgramEnded(f"lumoria ended with code {self.process.returncode}")
             desktop = pyatspi.Registry.getDesktop(0)
             for app in desktop:
                 if app is not None and app.name == "Lumoria" and app.get_process_id() == self.process.pid:
@@ -186,6 +234,8 @@ class LumoriaSession:
     def close(self):
         _stop_group(self.process)
         _stop_group(self.launcher)
+        _stop_group(self.openbox)
+        _stop_group(self.xvfb)
         if self.folder and not self.log_dir:
             shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -222,12 +272,20 @@ class LumoriaSession:
         return found[0] if found else None
 
     def main_window(self, timeout=30):
-        """The main window once the splash has made way for it (about five seconds)."""
-        return wait_for("the main window", lambda: self.find("frame", pattern=r"Lumoria( - .*)?"), timeout)
+        """The main window (the frame with the menu bar) once the splash has made way for it."""
 
-    def press(self, role, name, root=None):
+        def shown():
+            for frame in self.find_all(self.app, lambda node: node.getRoleName() == "frame", depth=1):
+                if (frame.getState().contains(self.pyatspi.STATE_SHOWING)
+                        and any(child is not None and child.getRoleName() == "menu bar" for child in frame)):
+                    return frame
+            return None
+
+        return wait_for("the main window", shown, timeout)
+
+    def press(self, role, name, root=None, showing=True):
         """Runs the object's "Press" action, as a screen reader user's Enter would."""
-        node = wait_for(f'{role} "{name}"', lambda: self.find(role, name, root=root))
+        node = wait_for(f'{role} "{name}"', lambda: self.find(role, name, root=root, showing=showing))
         action = node.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         if "Press" not in names:

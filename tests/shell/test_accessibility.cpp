@@ -68,7 +68,7 @@ private Q_SLOTS:
     void simulatorCountIsReadWhole();
     void viewerAndSearchBoxesSayTheirBalls();
     void entryBoxesAreLabelledByTheirCaptions();
-    void windowsWithoutCaptionsAreNamed();
+    void everyWindowIsAWindowNamedByItsTitle();
     void messageBoxSaysItsMessage_data();
     void messageBoxSaysItsMessage();
 
@@ -287,10 +287,31 @@ void TestAccessibility::entryBoxesAreLabelledByTheirCaptions()
     QCOMPARE(Name(text2), QStringLiteral("Ball 2"));
 }
 
-void TestAccessibility::windowsWithoutCaptionsAreNamed()
+void TestAccessibility::everyWindowIsAWindowNamedByItsTitle()
 {
     frmSplash1 splash;
-    QCOMPARE(Name(&splash), QStringLiteral("Lumoria"));
+    m_app->showAbout();
+    m_app->showEnterResults();
+    m_app->showSearch();
+    clickHistory();
+    auto* list = child<QTreeWidget>(&form(), QStringLiteral("ListView1"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(form().drawingViewer());
+
+    const QList<QPair<QWidget*, QString>> windows{
+        {&form(), QStringLiteral("Lumoria - Results thru 1/18/2005")},
+        {&splash, QStringLiteral("Lumoria")}, // no caption: named after the program
+        {m_app->aboutWindow(), QStringLiteral("About The CT Lottery Quorvex")},
+        {m_app->enterResultsWindow(), QStringLiteral("Enter Drawing Results - Lumoria")},
+        {m_app->searchWindow(), QStringLiteral("Search History for Winners by Date")},
+        {form().drawingViewer(), QStringLiteral("Drawing Results")},
+    };
+    for (const auto& [window, title] : windows) {
+        QVERIFY(window);
+        QCOMPARE(Accessible(window)->role(), QAccessible::Window);
+        QCOMPARE(Name(window), title);
+    }
     QCOMPARE(Name(splash.findChild<QLabel*>(QStringLiteral("imgLogo"))), QStringLiteral("Lumoria logo"));
     QCOMPARE(Name(child<QLabel>(&form(), QStringLiteral("Image1"))), QStringLiteral("Lumoria Home Page"));
 }
