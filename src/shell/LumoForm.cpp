@@ -3,6 +3,7 @@
 #include "BallShape.h"
 #include "FormKeyboard.h"
 #include "FormLayout.h"
+#include "FormPalette.h"
 #include "FormWidgets.h"
 #include "ViewGame.h"
 
@@ -211,9 +212,7 @@ void LumoForm::buildControls()
         m_balls[static_cast<std::size_t>(k)] = ball;
     }
     m_lb = MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
-    QPalette red = m_lb->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    m_lb->setPalette(red);
+    colourLabel2();
     PlaceTwips(m_lb, 7260, 1860, 435, 375);
 
     m_label8 = MakeLabel(client, "Label8", QStringLiteral("Click Load History to get started"),
@@ -411,6 +410,22 @@ void LumoForm::fitStatusPanels()
     fit(m_panel3, Panel3WidthTwips);
     m_panel2->setFixedWidth(qMax(0, Px(ClientWidthTwips) - m_panel1->width() - m_panel3->width() - Px(40) -
                                         statusBar()->layout()->spacing() * 2 - 8));
+}
+
+void LumoForm::colourLabel2()
+{
+    // "LB" stands on the window itself, not on a ball: red, made lighter on a
+    // dark background so that it stays readable there.
+    QPalette red = m_lb->palette();
+    red.setColor(QPalette::WindowText, IsDarkPalette(palette()) ? QColor(255, 128, 128) : QColor(Qt::red));
+    m_lb->setPalette(red);
+}
+
+void LumoForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        colourLabel2();
+    QMainWindow::changeEvent(event);
 }
 
 void LumoForm::setBallText(int index, const QString& text)

@@ -82,9 +82,11 @@ std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layo
         box->setMaxLength(2);
         box->setFont(ballFont);
         box->setTextMargins(0, 0, 0, 0);
+        // The box lets its circle's fill show through: an opaque box would cover
+        // the circle's ring where their corners meet, as they do on scaled screens.
         QPalette palette = box->palette();
         palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
-        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
+        palette.setColor(QPalette::Base, Qt::transparent);
         box->setPalette(palette);
         box->setAccessibleName(BallName(k));
         if (readOnly) {
