@@ -6,8 +6,9 @@ Usage (scripts/screenshots.sh runs it once per look):
 
 Starts a virtual display with a window manager (openbox), then lumoria, and drives it
 through its accessible actions: the splash, the main window before and after
-Load History, during and after a Quick Pick, the drawing viewer, the results
-entry and search windows and the About window. Each picture is the whole
+Load History, during and after a Quick Pick, while the simulator runs, at its
+maximum count and after it, the drawing viewer, the results entry and search windows and the
+About window. Each picture is the whole
 screen (import -window root), named OUT_DIR/PREFIX-<what>.png.
 """
 
@@ -55,6 +56,17 @@ def main():
                  .getState().contains(pyatspi.STATE_SENSITIVE))
         shot("main-quickpick")
 
+        session.press("push button", "Start", window)
+        wait_for("the simulator's count", lambda: session.find("label", pattern=r"Simulations: [\d,]+", root=window))
+        time.sleep(3)
+        shot("main-simulating")
+        # Left to run, the simulator stops at its maximum and says so.
+        alert = wait_for("the maximum message", lambda: session.find("alert", "Lumoria"), timeout=180)
+        shot("main-simulator-maximum")
+        session.press("push button", "OK", alert)
+        wait_for("the simulated ranking", lambda: session.find("label", "Top Numbers from Simulated Games", root=window))
+        shot("main-simulator-stopped")
+
         # The drawing viewer, from the keyboard: Tab to the Lumo Ball list, Enter on its first row.
         session.press("push button", "Show History", window)
         tree = session.find("tree", "Lumo Balls", root=window)
@@ -63,8 +75,14 @@ def main():
                 break
             pyatspi.Registry.generateKeyboardEvent(TAB_KEYSYM, None, pyatspi.KEY_SYM)
             time.sleep(0.3)
-        pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
-        viewer = wait_for("the drawing viewer", lambda: session.find("frame", "Drawing Results"), timeout=10)
+        time.sleep(0.3)
+
+        def viewer_shown():
+            # Enter again if the first one came before the list was ready for it.
+            pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
+            return wait_for("the drawing viewer", lambda: session.find("frame", "Drawing Results"), timeout=3)
+
+        viewer = wait_for("the drawing viewer", viewer_shown, timeout=15, interval=0)
         shot("viewer")
         session.press("push button", "Close", viewer)
 
