@@ -16,7 +16,7 @@ shoot() { # prefix, then environment assignments and -- and lumoria options
   local env_vars=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do env_vars+=("$1"); shift; done
   [ $# -gt 0 ] && shift
-  env "${env_vars[@]}" dbus-run-session -- /usr/bin/python3 "$root/tests/shell/atspi_screenshots.py" "$program" "$root/assets/NY-Lumo.mdb" \
+  env "${env_vars[@]}" dbus-run-session -- /usr/bin/python3 -B "$root/tests/shell/atspi_screenshots.py" "$program" "$root/assets/NY-Lumo.mdb" \
     "$out" "$prefix" "$@"
 }
 
