@@ -11,6 +11,8 @@ namespace lumo {
 frmSplash1::frmSplash1(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash1"));
+    // The window has no caption; a screen reader names it after the program.
+    setAccessibleName(ApplicationTitle());
     setFont(FormFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(Px(7380), Px(2235));
     setAutoFillBackground(true);

@@ -1,11 +1,13 @@
 // Lumoria: the desktop program.
 #include "AppFolders.h"
+#include "FormPalette.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "SoundPlayer.h"
 #include "frmSplash1.h"
 
 #include <QApplication>
+#include <QStyle>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +21,10 @@ int main(int argc, char* argv[])
     // run.sh starts the program in the folder of the history; from the menu it
     // starts elsewhere and uses the user's data folder, set up on first start.
     const lumo::HistoryFolder history = lumo::ChooseHistoryFolder();
+
+    if (lumo::WantsDarkFusionPalette(QApplication::style()->name(), qEnvironmentVariable("GTK_THEME"),
+                                     QApplication::palette()))
+        QApplication::setPalette(lumo::DarkFusionPalette());
 
     lumo::SystemClock clock;
     lumo::QtMessageService messages;
