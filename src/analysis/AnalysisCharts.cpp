@@ -1,8 +1,8 @@
 #include "AnalysisCharts.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
 #include <QLineSeries>
@@ -31,16 +31,20 @@ QChart* NewChart(const QString& title)
     return chart;
 }
 
-QBarCategoryAxis* NumberAxis(const NumberFigures& figures)
+// Bars stand at 0 .. N−1. Labelling every fifth number keeps the axis readable
+// and quick to lay out (Qt Charts lays out every label as rich text); the table
+// beside the chart and the tooltips name every number.
+QCategoryAxis* NumberAxis(const NumberFigures& figures)
 {
-    auto* axis = new QBarCategoryAxis();
-    QStringList categories;
-    for (const NumberFigure& figure : figures.numbers)
-        categories.append(QString::number(figure.number));
-    axis->append(categories);
-    QFont font = axis->labelsFont();
-    font.setPointSizeF(7);
-    axis->setLabelsFont(font);
+    auto* axis = new QCategoryAxis();
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int highest = static_cast<int>(figures.numbers.size());
+    axis->setRange(-0.5, highest - 0.5);
+    axis->append(QStringLiteral("1"), 0);
+    for (int n = 5; n <= highest - 3; n += 5)
+        axis->append(QString::number(n), n - 1);
+    axis->append(QString::number(highest), highest - 1);
+    axis->setGridLineVisible(false);
     axis->setTitleText(figures.kind == BallKind::Main ? QStringLiteral("Number")
                                                       : QStringLiteral("Lumo Ball"));
     return axis;
@@ -56,7 +60,7 @@ QValueAxis* CountAxis(double highest, const QString& title)
     return axis;
 }
 
-// A level line across every bar: on a category axis the bars stand at 0 .. N−1.
+// A level line across every bar.
 QLineSeries* LevelLine(const QString& name, double level, qsizetype bars)
 {
     auto* line = new QLineSeries();
@@ -118,7 +122,7 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     QLineSeries* expected = LevelLine(QStringLiteral("Expected"), figures.expectedCount, count);
     expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
 
-    QBarCategoryAxis* x = NumberAxis(figures);
+    QCategoryAxis* x = NumberAxis(figures);
     QValueAxis* y = CountAxis(std::max<double>(highest, figures.highBand()), QStringLiteral("Times drawn"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -147,7 +151,7 @@ QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips)
         LevelLine(QStringLiteral("Expected gap"), figures.expectedGap, figures.numbers.size());
     expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
 
-    QBarCategoryAxis* x = NumberAxis(figures);
+    QCategoryAxis* x = NumberAxis(figures);
     QValueAxis* y = CountAxis(std::max<double>(highest, figures.expectedGap), QStringLiteral("Drawings"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

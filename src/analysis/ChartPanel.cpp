@@ -31,12 +31,27 @@ bool LooksNumeric(const QString& text)
 
 } // namespace
 
-void FillModel(QStandardItemModel& model, const TextTable& table)
+QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName)
 {
-    model.clear();
-    model.setColumnCount(static_cast<int>(table.headers.size()));
-    model.setHorizontalHeaderLabels(table.headers);
-    model.setRowCount(static_cast<int>(table.rows.size()));
+    auto* view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setAccessibleName(accessibleName);
+    view->setModel(new QStandardItemModel(view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+void ShowTable(QTableView* view, const TextTable& table)
+{
+    // A new model filled before any view watches it: no signal per cell.
+    auto* model = new QStandardItemModel(static_cast<int>(table.rows.size()),
+                                         static_cast<int>(table.headers.size()), view);
+    model->setHorizontalHeaderLabels(table.headers);
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList& cells = table.rows[row];
         for (int column = 0; column < cells.size(); ++column) {
@@ -44,26 +59,16 @@ void FillModel(QStandardItemModel& model, const TextTable& table)
             item->setEditable(false);
             if (LooksNumeric(cells[column]))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            model.setItem(row, column, item);
+            model->setItem(row, column, item);
         }
     }
-}
-
-QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName,
-                          QStandardItemModel* model)
-{
-    auto* view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setAccessibleName(accessibleName);
+    QAbstractItemModel* previous = view->model();
+    QItemSelectionModel* previousSelection = view->selectionModel();
     view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setAlternatingRowColors(true);
-    view->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
+    delete previousSelection;
+    if (previous && previous->parent() == view)
+        delete previous;
+    view->resizeColumnsToContents();
 }
 
 ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialogService& fileDialogs,
@@ -77,8 +82,7 @@ ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialog
     m_view->setMinimumSize(360, 220);
     m_view->setFocusPolicy(Qt::NoFocus); // the table beside it carries the same figures
 
-    m_model = new QStandardItemModel(this);
-    m_table = MakeTableView(this, qPrintable(name + QStringLiteral("Table")), QString(), m_model);
+    m_table = MakeTableView(this, qPrintable(name + QStringLiteral("Table")), QString());
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_view);
@@ -119,7 +123,7 @@ void ChartPanel::setContent(QChart* chart, const TextTable& table, const QString
     m_table->setAccessibleName(title + QStringLiteral(", table"));
     m_save->setAccessibleName(QStringLiteral("Save chart: %1").arg(title));
     m_copy->setAccessibleName(QStringLiteral("Copy data as CSV: %1").arg(title));
-    FillModel(*m_model, table);
+    ShowTable(m_table, table);
     m_csv = csv;
     m_save->setEnabled(true);
     m_copy->setEnabled(true);
@@ -130,7 +134,7 @@ void ChartPanel::clear()
     QChart* previous = m_view->chart();
     m_view->setChart(new QChart());
     delete previous;
-    m_model->clear();
+    ClearTable(m_table);
     m_csv.clear();
     m_save->setEnabled(false);
     m_copy->setEnabled(false);

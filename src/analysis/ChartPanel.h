@@ -9,16 +9,19 @@ class QChart;
 class QChartView;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 namespace lumo {
 
-// Fills model with the table's headers and cells; numbers are right-aligned.
-void FillModel(QStandardItemModel& model, const TextTable& table);
-// A read-only table view over model for the analysis window, named for screen readers.
-QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName,
-                          QStandardItemModel* model);
+// A read-only table view for the analysis window, named for screen readers.
+QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName);
+// Shows the table's headers and cells in view (numbers right-aligned), with
+// columns fitted to them once.
+void ShowTable(QTableView* view, const TextTable& table);
+inline void ClearTable(QTableView* view)
+{
+    ShowTable(view, TextTable());
+}
 
 // One chart beside its data: the chart, the same figures as a table (which is
 // what a screen reader reads), and buttons to save the chart as PNG or SVG and
@@ -54,7 +57,6 @@ private:
     MessageService& m_messages;
     FileDialogService& m_fileDialogs;
     QChartView* m_view = nullptr;
-    QStandardItemModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_copy = nullptr;

@@ -20,7 +20,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,7 +74,7 @@ QDate DefaultFromDate(const AnalysisHistory& history)
 } // namespace
 
 frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quint64 seed, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs)
+    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs), m_initialSeed(seed)
 {
     setObjectName(QStringLiteral("frmAnalysis"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -88,15 +87,20 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
     m_tabs->setAccessibleName(QStringLiteral("Analysis"));
-    m_tabs->addTab(buildChartTab("TimesDrawn", QStringLiteral("TimesDrawnMain"),
-                                 QStringLiteral("TimesDrawnBonus"), TimesDrawnNote(), m_timesDrawn),
-                   QStringLiteral("Times &Drawn"));
-    m_tabs->addTab(buildChartTab("SinceLastDrawn", QStringLiteral("GapMain"), QStringLiteral("GapBonus"),
-                                 GapNote(), m_gaps),
-                   QStringLiteral("Since &Last Drawn"));
-    m_tabs->addTab(buildFairnessTab(), QStringLiteral("&Fairness"));
-    m_tabs->addTab(buildTicketTab(), QStringLiteral("Ticket &Check"));
-    m_tabs->addTab(buildBacktestTab(), QStringLiteral("&Backtest"));
+    // Pages start empty; each is built when first shown (see fillTab).
+    const std::array<std::pair<const char*, QString>, TabCount> pages{{
+        {"TimesDrawn", QStringLiteral("Times &Drawn")},
+        {"SinceLastDrawn", QStringLiteral("Since &Last Drawn")},
+        {"Fairness", QStringLiteral("&Fairness")},
+        {"TicketCheck", QStringLiteral("Ticket &Check")},
+        {"Backtest", QStringLiteral("&Backtest")},
+    }};
+    for (const auto& [name, title] : pages) {
+        auto* page = new QWidget();
+        page->setObjectName(QLatin1String(name));
+        new QVBoxLayout(page);
+        m_tabs->addTab(page, title);
+    }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmAnalysis::fillTab);
 
     m_pages = new QStackedWidget(this);
@@ -110,7 +114,6 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
 
-    m_seed->setText(QString::number(seed));
     connect(&m_job, &BacktestJob::progressed, this, &frmAnalysis::onBacktestProgress);
     connect(&m_job, &BacktestJob::finished, this, &frmAnalysis::onBacktestFinished);
     connect(&m_job, &BacktestJob::cancelled, this, &frmAnalysis::onBacktestCancelled);
@@ -126,33 +129,26 @@ frmAnalysis::~frmAnalysis()
     m_job.wait();
 }
 
-QWidget* frmAnalysis::buildChartTab(const char* name, const QString& mainName, const QString& bonusName,
-                                    const QString& note, std::array<ChartPanel*, 2>& panels)
+void frmAnalysis::buildChartTab(QWidget* tab, const QString& name, const QString& note,
+                                std::array<ChartPanel*, 2>& panels)
 {
-    auto* tab = new QWidget();
-    tab->setObjectName(QLatin1String(name));
-    panels[0] = new ChartPanel(mainName, m_services.messages, m_fileDialogs, tab);
-    panels[1] = new ChartPanel(bonusName, m_services.messages, m_fileDialogs, tab);
+    panels[0] = new ChartPanel(name + QStringLiteral("Main"), m_services.messages, m_fileDialogs, tab);
+    panels[1] = new ChartPanel(name + QStringLiteral("Bonus"), m_services.messages, m_fileDialogs, tab);
     auto* splitter = new QSplitter(Qt::Vertical, tab);
     splitter->addWidget(panels[0]);
     splitter->addWidget(panels[1]);
     splitter->setChildrenCollapsible(false);
     for (ChartPanel* panel : panels)
         connect(panel, &ChartPanel::status, this, &frmAnalysis::showStatus);
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
     layout->addWidget(splitter, 1);
-    layout->addWidget(MakeText(tab, qPrintable(QLatin1String(name) + QStringLiteral("Note")), note));
-    return tab;
+    layout->addWidget(MakeText(tab, qPrintable(name + QStringLiteral("Note")), note));
 }
 
-QWidget* frmAnalysis::buildFairnessTab()
+void frmAnalysis::buildFairnessTab(QWidget* tab)
 {
-    auto* tab = new QWidget();
-    tab->setObjectName(QStringLiteral("Fairness"));
-    m_fairnessModel = new QStandardItemModel(tab);
-    QTableView* table =
-        MakeTableView(tab, "FairnessTable", QStringLiteral("Fairness tests"), m_fairnessModel);
-    table->setMaximumHeight(120);
+    m_fairnessTable = MakeTableView(tab, "FairnessTable", QStringLiteral("Fairness tests"));
+    m_fairnessTable->setMaximumHeight(120);
     m_mainVerdict = MakeText(tab, "MainVerdict");
     m_bonusVerdict = MakeText(tab, "BonusVerdict");
     auto* method = MakeText(
@@ -168,20 +164,17 @@ QWidget* frmAnalysis::buildFairnessTab()
             "its counts at least this unevenly. Below 0.01 the result is called unusual, yet one fair draw "
             "in a "
             "hundred gets there too."));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(table);
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
+    layout->addWidget(m_fairnessTable);
     layout->addWidget(m_mainVerdict);
     layout->addWidget(m_bonusVerdict);
     layout->addSpacing(12);
     layout->addWidget(method);
     layout->addStretch(1);
-    return tab;
 }
 
-QWidget* frmAnalysis::buildTicketTab()
+void frmAnalysis::buildTicketTab(QWidget* tab)
 {
-    auto* tab = new QWidget();
-    tab->setObjectName(QStringLiteral("TicketCheck"));
     auto* boxes = new QGridLayout();
     for (int i = 0; i < BallBoxCount; ++i) {
         auto* box = new QLineEdit(tab);
@@ -210,40 +203,35 @@ QWidget* frmAnalysis::buildTicketTab()
     m_ticketSummary = MakeText(tab, "TicketSummary",
                                QStringLiteral("Type five main numbers and a Lumo Ball to see how the ticket "
                                               "would have fared in every stored drawing."));
-    m_outcomeModel = new QStandardItemModel(tab);
-    m_hitsModel = new QStandardItemModel(tab);
     auto* outcomes = new QWidget(tab);
     auto* outcomesLayout = new QVBoxLayout(outcomes);
     outcomesLayout->setContentsMargins(0, 0, 0, 0);
     outcomesLayout->addWidget(MakeHeading(outcomes, QStringLiteral("Outcomes")));
-    outcomesLayout->addWidget(MakeTableView(outcomes, "TicketOutcomes",
-                                            QStringLiteral("Ticket outcomes beside a random ticket's"),
-                                            m_outcomeModel));
+    m_outcomeTable =
+        MakeTableView(outcomes, "TicketOutcomes", QStringLiteral("Ticket outcomes beside a random ticket's"));
+    outcomesLayout->addWidget(m_outcomeTable);
     auto* hits = new QWidget(tab);
     auto* hitsLayout = new QVBoxLayout(hits);
     hitsLayout->setContentsMargins(0, 0, 0, 0);
     hitsLayout->addWidget(
         MakeHeading(hits, QStringLiteral("Three or more main numbers or the Lumo Ball, newest first")));
-    hitsLayout->addWidget(MakeTableView(hits, "TicketHits",
-                                        QStringLiteral("Drawings where the ticket met three or more main "
-                                                       "numbers or the Lumo Ball"),
-                                        m_hitsModel));
+    m_hitsTable = MakeTableView(
+        hits, "TicketHits",
+        QStringLiteral("Drawings where the ticket met three or more main numbers or the Lumo Ball"));
+    hitsLayout->addWidget(m_hitsTable);
     auto* splitter = new QSplitter(Qt::Horizontal, tab);
     splitter->addWidget(outcomes);
     splitter->addWidget(hits);
     splitter->setChildrenCollapsible(false);
 
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
     layout->addLayout(boxes);
     layout->addWidget(m_ticketSummary);
     layout->addWidget(splitter, 1);
-    return tab;
 }
 
-QWidget* frmAnalysis::buildBacktestTab()
+void frmAnalysis::buildBacktestTab(QWidget* tab)
 {
-    auto* tab = new QWidget();
-    tab->setObjectName(QStringLiteral("Backtest"));
     m_tickets = new QSpinBox(tab);
     m_tickets->setObjectName(QStringLiteral("Tickets"));
     m_tickets->setRange(1, MaxBacktestTickets);
@@ -258,7 +246,6 @@ QWidget* frmAnalysis::buildBacktestTab()
     m_run->setObjectName(QStringLiteral("RunBacktest"));
     m_cancel = new QPushButton(QStringLiteral("Ca&ncel"), tab);
     m_cancel->setObjectName(QStringLiteral("CancelBacktest"));
-    m_cancel->setEnabled(false);
     for (QPushButton* button : {m_run, m_cancel})
         button->setAutoDefault(false);
     connect(m_run, &QPushButton::clicked, this, &frmAnalysis::onRunBacktest);
@@ -286,24 +273,23 @@ QWidget* frmAnalysis::buildBacktestTab()
             "same seed gives the same tally here and in lumoria-cli backtest."));
 
     m_backtestStatus = MakeText(tab, "BacktestStatus");
-    m_backtestModel = new QStandardItemModel(tab);
-    QTableView* table = MakeTableView(
-        tab, "BacktestTable", QStringLiteral("Backtest outcomes of both methods beside random tickets"),
-        m_backtestModel);
+    m_backtestTable = MakeTableView(
+        tab, "BacktestTable", QStringLiteral("Backtest outcomes of both methods beside random tickets"));
     m_quickFit = MakeText(tab, "QuickFit");
     m_superFit = MakeText(tab, "SuperFit");
     m_pooled = MakeText(tab, "PooledOutcomes");
 
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
     layout->addWidget(about);
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(m_backtestStatus);
-    layout->addWidget(table, 1);
+    layout->addWidget(m_backtestTable, 1);
     layout->addWidget(m_quickFit);
     layout->addWidget(m_superFit);
     layout->addWidget(m_pooled);
-    return tab;
+    m_seed->setText(QString::number(m_initialSeed));
+    m_cancel->setEnabled(false);
 }
 
 ChartPanel* frmAnalysis::chartPanel(const QString& name) const
@@ -337,12 +323,47 @@ void frmAnalysis::setHistory(const AnalysisHistory& history)
     m_bonus = ComputeNumberFigures(history, BallKind::Bonus);
     m_filled.fill(false);
     m_pages->setCurrentWidget(m_tabs);
-    resetBacktest();
     fillTab(m_tabs->currentIndex());
+}
+
+void frmAnalysis::buildTab(int index)
+{
+    if (index < 0 || index >= TabCount || m_built[static_cast<std::size_t>(index)])
+        return;
+    m_built[static_cast<std::size_t>(index)] = true;
+    QWidget* page = m_tabs->widget(index);
+    // Built apart and then shown: children added to a page already on screen
+    // would appear only once the event loop ran, too late to take the focus.
+    auto* content = new QWidget();
+    content->setObjectName(page->objectName() + QStringLiteral("Content"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    switch (static_cast<Tab>(index)) {
+    case TimesDrawnTab:
+        buildChartTab(content, QStringLiteral("TimesDrawn"), TimesDrawnNote(), m_timesDrawn);
+        break;
+    case SinceLastDrawnTab:
+        buildChartTab(content, QStringLiteral("Gap"), GapNote(), m_gaps);
+        break;
+    case FairnessTab:
+        buildFairnessTab(content);
+        break;
+    case TicketCheckTab:
+        buildTicketTab(content);
+        break;
+    case BacktestTab:
+        buildBacktestTab(content);
+        break;
+    case TabCount:
+        break;
+    }
+    page->layout()->addWidget(content);
+    content->show();
 }
 
 void frmAnalysis::fillTab(int index)
 {
+    buildTab(index);
     if (!m_available || index < 0 || index >= TabCount || m_filled[static_cast<std::size_t>(index)])
         return;
     m_filled[static_cast<std::size_t>(index)] = true;
@@ -358,6 +379,8 @@ void frmAnalysis::fillTab(int index)
         showTicketReport();
         break;
     case BacktestTab:
+        resetBacktest();
+        break;
     case TabCount:
         break;
     }
@@ -383,7 +406,7 @@ void frmAnalysis::fillFairnessTab()
 {
     const ChiSquareTest main = FairnessTest(m_main);
     const ChiSquareTest bonus = FairnessTest(m_bonus);
-    FillModel(*m_fairnessModel, FairnessTable(main, bonus));
+    ShowTable(m_fairnessTable, FairnessTable(main, bonus));
     m_mainVerdict->setText(FairnessSentence(BallKind::Main, main));
     m_bonusVerdict->setText(FairnessSentence(BallKind::Bonus, bonus));
 }
@@ -410,13 +433,13 @@ void frmAnalysis::onCheckTicket()
 void frmAnalysis::showTicketReport()
 {
     if (!m_ticket || !m_available) {
-        m_outcomeModel->clear();
-        m_hitsModel->clear();
+        ClearTable(m_outcomeTable);
+        ClearTable(m_hitsTable);
         return;
     }
     const TicketReport report = CheckTicket(m_history, *m_ticket);
-    FillModel(*m_outcomeModel, TicketOutcomeTable(report));
-    FillModel(*m_hitsModel, TicketHitsTable(report));
+    ShowTable(m_outcomeTable, TicketOutcomeTable(report));
+    ShowTable(m_hitsTable, TicketHitsTable(report));
     m_ticketSummary->setText(TicketSummary(report));
 }
 
@@ -424,7 +447,7 @@ void frmAnalysis::resetBacktest()
 {
     m_from->setDateRange(m_history.firstDate(), m_history.lastDate());
     m_from->setDate(DefaultFromDate(m_history));
-    m_backtestModel->clear();
+    ClearTable(m_backtestTable);
     m_quickFit->clear();
     m_superFit->clear();
     m_pooled->clear();
@@ -453,7 +476,7 @@ void frmAnalysis::onRunBacktest()
     if (m_from->date() != DefaultFromDate(m_history) ||
         BacktestStartIndex(m_history, QDate()) >= m_history.size())
         options.from = m_from->date();
-    m_backtestModel->clear();
+    ClearTable(m_backtestTable);
     m_quickFit->clear();
     m_superFit->clear();
     m_pooled->clear();
@@ -481,7 +504,7 @@ void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
     setBacktestRunning(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
-    FillModel(*m_backtestModel, BacktestTable(comparison.quick, comparison.super));
+    ShowTable(m_backtestTable, BacktestTable(comparison.quick, comparison.super));
     m_quickFit->setText(BacktestFitSentence(comparison.quick));
     m_superFit->setText(BacktestFitSentence(comparison.super));
     m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));

@@ -19,8 +19,8 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
-class QStandardItemModel;
 class QTabWidget;
+class QTableView;
 
 namespace lumo {
 
@@ -62,15 +62,16 @@ private:
         TabCount
     };
 
-    QWidget* buildChartTab(const char* name, const QString& mainName, const QString& bonusName,
-                           const QString& note, std::array<ChartPanel*, 2>& panels);
-    QWidget* buildFairnessTab();
-    QWidget* buildTicketTab();
-    QWidget* buildBacktestTab();
+    void buildTab(int index);
+    void buildChartTab(QWidget* tab, const QString& name, const QString& note,
+                       std::array<ChartPanel*, 2>& panels);
+    void buildFairnessTab(QWidget* tab);
+    void buildTicketTab(QWidget* tab);
+    void buildBacktestTab(QWidget* tab);
     void showStatus(const QString& text);
 
-    // Tabs are filled when first shown after a change of history: opening
-    // the window builds one tab's charts, not all of them.
+    // Tabs are built when first shown and filled when first shown after a
+    // change of history: opening the window lays out one tab, not all of them.
     void fillTab(int index);
     void fillChartTab(Tab tab);
     void fillFairnessTab();
@@ -90,6 +91,8 @@ private:
     bool m_available = false;
     NumberFigures m_main;
     NumberFigures m_bonus;
+    quint64 m_initialSeed = 0;
+    std::array<bool, TabCount> m_built{};
     std::array<bool, TabCount> m_filled{};
 
     QLabel* m_summary = nullptr;
@@ -100,15 +103,15 @@ private:
     std::array<ChartPanel*, 2> m_timesDrawn{};
     std::array<ChartPanel*, 2> m_gaps{};
 
-    QStandardItemModel* m_fairnessModel = nullptr;
+    QTableView* m_fairnessTable = nullptr;
     QLabel* m_mainVerdict = nullptr;
     QLabel* m_bonusVerdict = nullptr;
 
     std::array<QLineEdit*, BallBoxCount> m_ticketBoxes{};
     std::optional<Pick> m_ticket; // the last ticket checked
     QLabel* m_ticketSummary = nullptr;
-    QStandardItemModel* m_outcomeModel = nullptr;
-    QStandardItemModel* m_hitsModel = nullptr;
+    QTableView* m_outcomeTable = nullptr;
+    QTableView* m_hitsTable = nullptr;
 
     QSpinBox* m_tickets = nullptr;
     QLineEdit* m_seed = nullptr;
@@ -117,7 +120,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_backtestStatus = nullptr;
-    QStandardItemModel* m_backtestModel = nullptr;
+    QTableView* m_backtestTable = nullptr;
     QLabel* m_quickFit = nullptr;
     QLabel* m_superFit = nullptr;
     QLabel* m_pooled = nullptr;

@@ -284,16 +284,17 @@ void TestAnalysisWindow::sinceLastDrawnChartAndTable()
 {
     frmAnalysis* window = open();
     QVERIFY(window);
-    ChartPanel* panel = window->chartPanel(QStringLiteral("GapBonus"));
-    // Charts of a tab are made when it is first shown.
-    QCOMPARE(panel->tableView()->model()->rowCount(), 0);
+    // A tab is made when it is first shown.
+    QVERIFY(!window->chartPanel(QStringLiteral("GapBonus")));
     auto* tabs = Child<QTabWidget>(window, QStringLiteral("Tabs"));
     tabs->setCurrentIndex(1);
+    ChartPanel* panel = window->chartPanel(QStringLiteral("GapBonus"));
+    QVERIFY(panel);
     const NumberFigures bonus = ComputeNumberFigures(fixtureHistory(), BallKind::Bonus);
     QCOMPARE(Rows(panel->tableView()), GapTable(bonus).rows);
     QCOMPARE(panel->chartView()->chart()->title(), QStringLiteral("Drawings since last drawn: Lumo Ball"));
     QCOMPARE(panel->csv(), GapsCsv(bonus));
-    QCOMPARE(Child<QLabel>(window, QStringLiteral("SinceLastDrawnNote"))->text(), GapNote());
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("GapNote"))->text(), GapNote());
     QVERIFY(GapNote().contains(QLatin1String("does not make a number more likely")));
 }
 
