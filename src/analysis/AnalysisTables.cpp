@@ -58,8 +58,12 @@ TextTable TimesDrawnTable(const NumberFigures& figures, const QLocale& locale)
 {
     TextTable table;
     table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
-                     QStringLiteral("Times drawn"), QStringLiteral("Expected"),
-                     QStringLiteral("Within ±2 SD"), QStringLiteral("Last drawn")};
+                     QStringLiteral("Drawn"), QStringLiteral("Expected"), QStringLiteral("In band"),
+                     QStringLiteral("Last drawn")};
+    table.headerToolTips = {QString(), QStringLiteral("Times drawn"),
+                            QStringLiteral("Times a fair draw gives on average"),
+                            QStringLiteral("Within ±2 standard deviations of the expected count"),
+                            QStringLiteral("The date it was last drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         table.rows.append({QString::number(figure.number), QString::number(figure.count),
                            Fixed(figures.expectedCount, 1),
@@ -73,8 +77,12 @@ TextTable GapTable(const NumberFigures& figures, const QLocale& locale)
 {
     TextTable table;
     table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
-                     QStringLiteral("Drawings since drawn"), QStringLiteral("Expected gap"),
-                     QStringLiteral("Chance of a gap this long"), QStringLiteral("Last drawn")};
+                     QStringLiteral("Gap"), QStringLiteral("Expected"), QStringLiteral("Chance"),
+                     QStringLiteral("Last drawn")};
+    table.headerToolTips = {QString(), QStringLiteral("Drawings since it was last drawn"),
+                            QStringLiteral("The gap a fair draw gives on average"),
+                            QStringLiteral("A fair draw's chance of a gap at least this long"),
+                            QStringLiteral("The date it was last drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         table.rows.append({QString::number(figure.number), QString::number(figure.gap),
                            Fixed(figures.expectedGap, 1), Percent(figure.gapChance),
@@ -239,14 +247,18 @@ TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super
 QString BacktestFitSentence(const BacktestResult& result)
 {
     const QString name = PickMethodName(result.method);
-    const ChiSquareTest& test = result.fit.test;
-    if (!test.valid())
+    const ChiSquareTest& plain = result.fit.test;
+    const ChiSquareTest& clustered = result.clusteredFit.test;
+    if (!plain.valid())
         return QStringLiteral("%1: too few tickets for a test.").arg(name);
-    const QString figures = QStringLiteral("chi-square %1 with %2 degrees of freedom, p = %3")
-                                .arg(Fixed(test.statistic, 2))
-                                .arg(test.degreesOfFreedom)
-                                .arg(QString::number(test.p, 'g', 4));
-    if (test.p >= UnusualBelow)
+    QString figures = QStringLiteral("chi-square %1 with %2 degrees of freedom, p = %3")
+                          .arg(Fixed(plain.statistic, 2))
+                          .arg(plain.degreesOfFreedom)
+                          .arg(QString::number(plain.p, 'g', 4));
+    if (clustered.p != plain.p)
+        figures += QStringLiteral("; allowing for tickets made together, p = %1")
+                       .arg(QString::number(clustered.p, 'g', 4));
+    if (clustered.p >= UnusualBelow)
         return QStringLiteral("%1: its tickets fared as random tickets do (%2).").arg(name, figures);
     return QStringLiteral("%1: its tickets fared differently from random tickets (%2).").arg(name, figures);
 }

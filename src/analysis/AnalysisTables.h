@@ -15,6 +15,7 @@ namespace lumo {
 struct TextTable
 {
     QStringList headers;
+    QStringList headerToolTips; // what a short header means; empty entries for none
     QList<QStringList> rows;
 };
 
@@ -48,7 +49,9 @@ QString TicketSummary(const TicketReport& report);
 
 // Both methods side by side, with the counts expected of random tickets.
 TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super);
-// What the fit test says of one method, in a sentence.
+// What the fit test says of one method, in a sentence: the plain Pearson
+// figures, and the p-value that allows for tickets made together for one
+// drawing when it differs; the verdict follows the latter.
 QString BacktestFitSentence(const BacktestResult& result);
 // Which outcomes were pooled for the fit test, in a sentence; empty when none were.
 QString PooledOutcomesSentence(const FitTest& fit);

@@ -114,6 +114,39 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
     return fit;
 }
 
+FitTest ClusteredGoodnessOfFit(const OutcomeCounts& observed, const OutcomeCrossCounts& cross,
+                               qsizetype drawings, int perDrawing)
+{
+    const qint64 tickets = static_cast<qint64>(drawings) * perDrawing;
+    FitTest fit = GoodnessOfFit(observed, tickets);
+    if (!fit.test.valid())
+        return fit;
+    const double n = static_cast<double>(drawings);
+    const double k = perDrawing;
+    double weighted = 0;
+    for (const QList<int>& pool : fit.groups) {
+        double p = 0;
+        double sum = 0;
+        double sumOfSquares = 0;
+        for (int o : pool) {
+            p += OutcomeProbability(o);
+            sum += static_cast<double>(observed[static_cast<std::size_t>(o)]);
+            for (int other : pool)
+                sumOfSquares +=
+                    static_cast<double>(cross[static_cast<std::size_t>(o)][static_cast<std::size_t>(other)]);
+        }
+        // The spread of a drawing's count in this pool about its expected k·p,
+        // against a binomial's k·p·(1−p).
+        const double spread = (sumOfSquares - 2 * k * p * sum + n * k * k * p * p) / n;
+        const double designEffect = spread / (k * p * (1 - p));
+        weighted += (1 - p) * designEffect;
+    }
+    const double meanEffect = std::max(1.0, weighted / fit.test.degreesOfFreedom);
+    fit.test.statistic /= meanEffect;
+    fit.test.p = ChiSquareUpperTail(fit.test.statistic, fit.test.degreesOfFreedom);
+    return fit;
+}
+
 BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions& options,
                            const BacktestProgress& progress)
 {
@@ -136,11 +169,19 @@ BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions
             const HistoryTables* tables =
                 options.method == PickMethod::Super ? &rolling.ordered(random) : nullptr;
             const quint64 drawnMask = MainNumberMask(drawing);
+            std::array<int, OutcomeCount> here{};
             for (int t = 0; t < perDrawing; ++t) {
                 const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(random);
-                ++result.counts[static_cast<std::size_t>(MatchOutcome(ticket, drawnMask, drawing.LumoBall))];
+                ++here[static_cast<std::size_t>(MatchOutcome(ticket, drawnMask, drawing.LumoBall))];
                 if (options.keepTickets)
                     result.ticketList.append(ticket);
+            }
+            for (std::size_t o = 0; o < here.size(); ++o) {
+                if (here[o] == 0)
+                    continue;
+                result.counts[o] += here[o];
+                for (std::size_t other = 0; other < here.size(); ++other)
+                    result.cross[o][other] += here[o] * here[other];
             }
             ++result.drawingsTested;
             const qsizetype done = i + 1 - start;
@@ -154,6 +195,8 @@ BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions
     result.tickets = static_cast<qint64>(result.drawingsTested) * perDrawing;
     result.expected = ExpectedOutcomes(result.tickets);
     result.fit = GoodnessOfFit(result.counts, result.tickets);
+    result.clusteredFit =
+        ClusteredGoodnessOfFit(result.counts, result.cross, result.drawingsTested, perDrawing);
     return result;
 }
 

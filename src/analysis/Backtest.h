@@ -73,6 +73,20 @@ struct FitTest
 FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets);
 inline constexpr double MinimumExpectedInPool = 5;
 
+// Σ over drawings of c(o)·c(o′), where c(o) counts the drawing's tickets with
+// outcome o: how the tickets of one drawing vary together.
+using OutcomeCrossCounts = std::array<std::array<qint64, OutcomeCount>, OutcomeCount>;
+
+// The same test for tickets made in groups of perDrawing against one drawing
+// each. Tickets drawn from one shared pool (Super Pick) meet a drawing together
+// or miss it together, which spreads the counts more than independent tickets
+// would; the plain statistic then finds differences too often. This one divides
+// it by the mean design effect of the pools, estimated from the spread of the
+// per-drawing counts (Rao and Scott's first-order correction), never by less
+// than 1. Pools as GoodnessOfFit's.
+FitTest ClusteredGoodnessOfFit(const OutcomeCounts& observed, const OutcomeCrossCounts& cross,
+                               qsizetype drawings, int perDrawing);
+
 struct BacktestResult
 {
     PickMethod method = PickMethod::Quick;
@@ -81,7 +95,9 @@ struct BacktestResult
     qint64 tickets = 0;
     OutcomeCounts counts{};
     OutcomeFigures expected{};
-    FitTest fit;
+    FitTest fit;          // Pearson, as if every ticket were independent
+    FitTest clusteredFit; // corrected for tickets made together for one drawing
+    OutcomeCrossCounts cross{};
     bool cancelled = false;
     QList<Pick> ticketList; // with keepTickets: drawing by drawing, in date order
 };

@@ -12,11 +12,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QSvgGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumo {
 
@@ -42,6 +44,7 @@ QTableView* MakeTableView(QWidget* parent, const char* name, const QString& acce
     view->setAlternatingRowColors(true);
     view->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
 }
@@ -49,15 +52,22 @@ QTableView* MakeTableView(QWidget* parent, const char* name, const QString& acce
 void ShowTable(QTableView* view, const TextTable& table)
 {
     // A new model filled before any view watches it: no signal per cell.
-    auto* model = new QStandardItemModel(static_cast<int>(table.rows.size()),
-                                         static_cast<int>(table.headers.size()), view);
+    const auto columns = static_cast<int>(table.headers.size());
+    auto* model = new QStandardItemModel(static_cast<int>(table.rows.size()), columns, view);
     model->setHorizontalHeaderLabels(table.headers);
-    for (int row = 0; row < table.rows.size(); ++row) {
-        const QStringList& cells = table.rows[row];
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QStandardItem(cells[column]);
+    for (int column = 0; column < columns; ++column) {
+        const QString tip = table.headerToolTips.value(column);
+        if (!tip.isEmpty())
+            model->setHeaderData(column, Qt::Horizontal, tip, Qt::ToolTipRole);
+        // Columns of numbers line up on the right.
+        const bool numeric =
+            !table.rows.isEmpty() && std::ranges::all_of(table.rows, [&](const QStringList& cells) {
+                return LooksNumeric(cells.value(column));
+            });
+        for (int row = 0; row < table.rows.size(); ++row) {
+            auto* item = new QStandardItem(table.rows[row].value(column));
             item->setEditable(false);
-            if (LooksNumeric(cells[column]))
+            if (numeric)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             model->setItem(row, column, item);
         }
@@ -68,7 +78,41 @@ void ShowTable(QTableView* view, const TextTable& table)
     delete previousSelection;
     if (previous && previous->parent() == view)
         delete previous;
+    view->ensurePolished(); // measure with the font and style it is shown with
+    view->horizontalHeader()->ensurePolished();
     view->resizeColumnsToContents();
+}
+
+namespace {
+
+// The columns' widths as resizeColumnsToContents() sets them, before the last
+// one is stretched over whatever room the view has.
+int ColumnsWidth(const QTableView* view)
+{
+    const QAbstractItemView* items = view; // where sizeHintForColumn() is public
+    int width = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        width +=
+            std::max(items->sizeHintForColumn(column), view->horizontalHeader()->sectionSizeHint(column));
+    return width;
+}
+
+} // namespace
+
+int TableWidth(const QTableView* view)
+{
+    return ColumnsWidth(view) + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
+}
+
+void FitTableToContents(QTableView* view)
+{
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->resizeColumnsToContents();
+    view->setFixedSize(view->horizontalHeader()->length() + 2 * view->frameWidth(),
+                       view->horizontalHeader()->sizeHint().height() + view->verticalHeader()->length() +
+                           2 * view->frameWidth());
 }
 
 ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialogService& fileDialogs,
@@ -124,6 +168,9 @@ void ChartPanel::setContent(QChart* chart, const TextTable& table, const QString
     m_save->setAccessibleName(QStringLiteral("Save chart: %1").arg(title));
     m_copy->setAccessibleName(QStringLiteral("Copy data as CSV: %1").arg(title));
     ShowTable(m_table, table);
+    // As wide as its columns, the chart taking the rest.
+    m_table->setFixedWidth(TableWidth(m_table));
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_csv = csv;
     m_save->setEnabled(true);
     m_copy->setEnabled(true);

@@ -18,6 +18,10 @@ QTableView* MakeTableView(QWidget* parent, const char* name, const QString& acce
 // Shows the table's headers and cells in view (numbers right-aligned), with
 // columns fitted to them once.
 void ShowTable(QTableView* view, const TextTable& table);
+// The width that shows every column of view without scrolling sideways.
+int TableWidth(const QTableView* view);
+// Sizes view to show every row and column without scrolling.
+void FitTableToContents(QTableView* view);
 inline void ClearTable(QTableView* view)
 {
     ShowTable(view, TextTable());

@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -148,7 +147,6 @@ void frmAnalysis::buildChartTab(QWidget* tab, const QString& name, const QString
 void frmAnalysis::buildFairnessTab(QWidget* tab)
 {
     m_fairnessTable = MakeTableView(tab, "FairnessTable", QStringLiteral("Fairness tests"));
-    m_fairnessTable->setMaximumHeight(120);
     m_mainVerdict = MakeText(tab, "MainVerdict");
     m_bonusVerdict = MakeText(tab, "BonusVerdict");
     auto* method = MakeText(
@@ -210,6 +208,7 @@ void frmAnalysis::buildTicketTab(QWidget* tab)
     m_outcomeTable =
         MakeTableView(outcomes, "TicketOutcomes", QStringLiteral("Ticket outcomes beside a random ticket's"));
     outcomesLayout->addWidget(m_outcomeTable);
+    outcomesLayout->addStretch(1);
     auto* hits = new QWidget(tab);
     auto* hitsLayout = new QVBoxLayout(hits);
     hitsLayout->setContentsMargins(0, 0, 0, 0);
@@ -256,10 +255,20 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
 
-    auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("&Tickets per drawing:"), m_tickets);
-    form->addRow(QStringLiteral("&Seed:"), m_seed);
-    form->addRow(QStringLiteral("F&rom:"), m_from);
+    m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) +
+                            16);
+    auto* form = new QHBoxLayout();
+    const auto addField = [&](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, tab);
+        label->setBuddy(field);
+        form->addWidget(label);
+        form->addWidget(field);
+        form->addSpacing(12);
+    };
+    addField(QStringLiteral("&Tickets per drawing:"), m_tickets);
+    addField(QStringLiteral("&Seed:"), m_seed);
+    addField(QStringLiteral("Fro&m:"), m_from);
+    form->addStretch(1);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_run);
     buttons->addWidget(m_cancel);
@@ -270,7 +279,9 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
             "Quick Pick and Super Pick are replayed over the history in date order: for every drawing "
             "from the start, each method makes its tickets from the drawings before it alone (exactly "
             "what Load History would have shown then) and they are tallied against that drawing. The "
-            "same seed gives the same tally here and in lumoria-cli backtest."));
+            "same seed gives the same tally here and in lumoria-cli backtest. A drawing's Super Picks all "
+            "come from one pool of 18 numbers, so they meet it or miss it together: the test allows for "
+            "that before it calls a difference."));
 
     m_backtestStatus = MakeText(tab, "BacktestStatus");
     m_backtestTable = MakeTableView(
@@ -284,10 +295,11 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(m_backtestStatus);
-    layout->addWidget(m_backtestTable, 1);
+    layout->addWidget(m_backtestTable);
     layout->addWidget(m_quickFit);
     layout->addWidget(m_superFit);
     layout->addWidget(m_pooled);
+    layout->addStretch(1);
     m_seed->setText(QString::number(m_initialSeed));
     m_cancel->setEnabled(false);
 }
@@ -400,6 +412,12 @@ void frmAnalysis::fillChartTab(Tab tab)
                                   GapDescription(kind));
         }
     }
+    // Both tables as wide as the wider: the two charts line up.
+    const std::array<ChartPanel*, 2>& panels = tab == TimesDrawnTab ? m_timesDrawn : m_gaps;
+    const int width =
+        std::max(panels[0]->tableView()->minimumWidth(), panels[1]->tableView()->minimumWidth());
+    for (ChartPanel* panel : panels)
+        panel->tableView()->setFixedWidth(width);
 }
 
 void frmAnalysis::fillFairnessTab()
@@ -407,6 +425,7 @@ void frmAnalysis::fillFairnessTab()
     const ChiSquareTest main = FairnessTest(m_main);
     const ChiSquareTest bonus = FairnessTest(m_bonus);
     ShowTable(m_fairnessTable, FairnessTable(main, bonus));
+    FitTableToContents(m_fairnessTable);
     m_mainVerdict->setText(FairnessSentence(BallKind::Main, main));
     m_bonusVerdict->setText(FairnessSentence(BallKind::Bonus, bonus));
 }
@@ -439,6 +458,7 @@ void frmAnalysis::showTicketReport()
     }
     const TicketReport report = CheckTicket(m_history, *m_ticket);
     ShowTable(m_outcomeTable, TicketOutcomeTable(report));
+    FitTableToContents(m_outcomeTable);
     ShowTable(m_hitsTable, TicketHitsTable(report));
     m_ticketSummary->setText(TicketSummary(report));
 }
@@ -505,6 +525,7 @@ void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
     ShowTable(m_backtestTable, BacktestTable(comparison.quick, comparison.super));
+    FitTableToContents(m_backtestTable);
     m_quickFit->setText(BacktestFitSentence(comparison.quick));
     m_superFit->setText(BacktestFitSentence(comparison.super));
     m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));

@@ -50,6 +50,22 @@ OutcomeCounts Tally(const AnalysisHistory& history, const BacktestResult& result
     return counts;
 }
 
+// Σ over drawings of c(o)·c(o′), from the tickets themselves.
+OutcomeCrossCounts CrossTally(const AnalysisHistory& history, const BacktestResult& result, int perDrawing)
+{
+    OutcomeCrossCounts cross{};
+    for (qsizetype first = 0; first < result.ticketList.size(); first += perDrawing) {
+        const DrawingRecord& drawing = history.drawings[result.firstIndex + first / perDrawing];
+        OutcomeCounts here{};
+        for (qsizetype t = first; t < first + perDrawing; ++t)
+            ++here[static_cast<std::size_t>(MatchOutcome(result.ticketList[t], drawing))];
+        for (std::size_t a = 0; a < here.size(); ++a)
+            for (std::size_t b = 0; b < here.size(); ++b)
+                cross[a][b] += here[a] * here[b];
+    }
+    return cross;
+}
+
 qint64 Sum(const OutcomeCounts& counts)
 {
     return std::accumulate(counts.begin(), counts.end(), qint64(0));
@@ -85,6 +101,7 @@ private Q_SLOTS:
 
     void goodnessOfFitPools();
     void goodnessOfFitStatistic();
+    void clusteredFitAllowsForTicketsMadeTogether();
 
     void rollingTablesMatchAFreshLoad();
     void backtestStart_data();
@@ -492,6 +509,57 @@ void TestAnalysis::goodnessOfFitStatistic()
     QVERIFY(std::abs(GoodnessOfFit(swapped, OutcomeDenominator).test.statistic - statistic) < 1e-12);
 }
 
+void TestAnalysis::clusteredFitAllowsForTicketsMadeTogether()
+{
+    // One ticket a drawing, as many drawings as there are equally likely
+    // tickets, the counts a little off the odds: "1" 1,000 too many, "0" too few.
+    const qsizetype drawings = OutcomeDenominator;
+    OutcomeCounts single{};
+    for (int i = 0; i < OutcomeCount; ++i)
+        single[static_cast<std::size_t>(i)] = OutcomeWays(i);
+    single[9] += 1000;
+    single[11] -= 1000;
+    OutcomeCrossCounts singleCross{}; // one ticket a drawing: c(o)·c(o′) is 1 only for o = o′
+    for (std::size_t o = 0; o < single.size(); ++o)
+        singleCross[o][o] = single[o];
+    const FitTest alone = ClusteredGoodnessOfFit(single, singleCross, drawings, 1);
+    const FitTest aloneP = GoodnessOfFit(single, drawings);
+    QVERIFY(alone.test.valid());
+    QVERIFY(alone.test.statistic <= aloneP.test.statistic);
+
+    // Each of those tickets made four times over for its drawing: the plain
+    // statistic grows fourfold, as if there were four times the evidence; the
+    // corrected one sees the same evidence as before.
+    constexpr int Copies = 4;
+    OutcomeCounts copied = single;
+    for (qint64& count : copied)
+        count *= Copies;
+    OutcomeCrossCounts copiedCross = singleCross;
+    for (auto& row : copiedCross)
+        for (qint64& value : row)
+            value *= Copies * Copies;
+    const FitTest plain = GoodnessOfFit(copied, drawings * Copies);
+    const FitTest together = ClusteredGoodnessOfFit(copied, copiedCross, drawings, Copies);
+    QCOMPARE(plain.groups, aloneP.groups);
+    QCOMPARE(together.groups, plain.groups);
+    QVERIFY(std::abs(plain.test.statistic - Copies * aloneP.test.statistic) < 1e-9 * plain.test.statistic);
+    QVERIFY2(std::abs(together.test.statistic - alone.test.statistic) < 1e-9 * alone.test.statistic,
+             qPrintable(QStringLiteral("%1 vs %2").arg(together.test.statistic).arg(alone.test.statistic)));
+    QCOMPARE(together.test.p, ChiSquareUpperTail(together.test.statistic, together.test.degreesOfFreedom));
+
+    // Ten Super Picks a drawing share one pool, and the backtest sees it.
+    const AnalysisHistory history = History(test::RandomDrawings(700, 12));
+    BacktestOptions options;
+    options.method = PickMethod::Super;
+    options.seed = 5;
+    const BacktestResult super = RunBacktest(history, options);
+    QVERIFY2(
+        super.clusteredFit.test.statistic < super.fit.test.statistic,
+        qPrintable(
+            QStringLiteral("%1 vs %2").arg(super.clusteredFit.test.statistic).arg(super.fit.test.statistic)));
+    QCOMPARE(super.clusteredFit.groups, super.fit.groups);
+}
+
 void TestAnalysis::rollingTablesMatchAFreshLoad()
 {
     QList<DrawingRecord> drawings = test::RandomDrawings(400, 7);
@@ -586,6 +654,7 @@ void TestAnalysis::backtestTicketsComeFromEarlierDrawingsOnly()
     }
     // And the tally is theirs, against the drawing they were made for.
     QCOMPARE(result.counts, Tally(history, result, 4));
+    QVERIFY(result.cross == CrossTally(history, result, 4));
     QCOMPARE(result.expected, ExpectedOutcomes(61 * 4));
     QCOMPARE(result.fit.test.statistic, GoodnessOfFit(result.counts, result.tickets).test.statistic);
 }
