@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QWindow>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -76,17 +77,37 @@ bool MakeHistory(const QString& path, QTextStream& err)
     return ok;
 }
 
+// The main thread's processor time: on a busy machine the wall-clock figures
+// also hold the time other processes had the processor.
+qint64 ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Stopwatch
+{
+    QElapsedTimer wall;
+    qint64 cpuStart = ThreadCpuNanoseconds();
+    Stopwatch() { wall.start(); }
+};
+
 struct Figures
 {
     QList<double> ms;
-    void add(qint64 nanoseconds) { ms.append(static_cast<double>(nanoseconds) / 1e6); }
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
+    QList<double> cpuMs;
+    void add(const Stopwatch& watch)
     {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const qsizetype n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        ms.append(static_cast<double>(watch.wall.nsecsElapsed()) / 1e6);
+        cpuMs.append(static_cast<double>(ThreadCpuNanoseconds() - watch.cpuStart) / 1e6);
+    }
+    static double Min(const QList<double>& values) { return *std::min_element(values.begin(), values.end()); }
+    static double Median(QList<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const qsizetype n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     }
 };
 
@@ -105,11 +126,10 @@ struct QuietServices final : Clock, MessageService, BrowserService, SoundService
 Figures Time(int runs, const std::function<void()>& work)
 {
     Figures figures;
-    QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
-        timer.start();
+        const Stopwatch watch;
         work();
-        figures.add(timer.nsecsElapsed());
+        figures.add(watch);
     }
     return figures;
 }
@@ -128,10 +148,12 @@ int main(int argc, char* argv[])
         argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LUMORIA_SHIPPED_HISTORY);
 
     const auto line = [&](const QString& what, const Figures& figures) {
-        out << QStringLiteral("  %1 min %2 ms, median %3 ms\n")
+        out << QStringLiteral("  %1 min %2 ms, median %3 ms (processor: min %4 ms, median %5 ms)\n")
                    .arg(what, -44)
-                   .arg(figures.min(), 0, 'f', 1)
-                   .arg(figures.median(), 0, 'f', 1);
+                   .arg(Figures::Min(figures.ms), 0, 'f', 1)
+                   .arg(Figures::Median(figures.ms), 0, 'f', 1)
+                   .arg(Figures::Min(figures.cpuMs), 0, 'f', 1)
+                   .arg(Figures::Median(figures.cpuMs), 0, 'f', 1);
     };
     qint64 checksum = 0;
     const auto backtests = [&](const AnalysisHistory& history) {
@@ -181,9 +203,8 @@ int main(int argc, char* argv[])
 
     QuietServices quiet;
     // The time from the menu command to the window painted on screen; closing it is not counted.
-    const auto openWindow = [&](bool readStore) {
-        QElapsedTimer timer;
-        timer.start();
+    const auto openWindow = [&](bool readStore, Figures& figures) {
+        const Stopwatch watch;
         QList<DrawingRecord> drawings = *largest;
         if (readStore) {
             const auto read = store.ReadDrawings();
@@ -193,23 +214,23 @@ int main(int argc, char* argv[])
         auto window = std::make_unique<frmAnalysis>(quiet.services(), quiet, 1);
         window->setHistory(PrepareHistory(drawings));
         window->show();
-        while (!(window->windowHandle() && window->windowHandle()->isExposed()) && timer.elapsed() < 5000)
+        while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+               watch.wall.elapsed() < 5000)
             QCoreApplication::processEvents();
         window->repaint(); // every visible chart and table painted once
-        const qint64 elapsed = timer.nsecsElapsed();
+        figures.add(watch);
         checksum += window->history().size();
-        return elapsed;
     };
     const auto openings = [&](bool readStore) {
         Figures figures;
         for (int run = 0; run < runs; ++run)
-            figures.add(openWindow(readStore));
+            openWindow(readStore, figures);
         return figures;
     };
     // The first window also loads fonts, styles and Qt Charts' own resources.
-    out << QStringLiteral("  %1 %2 ms\n")
-               .arg(QStringLiteral("first opening, store read"), -44)
-               .arg(static_cast<double>(openWindow(true)) / 1e6, 0, 'f', 1);
+    Figures first;
+    openWindow(true, first);
+    line(QStringLiteral("first opening, store read"), first);
     line(QStringLiteral("opening, store read"), openings(true));
     line(QStringLiteral("opening, drawings of the main window's load"), openings(false));
     out << "(checksum " << checksum << ")" << Qt::endl;

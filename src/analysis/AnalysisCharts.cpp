@@ -45,18 +45,15 @@ QCategoryAxis* NumberAxis(const NumberFigures& figures)
         axis->append(QString::number(n), n - 1);
     axis->append(QString::number(highest), highest - 1);
     axis->setGridLineVisible(false);
-    axis->setTitleText(figures.kind == BallKind::Main ? QStringLiteral("Number")
-                                                      : QStringLiteral("Lumo Ball"));
     return axis;
 }
 
-QValueAxis* CountAxis(double highest, const QString& title)
+QValueAxis* CountAxis(double highest)
 {
     auto* axis = new QValueAxis();
     axis->setRange(0, std::max(1.0, highest * 1.08));
     axis->setLabelFormat(QStringLiteral("%d"));
     axis->applyNiceNumbers();
-    axis->setTitleText(title);
     return axis;
 }
 
@@ -123,7 +120,7 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
 
     QCategoryAxis* x = NumberAxis(figures);
-    QValueAxis* y = CountAxis(std::max<double>(highest, figures.highBand()), QStringLiteral("Times drawn"));
+    QValueAxis* y = CountAxis(std::max<double>(highest, figures.highBand()));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, band, x, y);
@@ -152,7 +149,7 @@ QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips)
     expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
 
     QCategoryAxis* x = NumberAxis(figures);
-    QValueAxis* y = CountAxis(std::max<double>(highest, figures.expectedGap), QStringLiteral("Drawings"));
+    QValueAxis* y = CountAxis(std::max<double>(highest, figures.expectedGap));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, bars, x, y);

@@ -31,7 +31,8 @@ AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored)
     // Stored rows are nearly always in date order already; the stable sort keeps
     // same-day drawings in store order, so a drawing's place depends only on the
     // drawings dated on or before it.
-    std::ranges::stable_sort(history.drawings, std::less<>(), &DrawingRecord::GameDate);
+    if (!std::ranges::is_sorted(history.drawings, std::less<>(), &DrawingRecord::GameDate))
+        std::ranges::stable_sort(history.drawings, std::less<>(), &DrawingRecord::GameDate);
     return history;
 }
 

@@ -49,7 +49,7 @@ QTableView* MakeTableView(QWidget* parent, const char* name, const QString& acce
     return view;
 }
 
-void ShowTable(QTableView* view, const TextTable& table)
+int ShowTable(QTableView* view, const TextTable& table)
 {
     // A new model filled before any view watches it: no signal per cell.
     const auto columns = static_cast<int>(table.headers.size());
@@ -79,40 +79,25 @@ void ShowTable(QTableView* view, const TextTable& table)
     if (previous && previous->parent() == view)
         delete previous;
     view->ensurePolished(); // measure with the font and style it is shown with
-    view->horizontalHeader()->ensurePolished();
+    QHeaderView* header = view->horizontalHeader();
+    header->ensurePolished();
+    // Measured before the last column is stretched over whatever room is left.
+    const bool stretch = header->stretchLastSection();
+    header->setStretchLastSection(false);
     view->resizeColumnsToContents();
-}
-
-namespace {
-
-// The columns' widths as resizeColumnsToContents() sets them, before the last
-// one is stretched over whatever room the view has.
-int ColumnsWidth(const QTableView* view)
-{
-    const QAbstractItemView* items = view; // where sizeHintForColumn() is public
-    int width = 0;
-    for (int column = 0; column < view->model()->columnCount(); ++column)
-        width +=
-            std::max(items->sizeHintForColumn(column), view->horizontalHeader()->sectionSizeHint(column));
+    const int width = header->length();
+    header->setStretchLastSection(stretch);
     return width;
 }
 
-} // namespace
-
-int TableWidth(const QTableView* view)
-{
-    return ColumnsWidth(view) + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8;
-}
-
-void FitTableToContents(QTableView* view)
+void FitTableToContents(QTableView* view, int columnsWidth)
 {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->horizontalHeader()->setStretchLastSection(false);
-    view->resizeColumnsToContents();
-    view->setFixedSize(view->horizontalHeader()->length() + 2 * view->frameWidth(),
-                       view->horizontalHeader()->sizeHint().height() + view->verticalHeader()->length() +
-                           2 * view->frameWidth());
+    view->setFixedSize(columnsWidth + 2 * view->frameWidth(), view->horizontalHeader()->sizeHint().height() +
+                                                                  view->verticalHeader()->length() +
+                                                                  2 * view->frameWidth());
 }
 
 ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialogService& fileDialogs,
@@ -167,9 +152,10 @@ void ChartPanel::setContent(QChart* chart, const TextTable& table, const QString
     m_table->setAccessibleName(title + QStringLiteral(", table"));
     m_save->setAccessibleName(QStringLiteral("Save chart: %1").arg(title));
     m_copy->setAccessibleName(QStringLiteral("Copy data as CSV: %1").arg(title));
-    ShowTable(m_table, table);
+    const int columnsWidth = ShowTable(m_table, table);
     // As wide as its columns, the chart taking the rest.
-    m_table->setFixedWidth(TableWidth(m_table));
+    m_table->setFixedWidth(columnsWidth + m_table->verticalScrollBar()->sizeHint().width() +
+                           2 * m_table->frameWidth() + 2);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_csv = csv;
     m_save->setEnabled(true);

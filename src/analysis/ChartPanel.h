@@ -16,16 +16,14 @@ namespace lumo {
 // A read-only table view for the analysis window, named for screen readers.
 QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName);
 // Shows the table's headers and cells in view (numbers right-aligned), with
-// columns fitted to them once.
-void ShowTable(QTableView* view, const TextTable& table);
-// The width that shows every column of view without scrolling sideways.
-int TableWidth(const QTableView* view);
-// Sizes view to show every row and column without scrolling.
-void FitTableToContents(QTableView* view);
+// columns fitted to them once. Returns the width of the columns together.
+int ShowTable(QTableView* view, const TextTable& table);
 inline void ClearTable(QTableView* view)
 {
     ShowTable(view, TextTable());
 }
+// Sizes view to show every row, and columns columnsWidth wide, without scrolling.
+void FitTableToContents(QTableView* view, int columnsWidth);
 
 // One chart beside its data: the chart, the same figures as a table (which is
 // what a screen reader reads), and buttons to save the chart as PNG or SVG and

@@ -424,8 +424,7 @@ void frmAnalysis::fillFairnessTab()
 {
     const ChiSquareTest main = FairnessTest(m_main);
     const ChiSquareTest bonus = FairnessTest(m_bonus);
-    ShowTable(m_fairnessTable, FairnessTable(main, bonus));
-    FitTableToContents(m_fairnessTable);
+    FitTableToContents(m_fairnessTable, ShowTable(m_fairnessTable, FairnessTable(main, bonus)));
     m_mainVerdict->setText(FairnessSentence(BallKind::Main, main));
     m_bonusVerdict->setText(FairnessSentence(BallKind::Bonus, bonus));
 }
@@ -457,8 +456,7 @@ void frmAnalysis::showTicketReport()
         return;
     }
     const TicketReport report = CheckTicket(m_history, *m_ticket);
-    ShowTable(m_outcomeTable, TicketOutcomeTable(report));
-    FitTableToContents(m_outcomeTable);
+    FitTableToContents(m_outcomeTable, ShowTable(m_outcomeTable, TicketOutcomeTable(report)));
     ShowTable(m_hitsTable, TicketHitsTable(report));
     m_ticketSummary->setText(TicketSummary(report));
 }
@@ -468,6 +466,7 @@ void frmAnalysis::resetBacktest()
     m_from->setDateRange(m_history.firstDate(), m_history.lastDate());
     m_from->setDate(DefaultFromDate(m_history));
     ClearTable(m_backtestTable);
+    m_backtestTable->hide(); // until there is a tally to show
     m_quickFit->clear();
     m_superFit->clear();
     m_pooled->clear();
@@ -497,6 +496,7 @@ void frmAnalysis::onRunBacktest()
         BacktestStartIndex(m_history, QDate()) >= m_history.size())
         options.from = m_from->date();
     ClearTable(m_backtestTable);
+    m_backtestTable->hide(); // until there is a tally to show
     m_quickFit->clear();
     m_superFit->clear();
     m_pooled->clear();
@@ -524,8 +524,9 @@ void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
     setBacktestRunning(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(1);
-    ShowTable(m_backtestTable, BacktestTable(comparison.quick, comparison.super));
-    FitTableToContents(m_backtestTable);
+    FitTableToContents(m_backtestTable,
+                       ShowTable(m_backtestTable, BacktestTable(comparison.quick, comparison.super)));
+    m_backtestTable->show();
     m_quickFit->setText(BacktestFitSentence(comparison.quick));
     m_superFit->setText(BacktestFitSentence(comparison.super));
     m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));
