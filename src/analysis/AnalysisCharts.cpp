@@ -113,6 +113,9 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     auto* upper = LevelLine(QString(), figures.highBand(), count);
     auto* lower = LevelLine(QString(), std::max(0.0, figures.lowBand()), count);
     auto* band = new QAreaSeries(upper, lower);
+    // The area series draws its edges but does not own them.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(QStringLiteral("±2 SD"));
     band->setColor(BandColour);
     band->setBorderColor(Qt::transparent);
