@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   qt6-qpa-plugins
+  qt6-charts-dev libqt6opengl6-dev libboost-dev
   sqlite3 poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth

@@ -19,5 +19,8 @@ int RunFindCommand(const QStringList& arguments);
 int RunSimulateCommand(const QStringList& arguments);
 int RunPickCommand(const QStringList& arguments);
 int RunAddCommand(const QStringList& arguments);
+int RunFairnessCommand(const QStringList& arguments);
+int RunTicketCommand(const QStringList& arguments);
+int RunBacktestCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

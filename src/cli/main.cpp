@@ -27,6 +27,11 @@ const QList<Command>& AllCommands()
         {"pick", "Quick Pick or Super Pick tickets", RunPickCommand},
         {"add", "stores a new drawing after the entry checks and a backup", RunAddCommand},
         {"simulate", "plays N simulated drawings and prints every number's count", RunSimulateCommand},
+        {"fairness", "tests the counts of the main numbers and the Lumo Ball against a fair draw",
+         RunFairnessCommand},
+        {"ticket", "how a ticket would have fared in every stored drawing", RunTicketCommand},
+        {"backtest", "replays Quick Pick or Super Pick over the history, tallied as tickets",
+         RunBacktestCommand},
     };
     return commands;
 }

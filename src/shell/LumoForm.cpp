@@ -88,6 +88,7 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+    m_history.onLoaded = [this](const QList<DrawingRecord>& drawings) { Q_EMIT historyLoaded(drawings); };
 
     buildMenu();
     buildControls();
@@ -128,6 +129,9 @@ void LumoForm::buildMenu()
     m_searchAction = search->addAction(QStringLiteral("&Get results for a specific date"));
     m_searchAction->setObjectName(QStringLiteral("mnuByDate"));
     m_searchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_analysisAction = search->addAction(QStringLiteral("&Analysis…"));
+    m_analysisAction->setObjectName(QStringLiteral("mnuAnalysis"));
+    m_analysisAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -141,7 +145,8 @@ void LumoForm::buildMenu()
     m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 
     // Shortcuts work from anywhere in the window, menus open or not.
-    for (QAction* action : {m_printAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
+    for (QAction* action :
+         {m_printAction, exitAction, m_searchAction, helpAction, m_aboutAction, m_analysisAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

@@ -63,6 +63,7 @@ public:
     QAction* printAction() const { return m_printAction; }
     QAction* searchAction() const { return m_searchAction; }
     QAction* aboutAction() const { return m_aboutAction; }
+    QAction* analysisAction() const { return m_analysisAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
@@ -71,6 +72,8 @@ public:
 
 Q_SIGNALS:
     void closing();
+    // A history load has completed; drawings are the rows it read, in store order.
+    void historyLoaded(const QList<lumo::DrawingRecord>& drawings);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +118,7 @@ private:
     QAction* m_printAction = nullptr;
     QAction* m_searchAction = nullptr;
     QAction* m_aboutAction = nullptr;
+    QAction* m_analysisAction = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;

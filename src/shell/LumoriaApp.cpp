@@ -47,6 +47,13 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->enterResultsButton(), &QPushButton::clicked, m_form.get(),
                      [this] { showEnterResults(); });
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
+    QObject::connect(m_form->analysisAction(), &QAction::triggered, m_form.get(), [this] { showAnalysis(); });
+    QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
+                     [this](const QList<DrawingRecord>& drawings) {
+                         m_loadedDrawings = drawings;
+                         if (m_analysis)
+                             m_analysis->setHistory(PrepareHistory(drawings));
+                     });
 }
 
 namespace {
@@ -86,6 +93,22 @@ void LumoriaApp::showSearch()
     if (!IsOpen(m_search))
         m_search = new frmSearchResults(m_store, m_services, m_form.get());
     BringForward(m_search);
+}
+
+void LumoriaApp::showAnalysis()
+{
+    if (!IsOpen(m_analysis)) {
+        m_analysis = new frmAnalysis(m_services, m_fileDialogs, m_state.random.NextSeed(), m_form.get());
+        if (m_loadedDrawings) {
+            m_analysis->setHistory(PrepareHistory(*m_loadedDrawings));
+        } else if (const auto drawings = m_store.ReadDrawings()) {
+            m_analysis->setHistory(PrepareHistory(*drawings));
+        } else {
+            m_analysis->setUnavailable(
+                QStringLiteral("The history could not be read: %1").arg(drawings.error()));
+        }
+    }
+    BringForward(m_analysis);
 }
 
 LumoriaApp::~LumoriaApp()

@@ -10,12 +10,14 @@
 #include "QtServices.h"
 #include "SimulatorController.h"
 #include "SummaryPrinting.h"
+#include "frmAnalysis.h"
 #include "frmCLQ_About.h"
 #include "frmEnterResults.h"
 #include "frmSearchResults.h"
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 namespace lumo {
 
@@ -59,6 +61,11 @@ public:
     // Opens the window, or brings the open one forward.
     void showEnterResults();
     void showSearch();
+    // The Analysis window while it is open; opens it, or brings the open one
+    // forward. It shows the main window's latest history load, or reads the
+    // store itself when nothing has been loaded yet.
+    frmAnalysis* analysisWindow() const { return m_analysis; }
+    void showAnalysis();
 
     // Tells in the status bar what finding the history did: the sample copied on
     // a first start, or why no history could be put in place. Nothing otherwise.
@@ -84,6 +91,8 @@ private:
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;
+    QPointer<frmAnalysis> m_analysis;
+    std::optional<QList<DrawingRecord>> m_loadedDrawings; // of the main window's latest load
 };
 
 } // namespace lumo

@@ -24,6 +24,8 @@ void HistoryController::onHistoryClicked()
         const LoadReport report = LoadHistory(tables, *drawings, m_services.clock.today(), m_state.random);
         m_window.setStatusTexts(FirstGameStatusText(tables), LastGameStatusText(tables));
         skippedMessage = SkippedRowsMessage(report, m_store.databasePath());
+        if (onLoaded)
+            onLoaded(*drawings);
     }
 
     const HistoryDisplay display = DisplayHistory(tables, m_locale);

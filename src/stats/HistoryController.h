@@ -7,6 +7,7 @@
 #include "PlatformServices.h"
 
 #include <QLocale>
+#include <functional>
 #include <optional>
 
 namespace lumo {
@@ -40,6 +41,9 @@ public:
     void onItemClicked(const QString& lastDrawnText);
     // The drawing held on the remembered date, or nothing (the user was told why).
     std::optional<ViewedDrawing> onListDoubleClicked(NumberList list);
+
+    // Called after every completed load with the drawings it read, in store order.
+    std::function<void(const QList<DrawingRecord>&)> onLoaded;
 
 private:
     AppState& m_state;

@@ -80,6 +80,12 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
             tables.FirstGameDate = date;
     }
 
+    OrderHistoryTables(tables, random);
+    return report;
+}
+
+void OrderHistoryTables(HistoryTables& tables, RandomSource& random)
+{
     FillRanking(tables.MainRanking, tables.MainStats);
     FillRanking(tables.BonusRanking, tables.BonusStats);
     RankSort(1, MainNumberMax, tables.MainRanking.span(), random);
@@ -89,7 +95,6 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
     FillOverdue(tables.BonusOverdue, tables.BonusStats);
     ExchangeSortByLastDate(tables.MainOverdue);
     ExchangeSortByLastDate(tables.BonusOverdue);
-    return report;
 }
 
 QString FirstGameStatusText(const HistoryTables& tables)

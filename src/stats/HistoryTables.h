@@ -64,6 +64,11 @@ struct LoadReport
 LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today,
                        RandomSource& random);
 
+// The load's last steps, from MainStats and BonusStats as they stand: the
+// rankings (RankSort, drawing from random) and the overdue orders. Whoever
+// keeps the counts up to date itself gets exactly the tables a load would give.
+void OrderHistoryTables(HistoryTables& tables, RandomSource& random);
+
 // The status bar's first and third panels after a load.
 QString FirstGameStatusText(const HistoryTables& tables);
 QString LastGameStatusText(const HistoryTables& tables);

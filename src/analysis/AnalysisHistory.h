@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "HistoryTables.h"
+
+#include <QList>
+
+namespace lumo {
+
+// The drawings every analysis works on: the stored rows a history load would
+// use (a valid date, balls in the game's ranges), in date order. Drawings on
+// the same date keep their store order.
+struct AnalysisHistory
+{
+    QList<DrawingRecord> drawings;
+    LoadReport skipped; // the rows left out, as a history load reports them
+
+    qsizetype size() const { return drawings.size(); }
+    bool isEmpty() const { return drawings.isEmpty(); }
+    QDate firstDate() const { return isEmpty() ? QDate() : drawings.constFirst().GameDate; }
+    QDate lastDate() const { return isEmpty() ? QDate() : drawings.constLast().GameDate; }
+};
+
+// Keeps the usable rows of stored (in store order) and puts them in date order.
+AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored);
+
+// Whether a history load would use the drawing.
+bool IsUsableDrawing(const DrawingRecord& drawing);
+
+} // namespace lumo

@@ -1,0 +1,305 @@
+#include "AnalysisTables.h"
+
+#include "DateText.h"
+
+#include <QRegularExpression>
+
+namespace lumo {
+
+namespace {
+
+QString Fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString Percent(double chance)
+{
+    const double percent = chance * 100;
+    return (percent >= 0.1 || percent == 0 ? Fixed(percent, 1) : QString::number(percent, 'g', 2)) +
+           QLatin1Char('%');
+}
+
+QString Numbers(const DrawingRecord& drawing)
+{
+    QStringList balls;
+    for (int ball : drawing.mainBalls())
+        balls.append(QString::number(ball));
+    return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") + QString::number(drawing.LumoBall);
+}
+
+QString MainsAsWords(int mains)
+{
+    return mains == 1 ? QStringLiteral("1 main number") : QStringLiteral("%1 main numbers").arg(mains);
+}
+
+} // namespace
+
+QString AnalysisDateText(QDate date, const QLocale& locale)
+{
+    return date.isValid() ? ShortDateText(date, locale) : NeverText();
+}
+
+QString HistorySummary(const AnalysisHistory& history, const QLocale& locale)
+{
+    if (history.isEmpty())
+        return QStringLiteral("The history holds no drawings: there is nothing to analyse.");
+    QString summary = QStringLiteral("%1 drawings from %2 to %3.")
+                          .arg(GroupedNumber(history.size()), ShortDateText(history.firstDate(), locale),
+                               ShortDateText(history.lastDate(), locale));
+    if (history.skipped.skippedRows > 0)
+        summary += QStringLiteral(" %1 stored row(s) with a number outside the game's ranges or no valid "
+                                  "date are left out.")
+                       .arg(history.skipped.skippedRows);
+    return summary;
+}
+
+TextTable TimesDrawnTable(const NumberFigures& figures, const QLocale& locale)
+{
+    TextTable table;
+    table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
+                     QStringLiteral("Drawn"), QStringLiteral("Expected"), QStringLiteral("In band"),
+                     QStringLiteral("Last drawn")};
+    table.headerToolTips = {QString(), QStringLiteral("Times drawn"),
+                            QStringLiteral("Times a fair draw gives on average"),
+                            QStringLiteral("Within ±2 standard deviations of the expected count"),
+                            QStringLiteral("The date it was last drawn")};
+    for (const NumberFigure& figure : figures.numbers) {
+        table.rows.append({QString::number(figure.number), QString::number(figure.count),
+                           Fixed(figures.expectedCount, 1),
+                           figures.outsideBand(figure) ? QStringLiteral("No") : QStringLiteral("Yes"),
+                           AnalysisDateText(figure.lastDate, locale)});
+    }
+    return table;
+}
+
+TextTable GapTable(const NumberFigures& figures, const QLocale& locale)
+{
+    TextTable table;
+    table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
+                     QStringLiteral("Gap"), QStringLiteral("Expected"), QStringLiteral("Chance"),
+                     QStringLiteral("Last drawn")};
+    table.headerToolTips = {QString(), QStringLiteral("Drawings since it was last drawn"),
+                            QStringLiteral("The gap a fair draw gives on average"),
+                            QStringLiteral("A fair draw's chance of a gap at least this long"),
+                            QStringLiteral("The date it was last drawn")};
+    for (const NumberFigure& figure : figures.numbers) {
+        table.rows.append({QString::number(figure.number), QString::number(figure.gap),
+                           Fixed(figures.expectedGap, 1), Percent(figure.gapChance),
+                           AnalysisDateText(figure.lastDate, locale)});
+    }
+    return table;
+}
+
+QString TimesDrawnToolTip(const NumberFigures& figures, const NumberFigure& figure, const QLocale& locale)
+{
+    return QStringLiteral("%1 %2: drawn %3 times, expected %4 (±2 SD: %5 to %6); last drawn %7")
+        .arg(figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"))
+        .arg(figure.number)
+        .arg(figure.count)
+        .arg(Fixed(figures.expectedCount, 1), Fixed(figures.lowBand(), 1), Fixed(figures.highBand(), 1),
+             AnalysisDateText(figure.lastDate, locale));
+}
+
+QString GapToolTip(const NumberFigures& figures, const NumberFigure& figure, const QLocale& locale)
+{
+    const QString gap = figure.drawn() ? QStringLiteral("%1 drawings since last drawn (%2)")
+                                             .arg(figure.gap)
+                                             .arg(AnalysisDateText(figure.lastDate, locale))
+                                       : QStringLiteral("never drawn in %1 drawings").arg(figure.gap);
+    return QStringLiteral("%1 %2: %3; expected gap %4; a fair draw gives a gap this long %5 of the time")
+        .arg(figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"))
+        .arg(figure.number)
+        .arg(gap, Fixed(figures.expectedGap, 1), Percent(figure.gapChance));
+}
+
+QString TimesDrawnDescription(const NumberFigures& figures)
+{
+    int outside = 0;
+    const NumberFigure* most = nullptr;
+    const NumberFigure* least = nullptr;
+    for (const NumberFigure& figure : figures.numbers) {
+        outside += figures.outsideBand(figure) ? 1 : 0;
+        if (!most || figure.count > most->count)
+            most = &figure;
+        if (!least || figure.count < least->count)
+            least = &figure;
+    }
+    return QStringLiteral(
+               "Times drawn, %1: expected %2 each; most %3 (number %4), fewest %5 (number %6); "
+               "%7 of %8 outside ±2 standard deviations. The table beside the chart lists every number.")
+        .arg(BallKindName(figures.kind).toLower(), Fixed(figures.expectedCount, 1))
+        .arg(most ? most->count : 0)
+        .arg(most ? most->number : 0)
+        .arg(least ? least->count : 0)
+        .arg(least ? least->number : 0)
+        .arg(outside)
+        .arg(figures.numbers.size());
+}
+
+QString GapDescription(const NumberFigures& figures)
+{
+    const NumberFigure* longest = nullptr;
+    for (const NumberFigure& figure : figures.numbers) {
+        if (!longest || figure.gap > longest->gap)
+            longest = &figure;
+    }
+    return QStringLiteral("Drawings since last drawn, %1: expected gap %2; longest %3 (number %4). The table "
+                          "beside the chart lists every number.")
+        .arg(BallKindName(figures.kind).toLower(), Fixed(figures.expectedGap, 1))
+        .arg(longest ? longest->gap : 0)
+        .arg(longest ? longest->number : 0);
+}
+
+QString TimesDrawnNote()
+{
+    return QStringLiteral(
+        "The line is the count a fair draw gives on average, the band ±2 standard deviations "
+        "around it; about one number in twenty lands outside the band by chance alone.");
+}
+
+QString GapNote()
+{
+    return QStringLiteral(
+        "A long gap does not make a number more likely: every drawing is independent of the "
+        "ones before it, so each number keeps the same chance in the next drawing.");
+}
+
+TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus)
+{
+    TextTable table;
+    table.headers = {QStringLiteral("Numbers"), QStringLiteral("Chi-square"),
+                     QStringLiteral("Degrees of freedom"), QStringLiteral("p-value"),
+                     QStringLiteral("Verdict")};
+    const auto row = [](BallKind kind, const ChiSquareTest& test) {
+        if (!test.valid())
+            return QStringList{BallKindName(kind), QString(), QString(), QString(),
+                               QStringLiteral("No test")};
+        return QStringList{BallKindName(kind), Fixed(test.statistic, 2),
+                           QString::number(test.degreesOfFreedom), QString::number(test.p, 'g', 4),
+                           test.p >= UnusualBelow ? QStringLiteral("Consistent with a fair draw")
+                                                  : QStringLiteral("Unusual")};
+    };
+    table.rows = {row(BallKind::Main, main), row(BallKind::Bonus, bonus)};
+    return table;
+}
+
+TextTable TicketOutcomeTable(const TicketReport& report)
+{
+    TextTable table;
+    table.headers = {QStringLiteral("Outcome"), QStringLiteral("Drawings met"),
+                     QStringLiteral("Expected for a random ticket")};
+    for (int i = 0; i < OutcomeCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        table.rows.append(
+            {OutcomeName(i), QString::number(report.counts[at]), Fixed(report.expected[at], 3)});
+    }
+    return table;
+}
+
+TextTable TicketHitsTable(const TicketReport& report, const QLocale& locale)
+{
+    TextTable table;
+    table.headers = {QStringLiteral("Date"), QStringLiteral("Outcome"), QStringLiteral("Drawing")};
+    for (const TicketHit& hit : report.hits)
+        table.rows.append(
+            {ShortDateText(hit.drawing.GameDate, locale), OutcomeName(hit.outcome), Numbers(hit.drawing)});
+    return table;
+}
+
+QString TicketSummary(const TicketReport& report)
+{
+    double expected = 0;
+    for (int i = 0; i < OutcomeCount; ++i) {
+        if (IsNotableOutcome(i))
+            expected += report.expected[static_cast<std::size_t>(i)];
+    }
+    int best = OutcomeCount - 1;
+    for (int i = 0; i < OutcomeCount; ++i) {
+        if (report.counts[static_cast<std::size_t>(i)] > 0) {
+            best = i;
+            break;
+        }
+    }
+    return QStringLiteral("In %1 drawings this ticket met three or more main numbers or the Lumo Ball %2 "
+                          "times; a random ticket does so %3 times on average. Its best: %4%5.")
+        .arg(GroupedNumber(report.drawings))
+        .arg(report.hits.size())
+        .arg(Fixed(expected, 1), MainsAsWords(OutcomeMains(best)),
+             OutcomeHasLumoBall(best) ? QStringLiteral(" and the Lumo Ball") : QString());
+}
+
+TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super)
+{
+    TextTable table;
+    table.headers = {QStringLiteral("Outcome"), QStringLiteral("Expected of random tickets"),
+                     PickMethodName(PickMethod::Quick), PickMethodName(PickMethod::Super)};
+    for (int i = 0; i < OutcomeCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        table.rows.append({OutcomeName(i), Fixed(quick.expected[at], 3), QString::number(quick.counts[at]),
+                           QString::number(super.counts[at])});
+    }
+    table.rows.append({QStringLiteral("Tickets"), GroupedNumber(quick.tickets), GroupedNumber(quick.tickets),
+                       GroupedNumber(super.tickets)});
+    return table;
+}
+
+QString BacktestFitSentence(const BacktestResult& result)
+{
+    const QString name = PickMethodName(result.method);
+    const ChiSquareTest& plain = result.fit.test;
+    const ChiSquareTest& clustered = result.clusteredFit.test;
+    if (!plain.valid())
+        return QStringLiteral("%1: too few tickets for a test.").arg(name);
+    QString figures = QStringLiteral("chi-square %1 with %2 degrees of freedom, p = %3")
+                          .arg(Fixed(plain.statistic, 2))
+                          .arg(plain.degreesOfFreedom)
+                          .arg(QString::number(plain.p, 'g', 4));
+    if (clustered.p != plain.p)
+        figures += QStringLiteral("; allowing for tickets made together, p = %1")
+                       .arg(QString::number(clustered.p, 'g', 4));
+    if (clustered.p >= UnusualBelow)
+        return QStringLiteral("%1: its tickets fared as random tickets do (%2).").arg(name, figures);
+    return QStringLiteral("%1: its tickets fared differently from random tickets (%2).").arg(name, figures);
+}
+
+QString PooledOutcomesSentence(const FitTest& fit)
+{
+    QStringList pools;
+    for (const QList<int>& group : fit.groups) {
+        if (group.size() < 2)
+            continue;
+        QStringList names;
+        for (int index : group)
+            names.append(OutcomeName(index));
+        pools.append(names.join(QStringLiteral(", ")));
+    }
+    if (pools.isEmpty())
+        return QString();
+    return QStringLiteral("Outcomes too rare to test alone are pooled, rarest first: %1.")
+        .arg(pools.join(QStringLiteral("; ")));
+}
+
+std::optional<quint64> ParseSeedText(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9A-Fa-f]+$"));
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    quint64 seed = 0;
+    if (decimal.match(trimmed).hasMatch())
+        seed = trimmed.toULongLong(&ok, 10);
+    else if (hex.match(trimmed).hasMatch())
+        seed = trimmed.mid(2).toULongLong(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return seed;
+}
+
+QString SeedRefusalMessage()
+{
+    return QStringLiteral("The seed must be a whole number from 0 to 18446744073709551615 (or 0x and hex "
+                          "digits).");
+}
+
+} // namespace lumo

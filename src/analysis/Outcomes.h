@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "GameRules.h"
+#include "Picks.h"
+
+#include <QString>
+#include <array>
+
+namespace lumo {
+
+// What a ticket meets in a drawing: how many of its five main numbers were
+// drawn, and whether its Lumo Ball was. Twelve outcomes, best first:
+// "5+LB", "5", "4+LB", "4", ..., "0+LB", "0".
+inline constexpr int OutcomeCount = 12;
+using OutcomeCounts = std::array<qint64, OutcomeCount>;
+using OutcomeFigures = std::array<double, OutcomeCount>;
+
+constexpr int OutcomeIndex(int mainsMet, bool lumoBallMet)
+{
+    return (MainBallCount - mainsMet) * 2 + (lumoBallMet ? 0 : 1);
+}
+constexpr int OutcomeMains(int index)
+{
+    return MainBallCount - index / 2;
+}
+constexpr bool OutcomeHasLumoBall(int index)
+{
+    return index % 2 == 0;
+}
+QString OutcomeName(int index);
+
+constexpr qint64 Binomial(int n, int k)
+{
+    if (k < 0 || k > n)
+        return 0;
+    qint64 result = 1;
+    for (int i = 1; i <= k; ++i)
+        result = result * (n - k + i) / i; // exact: each partial product is C(n-k+i, i)
+    return result;
+}
+
+// A random ticket's chance of each outcome is OutcomeWays(index) / OutcomeDenominator:
+// C(5,k)·C(51,5−k) ways to meet k of the five drawn main numbers, out of
+// C(56,5), times 1 of 52 Lumo Balls (met) or 51 of them (missed).
+inline constexpr qint64 OutcomeDenominator = Binomial(MainNumberMax, MainBallCount) * BonusNumberMax;
+constexpr qint64 OutcomeWays(int index)
+{
+    const int k = OutcomeMains(index);
+    return Binomial(MainBallCount, k) * Binomial(MainNumberMax - MainBallCount, MainBallCount - k) *
+           (OutcomeHasLumoBall(index) ? 1 : BonusNumberMax - 1);
+}
+double OutcomeProbability(int index);
+
+// How many times each outcome comes up among that many random tickets, on average.
+OutcomeFigures ExpectedOutcomes(qint64 tickets);
+
+// The main numbers of a drawing or ticket as a set: bit n for number n.
+quint64 MainNumberMask(const DrawingRecord& drawing);
+quint64 MainNumberMask(const Pick& ticket);
+
+// The outcome of ticket against the drawing whose main-number set is drawnMask.
+int MatchOutcome(const Pick& ticket, quint64 drawnMask, int drawnLumoBall);
+inline int MatchOutcome(const Pick& ticket, const DrawingRecord& drawing)
+{
+    return MatchOutcome(ticket, MainNumberMask(drawing), drawing.LumoBall);
+}
+
+} // namespace lumo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AnalysisHistory.h"
+#include "EntryChecks.h"
+#include "Outcomes.h"
+#include "Picks.h"
+
+#include <QList>
+
+namespace lumo {
+
+// A ticket typed as six ball texts, checked as the results entry window checks
+// a drawing's balls: Text1 to Text5 against 1 to 56, Text6 (the Lumo Ball)
+// against 1 to 52, then the main numbers for duplicates; the first failure
+// wins, with that window's message.
+struct TicketVerdict
+{
+    BallBox box = BallBox::None; // the refused box; None for a duplicate or when accepted
+    QString message;             // empty when accepted
+    Pick ticket;                 // filled when accepted
+
+    bool accepted() const { return message.isEmpty(); }
+};
+TicketVerdict CheckTicketTexts(const BallTexts& texts);
+
+// A drawing where the ticket met three or more main numbers or the Lumo Ball.
+struct TicketHit
+{
+    DrawingRecord drawing;
+    int outcome = 0;
+};
+
+// How a ticket would have fared in every stored drawing.
+struct TicketReport
+{
+    qsizetype drawings = 0;
+    OutcomeCounts counts{};    // add up to drawings
+    OutcomeFigures expected{}; // for a random ticket over as many drawings
+    QList<TicketHit> hits;     // newest first
+};
+
+bool IsNotableOutcome(int outcome);
+TicketReport CheckTicket(const AnalysisHistory& history, const Pick& ticket);
+
+} // namespace lumo

@@ -1,0 +1,584 @@
+#include "frmAnalysis.h"
+
+#include "AnalysisCharts.h"
+#include "ChartPanel.h"
+#include "DateText.h"
+#include "Fairness.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+QLabel* MakeText(QWidget* parent, const char* name, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QLabel* MakeHeading(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QStringList TimesDrawnToolTips(const NumberFigures& figures)
+{
+    QStringList tips;
+    for (const NumberFigure& figure : figures.numbers)
+        tips.append(TimesDrawnToolTip(figures, figure));
+    return tips;
+}
+
+QStringList GapToolTips(const NumberFigures& figures)
+{
+    QStringList tips;
+    for (const NumberFigure& figure : figures.numbers)
+        tips.append(GapToolTip(figures, figure));
+    return tips;
+}
+
+// The start a backtest offers: the default start's drawing, or the first
+// drawing of a shorter history.
+QDate DefaultFromDate(const AnalysisHistory& history)
+{
+    const qsizetype start = BacktestStartIndex(history, QDate());
+    return start < history.size() ? history.drawings[start].GameDate : history.firstDate();
+}
+
+} // namespace
+
+frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quint64 seed, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs), m_initialSeed(seed)
+{
+    setObjectName(QStringLiteral("frmAnalysis"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Analysis - Lumoria"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+
+    m_summary = MakeText(this, "Summary");
+    m_noHistory = MakeText(this, "NoHistory");
+    m_noHistory->setAlignment(Qt::AlignCenter);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Analysis"));
+    // Pages start empty; each is built when first shown (see fillTab).
+    const std::array<std::pair<const char*, QString>, TabCount> pages{{
+        {"TimesDrawn", QStringLiteral("Times &Drawn")},
+        {"SinceLastDrawn", QStringLiteral("Since &Last Drawn")},
+        {"Fairness", QStringLiteral("&Fairness")},
+        {"TicketCheck", QStringLiteral("Ticket &Check")},
+        {"Backtest", QStringLiteral("&Backtest")},
+    }};
+    for (const auto& [name, title] : pages) {
+        auto* page = new QWidget();
+        page->setObjectName(QLatin1String(name));
+        new QVBoxLayout(page);
+        m_tabs->addTab(page, title);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmAnalysis::fillTab);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Pages"));
+    m_pages->addWidget(m_noHistory);
+    m_pages->addWidget(m_tabs);
+    m_status = MakeText(this, "Status");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_status);
+
+    connect(&m_job, &BacktestJob::progressed, this, &frmAnalysis::onBacktestProgress);
+    connect(&m_job, &BacktestJob::finished, this, &frmAnalysis::onBacktestFinished);
+    connect(&m_job, &BacktestJob::cancelled, this, &frmAnalysis::onBacktestCancelled);
+
+    setMinimumSize(720, 520);
+    resize(1080, 760);
+    setUnavailable(QStringLiteral("The history is not loaded."));
+}
+
+frmAnalysis::~frmAnalysis()
+{
+    m_job.cancel();
+    m_job.wait();
+}
+
+void frmAnalysis::buildChartTab(QWidget* tab, const QString& name, const QString& note,
+                                std::array<ChartPanel*, 2>& panels)
+{
+    panels[0] = new ChartPanel(name + QStringLiteral("Main"), m_services.messages, m_fileDialogs, tab);
+    panels[1] = new ChartPanel(name + QStringLiteral("Bonus"), m_services.messages, m_fileDialogs, tab);
+    auto* splitter = new QSplitter(Qt::Vertical, tab);
+    splitter->addWidget(panels[0]);
+    splitter->addWidget(panels[1]);
+    splitter->setChildrenCollapsible(false);
+    for (ChartPanel* panel : panels)
+        connect(panel, &ChartPanel::status, this, &frmAnalysis::showStatus);
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
+    layout->addWidget(splitter, 1);
+    layout->addWidget(MakeText(tab, qPrintable(name + QStringLiteral("Note")), note));
+}
+
+void frmAnalysis::buildFairnessTab(QWidget* tab)
+{
+    m_fairnessTable = MakeTableView(tab, "FairnessTable", QStringLiteral("Fairness tests"));
+    m_mainVerdict = MakeText(tab, "MainVerdict");
+    m_bonusVerdict = MakeText(tab, "BonusVerdict");
+    auto* method = MakeText(
+        tab, "FairnessMethod",
+        QStringLiteral(
+            "Pearson's chi-square test compares every number's count with the count a fair draw gives on "
+            "average. Five different main numbers are drawn together, which keeps their counts closer to "
+            "each "
+            "other than independent draws would: their statistic is scaled by 55/51 and tested with 55 "
+            "degrees "
+            "of freedom; the Lumo Ball's is tested with 51. The p-value is the chance that a fair draw "
+            "spreads "
+            "its counts at least this unevenly. Below 0.01 the result is called unusual, yet one fair draw "
+            "in a "
+            "hundred gets there too."));
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
+    layout->addWidget(m_fairnessTable);
+    layout->addWidget(m_mainVerdict);
+    layout->addWidget(m_bonusVerdict);
+    layout->addSpacing(12);
+    layout->addWidget(method);
+    layout->addStretch(1);
+}
+
+void frmAnalysis::buildTicketTab(QWidget* tab)
+{
+    auto* boxes = new QGridLayout();
+    for (int i = 0; i < BallBoxCount; ++i) {
+        auto* box = new QLineEdit(tab);
+        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        box->setMaxLength(int(BallTextMaxLength));
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        const QString name =
+            i < MainBallCount ? QStringLiteral("Ball %1").arg(i + 1) : QStringLiteral("Lumo Ball");
+        box->setAccessibleName(name);
+        auto* label = new QLabel(i < MainBallCount ? name : QStringLiteral("LB"), tab);
+        label->setBuddy(box);
+        label->setAlignment(Qt::AlignCenter);
+        boxes->addWidget(box, 0, i);
+        boxes->addWidget(label, 1, i);
+        connect(box, &QLineEdit::returnPressed, this, &frmAnalysis::onCheckTicket);
+        m_ticketBoxes[static_cast<std::size_t>(i)] = box;
+    }
+    auto* check = new QPushButton(QStringLiteral("C&heck Ticket"), tab);
+    check->setObjectName(QStringLiteral("CheckTicket"));
+    check->setAutoDefault(false);
+    connect(check, &QPushButton::clicked, this, &frmAnalysis::onCheckTicket);
+    boxes->addWidget(check, 0, BallBoxCount);
+    boxes->setColumnStretch(BallBoxCount + 1, 1);
+
+    m_ticketSummary = MakeText(tab, "TicketSummary",
+                               QStringLiteral("Type five main numbers and a Lumo Ball to see how the ticket "
+                                              "would have fared in every stored drawing."));
+    auto* outcomes = new QWidget(tab);
+    auto* outcomesLayout = new QVBoxLayout(outcomes);
+    outcomesLayout->setContentsMargins(0, 0, 0, 0);
+    outcomesLayout->addWidget(MakeHeading(outcomes, QStringLiteral("Outcomes")));
+    m_outcomeTable =
+        MakeTableView(outcomes, "TicketOutcomes", QStringLiteral("Ticket outcomes beside a random ticket's"));
+    outcomesLayout->addWidget(m_outcomeTable);
+    outcomesLayout->addStretch(1);
+    auto* hits = new QWidget(tab);
+    auto* hitsLayout = new QVBoxLayout(hits);
+    hitsLayout->setContentsMargins(0, 0, 0, 0);
+    hitsLayout->addWidget(
+        MakeHeading(hits, QStringLiteral("Three or more main numbers or the Lumo Ball, newest first")));
+    m_hitsTable = MakeTableView(
+        hits, "TicketHits",
+        QStringLiteral("Drawings where the ticket met three or more main numbers or the Lumo Ball"));
+    hitsLayout->addWidget(m_hitsTable);
+    auto* splitter = new QSplitter(Qt::Horizontal, tab);
+    splitter->addWidget(outcomes);
+    splitter->addWidget(hits);
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
+    layout->addLayout(boxes);
+    layout->addWidget(m_ticketSummary);
+    layout->addWidget(splitter, 1);
+}
+
+void frmAnalysis::buildBacktestTab(QWidget* tab)
+{
+    m_tickets = new QSpinBox(tab);
+    m_tickets->setObjectName(QStringLiteral("Tickets"));
+    m_tickets->setRange(1, MaxBacktestTickets);
+    m_tickets->setValue(DefaultBacktestTickets);
+    m_seed = new QLineEdit(tab);
+    m_seed->setObjectName(QStringLiteral("Seed"));
+    m_from = new QDateEdit(tab);
+    m_from->setObjectName(QStringLiteral("From"));
+    m_from->setCalendarPopup(true);
+    m_from->setDisplayFormat(ShortDateFormat());
+    m_run = new QPushButton(QStringLiteral("&Run"), tab);
+    m_run->setObjectName(QStringLiteral("RunBacktest"));
+    m_cancel = new QPushButton(QStringLiteral("Ca&ncel"), tab);
+    m_cancel->setObjectName(QStringLiteral("CancelBacktest"));
+    for (QPushButton* button : {m_run, m_cancel})
+        button->setAutoDefault(false);
+    connect(m_run, &QPushButton::clicked, this, &frmAnalysis::onRunBacktest);
+    connect(m_cancel, &QPushButton::clicked, &m_job, &BacktestJob::cancel);
+    m_progress = new QProgressBar(tab);
+    m_progress->setObjectName(QStringLiteral("BacktestProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Backtest progress"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+
+    m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) +
+                            16);
+    auto* form = new QHBoxLayout();
+    const auto addField = [&](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, tab);
+        label->setBuddy(field);
+        form->addWidget(label);
+        form->addWidget(field);
+        form->addSpacing(12);
+    };
+    addField(QStringLiteral("&Tickets per drawing:"), m_tickets);
+    addField(QStringLiteral("&Seed:"), m_seed);
+    addField(QStringLiteral("Fro&m:"), m_from);
+    form->addStretch(1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(m_run);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_progress, 1);
+    auto* about = MakeText(
+        tab, "BacktestMethod",
+        QStringLiteral(
+            "Quick Pick and Super Pick are replayed over the history in date order: for every drawing "
+            "from the start, each method makes its tickets from the drawings before it alone (exactly "
+            "what Load History would have shown then) and they are tallied against that drawing. The "
+            "same seed gives the same tally here and in lumoria-cli backtest. A drawing's Super Picks all "
+            "come from one pool of 18 numbers, so they meet it or miss it together: the test allows for "
+            "that before it calls a difference."));
+
+    m_backtestStatus = MakeText(tab, "BacktestStatus");
+    m_backtestTable = MakeTableView(
+        tab, "BacktestTable", QStringLiteral("Backtest outcomes of both methods beside random tickets"));
+    m_quickFit = MakeText(tab, "QuickFit");
+    m_superFit = MakeText(tab, "SuperFit");
+    m_pooled = MakeText(tab, "PooledOutcomes");
+
+    auto* layout = static_cast<QVBoxLayout*>(tab->layout());
+    layout->addWidget(about);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(m_backtestStatus);
+    layout->addWidget(m_backtestTable);
+    layout->addWidget(m_quickFit);
+    layout->addWidget(m_superFit);
+    layout->addWidget(m_pooled);
+    layout->addStretch(1);
+    m_seed->setText(QString::number(m_initialSeed));
+    m_cancel->setEnabled(false);
+}
+
+ChartPanel* frmAnalysis::chartPanel(const QString& name) const
+{
+    return findChild<ChartPanel*>(name);
+}
+
+void frmAnalysis::setUnavailable(const QString& reason)
+{
+    m_job.cancel();
+    ++m_historyGeneration;
+    m_available = false;
+    m_history = AnalysisHistory();
+    m_summary->setText(reason);
+    m_noHistory->setText(reason);
+    m_pages->setCurrentWidget(m_noHistory);
+}
+
+void frmAnalysis::setHistory(const AnalysisHistory& history)
+{
+    m_job.cancel();
+    ++m_historyGeneration;
+    m_history = history;
+    m_summary->setText(HistorySummary(history));
+    if (history.isEmpty()) {
+        setUnavailable(HistorySummary(history));
+        return;
+    }
+    m_available = true;
+    m_main = ComputeNumberFigures(history, BallKind::Main);
+    m_bonus = ComputeNumberFigures(history, BallKind::Bonus);
+    m_filled.fill(false);
+    m_pages->setCurrentWidget(m_tabs);
+    fillTab(m_tabs->currentIndex());
+}
+
+void frmAnalysis::buildTab(int index)
+{
+    if (index < 0 || index >= TabCount || m_built[static_cast<std::size_t>(index)])
+        return;
+    m_built[static_cast<std::size_t>(index)] = true;
+    QWidget* page = m_tabs->widget(index);
+    // Built apart and then shown: children added to a page already on screen
+    // would appear only once the event loop ran, too late to take the focus.
+    auto* content = new QWidget();
+    content->setObjectName(page->objectName() + QStringLiteral("Content"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    switch (static_cast<Tab>(index)) {
+    case TimesDrawnTab:
+        buildChartTab(content, QStringLiteral("TimesDrawn"), TimesDrawnNote(), m_timesDrawn);
+        break;
+    case SinceLastDrawnTab:
+        buildChartTab(content, QStringLiteral("Gap"), GapNote(), m_gaps);
+        break;
+    case FairnessTab:
+        buildFairnessTab(content);
+        break;
+    case TicketCheckTab:
+        buildTicketTab(content);
+        break;
+    case BacktestTab:
+        buildBacktestTab(content);
+        break;
+    case TabCount:
+        break;
+    }
+    page->layout()->addWidget(content);
+    content->show();
+}
+
+void frmAnalysis::fillTab(int index)
+{
+    buildTab(index);
+    if (!m_available || index < 0 || index >= TabCount || m_filled[static_cast<std::size_t>(index)])
+        return;
+    m_filled[static_cast<std::size_t>(index)] = true;
+    switch (static_cast<Tab>(index)) {
+    case TimesDrawnTab:
+    case SinceLastDrawnTab:
+        fillChartTab(static_cast<Tab>(index));
+        break;
+    case FairnessTab:
+        fillFairnessTab();
+        break;
+    case TicketCheckTab:
+        showTicketReport();
+        break;
+    case BacktestTab:
+        resetBacktest();
+        break;
+    case TabCount:
+        break;
+    }
+}
+
+void frmAnalysis::fillChartTab(Tab tab)
+{
+    const std::array<const NumberFigures*, 2> figures{&m_main, &m_bonus};
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const NumberFigures& kind = *figures[i];
+        if (tab == TimesDrawnTab) {
+            m_timesDrawn[i]->setContent(MakeTimesDrawnChart(kind, TimesDrawnToolTips(kind)),
+                                        TimesDrawnTable(kind), TimesDrawnCsv(kind),
+                                        TimesDrawnDescription(kind));
+        } else {
+            m_gaps[i]->setContent(MakeGapChart(kind, GapToolTips(kind)), GapTable(kind), GapsCsv(kind),
+                                  GapDescription(kind));
+        }
+    }
+    // Both tables as wide as the wider: the two charts line up.
+    const std::array<ChartPanel*, 2>& panels = tab == TimesDrawnTab ? m_timesDrawn : m_gaps;
+    const int width =
+        std::max(panels[0]->tableView()->minimumWidth(), panels[1]->tableView()->minimumWidth());
+    for (ChartPanel* panel : panels)
+        panel->tableView()->setFixedWidth(width);
+}
+
+void frmAnalysis::fillFairnessTab()
+{
+    const ChiSquareTest main = FairnessTest(m_main);
+    const ChiSquareTest bonus = FairnessTest(m_bonus);
+    FitTableToContents(m_fairnessTable, ShowTable(m_fairnessTable, FairnessTable(main, bonus)));
+    m_mainVerdict->setText(FairnessSentence(BallKind::Main, main));
+    m_bonusVerdict->setText(FairnessSentence(BallKind::Bonus, bonus));
+}
+
+void frmAnalysis::onCheckTicket()
+{
+    BallTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = m_ticketBoxes[i]->text();
+    const TicketVerdict verdict = CheckTicketTexts(texts);
+    if (!verdict.accepted()) {
+        m_services.messages.inform(DisplayText(verdict.message));
+        if (verdict.box != BallBox::None) {
+            QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(BoxNumber(verdict.box) - 1)];
+            box->setFocus();
+            box->selectAll();
+        }
+        return;
+    }
+    m_ticket = verdict.ticket;
+    showTicketReport();
+}
+
+void frmAnalysis::showTicketReport()
+{
+    if (!m_ticket || !m_available) {
+        ClearTable(m_outcomeTable);
+        ClearTable(m_hitsTable);
+        return;
+    }
+    const TicketReport report = CheckTicket(m_history, *m_ticket);
+    FitTableToContents(m_outcomeTable, ShowTable(m_outcomeTable, TicketOutcomeTable(report)));
+    ShowTable(m_hitsTable, TicketHitsTable(report));
+    m_ticketSummary->setText(TicketSummary(report));
+}
+
+void frmAnalysis::resetBacktest()
+{
+    m_from->setDateRange(m_history.firstDate(), m_history.lastDate());
+    m_from->setDate(DefaultFromDate(m_history));
+    ClearTable(m_backtestTable);
+    m_backtestTable->hide(); // until there is a tally to show
+    m_quickFit->clear();
+    m_superFit->clear();
+    m_pooled->clear();
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_backtestStatus->setText(QStringLiteral("Press Run to replay both methods over %1 drawings.")
+                                  .arg(GroupedNumber(m_history.size())));
+}
+
+void frmAnalysis::onRunBacktest()
+{
+    if (!m_available || m_job.isRunning())
+        return;
+    const auto seed = ParseSeedText(m_seed->text());
+    if (!seed) {
+        m_services.messages.inform(SeedRefusalMessage());
+        m_seed->setFocus();
+        m_seed->selectAll();
+        return;
+    }
+    BacktestOptions options;
+    options.ticketsPerDrawing = m_tickets->value();
+    options.seed = *seed;
+    // The offered start is the default one: keep its exact place even where
+    // several drawings share its date.
+    if (m_from->date() != DefaultFromDate(m_history) ||
+        BacktestStartIndex(m_history, QDate()) >= m_history.size())
+        options.from = m_from->date();
+    ClearTable(m_backtestTable);
+    m_backtestTable->hide(); // until there is a tally to show
+    m_quickFit->clear();
+    m_superFit->clear();
+    m_pooled->clear();
+    m_progress->setRange(0, 0);
+    m_backtestStatus->setText(QStringLiteral("Running…"));
+    setBacktestRunning(true);
+    m_runTime.start();
+    m_runGeneration = m_historyGeneration;
+    m_job.start(m_history, options);
+}
+
+void frmAnalysis::onBacktestProgress(int done, int total)
+{
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+}
+
+void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
+{
+    if (m_runGeneration != m_historyGeneration) {
+        // Made for a history this window no longer shows.
+        onBacktestCancelled();
+        return;
+    }
+    setBacktestRunning(false);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(1);
+    FitTableToContents(m_backtestTable,
+                       ShowTable(m_backtestTable, BacktestTable(comparison.quick, comparison.super)));
+    m_backtestTable->show();
+    m_quickFit->setText(BacktestFitSentence(comparison.quick));
+    m_superFit->setText(BacktestFitSentence(comparison.super));
+    m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));
+    const BacktestResult& run = comparison.quick;
+    if (run.drawingsTested == 0) {
+        m_backtestStatus->setText(QStringLiteral("No drawing on or after the start date: nothing to test."));
+        return;
+    }
+    m_backtestStatus->setText(QStringLiteral("%1 drawings from %2 to %3, %4 tickets per method, in %5 s.")
+                                  .arg(GroupedNumber(run.drawingsTested),
+                                       ShortDateText(m_history.drawings[run.firstIndex].GameDate),
+                                       ShortDateText(m_history.lastDate()), GroupedNumber(run.tickets),
+                                       QString::number(double(m_runTime.elapsed()) / 1000, 'f', 2)));
+}
+
+void frmAnalysis::onBacktestCancelled()
+{
+    setBacktestRunning(false);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_backtestStatus->setText(QStringLiteral("Cancelled."));
+}
+
+void frmAnalysis::setBacktestRunning(bool running)
+{
+    for (QWidget* input : std::initializer_list<QWidget*>{m_tickets, m_seed, m_from, m_run})
+        input->setEnabled(!running);
+    m_cancel->setEnabled(running);
+    if (running)
+        m_cancel->setFocus();
+    else if (m_cancel->hasFocus() || !focusWidget())
+        m_run->setFocus();
+}
+
+void frmAnalysis::showStatus(const QString& text)
+{
+    m_status->setText(text);
+}
+
+void frmAnalysis::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmAnalysis::closeEvent(QCloseEvent* event)
+{
+    m_job.cancel();
+    QWidget::closeEvent(event);
+}
+
+} // namespace lumo

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "AnalysisHistory.h"
+#include "AnalysisTables.h"
+#include "BacktestJob.h"
+#include "EntryChecks.h"
+#include "NumberFigures.h"
+#include "PlatformServices.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+
+namespace lumo {
+
+class ChartPanel;
+
+// "Analysis": the history as charts (times drawn, drawings since last drawn),
+// the fairness test, the ticket check and the backtest of the picks. Modeless
+// and resizable; destroyed when closed. It shows whatever history it is given
+// last and says so when there is none.
+class frmAnalysis final : public QWidget
+{
+    Q_OBJECT
+public:
+    // seed: the one the backtest offers first.
+    frmAnalysis(Services services, FileDialogService& fileDialogs, quint64 seed, QWidget* parent = nullptr);
+    ~frmAnalysis() override;
+
+    // Shows this history everywhere; a running backtest is cancelled.
+    void setHistory(const AnalysisHistory& history);
+    // No history to show, and why.
+    void setUnavailable(const QString& reason);
+
+    const AnalysisHistory& history() const { return m_history; }
+    ChartPanel* chartPanel(const QString& name) const;
+    BacktestJob& backtestJob() { return m_job; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum Tab
+    {
+        TimesDrawnTab,
+        SinceLastDrawnTab,
+        FairnessTab,
+        TicketCheckTab,
+        BacktestTab,
+        TabCount
+    };
+
+    void buildTab(int index);
+    void buildChartTab(QWidget* tab, const QString& name, const QString& note,
+                       std::array<ChartPanel*, 2>& panels);
+    void buildFairnessTab(QWidget* tab);
+    void buildTicketTab(QWidget* tab);
+    void buildBacktestTab(QWidget* tab);
+    void showStatus(const QString& text);
+
+    // Tabs are built when first shown and filled when first shown after a
+    // change of history: opening the window lays out one tab, not all of them.
+    void fillTab(int index);
+    void fillChartTab(Tab tab);
+    void fillFairnessTab();
+    void resetBacktest();
+
+    void onCheckTicket();
+    void showTicketReport();
+    void onRunBacktest();
+    void onBacktestProgress(int done, int total);
+    void onBacktestFinished(const BacktestComparison& comparison);
+    void onBacktestCancelled();
+    void setBacktestRunning(bool running);
+
+    Services m_services;
+    FileDialogService& m_fileDialogs;
+    AnalysisHistory m_history;
+    bool m_available = false;
+    NumberFigures m_main;
+    NumberFigures m_bonus;
+    quint64 m_initialSeed = 0;
+    std::array<bool, TabCount> m_built{};
+    std::array<bool, TabCount> m_filled{};
+
+    QLabel* m_summary = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QLabel* m_noHistory = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_status = nullptr;
+    std::array<ChartPanel*, 2> m_timesDrawn{};
+    std::array<ChartPanel*, 2> m_gaps{};
+
+    QTableView* m_fairnessTable = nullptr;
+    QLabel* m_mainVerdict = nullptr;
+    QLabel* m_bonusVerdict = nullptr;
+
+    std::array<QLineEdit*, BallBoxCount> m_ticketBoxes{};
+    std::optional<Pick> m_ticket; // the last ticket checked
+    QLabel* m_ticketSummary = nullptr;
+    QTableView* m_outcomeTable = nullptr;
+    QTableView* m_hitsTable = nullptr;
+
+    QSpinBox* m_tickets = nullptr;
+    QLineEdit* m_seed = nullptr;
+    QDateEdit* m_from = nullptr;
+    QPushButton* m_run = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_backtestStatus = nullptr;
+    QTableView* m_backtestTable = nullptr;
+    QLabel* m_quickFit = nullptr;
+    QLabel* m_superFit = nullptr;
+    QLabel* m_pooled = nullptr;
+    BacktestJob m_job;
+    QElapsedTimer m_runTime;
+    int m_historyGeneration = 0;
+    int m_runGeneration = 0;
+};
+
+} // namespace lumo

@@ -1,0 +1,208 @@
+// lumoria-cli fairness, ticket and backtest: the analysis of the history as text.
+#include "AnalysisHistory.h"
+#include "Backtest.h"
+#include "CliSupport.h"
+#include "Commands.h"
+#include "Fairness.h"
+#include "NumberFigures.h"
+#include "TicketCheck.h"
+
+#include <optional>
+
+namespace lumo::cli {
+
+namespace {
+
+// The usable drawings of the store in date order, or nothing (the user was told
+// why) when the store cannot be read or holds none; exitCode says how to stop.
+std::optional<AnalysisHistory> ReadAnalysisHistory(const QCommandLineParser& parser, int& exitCode)
+{
+    HistoryStore store = StoreFromOptions(parser);
+    const auto stored = store.ReadDrawings();
+    if (!stored) {
+        err() << stored.error() << Qt::endl;
+        exitCode = ExitError;
+        return std::nullopt;
+    }
+    AnalysisHistory history = PrepareHistory(*stored);
+    if (history.skipped.skippedRows > 0)
+        err() << SkippedRowsMessage(history.skipped, store.databasePath()) << Qt::endl;
+    if (history.isEmpty()) {
+        err() << "The history in \"" << store.databasePath() << "\" holds no drawings to analyse."
+              << Qt::endl;
+        exitCode = ExitNotFound;
+        return std::nullopt;
+    }
+    return history;
+}
+
+void PrintOutcomes(const OutcomeCounts& counts, const OutcomeFigures& expected)
+{
+    for (int i = 0; i < OutcomeCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out() << "outcome\t" << OutcomeName(i) << '\t' << counts[at] << '\t'
+              << QString::number(expected[at], 'f', 3) << '\n';
+    }
+}
+
+void PrintTest(const char* name, const ChiSquareTest& test)
+{
+    out() << name << '\t' << StatisticText(test.statistic) << '\t' << test.degreesOfFreedom << '\t'
+          << StatisticText(test.p) << '\n';
+}
+
+} // namespace
+
+int RunFairnessCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tests the counts of the main numbers and of the Lumo Ball against a fair draw (Pearson "
+        "chi-square).\nPrints \"main\" and \"bonus\" lines: statistic, degrees of freedom, p-value. The "
+        "main numbers' statistic is scaled by 55/51, since five distinct numbers are drawn together."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("fairness"), arguments, exitCode))
+        return exitCode;
+    if (!parser.positionalArguments().isEmpty()) {
+        err() << "fairness takes no arguments besides its options." << Qt::endl;
+        return ExitError;
+    }
+    const auto history = ReadAnalysisHistory(parser, exitCode);
+    if (!history)
+        return exitCode;
+    PrintTest("main", FairnessTest(ComputeNumberFigures(*history, BallKind::Main)));
+    PrintTest("bonus", FairnessTest(ComputeNumberFigures(*history, BallKind::Bonus)));
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunTicketCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks a ticket against every stored drawing.\nPrints one \"outcome\" line for each of 5+LB, 5, "
+        "4+LB, ... 0+LB, 0: how many drawings the ticket met that way and how many a random ticket "
+        "would on average; then a \"hit\" line for each drawing where it met three or more main "
+        "numbers or the Lumo Ball, newest first."));
+    parser.addPositionalArgument(QStringLiteral("b1 b2 b3 b4 b5"),
+                                 QStringLiteral("Five different main numbers, 1 to 56."));
+    parser.addPositionalArgument(QStringLiteral("lumoball"), QStringLiteral("The Lumo Ball, 1 to 52."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
+        return exitCode;
+    const QStringList balls = parser.positionalArguments();
+    if (balls.size() != BallBoxCount) {
+        err() << "ticket needs six numbers: five main numbers and the Lumo Ball." << Qt::endl;
+        return ExitError;
+    }
+    BallTexts texts;
+    std::copy(balls.begin(), balls.end(), texts.begin());
+    const TicketVerdict verdict = CheckTicketTexts(texts);
+    if (!verdict.accepted()) {
+        err() << DisplayText(verdict.message) << Qt::endl;
+        return ExitError;
+    }
+    const auto history = ReadAnalysisHistory(parser, exitCode);
+    if (!history)
+        return exitCode;
+
+    const TicketReport report = CheckTicket(*history, verdict.ticket);
+    PrintOutcomes(report.counts, report.expected);
+    for (const TicketHit& hit : report.hits)
+        out() << "hit\t" << hit.drawing.GameDate.toString(Qt::ISODate) << '\t' << OutcomeName(hit.outcome)
+              << '\n';
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunBacktestCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Replays Quick Pick or Super Pick over the history in date order: for every drawing "
+                       "from the start, tickets made from the drawings before it alone, tallied against "
+                       "it.\nPrints \"tickets\", one \"outcome\" line for each of 5+LB ... 0 (count and "
+                       "the count expected of random tickets), and \"fit\": the Pearson statistic, degrees "
+                       "of freedom and p-value of the counts against random tickets."));
+    const QCommandLineOption methodOption(QStringLiteral("method"), QStringLiteral("quick or super."),
+                                          QStringLiteral("method"));
+    const QCommandLineOption ticketsOption(QStringLiteral("tickets"),
+                                           QStringLiteral("Tickets per drawing, 1 to %1 (default %2).")
+                                               .arg(MaxBacktestTickets)
+                                               .arg(DefaultBacktestTickets),
+                                           QStringLiteral("K"), QString::number(DefaultBacktestTickets));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral("The seed of the tickets: the same seed gives the same output (default: the clock)."),
+        QStringLiteral("S"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("The first drawing tested is the first on or after this date (default: the %1th "
+                       "drawing by date).")
+            .arg(DefaultBacktestStart),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({methodOption, ticketsOption, seedOption, fromOption});
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("backtest"), arguments, exitCode))
+        return exitCode;
+    if (!parser.positionalArguments().isEmpty()) {
+        err() << "backtest takes no arguments besides its options." << Qt::endl;
+        return ExitError;
+    }
+
+    BacktestOptions options;
+    const QString method = parser.value(methodOption);
+    if (method == QLatin1String("quick")) {
+        options.method = PickMethod::Quick;
+    } else if (method == QLatin1String("super")) {
+        options.method = PickMethod::Super;
+    } else {
+        err() << "--method must be quick or super." << Qt::endl;
+        return ExitError;
+    }
+    bool ticketsOk = false;
+    options.ticketsPerDrawing = parser.value(ticketsOption).toInt(&ticketsOk);
+    if (!ticketsOk || options.ticketsPerDrawing < 1 || options.ticketsPerDrawing > MaxBacktestTickets) {
+        err() << "--tickets must be a whole number from 1 to " << MaxBacktestTickets << ", not \""
+              << parser.value(ticketsOption) << "\"." << Qt::endl;
+        return ExitError;
+    }
+    if (parser.isSet(seedOption)) {
+        const auto seed = ParseSeed(parser.value(seedOption));
+        if (!seed)
+            return ExitError;
+        options.seed = *seed;
+    } else {
+        RandomSource clock;
+        clock.SeedFromClock();
+        options.seed = clock.NextSeed();
+    }
+    if (parser.isSet(fromOption)) {
+        options.from = ParseIsoDate(parser.value(fromOption));
+        if (!options.from.isValid()) {
+            err() << "--from must be a date of the form YYYY-MM-DD, not \"" << parser.value(fromOption)
+                  << "\"." << Qt::endl;
+            return ExitError;
+        }
+    }
+    const auto history = ReadAnalysisHistory(parser, exitCode);
+    if (!history)
+        return exitCode;
+    if (options.from.isValid() && options.from > history->lastDate()) {
+        err() << "--from " << options.from.toString(Qt::ISODate) << " is later than the last stored drawing ("
+              << history->lastDate().toString(Qt::ISODate) << "): there is nothing to test." << Qt::endl;
+        return ExitError;
+    }
+
+    const BacktestResult result = RunBacktest(*history, options);
+    out() << "tickets\t" << result.tickets << '\n';
+    PrintOutcomes(result.counts, result.expected);
+    PrintTest("fit", result.fit.test);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

@@ -1,0 +1,519 @@
+// The Analysis window, opened from the main window and driven by objectName:
+// its charts and tables, saving and copying, the fairness verdicts, the ticket
+// check, the backtest on its worker thread, and how it follows the history.
+#include "AnalysisFixtures.h"
+#include "AnalysisTables.h"
+#include "ChartPanel.h"
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace lumo;
+
+namespace {
+
+const QDate Today(2026, 12, 15);
+
+template <typename T> T* Child(QWidget* window, const QString& name)
+{
+    T* widget = window->findChild<T*>(name);
+    if (!widget)
+        qFatal("%s has no child named %s", qPrintable(window->objectName()), qPrintable(name));
+    return widget;
+}
+
+QString Cell(QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+QStringList Row(QTableView* table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        cells.append(Cell(table, row, column));
+    return cells;
+}
+
+// The tables' rows, for comparing with what the analysis library computes.
+QList<QStringList> Rows(QTableView* table)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        rows.append(Row(table, row));
+    return rows;
+}
+
+} // namespace
+
+class TestAnalysisWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void oneWindowFromMenuAndShortcut();
+    void noHistoryIsSaid_data();
+    void noHistoryIsSaid();
+    void followsTheMainWindowsHistory();
+    void timesDrawnChartAndTable();
+    void sinceLastDrawnChartAndTable();
+    void saveAndCopy_data();
+    void saveAndCopy();
+    void fairnessVerdicts();
+    void ticketCheck();
+    void refusedTicket_data();
+    void refusedTicket();
+    void backtestMatchesTheLibrary();
+    void backtestRefusesABadSeed();
+    void backtestCancels();
+
+private:
+    frmAnalysis* open();
+    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
+    void makeApp(const QList<DrawingRecord>& drawings);
+    AnalysisHistory fixtureHistory() const { return PrepareHistory(m_drawings); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    test::ScriptedFileDialogs m_fileDialogs;
+    std::unique_ptr<LumoriaApp> m_app;
+    QList<DrawingRecord> m_drawings;
+};
+
+void TestAnalysisWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fileDialogs = test::ScriptedFileDialogs();
+    makeApp(test::RandomDrawings(160, 31));
+}
+
+void TestAnalysisWindow::makeApp(const QList<DrawingRecord>& drawings)
+{
+    m_app.reset();
+    m_drawings = drawings;
+    QFile::remove(path("NY-Lumo.mdb"));
+    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), drawings));
+    m_services = std::make_unique<test::TestServices>();
+    m_services->clock.setToday(Today);
+    LumoForm::Settings settings;
+    settings.helpPage = path("nyqvhelp.htm");
+    settings.seedRandomFromClock = false;
+    LumoriaApp::Overrides overrides;
+    overrides.fileDialogs = &m_fileDialogs;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+}
+
+void TestAnalysisWindow::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+frmAnalysis* TestAnalysisWindow::open()
+{
+    m_app->mainWindow().activateWindow();
+    if (!QTest::qWaitForWindowActive(&m_app->mainWindow()))
+        qWarning("the main window did not become active");
+    QTest::keyClick(&m_app->mainWindow(), Qt::Key_N, Qt::ControlModifier);
+    frmAnalysis* window = m_app->analysisWindow();
+    if (window && !QTest::qWaitForWindowExposed(window))
+        qWarning("the Analysis window was not shown");
+    return window;
+}
+
+void TestAnalysisWindow::oneWindowFromMenuAndShortcut()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Analysis - Lumoria"));
+    QCOMPARE(m_app->mainWindow().analysisAction()->text(), QStringLiteral("&Analysis…"));
+    m_app->mainWindow().analysisAction()->trigger();
+    QCOMPARE(m_app->analysisWindow(), window);
+    QCOMPARE(open(), window);
+
+    // Resizable, with every tab the user can reach by keyboard.
+    QVERIFY(window->minimumSize() != window->maximumSize());
+    auto* tabs = Child<QTabWidget>(window, QStringLiteral("Tabs"));
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names.append(tabs->tabText(i).remove(QLatin1Char('&')));
+    QCOMPARE(names, (QStringList{QStringLiteral("Times Drawn"), QStringLiteral("Since Last Drawn"),
+                                 QStringLiteral("Fairness"), QStringLiteral("Ticket Check"),
+                                 QStringLiteral("Backtest")}));
+
+    // Esc closes it; the next opening is a new window.
+    QPointer<frmAnalysis> closed = window;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!closed);
+    frmAnalysis* again = open();
+    QVERIFY(again);
+    QVERIFY(m_services->messages.shown.isEmpty());
+}
+
+void TestAnalysisWindow::noHistoryIsSaid_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no drawings") << true << QStringLiteral("The history holds no drawings");
+    QTest::newRow("no file") << false << QStringLiteral("The history could not be read");
+}
+
+void TestAnalysisWindow::noHistoryIsSaid()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QString, said);
+    makeApp({});
+    if (!fileExists)
+        QVERIFY(QFile::remove(path("NY-Lumo.mdb")));
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    auto* pages = Child<QStackedWidget>(window, QStringLiteral("Pages"));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("NoHistory"));
+    const QString text = Child<QLabel>(window, QStringLiteral("NoHistory"))->text();
+    QVERIFY2(text.startsWith(said), qPrintable(text));
+    QVERIFY(!Child<QTabWidget>(window, QStringLiteral("Tabs"))->isVisible());
+}
+
+void TestAnalysisWindow::followsTheMainWindowsHistory()
+{
+    const auto summary = [](frmAnalysis* window) {
+        return Child<QLabel>(window, QStringLiteral("Summary"))->text();
+    };
+    // Before any load the window reads the store itself.
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    QVERIFY2(summary(window).startsWith(QLatin1String("160 drawings from ")), qPrintable(summary(window)));
+
+    // A load of the main window (here after a drawing was stored) refreshes it.
+    const DrawingRecord added{m_drawings.constLast().GameDate.addDays(7), 1, 2, 3, 4, 5, 6};
+    QVERIFY(m_app->store().AppendDrawing(added).ok());
+    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
+    QVERIFY2(summary(window).startsWith(QLatin1String("161 drawings from ")), qPrintable(summary(window)));
+    QCOMPARE(window->history().drawings.constLast(), added);
+
+    // Once the main window has loaded, the window shows that load, not the store as it is now.
+    window->close();
+    QVERIFY(m_app->store().AppendDrawing({added.GameDate.addDays(3), 7, 8, 9, 10, 11, 12}).ok());
+    frmAnalysis* again = open();
+    QVERIFY(again);
+    QVERIFY2(summary(again).startsWith(QLatin1String("161 drawings from ")), qPrintable(summary(again)));
+}
+
+void TestAnalysisWindow::timesDrawnChartAndTable()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    const AnalysisHistory history = fixtureHistory();
+    const NumberFigures main = ComputeNumberFigures(history, BallKind::Main);
+
+    ChartPanel* panel = window->chartPanel(QStringLiteral("TimesDrawnMain"));
+    QVERIFY(panel);
+    QChart* chart = panel->chartView()->chart();
+    QCOMPARE(chart->title(), QStringLiteral("Times drawn: Main numbers"));
+    QStackedBarSeries* bars = nullptr;
+    QLineSeries* expected = nullptr;
+    QAreaSeries* band = nullptr;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* b = qobject_cast<QStackedBarSeries*>(series))
+            bars = b;
+        else if (auto* l = qobject_cast<QLineSeries*>(series))
+            expected = l;
+        else if (auto* a = qobject_cast<QAreaSeries*>(series))
+            band = a;
+    }
+    QVERIFY(bars && expected && band);
+    QCOMPARE(bars->barSets().size(), 2);
+    // Every number's count stands in exactly one of the two sets: within or outside the band.
+    for (int n = 1; n <= 56; ++n) {
+        const NumberFigure& figure = main.numbers[n - 1];
+        const qreal within = bars->barSets()[0]->at(n - 1);
+        const qreal outside = bars->barSets()[1]->at(n - 1);
+        QCOMPARE(within + outside, qreal(figure.count));
+        QCOMPARE(outside != 0, main.outsideBand(figure) && figure.count != 0);
+    }
+    QCOMPARE(expected->at(0).y(), main.expectedCount);
+    QCOMPARE(band->upperSeries()->at(0).y(), main.highBand());
+    QCOMPARE(band->lowerSeries()->at(0).y(), std::max(0.0, main.lowBand()));
+
+    // The same figures as a table, named for screen readers.
+    QTableView* table = panel->tableView();
+    QCOMPARE(Rows(table), TimesDrawnTable(main).rows);
+    QVERIFY(!table->accessibleName().isEmpty());
+    QVERIFY(
+        panel->chartView()->accessibleDescription().startsWith(QLatin1String("Times drawn, main numbers")));
+
+    ChartPanel* bonus = window->chartPanel(QStringLiteral("TimesDrawnBonus"));
+    QCOMPARE(bonus->tableView()->model()->rowCount(), 52);
+    QCOMPARE(bonus->chartView()->chart()->title(), QStringLiteral("Times drawn: Lumo Ball"));
+}
+
+void TestAnalysisWindow::sinceLastDrawnChartAndTable()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    // A tab is made when it is first shown.
+    QVERIFY(!window->chartPanel(QStringLiteral("GapBonus")));
+    auto* tabs = Child<QTabWidget>(window, QStringLiteral("Tabs"));
+    tabs->setCurrentIndex(1);
+    ChartPanel* panel = window->chartPanel(QStringLiteral("GapBonus"));
+    QVERIFY(panel);
+    const NumberFigures bonus = ComputeNumberFigures(fixtureHistory(), BallKind::Bonus);
+    QCOMPARE(Rows(panel->tableView()), GapTable(bonus).rows);
+    QCOMPARE(panel->chartView()->chart()->title(), QStringLiteral("Drawings since last drawn: Lumo Ball"));
+    QCOMPARE(panel->csv(), GapsCsv(bonus));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("GapNote"))->text(), GapNote());
+    QVERIFY(GapNote().contains(QLatin1String("does not make a number more likely")));
+}
+
+void TestAnalysisWindow::saveAndCopy_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written"); // empty: nothing
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("png") << QStringLiteral("times.png") << QStringLiteral("times.png") << QByteArray("png")
+                         << false;
+    QTest::newRow("svg") << QStringLiteral("times.svg") << QStringLiteral("times.svg") << QByteArray("svg")
+                         << false;
+    QTest::newRow("no ending") << QStringLiteral("times") << QStringLiteral("times.png") << QByteArray("png")
+                               << false;
+    QTest::newRow("another ending") << QStringLiteral("times.jpg") << QString() << QByteArray() << true;
+    QTest::newRow("folder missing") << QStringLiteral("nowhere/times.png") << QString() << QByteArray()
+                                    << true;
+    QTest::newRow("cancelled") << QString() << QString() << QByteArray() << false;
+}
+
+void TestAnalysisWindow::saveAndCopy()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, warned);
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    m_fileDialogs.saveAnswers = {answer.isEmpty() ? QString() : m_dir->filePath(answer)};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("TimesDrawnMainSave")), Qt::LeftButton);
+    QCOMPARE(m_fileDialogs.asked, QStringList{QStringLiteral("Save Chart")});
+    QCOMPARE(m_services->messages.shown.size(), warned ? 1 : 0);
+
+    QStringList after = QDir(m_dir->path()).entryList(QDir::Files);
+    if (written.isEmpty()) {
+        QCOMPARE(after, before);
+    } else {
+        QFile file(m_dir->filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (format == "svg") {
+            QVERIFY(bytes.contains("<svg"));
+            QVERIFY(bytes.contains("Times drawn: Main numbers"));
+        } else {
+            const QImage image = QImage::fromData(bytes, "PNG");
+            QVERIFY(!image.isNull());
+            QVERIFY(image.width() >= 360 && image.height() >= 220);
+        }
+        QVERIFY2(Child<QLabel>(window, QStringLiteral("Status"))->text().startsWith(QLatin1String("Saved")),
+                 qPrintable(Child<QLabel>(window, QStringLiteral("Status"))->text()));
+    }
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("TimesDrawnBonusCopy")), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             TimesDrawnCsv(ComputeNumberFigures(fixtureHistory(), BallKind::Bonus)));
+}
+
+void TestAnalysisWindow::fairnessVerdicts()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(2);
+    const AnalysisHistory history = fixtureHistory();
+    const ChiSquareTest main = FairnessTest(ComputeNumberFigures(history, BallKind::Main));
+    const ChiSquareTest bonus = FairnessTest(ComputeNumberFigures(history, BallKind::Bonus));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("MainVerdict"))->text(),
+             FairnessSentence(BallKind::Main, main));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("BonusVerdict"))->text(),
+             FairnessSentence(BallKind::Bonus, bonus));
+    QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("FairnessTable"))),
+             FairnessTable(main, bonus).rows);
+}
+
+void TestAnalysisWindow::ticketCheck()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(3);
+    // The first stored drawing as a ticket meets it in full at least once.
+    const DrawingRecord& first = m_drawings.constFirst();
+    const QList<int> numbers{first.Ball1, first.Ball2, first.Ball3, first.Ball4, first.Ball5, first.LumoBall};
+    for (int i = 0; i < 6; ++i) {
+        auto* box = Child<QLineEdit>(window, QStringLiteral("Text%1").arg(i + 1));
+        QVERIFY(!box->accessibleName().isEmpty());
+        QTest::keyClicks(box, QString::number(numbers[i]));
+    }
+    QTest::keyClick(Child<QLineEdit>(window, QStringLiteral("Text6")), Qt::Key_Return);
+    QVERIFY(m_services->messages.shown.isEmpty());
+
+    const TicketReport report =
+        CheckTicket(fixtureHistory(),
+                    Pick{{first.Ball1, first.Ball2, first.Ball3, first.Ball4, first.Ball5}, first.LumoBall});
+    QVERIFY(report.counts[0] >= 1);
+    QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("TicketOutcomes"))),
+             TicketOutcomeTable(report).rows);
+    QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("TicketHits"))), TicketHitsTable(report).rows);
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("TicketSummary"))->text(), TicketSummary(report));
+}
+
+void TestAnalysisWindow::refusedTicket_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const auto texts = [](const char* line) { return QString::fromLatin1(line).split(QLatin1Char('|')); };
+    QTest::newRow("ball 2 too high") << texts("1|57|3|4|5|6")
+                                     << QStringLiteral("Ball # 2:  Only Numbers from 1 - 56 are allowed!")
+                                     << QStringLiteral("Text2");
+    QTest::newRow("Lumo Ball empty") << texts("1|2|3|4|5|")
+                                     << QStringLiteral(
+                                            "Lumo Ball: Only Lumo Ball Numbers from 1 - 52 are allowed!")
+                                     << QStringLiteral("Text6");
+    QTest::newRow("duplicate") << texts("9|2|3|4|9|6")
+                               << QStringLiteral("You entered a duplicate number - please correct the error")
+                               << QStringLiteral("CheckTicket");
+}
+
+void TestAnalysisWindow::refusedTicket()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(3);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClicks(Child<QLineEdit>(window, QStringLiteral("Text%1").arg(i + 1)), texts[i]);
+    auto* check = Child<QPushButton>(window, QStringLiteral("CheckTicket"));
+    check->setFocus();
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(m_services->messages.texts(), QStringList{message});
+    QCOMPARE(m_services->messages.shown.first().title, QStringLiteral("Lumoria"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(Child<QTableView>(window, QStringLiteral("TicketOutcomes"))->model()->rowCount(), 0);
+}
+
+void TestAnalysisWindow::backtestMatchesTheLibrary()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
+    const AnalysisHistory history = fixtureHistory();
+    // The start offered is the 100th drawing by date.
+    QCOMPARE(Child<QDateEdit>(window, QStringLiteral("From"))->date(), history.drawings[99].GameDate);
+    Child<QSpinBox>(window, QStringLiteral("Tickets"))->setValue(7);
+    Child<QLineEdit>(window, QStringLiteral("Seed"))->setText(QStringLiteral("0x2a"));
+    auto* run = Child<QPushButton>(window, QStringLiteral("RunBacktest"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    QTRY_VERIFY(run->isEnabled());
+    QVERIFY(!Child<QPushButton>(window, QStringLiteral("CancelBacktest"))->isEnabled());
+
+    BacktestOptions options;
+    options.ticketsPerDrawing = 7;
+    options.seed = 42;
+    options.method = PickMethod::Quick;
+    const BacktestResult quick = RunBacktest(history, options);
+    options.method = PickMethod::Super;
+    const BacktestResult super = RunBacktest(history, options);
+    QCOMPARE(quick.tickets, 61 * 7);
+    QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("BacktestTable"))),
+             BacktestTable(quick, super).rows);
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("QuickFit"))->text(), BacktestFitSentence(quick));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("SuperFit"))->text(), BacktestFitSentence(super));
+    auto* progress = Child<QProgressBar>(window, QStringLiteral("BacktestProgress"));
+    QCOMPARE(progress->value(), progress->maximum());
+
+    // A later start date tests fewer drawings.
+    Child<QDateEdit>(window, QStringLiteral("From"))->setDate(history.drawings[150].GameDate);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QTRY_VERIFY(run->isEnabled());
+    QCOMPARE(Cell(Child<QTableView>(window, QStringLiteral("BacktestTable")), 12, 2), QStringLiteral("70"));
+}
+
+void TestAnalysisWindow::backtestRefusesABadSeed()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
+    Child<QLineEdit>(window, QStringLiteral("Seed"))->setText(QStringLiteral("-3"));
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("RunBacktest")), Qt::LeftButton);
+    QCOMPARE(m_services->messages.texts(), QStringList{SeedRefusalMessage()});
+    QVERIFY(!window->backtestJob().isRunning());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Seed"));
+}
+
+void TestAnalysisWindow::backtestCancels()
+{
+    // Enough tickets to take a while: 4,900 drawings × 1,000 tickets for each method.
+    makeApp(test::RandomDrawings(5000, 8));
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
+    Child<QSpinBox>(window, QStringLiteral("Tickets"))->setValue(1000);
+    auto* run = Child<QPushButton>(window, QStringLiteral("RunBacktest"));
+    auto* cancel = Child<QPushButton>(window, QStringLiteral("CancelBacktest"));
+    auto* progress = Child<QProgressBar>(window, QStringLiteral("BacktestProgress"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(!run->isEnabled());
+    QVERIFY(cancel->isEnabled());
+    // The window keeps handling events while the worker reports its progress.
+    QTRY_VERIFY(progress->value() > 0);
+    QVERIFY(window->backtestJob().isRunning());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(run->isEnabled());
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("BacktestStatus"))->text(), QStringLiteral("Cancelled."));
+    QCOMPARE(Child<QTableView>(window, QStringLiteral("BacktestTable"))->model()->rowCount(), 0);
+
+    // A new history while it runs cancels the run, whose tally is never shown.
+    QTest::mouseClick(run, Qt::LeftButton);
+    QTRY_VERIFY(progress->value() > 0);
+    window->setHistory(PrepareHistory(test::RandomDrawings(120, 2)));
+    QTRY_VERIFY(run->isEnabled());
+    QCOMPARE(Child<QTableView>(window, QStringLiteral("BacktestTable"))->model()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestAnalysisWindow)
+#include "test_analysis_window.moc"
