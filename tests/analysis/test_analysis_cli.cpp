@@ -280,9 +280,11 @@ void TestAnalysisCli::emptyHistory()
     QVERIFY2(empty.err.contains(QLatin1String("holds no drawings")), qPrintable(empty.err));
     QVERIFY(empty.out.isEmpty());
 
-    // A missing file is an error of its own.
-    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("NY-Lumo.mdb"))));
-    const Outcome missing = run(arguments);
+    // A missing file is an error of its own (named by --db: without it the
+    // data folder's history would be used).
+    const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY(QFile::remove(path));
+    const Outcome missing = run(arguments + QStringList{QStringLiteral("--db"), path});
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.contains(QLatin1String("NY-Lumo.mdb")), qPrintable(missing.err));
 }
