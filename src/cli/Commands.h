@@ -16,5 +16,9 @@ int RunFindCommand(const QStringList& arguments);
 int RunSimulateCommand(const QStringList& arguments);
 int RunPickCommand(const QStringList& arguments);
 int RunAddCommand(const QStringList& arguments);
+int RunImportCommand(const QStringList& arguments);
+int RunExportCommand(const QStringList& arguments);
+int RunCheckCommand(const QStringList& arguments);
+int RunUndoCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

@@ -23,6 +23,10 @@ const QList<Command>& AllCommands()
         {"find", "the drawing held on a date", RunFindCommand},
         {"pick", "Quick Pick or Super Pick tickets", RunPickCommand},
         {"add", "stores a new drawing after the entry checks and a backup", RunAddCommand},
+        {"import", "stores the drawings of a results file after the same checks", RunImportCommand},
+        {"export", "writes the whole history as CSV", RunExportCommand},
+        {"check", "lists missing and repeated dates and unusable rows", RunCheckCommand},
+        {"undo", "takes back the last change by putting the backup back", RunUndoCommand},
         {"simulate", "plays N simulated drawings and prints every number's count", RunSimulateCommand},
     };
     return commands;

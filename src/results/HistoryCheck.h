@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "Expected.h"
 
 #include <QDate>
 #include <QList>
@@ -58,6 +59,11 @@ struct HistoryCheckReport
 // count as drawings; only those on a drawing day and not in the future set the
 // range in which gaps are looked for.
 HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today);
+
+class HistoryStore;
+
+// Reads every row of the store with its rowid and checks them.
+Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today);
 
 // "missing\t2024-03-05", "duplicate\t2024-03-08\tidentical", "bad-row\t17\t<reason>",
 // "not-drawing-day\t2024-03-06", "future\t2031-01-03".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "Expected.h"
 
 #include <QList>
 #include <QLocale>
@@ -22,6 +23,16 @@ struct UndoPreview
 // stored, so a drawing stored twice in the history and once in the backup is
 // removed once.
 UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup);
+
+class HistoryStore;
+
+// Reads the history and its backup and compares them. Fails, with a message
+// naming the file, when either cannot be read, when there is no backup or when
+// the backup is not a history file.
+Expected<UndoPreview> PreviewUndo(HistoryStore& store);
+// Puts the backup back: the backup becomes the history and the history the
+// backup, under the write lock, so a second undo redoes.
+Status UndoLastChange(HistoryStore& store);
 
 // "remove\t2024-03-05\t7 12 23 34 45 LB 9" and "restore\t..." lines, removals first.
 QStringList UndoLines(const UndoPreview& preview);
