@@ -99,6 +99,15 @@ void LumoForm::buildMenu()
     m_printAction = file->addAction(QStringLiteral("&Print Winning Number Summary"));
     m_printAction->setObjectName(QStringLiteral("mnuFPrint"));
     m_printAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addSeparator();
+    m_importAction = file->addAction(QStringLiteral("&Import Results…"));
+    m_importAction->setObjectName(QStringLiteral("mnuFImport"));
+    m_importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    m_exportAction = file->addAction(QStringLiteral("&Export Results…"));
+    m_exportAction->setObjectName(QStringLiteral("mnuFExport"));
+    m_undoAction = file->addAction(QStringLiteral("&Undo Last Change…"));
+    m_undoAction->setObjectName(QStringLiteral("mnuFUndo"));
+    file->addSeparator();
     QAction* exitAction = file->addAction(QStringLiteral("E&xit"));
     exitAction->setObjectName(QStringLiteral("mnuFExit"));
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -109,6 +118,8 @@ void LumoForm::buildMenu()
     m_searchAction = search->addAction(QStringLiteral("&Get results for a specific date"));
     m_searchAction->setObjectName(QStringLiteral("mnuByDate"));
     m_searchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_checkAction = search->addAction(QStringLiteral("&Check History…"));
+    m_checkAction->setObjectName(QStringLiteral("mnuSCheck"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -122,7 +133,7 @@ void LumoForm::buildMenu()
     m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 
     // Shortcuts work from anywhere in the window, menus open or not.
-    for (QAction* action : {m_printAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
+    for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

@@ -38,6 +38,13 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->enterResultsButton(), &QPushButton::clicked, m_form.get(),
                      [this] { showEnterResults(); });
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
+
+    m_historyFile = new HistoryFileActions(m_state, m_store, services, m_fileDialogs, m_form.get());
+    HistoryFileActions* historyFile = m_historyFile;
+    QObject::connect(m_form->importAction(), &QAction::triggered, historyFile, &HistoryFileActions::importResults);
+    QObject::connect(m_form->exportAction(), &QAction::triggered, historyFile, &HistoryFileActions::exportResults);
+    QObject::connect(m_form->undoAction(), &QAction::triggered, historyFile, &HistoryFileActions::undoLastChange);
+    QObject::connect(m_form->checkAction(), &QAction::triggered, historyFile, &HistoryFileActions::checkHistory);
 }
 
 namespace {
