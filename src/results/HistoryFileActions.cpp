@@ -35,6 +35,16 @@ HistoryFileActions::HistoryFileActions(AppState& state, HistoryStore& store, Ser
 {
 }
 
+frmImportResults* HistoryFileActions::importReport() const
+{
+    return m_importReport;
+}
+
+frmCheckHistory* HistoryFileActions::checkWindow() const
+{
+    return m_checkWindow;
+}
+
 QString HistoryFileActions::startFolder() const
 {
     return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;

@@ -36,8 +36,8 @@ public:
     void undoLastChange();
 
     // The import report and the check window while they are open.
-    frmImportResults* importReport() const { return m_importReport; }
-    frmCheckHistory* checkWindow() const { return m_checkWindow; }
+    frmImportResults* importReport() const;
+    frmCheckHistory* checkWindow() const;
 
 private:
     void storeImport(frmImportResults* report);

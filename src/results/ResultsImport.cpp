@@ -265,33 +265,26 @@ QString ColumnsFromHeader(const FieldSplitter& fields, Columns& columns)
 
 // ---- Rows -----------------------------------------------------------------
 
-// A row that passed every check, kept small: the whole file's rows are held
-// at once to find repeats and conflicts.
-struct Candidate
+quint64 KeyOf(const PackedDrawing& row)
 {
-    qint32 line = 0;
-    qint32 day = 0; // Julian day
-    std::array<quint8, 6> balls{};
-
-    DrawingRecord drawing() const
-    {
-        return DrawingRecord{
-            QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]};
-    }
-    quint64 key() const
-    {
-        const int mains[5] = {balls[0], balls[1], balls[2], balls[3], balls[4]};
-        return NumbersKey(mains, balls[5]);
-    }
-};
+    const int mains[5] = {row.balls[0], row.balls[1], row.balls[2], row.balls[3], row.balls[4]};
+    return NumbersKey(mains, row.balls[5]);
+}
 
 QString Quoted(QByteArrayView text)
 {
     return QLatin1Char('"') + QString::fromUtf8(text) + QLatin1Char('"');
 }
 
+// The name of a ball in a reason: "ball 1" .. "ball 5", or "Lumo Ball" for 0.
+QString BallName(int position)
+{
+    return position == 0 ? QStringLiteral("Lumo Ball") : QStringLiteral("ball %1").arg(position);
+}
+
 // A ball's text as a whole number; an empty message when it is one within range.
-QString ReadBall(QByteArrayView text, const QString& name, int highest, int& value)
+// position names the ball in the message (0 for the Lumo Ball).
+QString ReadBall(QByteArrayView text, int position, int highest, int& value)
 {
     QByteArrayView digits = text;
     const bool negative = digits.startsWith('-');
@@ -299,23 +292,18 @@ QString ReadBall(QByteArrayView text, const QString& name, int highest, int& val
         digits = digits.sliced(1);
     value = Digits(digits);
     if (value < 0)
-        return QStringLiteral("%1: %2 is not a whole number").arg(name, Quoted(text));
+        return QStringLiteral("%1: %2 is not a whole number").arg(BallName(position), Quoted(text));
     if (negative)
         value = -value;
     if (value < 1 || value > highest)
-        return QStringLiteral("%1: %2 is not from 1 to %3").arg(name).arg(value).arg(highest);
+        return QStringLiteral("%1: %2 is not from 1 to %3").arg(BallName(position)).arg(value).arg(highest);
     return QString();
-}
-
-QString BallName(int position)
-{
-    return QStringLiteral("ball %1").arg(position);
 }
 
 // Checks one row as the entry window checks a drawing: the date, the five main
 // numbers, the Lumo Ball, then repeated main numbers. An empty message when it
 // passes.
-QString CheckRow(const FieldSplitter& fields, const Columns& columns, QDate today, Candidate& row)
+QString CheckRow(const FieldSplitter& fields, const Columns& columns, QDate today, PackedDrawing& row)
 {
     const qsizetype count = fields.count();
     if (!columns.numbersColumn && count != columns.needed)
@@ -362,13 +350,12 @@ QString CheckRow(const FieldSplitter& fields, const Columns& columns, QDate toda
 
     int values[6] = {};
     for (int k = 0; k < MainBallCount; ++k) {
-        if (QString problem = ReadBall(mains[std::size_t(k)], BallName(k + 1), MainNumberMax, values[k]);
+        if (QString problem = ReadBall(mains[std::size_t(k)], k + 1, MainNumberMax, values[k]);
             !problem.isEmpty())
             return problem;
     }
     const QByteArrayView bonusText = fields.field(columns.numbersColumn ? columns.bonus : 6);
-    if (QString problem = ReadBall(bonusText, QStringLiteral("Lumo Ball"), BonusNumberMax, values[5]);
-        !problem.isEmpty())
+    if (QString problem = ReadBall(bonusText, 0, BonusNumberMax, values[5]); !problem.isEmpty())
         return problem;
     for (int i = 0; i < MainBallCount; ++i) {
         for (int j = i + 1; j < MainBallCount; ++j) {
@@ -409,11 +396,13 @@ struct StoredDay
 
 // Sorts out repeats and conflicts: rows of one date with the same numbers are
 // one drawing, added unless the history holds it; rows of one date with
-// different numbers, or numbers other than the history's, are refused.
-void Resolve(std::vector<Candidate>& rows, const QList<DrawingRecord>& stored, ImportPlan& plan,
+// different numbers, or numbers other than the history's, are refused. The
+// drawings to add are moved to the front of rows, in date order, and rows is
+// cut to them: no second list is needed.
+void Resolve(std::vector<PackedDrawing>& rows, const QList<DrawingRecord>& stored, ImportPlan& plan,
              QList<int>& conflictLines, QList<QString>& conflictReasons)
 {
-    std::sort(rows.begin(), rows.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(rows.begin(), rows.end(), [](const PackedDrawing& a, const PackedDrawing& b) {
         return a.day != b.day ? a.day < b.day : a.line < b.line;
     });
     std::vector<StoredDay> days;
@@ -425,21 +414,22 @@ void Resolve(std::vector<Candidate>& rows, const QList<DrawingRecord>& stored, I
     std::stable_sort(days.begin(), days.end(),
                      [](const StoredDay& a, const StoredDay& b) { return a.day < b.day; });
 
+    std::size_t kept = 0;
     std::size_t first = 0;
     while (first < rows.size()) {
         std::size_t last = first + 1;
         while (last < rows.size() && rows[last].day == rows[first].day)
             ++last;
-        const quint64 key = rows[first].key();
+        const quint64 key = KeyOf(rows[first]);
         std::size_t other = last; // the first row of the date with other numbers
         for (std::size_t i = first + 1; i < last && other == last; ++i) {
-            if (rows[i].key() != key)
+            if (KeyOf(rows[i]) != key)
                 other = i;
         }
         if (other != last) {
             for (std::size_t i = first; i < last; ++i) {
                 std::size_t differing = other;
-                if (rows[i].key() != key)
+                if (KeyOf(rows[i]) != key)
                     differing = first;
                 conflictLines.append(rows[i].line);
                 conflictReasons.append(
@@ -464,12 +454,13 @@ void Resolve(std::vector<Candidate>& rows, const QList<DrawingRecord>& stored, I
                     conflictReasons.append(reason);
                 }
             } else {
-                plan.additions.append(drawing);
+                rows[kept++] = rows[first];
                 plan.present += int(last - first - 1);
             }
         }
         first = last;
     }
+    rows.resize(kept);
 }
 
 } // namespace
@@ -553,8 +544,10 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
     char separator = ',';
     bool started = false;
     bool header = false;
-    std::vector<Candidate> rows;
-    rows.reserve(std::size_t(std::min<qint64>(info.size() / 16 + 1, 1 << 22)));
+    std::vector<PackedDrawing> rows;
+    // A drawing takes 16 bytes and its line at least 20, so this is less than
+    // the file's size and seldom grows.
+    rows.reserve(std::size_t(info.size() / 20 + 1));
 
     for (;;) {
         const LineReader::Result read = reader.next();
@@ -591,7 +584,7 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
             }
         }
         QString reason;
-        Candidate row;
+        PackedDrawing row;
         if (!fields.split(line, separator))
             reason = QStringLiteral("a quoted field is not closed");
         else if (fields.count() == 0)
@@ -615,7 +608,7 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
     QList<int> conflictLines;
     QList<QString> conflictReasons;
     Resolve(rows, stored, plan, conflictLines, conflictReasons);
-    std::vector<Candidate>().swap(rows);
+    plan.newDrawings = std::move(rows);
     if (!conflictLines.isEmpty()) {
         QList<int> sorted = conflictLines;
         std::sort(sorted.begin(), sorted.end());
@@ -629,11 +622,21 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
     return plan;
 }
 
+QList<DrawingRecord> ImportPlan::additions() const
+{
+    QList<DrawingRecord> drawings;
+    drawings.reserve(added());
+    for (const PackedDrawing& row : newDrawings)
+        drawings.append(row.drawing());
+    return drawings;
+}
+
 Status StoreImport(const HistoryStore& store, const ImportPlan& plan)
 {
-    if (plan.additions.isEmpty())
+    if (plan.newDrawings.empty())
         return Status();
-    return store.AppendDrawings(plan.additions);
+    return store.AppendDrawings(plan.added(),
+                                [&plan](qsizetype i) { return plan.newDrawings[std::size_t(i)].drawing(); });
 }
 
 QString ImportSummaryText(const ImportPlan& plan)

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <array>
+#include <vector>
 
 namespace lumo {
 
@@ -45,15 +47,33 @@ struct RefusedLine
     friend bool operator==(const RefusedLine&, const RefusedLine&) = default;
 };
 
+// A drawing of the file kept in 16 bytes: the whole file's rows are held at
+// once (to find repeats and conflicts), so they must take less memory than the
+// lines they come from.
+struct PackedDrawing
+{
+    qint32 line = 0; // where it stands in the file
+    qint32 day = 0;  // Julian day
+    std::array<quint8, 6> balls{};
+
+    DrawingRecord drawing() const
+    {
+        return DrawingRecord{
+            QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]};
+    }
+};
+
 // What an import would do, worked out before anything is written.
 struct ImportPlan
 {
-    QString path;                   // the file read
-    QList<DrawingRecord> additions; // the new drawings, in date order
-    int present = 0;                // rows already in the history (or repeated in the file)
-    QList<RefusedLine> refused;     // in line order
+    QString path;                           // the file read
+    std::vector<PackedDrawing> newDrawings; // the drawings to add, in date order
+    int present = 0;                        // rows already in the history (or repeated in the file)
+    QList<RefusedLine> refused;             // in line order
 
-    qsizetype added() const { return additions.size(); }
+    qsizetype added() const { return qsizetype(newDrawings.size()); }
+    // The drawings to add as records (for reports and tests; a copy).
+    QList<DrawingRecord> additions() const;
 };
 
 // Reads and checks the file against the stored drawings. A file that cannot be

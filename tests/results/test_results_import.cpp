@@ -125,7 +125,7 @@ void TestResultsImport::readsShapes()
     const auto plan = PlanImport(write(file), Stored, Today);
     QVERIFY2(plan.ok(), qPrintable(plan.error()));
     QCOMPARE(plan->refused, QList<RefusedLine>());
-    QCOMPARE(plan->additions, added);
+    QCOMPARE(plan->additions(), added);
     QCOMPARE(plan->present, present);
 }
 
@@ -184,7 +184,7 @@ void TestResultsImport::refusesLines()
     const auto plan = PlanImport(write(header + "\r\n" + good + "\r\n" + line + "\r\n"), Stored, Today);
     QVERIFY2(plan.ok(), qPrintable(plan.error()));
     QCOMPARE(plan->refused, (QList<RefusedLine>{{3, reason, QString::fromUtf8(line)}}));
-    QCOMPARE(plan->additions, (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11)}));
+    QCOMPARE(plan->additions(), (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11)}));
     QCOMPARE(plan->present, 0);
 }
 
@@ -269,7 +269,7 @@ void TestResultsImport::repeatsCountOnce()
                             "2024-01-02,7,12,23,34,45,9\n";  // line 8: stored
     const auto plan = PlanImport(write(file), Stored, Today);
     QVERIFY2(plan.ok(), qPrintable(plan.error()));
-    QCOMPARE(plan->additions, (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11)}));
+    QCOMPARE(plan->additions(), (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11)}));
     QCOMPARE(plan->present, 3);
     const QString conflict = QStringLiteral("conflicts with line %1, which has other numbers for this date");
     QCOMPARE(plan->refused, (QList<RefusedLine>{
