@@ -43,7 +43,8 @@ int RunAddCommand(const QStringList& arguments)
         "Stores a drawing after the checks of the results entry window; the history file is copied "
         "to NY-Lumo.bak beside it first. A refused entry prints the window's message and exits "
         "with 2; a stored one prints the stored row."));
-    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date, YYYY-MM-DD."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
+                                 QStringLiteral("YYYY-MM-DD"));
     parser.addPositionalArgument(
         QStringLiteral("balls"),
         QStringLiteral("The five main numbers in drawing order (1-56, all different)."),

@@ -1,7 +1,11 @@
 #include "CliSupport.h"
 
+#include "Commands.h"
+
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace lumo::cli {
 
@@ -25,21 +29,78 @@ void AddDatabaseOption(QCommandLineParser& parser)
                       QStringLiteral("path")});
 }
 
+namespace {
+
+// The parser names the running program by its full path in "Usage:", which is
+// not how anyone types it: the usage line says "lumoria-cli <command>".
+QString HelpText(const QCommandLineParser& parser, const QString& command)
+{
+    QString text = parser.helpText();
+    static const QRegularExpression usage(QStringLiteral("^Usage: \\S+"));
+    text.replace(usage, QStringLiteral("Usage: lumoria-cli ") + command);
+    return text;
+}
+
+// "-2026-12-11" or "-5": the parser would read the digits as single-letter options.
+QString NegativeNumberArgument(const QStringList& arguments)
+{
+    static const QRegularExpression negative(QStringLiteral("^-[0-9]"));
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (negative.match(argument).hasMatch())
+            return argument;
+    }
+    return QString();
+}
+
+} // namespace
+
 bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
                     int& exitCode)
 {
+    exitCode = ExitError;
     const QStringList withProgram = QStringList{QStringLiteral("lumoria-cli ") + command} + arguments;
     if (!parser.parse(withProgram)) {
-        err() << parser.errorText() << Qt::endl;
-        exitCode = 2;
+        const QString negative = NegativeNumberArgument(arguments);
+        if (!negative.isEmpty() && !parser.unknownOptionNames().isEmpty())
+            err() << "\"" << negative
+                  << "\" is not an option, and no date or number of lumoria-cli is negative." << Qt::endl;
+        else
+            err() << parser.errorText() << Qt::endl;
+        err() << "lumoria-cli " << command << " --help describes its arguments." << Qt::endl;
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out() << parser.helpText() << Qt::flush;
-        exitCode = 0;
+        out() << HelpText(parser, command) << Qt::flush;
+        exitCode = ExitOk;
         return false;
     }
+    // An empty --db would silently name the working directory, and one taken
+    // from the next option ("--db --seed") is surely not meant as a file name.
+    if (parser.optionNames().contains(QStringLiteral("db"))) {
+        const QString db = parser.value(QStringLiteral("db"));
+        if (db.isEmpty()) {
+            err() << "--db needs the path of a history file; it was given an empty one." << Qt::endl;
+            return false;
+        }
+        if (db.startsWith(QLatin1Char('-'))) {
+            err() << "--db needs the path of a history file, not \"" << db << "\" (write ./" << db
+                  << " for a file whose name starts with -)." << Qt::endl;
+            return false;
+        }
+    }
+    exitCode = ExitOk;
     return true;
+}
+
+bool NoArgumentsBesidesOptions(const QCommandLineParser& parser, const QString& command)
+{
+    if (parser.positionalArguments().isEmpty())
+        return true;
+    err() << command << " takes no arguments besides its options, not \""
+          << parser.positionalArguments().join(u' ') << "\"." << Qt::endl;
+    return false;
 }
 
 HistoryStore StoreFromOptions(const QCommandLineParser& parser)
@@ -76,6 +137,23 @@ QDate ParseIsoDate(const QString& text)
     if (!iso.match(text).hasMatch())
         return QDate();
     return QDate::fromString(text, Qt::ISODate);
+}
+
+int FinishOutput(int exitCode)
+{
+    errno = 0;
+    out().flush();
+    const bool written =
+        out().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (written)
+        return exitCode;
+    const int error = errno;
+    err() << "lumoria-cli: standard output could not be written"
+          << (error != 0 ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))
+                         : QString())
+          << "; what the command printed is lost or incomplete"
+          << (exitCode == ExitOk ? ", though the command itself finished." : ".") << Qt::endl;
+    return ExitOutputLost;
 }
 
 std::optional<quint64> ParseSeed(const QString& text)

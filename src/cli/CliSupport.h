@@ -20,6 +20,11 @@ void AddDatabaseOption(QCommandLineParser& parser);
 // help or the error) when the command must stop; exitCode says how.
 bool ParseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
                     int& exitCode);
+// False (after saying so) when the command was given positional arguments.
+bool NoArgumentsBesidesOptions(const QCommandLineParser& parser, const QString& command);
+// Checks at the end of the program that everything printed reached standard
+// output; when it did not, says so on standard error and gives ExitOutputLost.
+int FinishOutput(int exitCode);
 // The store named by --db, or NY-Lumo.mdb in the working directory found as the
 // program finds it.
 HistoryStore StoreFromOptions(const QCommandLineParser& parser);

@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "DateText.h"
+#include "DrawingValidity.h"
 #include "HistoryTables.h"
 #include "HistoryViews.h"
 #include "RandomSource.h"
@@ -37,6 +38,8 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, command, arguments, exitCode))
         return exitCode;
+    if (!NoArgumentsBesidesOptions(parser, command))
+        return ExitError;
 
     HistoryStore store = StoreFromOptions(parser);
     HistoryTables tables;
@@ -71,7 +74,8 @@ int RunFindCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the first drawing held on a date."));
-    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date, YYYY-MM-DD."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
+                                 QStringLiteral("YYYY-MM-DD"));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("find"), arguments, exitCode))
@@ -95,6 +99,11 @@ int RunFindCommand(const QStringList& arguments)
     if (!found->has_value()) {
         err() << "No drawing is stored for " << date.toString(Qt::ISODate) << "." << Qt::endl;
         return ExitNotFound;
+    }
+    if (const RowProblem problem = DrawingRowProblem(**found); problem != RowProblem::None) {
+        err() << "The row stored for " << date.toString(Qt::ISODate) << " is not a valid drawing: it holds "
+              << RowProblemText(problem) << "." << Qt::endl;
+        return ExitError;
     }
     PrintDrawing(**found);
     return ExitOk;

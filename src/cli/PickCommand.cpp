@@ -27,7 +27,8 @@ int RunPickCommand(const QStringList& arguments)
         "Prints tickets, one a line: the five main numbers in the order drawn, then the Lumo Ball.\n"
         "A Super Pick draws from the most drawn, most overdue and middle-ranked numbers of the "
         "history database."));
-    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("quick or super."));
+    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("quick or super."),
+                                 QStringLiteral("quick|super"));
     const QCommandLineOption countOption(QStringLiteral("count"),
                                          QStringLiteral("How many tickets (default 1)."), QStringLiteral("N"),
                                          QStringLiteral("1"));

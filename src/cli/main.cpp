@@ -3,7 +3,10 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +43,33 @@ void PrintUsage(QTextStream& stream)
     stream << "\nlumoria-cli <command> --help describes a command's options." << Qt::endl;
 }
 
+// A standard stream that was closed when the program started must not be
+// reused: the next file opened (the history database) would get its number,
+// and output meant for the terminal would be written into that file. Points
+// each closed one at /dev/null for reading or /dev/full for writing, so that
+// writes fail and are reported. True when standard output was closed.
+bool GuardClosedStandardStreams()
+{
+    bool outputClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open(fd == 0 ? "/dev/null" : "/dev/full", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+        if (fd == 1)
+            outputClosed = true;
+    }
+    return outputClosed;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool outputClosed = GuardClosedStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumoria-cli"));
     QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -54,11 +80,19 @@ int main(int argc, char* argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         PrintUsage(lumo::cli::out());
-        return lumo::cli::ExitOk;
+        return lumo::cli::FinishOutput(lumo::cli::ExitOk);
     }
     for (const Command& command : AllCommands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(arguments);
+        if (name == QLatin1String(command.name)) {
+            const int exitCode = lumo::cli::FinishOutput(command.run(arguments));
+            if (outputClosed && exitCode != lumo::cli::ExitOutputLost) {
+                // Nothing was printed, so nothing failed to be written; still, the
+                // caller asked for output it cannot have.
+                lumo::cli::err() << "lumoria-cli: standard output is closed." << Qt::endl;
+                return lumo::cli::ExitOutputLost;
+            }
+            return exitCode;
+        }
     }
     lumo::cli::err() << "Unknown command \"" << name << "\".\n";
     PrintUsage(lumo::cli::err());

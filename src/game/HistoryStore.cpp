@@ -1,15 +1,23 @@
 #include "HistoryStore.h"
 
+#include "DrawingValidity.h"
+
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace lumo {
@@ -25,6 +33,21 @@ QString nextConnectionName(const char* purpose)
 QString missingFileMessage(const QString& path)
 {
     return QStringLiteral("The history file \"%1\" was not found.").arg(QDir::toNativeSeparators(path));
+}
+
+// Only a regular file (or a link to one) is a history: opening a pipe or a
+// device would wait forever or read something else.
+Status checkHistoryFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Status::failure(missingFileMessage(path));
+    if (!info.isFile())
+        return Status::failure(
+            QStringLiteral("\"%1\" is not a history file: it is a folder, a device or a pipe, "
+                           "not a regular file.")
+                .arg(QDir::toNativeSeparators(path)));
+    return Status();
 }
 
 QString sqlMessage(const QString& path, const QString& action, const QSqlError& error)
@@ -99,15 +122,39 @@ QDate isoDate(const QVariant& value)
     return QDate(year, month, day); // invalid when the numbers name no day
 }
 
-// A ball value as stored; anything that is not a number within int range reads
-// as 0, which every range check refuses.
+// A ball value as stored. A whole number beyond int reads as INT_MAX (outside
+// every range); NULL, text that is no whole number and fractions such as 1.5
+// read as NotAWholeValue, never rounded or defaulted into a ball.
 int ballValue(const QVariant& value)
 {
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    return ok && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
-               ? static_cast<int>(number)
-               : 0;
+    const auto clamp = [](qlonglong number) {
+        if (number < std::numeric_limits<int>::min() + 1 || number > std::numeric_limits<int>::max())
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(number);
+    };
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return clamp(value.toLongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::trunc(number) != number)
+            return NotAWholeValue;
+        return std::abs(number) < 1e15 ? clamp(static_cast<qlonglong>(number))
+                                       : std::numeric_limits<int>::max();
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString text = value.toString();
+        const qlonglong number = text.toLongLong(&ok);
+        // toLongLong takes surrounding blanks; a stored " 7" is not a number.
+        if (!ok || text.trimmed() != text)
+            return NotAWholeValue;
+        return clamp(number);
+    }
+    default:
+        return NotAWholeValue;
+    }
 }
 
 DrawingRecord recordFromQuery(const QSqlQuery& query)
@@ -152,6 +199,21 @@ template <typename Run> bool RunRecovering(const QSqlQuery& query, const QString
     if (!LeftByInterruptedWrite(path, query.lastError()) || !RollBackInterruptedWrite(path))
         return false;
     return run();
+}
+
+// Why a read failed, for the user. A journal that could not be rolled back is
+// told as such: SQLite's own "attempt to write a readonly database" says nothing
+// about what the user can do.
+QString readFailureMessage(const QString& path, const QSqlError& error)
+{
+    if (LeftByInterruptedWrite(path, error))
+        return QStringLiteral(
+                   "The history file \"%1\" holds a change that was interrupted (its journal \"%2\" is "
+                   "still there). Rolling that change back needs write access to the file and its "
+                   "folder; until then the history cannot be read.")
+            .arg(QDir::toNativeSeparators(path),
+                 QDir::toNativeSeparators(QFileInfo(path + QStringLiteral("-journal")).fileName()));
+    return sqlMessage(path, QStringLiteral("read"), error);
 }
 
 const QString selectColumns =
@@ -238,9 +300,9 @@ QString HistoryStore::backupPath() const
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 {
     const QString path = databasePath();
-    if (!QFileInfo::exists(path)) {
+    if (Status usable = checkHistoryFile(path); !usable) {
         closeReadBinding();
-        return Expected<QList<DrawingRecord>>::failure(missingFileMessage(path));
+        return Expected<QList<DrawingRecord>>::failure(usable.error());
     }
     // The binding stays open between reads; it is reopened only when the file it
     // names has changed or a previous open failed.
@@ -263,8 +325,7 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
     query.setForwardOnly(true);
     if (!RunRecovering(query, path,
                        [&] { return query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")); }))
-        return Expected<QList<DrawingRecord>>::failure(
-            sqlMessage(path, QStringLiteral("read"), query.lastError()));
+        return Expected<QList<DrawingRecord>>::failure(readFailureMessage(path, query.lastError()));
 
     QList<DrawingRecord> drawings;
     while (query.next())
@@ -279,8 +340,8 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
 {
     using Result = Expected<std::optional<DrawingRecord>>;
     const QString path = databasePath();
-    if (!QFileInfo::exists(path))
-        return Result::failure(missingFileMessage(path));
+    if (Status usable = checkHistoryFile(path); !usable)
+        return Result::failure(usable.error());
     if (!date.isValid())
         return std::optional<DrawingRecord>();
 
@@ -297,7 +358,7 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
         return query.exec();
     };
     if (!RunRecovering(query, path, lookUp))
-        return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+        return Result::failure(readFailureMessage(path, query.lastError()));
     if (!query.next()) {
         if (query.lastError().isValid())
             return Result::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
@@ -308,48 +369,157 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
 
 namespace {
 
-// Copies the open file in to target through a temporary file in target's
-// folder that is flushed to disk and then renamed over target, so target is
-// either the old file or a complete copy.
+QString systemReason(int error)
+{
+    if (error == ENOSPC)
+        return QStringLiteral("the disk is full");
+    if (error == EDQUOT)
+        return QStringLiteral("the disk quota is used up");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A file descriptor closed at the end of its scope.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now, reporting close's own error (a delayed write error on some file systems).
+    int closeChecked()
+    {
+        const int result = ::close(std::exchange(m_fd, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// Copies the open file in to target through a temporary file in target's folder
+// that gets in's permissions, is flushed to disk and then renamed over target:
+// target is either the old file or a complete, durable copy. Any failure
+// removes the temporary file and comes back as the system's reason.
 Status copyReplacing(QFile& in, const QString& target)
 {
-    if (!in.seek(0))
-        return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
-                                   .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    auto failed = [&](const QString& reason) {
-        out.cancelWriting();
-        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2")
+    const auto failed = [&](const QString& reason) {
+        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2.")
                                    .arg(QDir::toNativeSeparators(target), reason));
     };
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(out.errorString());
+    struct stat source
+    {
+    };
+    if (!in.seek(0) || ::fstat(in.handle(), &source) != 0)
+        return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
+                                   .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
+
+    QByteArray tempName = QFile::encodeName(target) + QByteArrayLiteral(".XXXXXX");
+    FileDescriptor out(::mkostemp(tempName.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return failed(systemReason(errno));
+    bool keepTemp = false;
+    const auto removeTemp = qScopeGuard([&] {
+        if (!keepTemp)
+            ::unlink(tempName.constData());
+    });
+    // mkstemp makes the file private; the backup holds the same drawings as the
+    // history, so it gets the history's permissions, no more and no less.
+    if (::fchmod(out.get(), source.st_mode & 07777) != 0)
+        return failed(systemReason(errno));
+
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(buffer.data(), buffer.size());
         if (read < 0)
-            return failed(in.errorString());
+            return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
+                                       .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
         if (read == 0)
             break;
-        if (out.write(buffer.constData(), read) != read)
-            return failed(out.errorString());
+        for (qint64 done = 0; done < read;) {
+            const ssize_t written =
+                ::write(out.get(), buffer.constData() + done, static_cast<size_t>(read - done));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed(systemReason(errno));
+            }
+            done += written;
+        }
     }
-    if (!out.commit())
-        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(target), out.errorString()));
+    // A copy that is not on the disk is no backup: a failed flush fails the backup.
+    if (::fdatasync(out.get()) != 0)
+        return failed(systemReason(errno));
+    if (const int error = out.closeChecked(); error != 0)
+        return failed(systemReason(error));
+    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        return failed(systemReason(errno));
+    keepTemp = true;
+    // The rename itself is durable only once the folder is flushed.
+    FileDescriptor folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0)
+        return failed(systemReason(errno));
     return Status();
+}
+
+// A history in WAL mode keeps committed drawings in "<file>-wal" until a
+// checkpoint copies them into the file, so a copy of the file alone would miss
+// them. Brings the file up to date and empties the WAL; must run before the
+// write lock is taken (a checkpoint cannot run inside a transaction).
+Status checkpointWal(QSqlDatabase& db, const QString& path)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next())
+        return Status::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return Status();
+    query.finish();
+    // Row: busy (1 when it could not complete), frames in the WAL, frames copied.
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
+        return Status::failure(sqlMessage(path, QStringLiteral("bring up to date"), query.lastError()));
+    if (query.value(0).toInt() != 0 || query.value(1).toInt() != query.value(2).toInt())
+        return Status::failure(
+            QStringLiteral("The history file \"%1\" keeps recent changes in its write-ahead log, and another "
+                           "program is using it, so they could not be written into the file for the backup. "
+                           "Close the other program and try again.")
+                .arg(QDir::toNativeSeparators(path)));
+    return Status();
+}
+
+// Under the write lock: true when the WAL holds nothing that the file lacks
+// (no WAL at all, or an empty one after the checkpoint).
+bool walIsEmpty(const QString& path)
+{
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return !wal.exists() || wal.size() == 0;
 }
 
 } // namespace
 
 Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
 {
+    return AppendDrawings({drawing});
+}
+
+Status HistoryStore::AppendDrawings(const QList<DrawingRecord>& drawings) const
+{
     const QString path = databasePath();
-    if (!QFileInfo::exists(path))
-        return Status::failure(missingFileMessage(path));
-    if (!drawing.GameDate.isValid())
-        return Status::failure(QStringLiteral("The drawing has no valid date; nothing was stored."));
+    if (Status usable = checkHistoryFile(path); !usable)
+        return usable;
+    if (drawings.isEmpty())
+        return Status();
+    const QString notStored = drawings.size() == 1 ? QStringLiteral("The drawing was not stored.")
+                                                   : QStringLiteral("No drawing was stored.");
+    for (const DrawingRecord& drawing : drawings) {
+        if (!drawing.GameDate.isValid())
+            return Status::failure(QStringLiteral("A drawing has no valid date; nothing was stored."));
+    }
     // SQLite opens a file it may not write read-only without a word and fails only
     // at the insert, after the backup has been replaced: find that out first.
     // The same handle makes the backup copy and stays open until the connection
@@ -357,57 +527,62 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
     // locks that SQLite holds on it for this process.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
-        return Status::failure(
-            QStringLiteral("The history file \"%1\" cannot be written: %2\nThe drawing was not stored.")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\n%3")
+                                   .arg(QDir::toNativeSeparators(path), file.errorString(), notStored));
 
     ScopedConnection connection(path, false);
     QSqlDatabase& db = connection.db();
     if (!db.isOpen())
         return Status::failure(sqlMessage(path, QStringLiteral("open"), db.lastError()));
+    if (Status upToDate = checkpointWal(db, path); !upToDate)
+        return Status::failure(upToDate.error() + QLatin1Char('\n') + notStored);
 
     // BEGIN IMMEDIATE takes the write lock (recovering any interrupted earlier
     // write first), so the file copied below is complete and nobody else changes
-    // it until the new row is committed.
+    // it until the new rows are committed.
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
     auto rollback = [&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
-
-    // Make sure the file really is a history database before backing it up.
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData"))) {
+    auto failWith = [&](const QString& action) {
         const QSqlError error = query.lastError();
         rollback();
-        return Status::failure(sqlMessage(path, QStringLiteral("read"), error));
-    }
+        return Status::failure(sqlMessage(path, action, error));
+    };
+
+    // Make sure the file really is a history database before backing it up.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData")))
+        return failWith(QStringLiteral("read"));
     query.finish();
+    // Another program may have written to the WAL between the checkpoint and the lock.
+    if (!walIsEmpty(path)) {
+        rollback();
+        return Status::failure(
+            QStringLiteral("Another program changed the history file \"%1\" while the backup "
+                           "was being prepared. Try again.\n%2")
+                .arg(QDir::toNativeSeparators(path), notStored));
+    }
 
     if (Status backup = copyReplacing(file, backupPath()); !backup) {
         rollback();
-        return Status::failure(backup.error() + QStringLiteral("\nThe drawing was not stored."));
+        return Status::failure(backup.error() + QLatin1Char('\n') + notStored);
     }
 
     if (!query.prepare(QStringLiteral("INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, "
-                                      "LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
-        const QSqlError error = query.lastError();
-        rollback();
-        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
-    }
-    query.addBindValue(drawing.GameDate.toString(Qt::ISODate));
-    for (int ball : drawing.mainBalls())
-        query.addBindValue(ball);
-    query.addBindValue(drawing.LumoBall);
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        rollback();
-        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
+                                      "LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)")))
+        return failWith(QStringLiteral("write to"));
+    for (const DrawingRecord& drawing : drawings) {
+        query.bindValue(0, drawing.GameDate.toString(Qt::ISODate));
+        int column = 1;
+        for (int ball : drawing.mainBalls())
+            query.bindValue(column++, ball);
+        query.bindValue(column, drawing.LumoBall);
+        if (!query.exec())
+            return failWith(QStringLiteral("write to"));
     }
     query.finish();
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = query.lastError();
-        rollback();
-        return Status::failure(sqlMessage(path, QStringLiteral("write to"), error));
-    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return failWith(QStringLiteral("write to"));
     return Status();
 }
 

@@ -37,6 +37,10 @@ public:
     // Copies the file to the backup, then stores the drawing, all under one write
     // lock: a failed backup stores nothing, a failed store leaves the file as it was.
     Status AppendDrawing(const DrawingRecord& drawing) const;
+    // The same for several drawings at once, stored in the given order in one
+    // transaction after one backup: all of them or none. An empty list writes
+    // nothing, the backup included.
+    Status AppendDrawings(const QList<DrawingRecord>& drawings) const;
 
     // The database file this store reads (resolved afresh on each call).
     QString databasePath() const;

@@ -1,6 +1,7 @@
 #include "ResultsSearch.h"
 
 #include "DateText.h"
+#include "DrawingValidity.h"
 
 namespace lumo {
 
@@ -38,6 +39,11 @@ SearchOutcome SearchDrawing(const HistoryStore& store, QDate date, const QLocale
     } else if (!found->has_value()) {
         outcome.result = SearchOutcome::Result::NotFound;
         outcome.message = NoDrawingMessage(date, locale);
+    } else if (const RowProblem problem = DrawingRowProblem(**found); problem != RowProblem::None) {
+        outcome.result = SearchOutcome::Result::Failed;
+        outcome.message = QStringLiteral("The row stored for ") + ShortDateText(date, locale) +
+                          QStringLiteral(" is not a valid drawing: it holds ") + RowProblemText(problem) +
+                          QLatin1Char('.');
     } else {
         outcome.result = SearchOutcome::Result::Found;
         outcome.label2 = FoundCaption(date, locale);

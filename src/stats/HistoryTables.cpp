@@ -1,6 +1,7 @@
 #include "HistoryTables.h"
 
 #include "DateText.h"
+#include "DrawingValidity.h"
 
 #include <QDir>
 #include <utility>
@@ -8,17 +9,6 @@
 namespace lumo {
 
 namespace {
-
-bool IsUsable(const DrawingRecord& drawing)
-{
-    if (!drawing.GameDate.isValid() || !IsBonusNumber(drawing.LumoBall))
-        return false;
-    for (int ball : drawing.mainBalls()) {
-        if (!IsMainNumber(ball))
-            return false;
-    }
-    return true;
-}
 
 // Orders entries by LastDate with the exchange sort the overdue view has always
 // shown: equal dates are never swapped by the comparison, but earlier swaps move
@@ -63,10 +53,11 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
     int row = 0;
     for (const DrawingRecord& drawing : drawings) {
         ++row;
-        if (!IsUsable(drawing)) {
+        if (const RowProblem problem = DrawingRowProblem(drawing); problem != RowProblem::None) {
             if (report.skippedRows++ == 0) {
                 report.firstSkippedRow = row;
                 report.firstSkippedDate = drawing.GameDate;
+                report.firstSkippedProblem = problem;
             }
             continue;
         }
@@ -119,11 +110,14 @@ QString SkippedRowsMessage(const LoadReport& report, const QString& databasePath
         return QString();
     const QString where =
         report.firstSkippedDate.isValid()
-            ? QStringLiteral("the first of them dated %1").arg(MonthDayYearText(report.firstSkippedDate))
+            ? QStringLiteral("the first of them dated %1 (%2)")
+                  .arg(MonthDayYearText(report.firstSkippedDate), RowProblemText(report.firstSkippedProblem))
             : QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
     return QStringLiteral(
-               "%1 drawing(s) in \"%2\" hold a number outside the game's ranges or no valid date and were "
-               "left out of the statistics, %3.")
+               "%1 drawing(s) in \"%2\" are not valid drawings (no valid date, a value that is not a whole "
+               "number, a number outside the game's ranges or a main number drawn twice) and were left out "
+               "of "
+               "the statistics, %3.")
         .arg(report.skippedRows)
         .arg(QDir::toNativeSeparators(databasePath), where);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "DrawingValidity.h"
 #include "GameRules.h"
 #include "IndexedFromOne.h"
 #include "RankSort.h"
@@ -47,13 +48,15 @@ struct HistoryTables
     bool HistoryStale = false;
 };
 
-// What a load could not use: rows whose date is missing or whose balls lie
-// outside the game's ranges are skipped, never used as table indices.
+// What a load could not use: rows that are not valid drawings (no date, a value
+// that is no whole number or outside the game's ranges, a repeated main number)
+// are skipped, never used as table indices.
 struct LoadReport
 {
     int skippedRows = 0;
     int firstSkippedRow = 0; // 1-based position in store order
     QDate firstSkippedDate;
+    RowProblem firstSkippedProblem = RowProblem::None;
 };
 
 // Rebuilds every table from the drawings: counts, last dates, first and last

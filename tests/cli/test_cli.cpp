@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace lumo;
@@ -78,9 +79,14 @@ private Q_SLOTS:
     void usage_data();
     void usage();
     void history();
+    void unwritableOutput_data();
+    void unwritableOutput();
     void overdue();
     void emptyStore();
     void rowOutsideTheRangesIsLeftOut();
+    void findRefusesARowThatIsNoDrawing();
+    void historyThatIsNoRegularFile_data();
+    void historyThatIsNoRegularFile();
     void find_data();
     void find();
     void missingDatabase_data();
@@ -122,7 +128,35 @@ void TestCli::usage_data()
     QTest::newRow("overdue --help") << QStringList{QStringLiteral("overdue"), QStringLiteral("--help")} << 0
                                     << QStringLiteral("--db");
     QTest::newRow("find --help") << QStringList{QStringLiteral("find"), QStringLiteral("--help")} << 0
-                                 << QStringLiteral("YYYY-MM-DD");
+                                 << QStringLiteral("Usage: lumoria-cli find [options] YYYY-MM-DD\n");
+    QTest::newRow("pick --help") << QStringList{QStringLiteral("pick"), QStringLiteral("--help")} << 0
+                                 << QStringLiteral("Usage: lumoria-cli pick [options] quick|super\n");
+    QTest::newRow("extra argument to history")
+        << QStringList{QStringLiteral("history"), QStringLiteral("everything")} << 2
+        << QStringLiteral("\"everything\"");
+    QTest::newRow("extra argument to overdue")
+        << QStringList{QStringLiteral("overdue"), QStringLiteral("1"), QStringLiteral("2")} << 2
+        << QStringLiteral("\"1 2\"");
+    QTest::newRow("negative date") << QStringList{QStringLiteral("find"), QStringLiteral("-2005-01-07")} << 2
+                                   << QStringLiteral("\"-2005-01-07\" is not an option");
+    QTest::newRow("empty --db") << QStringList{QStringLiteral("history"), QStringLiteral("--db"), QString()}
+                                << 2 << QStringLiteral("given an empty one");
+    QTest::newRow("--db without its value")
+        << QStringList{QStringLiteral("add"), QStringLiteral("2005-01-18"), QStringLiteral("1"),
+                       QStringLiteral("2"),   QStringLiteral("3"),          QStringLiteral("4"),
+                       QStringLiteral("5"),   QStringLiteral("6"),          QStringLiteral("--db")}
+        << 2 << QStringLiteral("--db needs the path");
+    QTest::newRow("--db taking the next option")
+        << QStringList{QStringLiteral("pick"), QStringLiteral("quick"), QStringLiteral("--db"),
+                       QStringLiteral("--seed"), QStringLiteral("5")}
+        << 2 << QStringLiteral("not \"--seed\"");
+    QTest::newRow("seed with a blank") << QStringList{QStringLiteral("pick"), QStringLiteral("quick"),
+                                                      QStringLiteral("--seed"), QStringLiteral(" 5")}
+                                       << 2 << QStringLiteral("--seed must be");
+    QTest::newRow("seed beyond 64 bits")
+        << QStringList{QStringLiteral("simulate"), QStringLiteral("--games"), QStringLiteral("1000"),
+                       QStringLiteral("--seed"), QStringLiteral("18446744073709551616")}
+        << 2 << QStringLiteral("--seed must be");
     QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("Usage: lumoria-cli");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("draw")} << 2
                                      << QStringLiteral("\"draw\"");
@@ -144,6 +178,51 @@ void TestCli::usage()
     QVERIFY(!(exitCode == 0 ? outcome.out : outcome.err).isEmpty());
     if (exitCode == 0)
         QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+}
+
+void TestCli::unwritableOutput_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("history to a full disk")
+        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("history")};
+    QTest::newRow("find to a closed output")
+        << QStringLiteral(">&-") << QStringList{QStringLiteral("find"), QStringLiteral("2005-01-07")};
+    QTest::newRow("help to a full disk")
+        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("add to a full disk")
+        << QStringLiteral(">/dev/full")
+        << QStringList{QStringLiteral("add"), QStringLiteral("2005-01-18"), QStringLiteral("1"),
+                       QStringLiteral("2"),   QStringLiteral("3"),          QStringLiteral("4"),
+                       QStringLiteral("5"),   QStringLiteral("6")};
+}
+
+void TestCli::unwritableOutput()
+{
+    // Output that never arrives is a failure the caller must hear of; for add,
+    // the message also says that the drawing itself was stored.
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    writeHistory(SevenDrawings);
+    QProcess shell;
+    shell.setWorkingDirectory(m_dir->path());
+    const QStringList shellArguments =
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                    QStringLiteral(LUMORIA_CLI_PATH)} +
+        arguments;
+    shell.start(QStringLiteral("/bin/sh"), shellArguments);
+    QVERIFY(shell.waitForFinished(60000));
+    const QString err = QString::fromUtf8(shell.readAllStandardError());
+    QCOMPARE(shell.exitCode(), 3);
+    QVERIFY2(err.contains(QLatin1String("standard output")), qPrintable(err));
+    if (arguments.first() == QLatin1String("add")) {
+        QVERIFY2(err.contains(QLatin1String("the command itself finished")), qPrintable(err));
+        const Outcome found = RunCli({QStringLiteral("find"), QStringLiteral("2005-01-18")}, m_dir->path());
+        QCOMPARE(found.out, QStringLiteral("2005-01-18\t1\t2\t3\t4\t5\t6\n"));
+    }
+    // The history file was never taken for standard output.
+    const Outcome history = RunCli({QStringLiteral("history")}, m_dir->path());
+    QCOMPARE(history.exitCode, 0);
 }
 
 void TestCli::history()
@@ -251,6 +330,53 @@ void TestCli::rowOutsideTheRangesIsLeftOut()
              qPrintable(outcome.out.left(80)));
     QVERIFY2(outcome.err.startsWith(QLatin1String("1 drawing")), qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(QLatin1String("1/18/2005")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QLatin1String("NY-Lumo.mdb")), qPrintable(outcome.err));
+}
+
+void TestCli::findRefusesARowThatIsNoDrawing()
+{
+    writeHistory({Drawing("2005-01-14", 7, 3, 5, 6, 8, 12), Drawing("2005-01-18", 5, 5, 5, 5, 5, 6)});
+    const Outcome outcome = RunCli({QStringLiteral("find"), QStringLiteral("2005-01-18")}, m_dir->path());
+    QCOMPARE(outcome.exitCode, 2);
+    QCOMPARE(outcome.out, QString());
+    QVERIFY2(outcome.err.contains(QLatin1String("not a valid drawing")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QLatin1String("drawn twice")), qPrintable(outcome.err));
+}
+
+void TestCli::historyThatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");
+    for (const char* kind : {"pipe", "folder", "link to a pipe"}) {
+        for (const char* command : {"history", "find", "pick"})
+            QTest::addRow("%s %s", kind, command)
+                << QString::fromLatin1(kind) << QString::fromLatin1(command);
+    }
+}
+
+void TestCli::historyThatIsNoRegularFile()
+{
+    // Opening a pipe would wait for a writer forever: refused at once instead.
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("NY-Lumo.mdb")));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        const QString pipe = m_dir->filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, path));
+    }
+    QStringList arguments{command};
+    if (command == QLatin1String("find"))
+        arguments << QStringLiteral("2005-01-07");
+    if (command == QLatin1String("pick"))
+        arguments << QStringLiteral("super");
+    const Outcome outcome = RunCli(arguments, m_dir->path());
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(QLatin1String("not a regular file")), qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(QLatin1String("NY-Lumo.mdb")), qPrintable(outcome.err));
 }
 

@@ -1,6 +1,7 @@
 // The drawing history file: reading, looking up by date, appending with a backup,
 // and every failure coming back as a message that names the file while leaving
 // the files exactly as they were.
+#include "DrawingValidity.h"
 #include "HistoryFixture.h"
 #include "HistoryStore.h"
 
@@ -542,9 +543,17 @@ void TestHistoryStore::storedValuesAreReadAsWritten_data()
     QTest::newRow("ball-as-text") << QStringLiteral("'2005-01-07'") << QStringLiteral("'34'")
                                   << QDate(2005, 1, 7) << 34;
     QTest::newRow("ball-not-a-number")
-        << QStringLiteral("'2005-01-07'") << QStringLiteral("'x'") << QDate(2005, 1, 7) << 0;
+        << QStringLiteral("'2005-01-07'") << QStringLiteral("'x'") << QDate(2005, 1, 7) << NotAWholeValue;
+    QTest::newRow("ball-null") << QStringLiteral("'2005-01-07'") << QStringLiteral("NULL")
+                               << QDate(2005, 1, 7) << NotAWholeValue;
+    QTest::newRow("ball-fraction") << QStringLiteral("'2005-01-07'") << QStringLiteral("1.5")
+                                   << QDate(2005, 1, 7) << NotAWholeValue;
+    QTest::newRow("ball-text-fraction")
+        << QStringLiteral("'2005-01-07'") << QStringLiteral("'7.0'") << QDate(2005, 1, 7) << 7;
+    QTest::newRow("ball-text-with-blank")
+        << QStringLiteral("'2005-01-07'") << QStringLiteral("' 7x'") << QDate(2005, 1, 7) << NotAWholeValue;
     QTest::newRow("ball-beyond-int") << QStringLiteral("'2005-01-07'") << QStringLiteral("4294967353")
-                                     << QDate(2005, 1, 7) << 0;
+                                     << QDate(2005, 1, 7) << std::numeric_limits<int>::max();
     QTest::newRow("ball-out-of-range")
         << QStringLiteral("'2005-01-07'") << QStringLiteral("70000") << QDate(2005, 1, 7) << 70000;
 }
@@ -552,8 +561,9 @@ void TestHistoryStore::storedValuesAreReadAsWritten_data()
 void TestHistoryStore::storedValuesAreReadAsWritten()
 {
     // Values another program may have stored: a date that is not plain ISO text
-    // reads as no date, a ball that is not a number (or wraps around int) as 0,
-    // so that the statistics skip the row rather than count a wrong number.
+    // reads as no date, a ball that is no whole number as NotAWholeValue and one
+    // beyond int as INT_MAX, so that the statistics skip the row rather than
+    // count a wrong number.
     QFETCH(QString, gameDate);
     QFETCH(QString, ball1);
     QFETCH(QDate, expectedDate);

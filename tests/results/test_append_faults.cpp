@@ -13,7 +13,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::testing;
@@ -33,6 +36,8 @@ enum class Fault
     NotADatabase,      // the file holds something else
     NoGameDataTable,   // an SQLite file without the drawings table
     DatabaseMissing,   // no history file at all
+    DatabaseIsFifo,    // a named pipe stands where the history goes
+    DatabaseIsFolder,  // a folder stands where the history goes
 };
 
 enum class Named
@@ -51,6 +56,8 @@ QMap<QString, QByteArray> Snapshot(const QDir& folder)
         if (info.isDir())
             entries.insert(info.fileName() + QLatin1Char('/'),
                            QByteArray::number(QDir(info.filePath()).count()));
+        else if (!info.isFile()) // reading a pipe would wait for a writer
+            entries.insert(info.fileName() + QLatin1Char('|'), QByteArray());
         else
             entries.insert(info.fileName(), FileBytes(info.filePath()));
     }
@@ -148,6 +155,10 @@ class TestAppendFaults : public QObject
 private Q_SLOTS:
     void failedAppendChangesNothing_data();
     void failedAppendChangesNothing();
+    void diskFaultDuringBackupChangesNothing_data();
+    void diskFaultDuringBackupChangesNothing();
+    void backupKeepsTheHistorysPermissions();
+    void backupHoldsDrawingsStillInTheWal();
 };
 
 void TestAppendFaults::failedAppendChangesNothing_data()
@@ -164,6 +175,8 @@ void TestAppendFaults::failedAppendChangesNothing_data()
     QTest::newRow("not a database") << Fault::NotADatabase << Named::Database;
     QTest::newRow("no GameData table") << Fault::NoGameDataTable << Named::Database;
     QTest::newRow("database missing") << Fault::DatabaseMissing << Named::Database;
+    QTest::newRow("database is a pipe") << Fault::DatabaseIsFifo << Named::Database;
+    QTest::newRow("database is a folder") << Fault::DatabaseIsFolder << Named::Database;
 }
 
 void TestAppendFaults::failedAppendChangesNothing()
@@ -199,6 +212,12 @@ void TestAppendFaults::failedAppendChangesNothing()
         break;
     }
     case Fault::DatabaseMissing:
+        break;
+    case Fault::DatabaseIsFifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(database).constData(), 0600), 0);
+        break;
+    case Fault::DatabaseIsFolder:
+        QVERIFY(folder.mkdir(QStringLiteral("NY-Lumo.mdb")));
         break;
     default:
         QCOMPARE(CreateHistoryFile(database, rows), QString());
@@ -237,6 +256,104 @@ void TestAppendFaults::failedAppendChangesNothing()
     const QString namedPath = QDir::toNativeSeparators(named == Named::Database ? database : backup);
     QVERIFY2(outcome.message.contains(namedPath), qPrintable(outcome.message));
     QCOMPARE(Snapshot(folder), before);
+}
+
+void TestAppendFaults::diskFaultDuringBackupChangesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full while copying")
+        << QStringLiteral("enospc") << QStringLiteral("the disk is full");
+    QTest::newRow("flush fails") << QStringLiteral("eio-sync") << QString::fromLocal8Bit(std::strerror(EIO));
+}
+
+void TestAppendFaults::diskFaultDuringBackupChangesNothing()
+{
+    // A backup that could not be written whole and flushed is no backup: the
+    // drawing is not stored, the reason is the system's, and neither the
+    // temporary copy nor any other change is left in the folder.
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QDir folder(temp.path());
+    const QString database = folder.filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database, {Drawing(Tuesday.addDays(-7), 1, 2, 3, 4, 5, 6)}), QString());
+    QCOMPARE(CreateHistoryFile(folder.filePath(QStringLiteral("NY-Lumo.bak"))), QString());
+    const QMap<QString, QByteArray> before = Snapshot(folder);
+
+    QProcess worker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM));
+    environment.insert(QStringLiteral("LUMORIA_BACKUP_FAULT"), fault);
+    // The sanitizers' runtime wants to be loaded first; the shim needs none.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    worker.setProcessEnvironment(environment);
+    worker.start(QStringLiteral(APPEND_WORKER_PATH), {database, QStringLiteral("0"), QStringLiteral("1")});
+    QVERIFY(worker.waitForFinished(30000));
+    const QString message = QString::fromLocal8Bit(worker.readAllStandardError());
+    QCOMPARE(worker.exitCode(), 1);
+    QVERIFY2(worker.readAllStandardOutput().isEmpty(), "a drawing was reported as stored");
+    QVERIFY2(message.contains(QLatin1String("NY-Lumo.bak")), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(Snapshot(folder), before);
+}
+
+void TestAppendFaults::backupKeepsTheHistorysPermissions()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database), QString());
+    const HistoryStore store = HistoryStore::forFile(database);
+    for (const mode_t mode : {mode_t(0600), mode_t(0644), mode_t(0640)}) {
+        QCOMPARE(::chmod(QFile::encodeName(database).constData(), mode), 0);
+        QVERIFY2(store.AppendDrawing(Drawing(Tuesday, 1, 2, 3, 4, 5, 6)).ok(), "append failed");
+        struct stat backup
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(store.backupPath()).constData(), &backup), 0);
+        QCOMPARE(backup.st_mode & 07777, mode);
+    }
+}
+
+void TestAppendFaults::backupHoldsDrawingsStillInTheWal()
+{
+    // Another SQLite program switched the history to WAL mode and keeps it open:
+    // its committed drawings are still in NY-Lumo.mdb-wal. The backup must hold
+    // them, and stand on its own as a history.
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database, {Drawing(Tuesday.addDays(-14), 1, 2, 3, 4, 5, 6)}), QString());
+    const QString other = QStringLiteral("wal-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO GameData VALUES ('%1', 7, 8, 9, 10, 11, 12)")
+                               .arg(Tuesday.addDays(-7).toString(Qt::ISODate))));
+        QVERIFY(QFileInfo(database + QStringLiteral("-wal")).size() > 0);
+
+        const HistoryStore store = HistoryStore::forFile(database);
+        const Status appended = store.AppendDrawing(Drawing(Tuesday, 13, 14, 15, 16, 17, 18));
+        QVERIFY2(appended.ok(), qPrintable(appended.error()));
+
+        // The backup alone, copied where no WAL can follow it.
+        const QString alone = QDir(temp.path()).filePath(QStringLiteral("alone/NY-Lumo.mdb"));
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("alone")));
+        QVERIFY(QFile::copy(store.backupPath(), alone));
+        HistoryStore backup = HistoryStore::forFile(alone);
+        const auto rows = backup.ReadDrawings();
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        QCOMPARE(rows->size(), 2);
+        QCOMPARE(rows->last().GameDate, Tuesday.addDays(-7));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
 }
 
 QTEST_GUILESS_MAIN(TestAppendFaults)

@@ -290,6 +290,10 @@ void TestHistoryTables::unusableRowsAreSkipped_data()
     QTest::newRow("bonus number 0") << Drawing("1999-01-01", 1, 2, 3, 4, 5, 0);
     QTest::newRow("bonus number 53") << Drawing("1999-01-01", 1, 2, 3, 4, 5, 53);
     QTest::newRow("no date") << DrawingRecord{QDate(), 1, 2, 3, 4, 5, 1};
+    QTest::newRow("main number repeated") << Drawing("1999-01-01", 5, 5, 5, 5, 5, 1);
+    QTest::newRow("last two mains equal") << Drawing("1999-01-01", 1, 2, 3, 4, 4, 1);
+    QTest::newRow("main not a whole number") << Drawing("1999-01-01", 1, 2, NotAWholeValue, 4, 5, 1);
+    QTest::newRow("bonus not a whole number") << Drawing("1999-01-01", 1, 2, 3, 4, 5, NotAWholeValue);
 }
 
 void TestHistoryTables::unusableRowsAreSkipped()
@@ -320,9 +324,10 @@ void TestHistoryTables::unusableRowsAreSkipped()
     const QString message = SkippedRowsMessage(report, QStringLiteral("/data/NY-Lumo.mdb"));
     QVERIFY2(message.startsWith(QLatin1String("2 ")), qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("NY-Lumo.mdb")), qPrintable(message));
-    if (bad.GameDate.isValid())
+    if (bad.GameDate.isValid()) {
         QVERIFY2(message.contains(QLatin1String("1/1/1999")), qPrintable(message));
-    else
+        QVERIFY2(message.contains(RowProblemText(DrawingRowProblem(bad))), qPrintable(message));
+    } else
         QVERIFY2(message.contains(QLatin1String("row 2")), qPrintable(message));
     QVERIFY(SkippedRowsMessage(LoadReport{}, QStringLiteral("NY-Lumo.mdb")).isEmpty());
 }
