@@ -18,10 +18,8 @@ int RunCheckCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("check"), arguments, exitCode))
         return exitCode;
-    if (!parser.positionalArguments().isEmpty()) {
-        err() << "check takes no arguments besides its options." << Qt::endl;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("check")))
         return ExitError;
-    }
 
     HistoryStore store = StoreFromOptions(parser);
     const auto report = CheckStoredHistory(store, QDate::currentDate());
@@ -32,7 +30,7 @@ int RunCheckCommand(const QStringList& arguments)
     for (const HistoryProblem& problem : report->problems)
         out() << ProblemLine(problem) << '\n';
     out() << "problems\t" << report->problems.size() << Qt::endl;
-    return report->clean() ? ExitOk : ExitNotFound;
+    return report->clean() ? ExitOk : ExitRefused;
 }
 
 } // namespace lumo::cli

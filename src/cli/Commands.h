@@ -8,6 +8,8 @@ namespace lumo::cli {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitError = 2;
+// import: lines were refused and nothing was stored; check: problems were found.
+inline constexpr int ExitRefused = 1;
 // The command ran, but what it printed could not be written (a full disk, a
 // closed standard output): whatever it did, such as storing a drawing, is done.
 inline constexpr int ExitOutputLost = 3;

@@ -3,8 +3,6 @@
 #include "Commands.h"
 #include "ResultsExport.h"
 
-#include <cstdio>
-
 namespace lumo::cli {
 
 int RunExportCommand(const QStringList& arguments)
@@ -20,10 +18,8 @@ int RunExportCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("export"), arguments, exitCode))
         return exitCode;
-    if (!parser.positionalArguments().isEmpty()) {
-        err() << "export takes no arguments besides its options." << Qt::endl;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("export")))
         return ExitError;
-    }
 
     HistoryStore store = StoreFromOptions(parser);
     const auto drawings = store.ReadDrawings();
@@ -38,12 +34,9 @@ int RunExportCommand(const QStringList& arguments)
         }
         return ExitOk;
     }
-    const QByteArray csv = ExportCsv(*drawings);
-    if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) != std::size_t(csv.size()) ||
-        std::fflush(stdout) != 0) {
-        err() << "Could not write the export to standard output." << Qt::endl;
-        return ExitError;
-    }
+    // Written through the program's standard output, whose failure is reported
+    // when the command ends.
+    out() << QString::fromLatin1(ExportCsv(*drawings)) << Qt::flush;
     return ExitOk;
 }
 

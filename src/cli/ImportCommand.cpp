@@ -23,7 +23,11 @@ int RunImportCommand(const QStringList& arguments)
     if (!ParseArguments(parser, QStringLiteral("import"), arguments, exitCode))
         return exitCode;
     if (parser.positionalArguments().size() != 1) {
-        err() << "import needs exactly one file." << Qt::endl;
+        err() << "import needs exactly one results file"
+              << (parser.positionalArguments().isEmpty()
+                      ? QStringLiteral(".")
+                      : QStringLiteral(", not \"%1\".").arg(parser.positionalArguments().join(u' ')))
+              << Qt::endl;
         return ExitError;
     }
 
@@ -50,7 +54,7 @@ int RunImportCommand(const QStringList& arguments)
     if (!plan->refused.isEmpty() && !skipBad) {
         err() << "Nothing was stored: " << plan->refused.size()
               << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
-        return ExitNotFound;
+        return ExitRefused;
     }
     if (parser.isSet(QStringLiteral("dry-run")))
         return ExitOk;

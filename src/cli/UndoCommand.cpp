@@ -19,10 +19,8 @@ int RunUndoCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("undo"), arguments, exitCode))
         return exitCode;
-    if (!parser.positionalArguments().isEmpty()) {
-        err() << "undo takes no arguments besides its options." << Qt::endl;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("undo")))
         return ExitError;
-    }
 
     HistoryStore store = StoreFromOptions(parser);
     const auto preview = PreviewUndo(store);
