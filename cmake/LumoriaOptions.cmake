@@ -13,11 +13,14 @@ if(LUMORIA_ASAN)
 endif()
 
 # Registers a Qt Test program with CTest. Widget tests run on the offscreen platform.
+# Each test has a data folder of its own in the build tree, so that a program
+# that falls back to the user's data folder never touches the real one.
 function(lumoria_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE lumoria_options Qt6::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
-                                          TIMEOUT 300)
+  set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8
+                  LUMORIA_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}-data)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

@@ -9,6 +9,7 @@ packages=(
   sqlite3 poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "AppFolders.h"
 #include "Commands.h"
 
 #include <QRegularExpression>
@@ -24,9 +25,11 @@ QTextStream& err()
 void AddDatabaseOption(QCommandLineParser& parser)
 {
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"),
-                      QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory)."),
-                      QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("db"),
+         QStringLiteral("The history database (default: NY-Lumo.mdb in the working directory, else in "
+                        "the data folder ~/.local/share/lumoria)."),
+         QStringLiteral("path")});
 }
 
 namespace {
@@ -107,7 +110,13 @@ HistoryStore StoreFromOptions(const QCommandLineParser& parser)
 {
     if (parser.isSet(QStringLiteral("db")))
         return HistoryStore::forFile(parser.value(QStringLiteral("db")));
-    return HistoryStore();
+    // Standard output stays the command's own: notes go to standard error.
+    const HistoryFolder history = ChooseHistoryFolder();
+    if (!history.copiedTo.isEmpty())
+        err() << "Copied the sample history to " << QDir::toNativeSeparators(history.copiedTo) << Qt::endl;
+    if (!history.problem.isEmpty())
+        err() << history.problem << Qt::endl;
+    return HistoryStore(history.folder);
 }
 
 bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& random)

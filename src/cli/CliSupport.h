@@ -25,8 +25,9 @@ bool NoArgumentsBesidesOptions(const QCommandLineParser& parser, const QString& 
 // Checks at the end of the program that everything printed reached standard
 // output; when it did not, says so on standard error and gives ExitOutputLost.
 int FinishOutput(int exitCode);
-// The store named by --db, or NY-Lumo.mdb in the working directory found as the
-// program finds it.
+// The store named by --db, or else NY-Lumo.mdb in the working directory found as
+// the program finds it, or else the one in the user's data folder (the sample
+// history is copied there when it has none, as the program does on first start).
 HistoryStore StoreFromOptions(const QCommandLineParser& parser);
 // Reads the store and loads its statistics into tables, telling standard error
 // about skipped rows. False (after printing the error) when the store cannot be read.

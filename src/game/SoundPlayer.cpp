@@ -61,23 +61,29 @@ struct SoundPlayer::Loaded
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
+bool SoundPlayer::isLoaded(const QString& fileName) const
+{
+    return m_loaded.contains(fileName);
+}
+
 void SoundPlayer::PlayWave(const QString& fileName)
 {
+    // A file that is missing or no sound is not remembered as such: it is looked
+    // at again at the next play, so a sound put in place later is heard.
+    std::shared_ptr<Loaded> loaded = m_loaded.value(fileName);
+    if (!loaded) {
+        const std::chrono::milliseconds duration = WaveDuration(fileName);
+        if (duration <= 0ms)
+            return;
+        loaded = std::make_shared<Loaded>();
+        loaded->duration = duration;
+        loaded->effect = std::make_unique<QSoundEffect>();
+        loaded->effect->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+        m_loaded.insert(fileName, loaded);
+    }
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
-
-    auto& loaded = m_loaded[fileName];
-    if (!loaded) {
-        loaded = std::make_shared<Loaded>();
-        loaded->duration = WaveDuration(fileName);
-        if (loaded->duration > 0ms) {
-            loaded->effect = std::make_unique<QSoundEffect>();
-            loaded->effect->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
-        }
-    }
     QSoundEffect* effect = loaded->effect.get();
-    if (!effect)
-        return;
 
     QEventLoop loop;
     QTimer limit;
@@ -93,13 +99,16 @@ void SoundPlayer::PlayWave(const QString& fileName)
         else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
             effect->play();
     });
+    if (effect->status() != QSoundEffect::Error) {
+        if (effect->status() == QSoundEffect::Ready)
+            effect->play();
+        // Loading and playing together never take longer than this.
+        limit.start(loaded->duration + Margin);
+        loop.exec();
+    }
+    // A file that could not be decoded is tried afresh next time.
     if (effect->status() == QSoundEffect::Error)
-        return;
-    if (effect->status() == QSoundEffect::Ready)
-        effect->play();
-    // Loading and playing together never take longer than this.
-    limit.start(loaded->duration + Margin);
-    loop.exec();
+        m_loaded.remove(fileName);
 }
 
 } // namespace lumo

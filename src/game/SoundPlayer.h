@@ -13,8 +13,9 @@ namespace lumo {
 // Length of a PCM wave file from its header; zero when the file is not one.
 std::chrono::milliseconds WaveDuration(const QString& fileName);
 
-// PlayWave through QtMultimedia. Each file is loaded once. Returns at once when
-// there is no audio output; never waits past the sound's length plus a margin,
+// PlayWave through QtMultimedia. Each sound file is loaded once it is found; a
+// missing one is looked for again at every play. Returns at once when there is
+// no audio output; never waits past the sound's length plus a margin,
 // because on some systems the effect reports "playing" forever.
 class SoundPlayer final : public SoundService
 {
@@ -22,6 +23,8 @@ public:
     SoundPlayer();
     ~SoundPlayer() override;
     void PlayWave(const QString& fileName) override;
+    // Whether fileName has been loaded (it is a sound file and was found).
+    bool isLoaded(const QString& fileName) const;
 
     static constexpr std::chrono::milliseconds Margin{250};
 

@@ -66,6 +66,7 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
       m_history(state, store, *this, services)
 {
     setObjectName(QStringLiteral("LumoForm"));
+    m_windows = new WindowWatcher(this, this);
     setWindowTitle(QStringLiteral("Lumoria"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -396,6 +397,14 @@ void LumoForm::setStatusTexts(const QString& firstGame, const QString& lastGame)
     fitStatusPanels();
 }
 
+void LumoForm::showStatusNote(const QString& text, const QString& toolTip)
+{
+    m_statusNote = text;
+    m_panel2->setToolTip(toolTip.isEmpty() || toolTip == text ? text : text + QLatin1Char('\n') + toolTip);
+    m_panel2->setAccessibleName(text);
+    fitStatusPanels();
+}
+
 void LumoForm::fitStatusPanels()
 {
     // Panels 1 and 3 keep their set widths unless their text needs more, so a
@@ -409,6 +418,8 @@ void LumoForm::fitStatusPanels()
     fit(m_panel3, Panel3WidthTwips);
     m_panel2->setFixedWidth(qMax(0, Px(ClientWidthTwips) - m_panel1->width() - m_panel3->width() - Px(40) -
                                         statusBar()->layout()->spacing() * 2 - 8));
+    const int room = m_panel2->width() - 2 * m_panel2->frameWidth() - 6;
+    m_panel2->setText(m_panel2->fontMetrics().elidedText(m_statusNote, Qt::ElideMiddle, qMax(0, room)));
 }
 
 void LumoForm::setBallText(int index, const QString& text)
@@ -525,11 +536,7 @@ void LumoForm::closeEvent(QCloseEvent* event)
     Q_EMIT closing();
     // Every other window of the program closes with the main window, the most
     // recently opened first.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (*it != this && (*it)->isWindow())
-            (*it)->close();
-    }
+    m_windows->closeOpenWindows();
     event->accept();
     QCoreApplication::quit();
 }

@@ -3,6 +3,7 @@
 #include "HistoryController.h"
 #include "MainWindowPort.h"
 #include "ViewGame.h"
+#include "WindowWatcher.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -51,6 +52,11 @@ public:
     void repaintNow() override;
     bool windowClosing() const override { return m_closing; }
 
+    // A note in the middle panel of the status bar, such as what the first start
+    // set up. Shortened in the middle when the panel is too narrow; its tool tip
+    // and accessible name carry it whole, the tool tip with toolTip besides.
+    void showStatusNote(const QString& text, const QString& toolTip);
+
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
     QPushButton* enterResultsButton() const { return m_enterResults; }
@@ -64,6 +70,8 @@ public:
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
+    // The program's other windows and whether a modal box or a menu is up.
+    WindowWatcher& windowWatcher() { return *m_windows; }
 
 Q_SIGNALS:
     void closing();
@@ -116,8 +124,10 @@ private:
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;
+    QString m_statusNote;
     QPointer<ViewGame> m_viewer;
     bool m_closing = false;
+    WindowWatcher* m_windows = nullptr;
 };
 
 } // namespace lumo

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace lumo {
@@ -27,6 +28,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulatorController::shutdown);
     m_picks.onPickStarted = [simulator] { simulator->suspend(); };
     m_picks.onPickFinished = [simulator] { simulator->resumeAfterSuspend(); };
+    // A modal box or an open menu holds the run as a reveal does.
+    m_form->windowWatcher().onBlocked = [simulator] { simulator->suspend(); };
+    m_form->windowWatcher().onUnblocked = [simulator] { simulator->resumeAfterSuspend(); };
 
     QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
                      [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
@@ -92,12 +96,28 @@ LumoriaApp::~LumoriaApp()
     m_simulator.reset();
 }
 
+void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)
+{
+    if (!folder.copiedTo.isEmpty()) {
+        const QFileInfo copy(folder.copiedTo);
+        m_form->showStatusNote(
+            QStringLiteral("Sample history copied to %1").arg(HomeRelativePath(copy.absolutePath())),
+            QDir::toNativeSeparators(copy.absoluteFilePath()));
+    } else if (!folder.problem.isEmpty()) {
+        m_form->showStatusNote(folder.problem, QString());
+    }
+}
+
 LumoForm::Settings LumoriaApp::DefaultSettings()
 {
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral(LUMORIA_GAME_HOME_PAGE));
     settings.lotteryHomePage = QUrl(QStringLiteral(LUMORIA_LOTTERY_HOME_PAGE));
-    settings.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/nyqvhelp.htm");
+    // Beside the program in the build tree, in <prefix>/share/lumoria once installed.
+    const QString helpPage = QStringLiteral("nyqvhelp.htm");
+    settings.helpPage = FindInFolders(ShippedFolders(), helpPage);
+    if (settings.helpPage.isEmpty())
+        settings.helpPage = QCoreApplication::applicationDirPath() + QLatin1Char('/') + helpPage;
     return settings;
 }
 

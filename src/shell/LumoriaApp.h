@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppFolders.h"
 #include "AppState.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
@@ -60,6 +61,10 @@ public:
     // Opens the window, or brings the open one forward.
     void showEnterResults();
     void showSearch();
+
+    // Tells in the status bar what finding the history did: the sample copied on
+    // a first start, or why no history could be put in place. Nothing otherwise.
+    void showHistoryFolderNote(const HistoryFolder& folder);
 
     // The settings the build was configured with (home page, help page beside the program).
     static LumoForm::Settings DefaultSettings();

@@ -1,4 +1,5 @@
 // Lumoria: the desktop program.
+#include "AppFolders.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "SoundPlayer.h"
@@ -12,13 +13,22 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Lumoria"));
     QApplication::setApplicationVersion(QStringLiteral(LUMORIA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lumoria.Lumoria"));
+
+    // run.sh starts the program in the folder of the history; from the menu it
+    // starts elsewhere and uses the user's data folder, set up on first start.
+    const lumo::HistoryFolder history = lumo::ChooseHistoryFolder();
 
     lumo::SystemClock clock;
     lumo::QtMessageService messages;
     lumo::DesktopBrowser browser;
-    lumo::SoundPlayer sound;
-    lumo::LumoriaApp lumoria({clock, messages, browser, sound}, lumo::LumoriaApp::DefaultSettings());
+    lumo::SoundPlayer player;
+    lumo::SoundFromFolders sound(player, QStringList{history.folder.absolutePath()} + lumo::ShippedFolders());
+    lumo::LumoriaApp lumoria({clock, messages, browser, sound}, lumo::LumoriaApp::DefaultSettings(),
+                             history.folder);
     messages.setParentWindow(&lumoria.mainWindow());
+    lumoria.showHistoryFolderNote(history);
 
     // The splash comes first; it asks for the main window once and stays hidden.
     lumo::frmSplash1 splash;

@@ -47,6 +47,11 @@ void SimulatorController::onStartClicked()
         // The first run of the program, or a Continue: the counts are kept.
         m_engine.start();
     }
+    // Started from under an open box or menu: it waits until they are gone.
+    if (m_suspends > 0 && m_engine.isRunning()) {
+        m_engine.pause();
+        m_suspended = true;
+    }
     m_progress.start();
 }
 
@@ -125,6 +130,7 @@ void SimulatorController::showRanking()
 
 void SimulatorController::suspend()
 {
+    ++m_suspends;
     if (m_engine.isRunning()) {
         m_engine.pause();
         m_suspended = true;
@@ -133,7 +139,9 @@ void SimulatorController::suspend()
 
 void SimulatorController::resumeAfterSuspend()
 {
-    if (m_suspended) {
+    if (m_suspends > 0)
+        --m_suspends;
+    if (m_suspends == 0 && m_suspended) {
         m_suspended = false;
         m_engine.resume();
     }

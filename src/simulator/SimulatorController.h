@@ -30,7 +30,8 @@ public:
     void onStopClicked();     // Quit
     void onContinueClicked(); // Continue
 
-    // A pick is being revealed: the run makes no progress until it ends.
+    // A pick is being revealed, or a modal box or menu is up: the run makes no
+    // progress until every suspend has been matched by a resume.
     void suspend();
     void resumeAfterSuspend();
     // The window is closing: the workers stop at once.
@@ -60,7 +61,8 @@ private:
     qint64 m_shownGames = 0;
     bool m_stopped = false;
     bool m_maxReached = false;
-    bool m_suspended = false;
+    bool m_suspended = false; // the engine was paused by a suspend
+    int m_suspends = 0;       // suspends not yet resumed
     IndexedFromOne<RankEntry, MainNumberMax> m_mainRank;
     IndexedFromOne<RankEntry, BonusNumberMax> m_bonusRank;
 };

@@ -3,6 +3,7 @@
 #include "HistoryFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +25,13 @@ struct Outcome
 };
 
 using Locale = QList<std::pair<QString, QString>>;
+using Variables = QList<std::pair<QString, QString>>;
 
-// Runs under the C locale unless told which locale variables to set.
+// Runs under the C locale unless told which locale variables to set; variables
+// are set besides.
 Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
-               const Locale& locale = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}})
+               const Locale& locale = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
+               const Variables& variables = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,7 +40,7 @@ Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
             name == QLatin1String("LANGUAGE"))
             environment.remove(name);
     }
-    for (const auto& [name, value] : locale)
+    for (const auto& [name, value] : locale + variables)
         environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
@@ -91,6 +95,9 @@ private Q_SLOTS:
     void find();
     void missingDatabase_data();
     void missingDatabase();
+    void defaultDatabase_data();
+    void defaultDatabase();
+    void addWithoutDbGoesToTheDataFolder();
     void datesFollowTheUsersLocale_data();
     void datesFollowTheUsersLocale();
 
@@ -445,11 +452,112 @@ void TestCli::missingDatabase()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, fileName);
-    const Outcome outcome = RunCli(arguments, m_dir->path());
+    // Without --db the data folder is the next place looked in: here one that
+    // cannot be made, so no history is found there either.
+    QTemporaryDir elsewhere;
+    QFile blocker(elsewhere.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const Outcome outcome =
+        RunCli(arguments, m_dir->path(), {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
+               {{QStringLiteral("LUMORIA_DATA_DIR"), elsewhere.filePath(QStringLiteral("blocked/lumoria"))}});
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY(outcome.out.isEmpty());
     QVERIFY2(outcome.err.contains(fileName), qPrintable(outcome.err));
     QVERIFY(QDir(m_dir->path()).isEmpty()); // nothing was created
+}
+
+// Without --db: the working directory's history, else the data folder's, else
+// the shipped sample copied into the data folder first.
+void TestCli::defaultDatabase_data()
+{
+    QTest::addColumn<int>("workingGames"); // drawings of a history in the working directory; -1: none
+    QTest::addColumn<int>("dataGames");    // the same for the data folder
+    QTest::addColumn<QString>("dataFileName");
+    QTest::addColumn<int>("printedGames"); // -1: the shipped sample's
+    QTest::addColumn<bool>("sampleCopied");
+
+    QTest::newRow("the working directory's first") << 7 << 2 << QStringLiteral("NY-Lumo.mdb") << 7 << false;
+    QTest::newRow("else the data folder's") << -1 << 2 << QStringLiteral("NY-Lumo.mdb") << 2 << false;
+    QTest::newRow("the data folder's under another case")
+        << -1 << 2 << QStringLiteral("ny-LUMO.mdb") << 2 << false;
+    QTest::newRow("else the sample, copied on first use")
+        << -1 << -1 << QStringLiteral("NY-Lumo.mdb") << -1 << true;
+}
+
+void TestCli::defaultDatabase()
+{
+    QFETCH(int, workingGames);
+    QFETCH(int, dataGames);
+    QFETCH(QString, dataFileName);
+    QFETCH(int, printedGames);
+    QFETCH(bool, sampleCopied);
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("work")));
+    const QString data = root.filePath(QStringLiteral("home/lumoria"));
+    if (workingGames >= 0)
+        writeHistory(SevenDrawings.mid(0, workingGames), QStringLiteral("work/NY-Lumo.mdb"));
+    if (dataGames >= 0) {
+        QVERIFY(QDir().mkpath(data));
+        writeHistory(SevenDrawings.mid(0, dataGames), QStringLiteral("home/lumoria/") + dataFileName);
+    }
+    const Locale c{{QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+    const Variables dataFolder{{QStringLiteral("LUMORIA_DATA_DIR"), data}};
+
+    const Outcome outcome =
+        RunCli({QStringLiteral("history")}, root.filePath(QStringLiteral("work")), c, dataFolder);
+    QCOMPARE(outcome.exitCode, 0);
+    if (printedGames >= 0) {
+        QVERIFY2(outcome.out.startsWith(QStringLiteral("games\t%1\n").arg(printedGames)),
+                 qPrintable(outcome.out.left(40)));
+    } else {
+        const Outcome sample = RunCli(
+            {QStringLiteral("history"), QStringLiteral("--db"), QStringLiteral(LUMORIA_SHIPPED_SAMPLE)},
+            root.path(), c, dataFolder);
+        QCOMPARE(sample.exitCode, 0);
+        // Numbers drawn equally often are ranked in random order: compare the rows.
+        QCOMPARE(Sorted(outcome.out.split(QLatin1Char('\n'))), Sorted(sample.out.split(QLatin1Char('\n'))));
+    }
+    const QString copy = QDir(data).filePath(QStringLiteral("NY-Lumo.mdb"));
+    if (sampleCopied) {
+        QCOMPARE(outcome.err, QStringLiteral("Copied the sample history to %1\n").arg(copy));
+        QFile copied(copy);
+        QFile shipped(QStringLiteral(LUMORIA_SHIPPED_SAMPLE));
+        QVERIFY(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), shipped.readAll());
+    } else {
+        QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+        QCOMPARE(QDir(data).entryList(QDir::Files),
+                 dataGames >= 0 ? QStringList{dataFileName} : QStringList());
+    }
+    // The working directory gets nothing.
+    QCOMPARE(QDir(root.filePath(QStringLiteral("work"))).entryList(QDir::Files),
+             workingGames >= 0 ? QStringList{QStringLiteral("NY-Lumo.mdb")} : QStringList());
+}
+
+// A drawing added without --db outside the history's folder goes into the data
+// folder's history, with the backup beside it.
+void TestCli::addWithoutDbGoesToTheDataFolder()
+{
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("work")) && root.mkpath(QStringLiteral("data")));
+    writeHistory(SevenDrawings, QStringLiteral("data/NY-Lumo.mdb"));
+    const Locale c{{QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+    const Variables dataFolder{{QStringLiteral("LUMORIA_DATA_DIR"), root.filePath(QStringLiteral("data"))}};
+
+    const Outcome added =
+        RunCli({QStringLiteral("add"), QStringLiteral("2005-01-21"), QStringLiteral("1"), QStringLiteral("2"),
+                QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")},
+               root.filePath(QStringLiteral("work")), c, dataFolder);
+    QCOMPARE(added.exitCode, 0);
+    QVERIFY2(added.err.isEmpty(), qPrintable(added.err));
+    QVERIFY(QDir(root.filePath(QStringLiteral("work"))).isEmpty());
+    QCOMPARE(QDir(root.filePath(QStringLiteral("data"))).entryList(QDir::Files),
+             (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
+
+    const Outcome found = RunCli({QStringLiteral("find"), QStringLiteral("2005-01-21"),
+                                  QStringLiteral("--db"), QStringLiteral("data/NY-Lumo.mdb")},
+                                 root.path(), c, dataFolder);
+    QCOMPARE(found.out, QStringLiteral("2005-01-21\t1\t2\t3\t4\t5\t6\n"));
 }
 
 // The lists show dates in the user's short form (taken from LC_TIME when it is

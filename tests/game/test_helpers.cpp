@@ -568,6 +568,14 @@ void TestHelpers::playWaveReturnsOnEveryFile()
     // Playing never makes a file of the name it was given.
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    QVERIFY(player.isLoaded(sound));
+    QVERIFY(!player.isLoaded(text));
+
+    // A sound missing at the first play is heard once it is there.
+    QVERIFY(!player.isLoaded(missing));
+    QVERIFY(QFile::copy(sound, missing));
+    player.PlayWave(missing);
+    QVERIFY(player.isLoaded(missing));
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)

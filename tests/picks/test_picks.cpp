@@ -10,14 +10,20 @@
 
 namespace lumo {
 
-// Readable failure messages for QCOMPARE.
-char* toString(const Pick& pick)
+// "n n n n n + b": the message of a QVERIFY2, which evaluates it on every
+// pass, so it is a value that frees itself rather than QTest::toString's buffer.
+QByteArray Describe(const Pick& pick)
 {
     QStringList numbers;
     for (int n : pick.main)
         numbers << QString::number(n);
-    return QTest::toString(numbers.join(QLatin1Char(' ')) + QStringLiteral(" + ") +
-                           QString::number(pick.bonus));
+    return (numbers.join(QLatin1Char(' ')) + QStringLiteral(" + ") + QString::number(pick.bonus)).toUtf8();
+}
+
+// Readable failure messages for QCOMPARE (which frees them).
+char* toString(const Pick& pick)
+{
+    return qstrdup(Describe(pick).constData());
 }
 
 char* toString(const ListRow& row)
@@ -148,12 +154,12 @@ void TestPicks::quickPickTicketsAreValid()
     QSet<int> bonusSeen;
     for (int i = 0; i < 3000; ++i) {
         const Pick pick = QuickPick(random);
-        QVERIFY2(AllDistinct(pick.main), toString(pick));
+        QVERIFY2(AllDistinct(pick.main), Describe(pick).constData());
         for (int n : pick.main) {
-            QVERIFY2(IsMainNumber(n), toString(pick));
+            QVERIFY2(IsMainNumber(n), Describe(pick).constData());
             mainSeen.insert(n);
         }
-        QVERIFY2(IsBonusNumber(pick.bonus), toString(pick));
+        QVERIFY2(IsBonusNumber(pick.bonus), Describe(pick).constData());
         bonusSeen.insert(pick.bonus);
     }
     // Every number of each range comes up, the ends included.
@@ -322,7 +328,7 @@ void TestPicks::superPickChoosesFromThePool()
     for (int run = 0; run < 500; ++run) {
         const SuperPickDraw draw = SuperPick(tables, random);
         const Pick& pick = draw.pick;
-        QVERIFY2(AllDistinct(pick.main), toString(pick));
+        QVERIFY2(AllDistinct(pick.main), Describe(pick).constData());
         QVERIFY(AllDistinct(draw.mainPositions));
         const QSet<int> randomCandidates{draw.mainPool[14], draw.mainPool[16], draw.mainPool[18]};
         for (std::size_t k = 0; k < 5; ++k) {
@@ -330,11 +336,11 @@ void TestPicks::superPickChoosesFromThePool()
             QVERIFY(q >= 1 && q <= MainPickPoolSize);
             QCOMPARE(pick.main[k], draw.mainPool[q]);
             QVERIFY2(fromTables.contains(pick.main[k]) || randomCandidates.contains(pick.main[k]),
-                     toString(pick));
+                     Describe(pick).constData());
         }
         QVERIFY(draw.bonusPosition >= 1 && draw.bonusPosition <= BonusPickPoolSize);
         QCOMPARE(pick.bonus, draw.bonusPool[draw.bonusPosition]);
-        QVERIFY2(bonusCandidates.contains(pick.bonus), toString(pick));
+        QVERIFY2(bonusCandidates.contains(pick.bonus), Describe(pick).constData());
     }
 }
 

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void doubleClickWithoutASelectionSaysSo();
     void escapeRunsSuperPickOnlyWhenEnabled();
     void logoAndHelpOpenTheirPages();
+    void closingClosesTheOtherWindowsLatestFirst();
 
 private:
     template <typename T> T* child(const char* name) const
@@ -386,6 +387,35 @@ void TestMainWindow::logoAndHelpOpenTheirPages()
     QCOMPARE(m_services->browser.opened.size(), 3);
     QCOMPARE(m_services->messages.shown.size(), 1);
     QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
+}
+
+void TestMainWindow::closingClosesTheOtherWindowsLatestFirst()
+{
+    // Opened: About, then the search window, then the entry window; About is
+    // brought forward again, which is no new opening. Closing the main window
+    // closes them in the reverse order of opening.
+    m_app->showAbout();
+    m_app->showSearch();
+    m_app->showEnterResults();
+    m_app->showAbout();
+    QStringList closed;
+    struct CloseRecorder : QObject
+    {
+        QStringList* closed;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow())
+                closed->append(watched->objectName());
+            return false;
+        }
+    } recorder;
+    recorder.closed = &closed;
+    qApp->installEventFilter(&recorder);
+    m_app->mainWindow().close();
+    qApp->removeEventFilter(&recorder);
+    QCOMPARE(closed, (QStringList{QStringLiteral("LumoForm"), QStringLiteral("frmEnterResults"),
+                                  QStringLiteral("frmSearchResults"), QStringLiteral("frmCLQ_About")}));
 }
 
 QTEST_MAIN(TestMainWindow)

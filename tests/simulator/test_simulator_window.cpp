@@ -6,6 +6,9 @@
 #include "TestServices.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void maximumEndsTheRunForGood();
     void quickPickDuringARunHaltsItAndRestoresQuit();
     void closingTheWindowStopsTheRun();
+    void modalBoxOrMenuHoldsTheRun_data();
+    void modalBoxOrMenuHoldsTheRun();
 
 private:
     void makeApp(qint64 maximumGames = SimulationOptions::MaximumGames);
@@ -203,10 +208,10 @@ void TestSimulatorWindow::maximumEndsTheRunForGood()
 {
     makeApp(7001);
     QString gamesAtMessage;
-    int rowsAtMessage = -1;
+    QString captionAtMessage;
     m_services->messages.onShow = [&](const MessageService::Message&) {
         gamesAtMessage = text("Games");
-        rowsAtMessage = list("ListView1")->topLevelItemCount();
+        captionAtMessage = text("Label7");
     };
     click("Command1");
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -214,7 +219,7 @@ void TestSimulatorWindow::maximumEndsTheRunForGood()
         QStringList{QStringLiteral("You've reached the maximum number of simulations!")}, 20000);
     // Shown before the lists are refilled, with the exact total.
     QCOMPARE(gamesAtMessage, QStringLiteral("Simulations: 7,001"));
-    QCOMPARE(rowsAtMessage, 56);
+    QCOMPARE(captionAtMessage, QStringLiteral("Top Previous Lumoria Winners"));
     QCOMPARE(text("Label7"), QStringLiteral("Top Numbers from Simulated Games"));
     QCOMPARE(m_app->simulator().SimGames(), 7001);
     QCOMPARE(columnSum("ListView2"), 7001);
@@ -230,6 +235,45 @@ void TestSimulatorWindow::maximumEndsTheRunForGood()
     QCOMPARE(text("Games"), QStringLiteral("Game #:"));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->messages.shown.size(), 2, 20000);
     QCOMPARE(m_app->simulator().SimGames(), 7001);
+}
+
+void TestSimulatorWindow::modalBoxOrMenuHoldsTheRun_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("modal box") << false;
+    QTest::newRow("menu") << true;
+}
+
+void TestSimulatorWindow::modalBoxOrMenuHoldsTheRun()
+{
+    // While a modal box or a menu is up the run makes no progress; it goes on
+    // when the last of them is gone.
+    QFETCH(bool, menu);
+    makeApp();
+    click("Command1");
+    runUntilShown(1000);
+    QWidget* blocker = nullptr;
+    if (menu) {
+        auto* file = m_app->mainWindow().menuBar()->actions().constFirst()->menu();
+        file->popup(m_app->mainWindow().mapToGlobal(QPoint(10, 10)));
+        blocker = file;
+    } else {
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Lumoria"),
+                                    QStringLiteral("Held"), QMessageBox::Ok, &m_app->mainWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open(); // window-modal, without a nested event loop
+        blocker = box;
+    }
+    QTRY_VERIFY(blocker->isVisible());
+    QVERIFY(m_app->mainWindow().windowWatcher().blocked());
+    m_app->simulator().engine().waitUntilIdle();
+    const qint64 held = m_app->simulator().engine().games();
+    QTest::qWait(300);
+    QCOMPARE(m_app->simulator().engine().games(), held);
+
+    blocker->close();
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->simulator().engine().games() > held, 20000);
+    click("Quit");
 }
 
 void TestSimulatorWindow::quickPickDuringARunHaltsItAndRestoresQuit()

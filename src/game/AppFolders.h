@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace lumo {
+
+// The user's own folder for the history: $LUMORIA_DATA_DIR when it is set,
+// else "lumoria" in the XDG data home (~/.local/share/lumoria). That is
+// QStandardPaths' AppDataLocation of an application named "lumoria", computed
+// here so that lumoria and lumoria-cli, whatever their application names,
+// share one folder; run.sh uses the same one.
+QString UserDataFolder();
+
+// The folders of the files installed with the program, most specific first:
+// the executable's own folder (the build tree keeps the help page there) and
+// the data folder of the install prefix (<prefix>/share/lumoria, reached from
+// <prefix>/bin), which the build tree mirrors.
+QStringList ShippedFolders();
+
+// The path of name in the first of folders that holds it; empty when none does.
+QString FindInFolders(const QStringList& folders, const QString& name);
+
+// Where a program's history lives, and what putting it there did.
+struct HistoryFolder
+{
+    QDir folder;
+    QString copiedTo; // the sample history was copied to this file just now
+    QString problem;  // why no history could be put in place; empty when none
+};
+
+// The working directory when it holds a history file (its name matched without
+// regard to case); else dataFolder, made when missing, with sampleFile copied
+// in when the folder holds no history file. An existing history is never
+// replaced, and a failed copy leaves no partial file behind.
+HistoryFolder ChooseHistoryFolder(const QDir& workingDirectory, const QString& dataFolder,
+                                  const QString& sampleFile);
+// The same for the working directory, the user's data folder and the shipped sample.
+HistoryFolder ChooseHistoryFolder();
+
+// path with the user's home folder written as "~", for short messages.
+QString HomeRelativePath(const QString& path);
+
+// Plays a sound named by a bare file name from the first of folders that holds
+// it, so the sound is found beside the history or among the shipped files.
+// Other names go to the player as they are.
+class SoundFromFolders final : public SoundService
+{
+public:
+    SoundFromFolders(SoundService& player, QStringList folders);
+    void PlayWave(const QString& fileName) override;
+
+private:
+    SoundService& m_player;
+    QStringList m_folders;
+};
+
+} // namespace lumo
