@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,38 +65,6 @@ QString Execute(const QString& path, const QStringList& statements)
     QSqlDatabase::removeDatabase(name);
     return problem;
 }
-
-// A file the process cannot write for the object's life: immutable where the
-// process may set that (root ignores permission bits), else read-only.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(QString path) : m_path(std::move(path))
-    {
-        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
-        m_permissions = QFile::permissions(m_path);
-        QFile::setPermissions(m_path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                        QFile::WriteGroup | QFile::WriteOther));
-    }
-    ~ReadOnlyFile()
-    {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-        QFile::setPermissions(m_path, m_permissions);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    bool holds() const
-    {
-        QFile file(m_path);
-        return !file.open(QIODevice::ReadWrite);
-    }
-
-private:
-    QString m_path;
-    bool m_immutable = false;
-    QFileDevice::Permissions m_permissions;
-};
 
 enum class BackupFault
 {
