@@ -667,21 +667,48 @@ Status HistoryStore::AppendDrawings(qsizetype count,
         return Status::failure(backup.error() + QLatin1Char('\n') + notStored);
     }
 
-    // Named placeholders: Qt makes up a name for every positional one it binds,
-    // which costs more than SQLite's insert when a whole file is imported.
-    if (!query.prepare(QStringLiteral("INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, "
-                                      "LumoBall) VALUES (:date, :b1, :b2, :b3, :b4, :b5, :lumo)")))
-        return failWith(QStringLiteral("write to"));
-    static const std::array<QString, 7> names{
-        QStringLiteral(":date"), QStringLiteral(":b1"), QStringLiteral(":b2"),  QStringLiteral(":b3"),
-        QStringLiteral(":b4"),   QStringLiteral(":b5"), QStringLiteral(":lumo")};
-    for (qsizetype i = 0; i < count; ++i) {
-        const DrawingRecord drawing = drawingAt(i);
-        query.bindValue(names[0], isoDateText(drawing.GameDate));
-        std::size_t column = 1;
-        for (int ball : drawing.mainBalls())
-            query.bindValue(names[column++], ball);
-        query.bindValue(names[column], drawing.LumoBall);
+    // Many rows per statement, bound by name: Qt's own work for each statement
+    // and for each positional value (it makes up a name for it) would cost
+    // several times SQLite's insert when a whole file is imported.
+    constexpr qsizetype RowsPerStatement = 64;
+    static const QStringList names = [] {
+        QStringList all;
+        for (qsizetype row = 0; row < RowsPerStatement; ++row) {
+            for (int column = 0; column < 7; ++column)
+                all.append(QStringLiteral(":v%1_%2").arg(row).arg(column));
+        }
+        return all;
+    }();
+    const auto insertFor = [](qsizetype rows) {
+        QString statement = QStringLiteral(
+            "INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall) VALUES ");
+        for (qsizetype row = 0; row < rows; ++row) {
+            statement += row == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+            for (int column = 0; column < 7; ++column) {
+                statement += names.at(row * 7 + column);
+                statement += column < 6 ? QStringLiteral(", ") : QStringLiteral(")");
+            }
+        }
+        return statement;
+    };
+    qsizetype prepared = 0; // the rows of the statement query holds
+    for (qsizetype first = 0; first < count; first += RowsPerStatement) {
+        const qsizetype rows = std::min(RowsPerStatement, count - first);
+        if (rows != prepared) {
+            query.finish();
+            if (!query.prepare(insertFor(rows)))
+                return failWith(QStringLiteral("write to"));
+            prepared = rows;
+        }
+        for (qsizetype row = 0; row < rows; ++row) {
+            const DrawingRecord drawing = drawingAt(first + row);
+            const qsizetype at = row * 7;
+            query.bindValue(names.at(at), isoDateText(drawing.GameDate));
+            qsizetype column = 1;
+            for (int ball : drawing.mainBalls())
+                query.bindValue(names.at(at + column++), ball);
+            query.bindValue(names.at(at + column), drawing.LumoBall);
+        }
         if (!query.exec())
             return failWith(QStringLiteral("write to"));
     }
