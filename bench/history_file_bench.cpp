@@ -238,12 +238,14 @@ int main(int argc, char* argv[])
     if (!MakeHistory(checkHistory, CheckDrawings, err))
         return 1;
     HistoryStore store = HistoryStore::forFile(checkHistory);
-    Figures whole, checkOnly;
+    Figures whole, wholeCpu, checkOnly;
     qsizetype problems = 0;
     for (int run = 0; run < runs; ++run) {
+        const double cpuBefore = CpuMs();
         timer.restart();
         const auto report = CheckStoredHistory(store, Today);
         whole.add(timer.nsecsElapsed());
+        wholeCpu.add(qint64((CpuMs() - cpuBefore) * 1e6));
         if (!report) {
             err << report.error() << Qt::endl;
             return 1;
@@ -266,6 +268,10 @@ int main(int argc, char* argv[])
                .arg(QStringLiteral("read and check (CheckStoredHistory)"), -44)
                .arg(whole.min(), 9, 'f', 2)
                .arg(whole.median(), 0, 'f', 2);
+    out << QStringLiteral("  %1 %2 ms min, %3 ms median\n")
+               .arg(QStringLiteral("  ... processor time"), -44)
+               .arg(wholeCpu.min(), 9, 'f', 2)
+               .arg(wholeCpu.median(), 0, 'f', 2);
     out << QStringLiteral("  %1 %2 ms min, %3 ms median\n")
                .arg(QStringLiteral("check alone (CheckHistory)"), -44)
                .arg(checkOnly.min(), 9, 'f', 2)

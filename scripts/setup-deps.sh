@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   qt6-qpa-plugins
-  sqlite3 poppler-utils
+  sqlite3 libsqlite3-dev poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file groff-base

@@ -11,7 +11,7 @@ int RunExportCommand(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Writes every stored drawing as CSV (header date,ball1,ball2,ball3,ball4,ball5,lumoball; "
         "ISO dates; store order) to standard output or to a file."));
-    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+    parser.addOption({QStringLiteral("o"),
                       QStringLiteral("The file to write (replaced only by a complete export)."),
                       QStringLiteral("file")});
     AddDatabaseOption(parser);
@@ -27,8 +27,8 @@ int RunExportCommand(const QStringList& arguments)
         err() << drawings.error() << Qt::endl;
         return ExitError;
     }
-    if (parser.isSet(QStringLiteral("output"))) {
-        if (const Status written = WriteExport(parser.value(QStringLiteral("output")), *drawings); !written) {
+    if (parser.isSet(QStringLiteral("o"))) {
+        if (const Status written = WriteExport(parser.value(QStringLiteral("o")), *drawings); !written) {
             err() << written.error() << Qt::endl;
             return ExitError;
         }

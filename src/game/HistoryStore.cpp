@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -101,20 +103,19 @@ private:
 };
 
 // "YYYY-MM-DD" (and anything after it, such as a time of day) read without the
-// general date parser, which would dominate the time of a history load.
-QDate isoDate(const QVariant& value)
+// general date parser, which would dominate the time of a history load. Char is
+// a UTF-16 or UTF-8 code unit: the text comes from Qt or from SQLite itself.
+template <typename Char> QDate isoDateOf(const Char* text, qsizetype size)
 {
-    const QString text = value.toString();
-    const QStringView view(text);
-    if (view.size() < 10 || view[4] != QLatin1Char('-') || view[7] != QLatin1Char('-'))
+    if (!text || size < 10 || text[4] != Char('-') || text[7] != Char('-'))
         return QDate();
     auto digits = [&](qsizetype from, qsizetype count) {
         int number = 0;
         for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = view[i].unicode();
-            if (c < u'0' || c > u'9')
+            const auto c = text[i];
+            if (c < Char('0') || c > Char('9'))
                 return -1;
-            number = number * 10 + (c - u'0');
+            number = number * 10 + int(c - Char('0'));
         }
         return number;
     };
@@ -122,6 +123,12 @@ QDate isoDate(const QVariant& value)
     if (year < 0 || month < 0 || day < 0)
         return QDate();
     return QDate(year, month, day); // invalid when the numbers name no day
+}
+
+QDate isoDate(const QVariant& value)
+{
+    const QString text = value.toString();
+    return isoDateOf(text.utf16(), text.size());
 }
 
 // "YYYY-MM-DD" without the general formatter, which would dominate the time of
@@ -133,52 +140,91 @@ QString isoDateText(QDate date)
     return QString::fromLatin1(text);
 }
 
-// A ball value as stored. A whole number beyond int reads as INT_MAX (outside
-// every range); NULL, text that is no whole number and fractions such as 1.5
-// read as NotAWholeValue, never rounded or defaulted into a ball.
+// A ball value as stored, by its storage class. A whole number beyond int reads
+// as INT_MAX (outside every range); NULL, text that is no whole number and
+// fractions such as 1.5 read as NotAWholeValue, never rounded or defaulted into
+// a ball.
+int ballFromInteger(qlonglong number)
+{
+    if (number < std::numeric_limits<int>::min() + 1 || number > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(number);
+}
+
+int ballFromReal(double number)
+{
+    if (!std::isfinite(number) || std::trunc(number) != number)
+        return NotAWholeValue;
+    return std::abs(number) < 1e15 ? ballFromInteger(static_cast<qlonglong>(number))
+                                   : std::numeric_limits<int>::max();
+}
+
+int ballFromText(const QString& text)
+{
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    // toLongLong takes surrounding blanks; a stored " 7" is not a number.
+    if (!ok || text.trimmed() != text)
+        return NotAWholeValue;
+    return ballFromInteger(number);
+}
+
 int ballValue(const QVariant& value)
 {
-    const auto clamp = [](qlonglong number) {
-        if (number < std::numeric_limits<int>::min() + 1 || number > std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-        return static_cast<int>(number);
-    };
     switch (value.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
-        return clamp(value.toLongLong());
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || std::trunc(number) != number)
-            return NotAWholeValue;
-        return std::abs(number) < 1e15 ? clamp(static_cast<qlonglong>(number))
-                                       : std::numeric_limits<int>::max();
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const QString text = value.toString();
-        const qlonglong number = text.toLongLong(&ok);
-        // toLongLong takes surrounding blanks; a stored " 7" is not a number.
-        if (!ok || text.trimmed() != text)
-            return NotAWholeValue;
-        return clamp(number);
-    }
+        return ballFromInteger(value.toLongLong());
+    case QMetaType::Double:
+        return ballFromReal(value.toDouble());
+    case QMetaType::QString:
+        return ballFromText(value.toString());
     default:
         return NotAWholeValue;
     }
 }
 
-// The drawing in the columns from first on: GameDate, Ball1 .. Ball5, LumoBall.
-DrawingRecord recordFromQuery(const QSqlQuery& query, int first = 0)
+// The same for a column of a row SQLite has just stepped to.
+int ballValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return ballFromInteger(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return ballFromReal(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return ballFromText(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    default: // NULL, BLOB
+        return NotAWholeValue;
+    }
+}
+
+DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first)
 {
     DrawingRecord record;
-    record.GameDate = isoDate(query.value(first));
-    record.Ball1 = ballValue(query.value(first + 1));
-    record.Ball2 = ballValue(query.value(first + 2));
-    record.Ball3 = ballValue(query.value(first + 3));
-    record.Ball4 = ballValue(query.value(first + 4));
-    record.Ball5 = ballValue(query.value(first + 5));
-    record.LumoBall = ballValue(query.value(first + 6));
+    const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
+    record.GameDate = isoDateOf(date, date ? sqlite3_column_bytes(statement, first) : 0);
+    record.Ball1 = ballValue(statement, first + 1);
+    record.Ball2 = ballValue(statement, first + 2);
+    record.Ball3 = ballValue(statement, first + 3);
+    record.Ball4 = ballValue(statement, first + 4);
+    record.Ball5 = ballValue(statement, first + 5);
+    record.LumoBall = ballValue(statement, first + 6);
+    return record;
+}
+
+DrawingRecord recordFromQuery(const QSqlQuery& query)
+{
+    DrawingRecord record;
+    record.GameDate = isoDate(query.value(0));
+    record.Ball1 = ballValue(query.value(1));
+    record.Ball2 = ballValue(query.value(2));
+    record.Ball3 = ballValue(query.value(3));
+    record.Ball4 = ballValue(query.value(4));
+    record.Ball5 = ballValue(query.value(5));
+    record.LumoBall = ballValue(query.value(6));
     return record;
 }
 
@@ -321,7 +367,7 @@ QString HistoryStore::backupPath() const
     return found.isEmpty() ? folder.absoluteFilePath(QLatin1String(BackupName)) : found;
 }
 
-Status HistoryStore::readEachRow(bool withRowid, const std::function<void(const QSqlQuery&)>& take)
+Status HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take)
 {
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable) {
@@ -348,26 +394,53 @@ Status HistoryStore::readEachRow(bool withRowid, const std::function<void(const 
         }
     }
 
-    QSqlQuery query(QSqlDatabase::database(m_readConnection, false));
-    query.setForwardOnly(true);
-    const QString statement = withRowid
-                                  ? QStringLiteral("SELECT rowid, GameDate, Ball1, Ball2, Ball3, Ball4, "
-                                                   "Ball5, LumoBall FROM GameData ORDER BY rowid")
-                                  : selectColumns + QStringLiteral(" ORDER BY rowid");
-    if (!RunRecovering(query, path, [&] { return query.exec(statement); }))
-        return Status::failure(readFailureMessage(path, query.lastError()));
-    while (query.next())
-        take(query);
-    if (query.lastError().isValid())
-        return Status::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
-    return Status();
+    // A first look through Qt finds a missing table, a file that is no database
+    // and a journal left by an interrupted write (rolled back here).
+    const QSqlDatabase db = QSqlDatabase::database(m_readConnection, false);
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!RunRecovering(query, path,
+                           [&] { return query.exec(QStringLiteral("SELECT count(*) FROM GameData")); }))
+            return Status::failure(readFailureMessage(path, query.lastError()));
+    }
+    // The rows themselves straight from SQLite: Qt's copy of every value into a
+    // variant would take several times as long as SQLite's own work.
+    const QVariant handle = db.driver()->handle();
+    sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3* const*>(handle.constData())
+                              : nullptr;
+    if (!connection)
+        return Status::failure(
+            QStringLiteral("Could not read the history file \"%1\": the database driver is not SQLite's.")
+                .arg(QDir::toNativeSeparators(path)));
+    sqlite3_stmt* statement = nullptr;
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    const auto failure = [&] {
+        return Status::failure(
+            QStringLiteral("Could not read the history file \"%1\": %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(connection))));
+    };
+    if (sqlite3_prepare_v2(
+            connection,
+            "SELECT rowid, GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData "
+            "ORDER BY rowid",
+            -1, &statement, nullptr) != SQLITE_OK)
+        return failure();
+    for (;;) {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE)
+            return Status();
+        if (step != SQLITE_ROW)
+            return failure();
+        take(sqlite3_column_int64(statement, 0), recordFromStatement(statement, 1));
+    }
 }
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 {
     QList<DrawingRecord> drawings;
-    if (Status read =
-            readEachRow(false, [&](const QSqlQuery& query) { drawings.append(recordFromQuery(query)); });
+    if (Status read = readEachRow([&](qint64, const DrawingRecord& drawing) { drawings.append(drawing); });
         !read)
         return Expected<QList<DrawingRecord>>::failure(read.error());
     return drawings;
@@ -376,8 +449,8 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 Expected<QList<StoredDrawing>> HistoryStore::ReadStoredRows()
 {
     QList<StoredDrawing> rows;
-    const Status read = readEachRow(true, [&](const QSqlQuery& query) {
-        rows.append(StoredDrawing{query.value(0).toLongLong(), recordFromQuery(query, 1)});
+    const Status read = readEachRow([&](qint64 rowid, const DrawingRecord& drawing) {
+        rows.append(StoredDrawing{rowid, drawing});
     });
     if (!read)
         return Expected<QList<StoredDrawing>>::failure(read.error());

@@ -10,8 +10,6 @@
 #include <optional>
 #include <utility>
 
-class QSqlQuery;
-
 namespace lumo {
 
 // A stored row with its SQLite rowid, which names it in messages.
@@ -81,9 +79,9 @@ public:
 private:
     HistoryStore(const QDir& folder, QString fixedFile);
     void closeReadBinding();
-    // Runs the read of every row (with the rowid first when withRowid) through
-    // the read binding, handing each row to take.
-    Status readEachRow(bool withRowid, const std::function<void(const QSqlQuery&)>& take);
+    // Reads every row in store order through the read binding, handing each to
+    // take with its rowid.
+    Status readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take);
 
     QDir m_folder;
     QString m_fixedFile;

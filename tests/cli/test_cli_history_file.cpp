@@ -214,7 +214,7 @@ void TestCliHistoryFile::exportsAndImportsBack()
 
     // An export that cannot be written leaves nothing behind.
     const Run nowhere =
-        RunCli({QStringLiteral("export"), QStringLiteral("--output"), path(QStringLiteral("no/such.csv"))},
+        RunCli({QStringLiteral("export"), QStringLiteral("-o"), path(QStringLiteral("no/such.csv"))},
                m_folder->path());
     QCOMPARE(nowhere.exitCode, 2);
     QVERIFY2(nowhere.err.contains(QStringLiteral("no/such.csv")), qPrintable(nowhere.err));
