@@ -1,5 +1,7 @@
 #include "frmCheckHistory.h"
 
+#include "FormLayout.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -38,6 +40,7 @@ frmCheckHistory::frmCheckHistory(QWidget* parent)
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
     resize(560, 380);
+    CenterOnScreen(this);
 }
 
 void frmCheckHistory::showReport(const HistoryCheckReport& report)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumo {
 
@@ -99,7 +100,9 @@ frmImportResults::frmImportResults(ImportPlan plan, QWidget* parent)
     m_refused->setWordWrap(false);
     m_refused->horizontalHeader()->setStretchLastSection(true);
     m_refused->resizeColumnToContents(0);
-    m_refused->setColumnWidth(1, 380);
+    // The reason whole where it fits; the line's text takes the rest.
+    m_refused->resizeColumnToContents(1);
+    m_refused->setColumnWidth(1, std::min(m_refused->columnWidth(1), 560));
     m_refused->setVisible(!m_plan.refused.isEmpty());
     layout->addWidget(m_refused, 1);
 
@@ -117,7 +120,7 @@ frmImportResults::frmImportResults(ImportPlan plan, QWidget* parent)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
-    resize(m_plan.refused.isEmpty() ? QSize(560, 140) : QSize(900, 420));
+    resize(m_plan.refused.isEmpty() ? QSize(560, 140) : QSize(980, 420));
 }
 
 } // namespace lumo
