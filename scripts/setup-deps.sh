@@ -10,6 +10,8 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file groff-base
+  # the screen-reader test and the screenshots: AT-SPI, a window manager, import
+  python3-pyatspi at-spi2-core dbus-daemon dbus-x11 openbox imagemagick
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "BallShape.h"
+#include "FormKeyboard.h"
 #include "FormLayout.h"
 #include "FormWidgets.h"
 #include "HistoryStore.h"
@@ -50,6 +51,7 @@ frmEnterResults::frmEnterResults(AppState& state, const HistoryStore& store, Ser
     // The outer size less the tool window's title bar and borders.
     setFixedSize(Px(8640 - 90), Px(3915 - 330));
     buildControls();
+    SetTabOrderByPlace(this);
 
     // Load: nothing to store yet, the calendar on today, the focus on "Cancel".
     m_updateDB->setEnabled(false);
@@ -91,9 +93,11 @@ void frmEnterResults::buildControls()
         auto* label =
             MakeLabel(this, ballLabels[k], QStringLiteral("Ball %1").arg(k + 1), headingFont, Qt::AlignRight);
         PlaceTwips(label, balls.shapeLefts[static_cast<std::size_t>(k)], 1560, 615, 255);
+        label->setBuddy(m_boxes[static_cast<std::size_t>(k)]);
     }
     auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), headingFont, Qt::AlignHCenter);
     PlaceTwips(lb, 7800, 1560, 495, 255);
+    lb->setBuddy(m_boxes[5]);
 
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));

@@ -1,6 +1,7 @@
 #include "frmSearchResults.h"
 
 #include "BallShape.h"
+#include "FormKeyboard.h"
 #include "FormLayout.h"
 #include "FormWidgets.h"
 #include "HistoryStore.h"
@@ -29,6 +30,7 @@ frmSearchResults::frmSearchResults(const HistoryStore& store, Services services,
     // The outer size less the tool window's title bar and borders.
     setFixedSize(Px(8745 - 90), Px(5115 - 330));
     buildControls();
+    SetTabOrderByPlace(this);
 
     // Load: nothing to search yet, the calendar on today, the focus on "Cancel".
     m_searchDB->setEnabled(false);
@@ -67,6 +69,7 @@ void frmSearchResults::buildControls()
     auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true),
                          Qt::AlignHCenter);
     PlaceTwips(lb, 7800, 2580, 495, 255);
+    lb->setBuddy(m_boxes[5]);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));

@@ -59,7 +59,8 @@ QString AboutVersionText()
 QLabel* BuildBrandPanel(QFrame* frame, const BrandPanelLayout& layout, const QString& versionText)
 {
     const QFont title = FormFont(QStringLiteral("Verdana Ref"), 18, true);
-    AddPicture(frame, "imgLogo", QStringLiteral(":/lumoria/splash.svg"), layout.logo);
+    AddPicture(frame, "imgLogo", QStringLiteral(":/lumoria/splash.svg"), layout.logo)
+        ->setAccessibleName(QStringLiteral("Lumoria logo"));
     AddLabel(frame, "Label2", QStringLiteral("Lumoria"), title, layout.name);
     AddLabel(frame, "lblWarning", QStringLiteral("Quorvex"), title, layout.product,
              Qt::AlignRight | Qt::AlignVCenter);

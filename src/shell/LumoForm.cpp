@@ -1,7 +1,9 @@
 #include "LumoForm.h"
 
 #include "BallShape.h"
+#include "FormKeyboard.h"
 #include "FormLayout.h"
+#include "FormPalette.h"
 #include "FormWidgets.h"
 #include "ViewGame.h"
 
@@ -30,6 +32,19 @@ constexpr int Panel1WidthTwips = 1635;
 constexpr int Panel3WidthTwips = 1620;
 constexpr const char* BaseColumnWidths = "baseColumnWidths";
 
+QFont CaptionFont(MainCaption which)
+{
+    switch (which) {
+    case MainCaption::Label7:
+        return FormFont(QStringLiteral("Arial"), 14.25, true);
+    case MainCaption::Label8:
+        return FormFont(QStringLiteral("Arial"), 12, true);
+    case MainCaption::Games:
+        break;
+    }
+    return FormFont(QStringLiteral("Arial"), 9.75, true);
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& toolTip,
                         const QFont& font)
 {
@@ -46,6 +61,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name)
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(QStringLiteral("DoubleClick a number for more details"));
+    // A list's accessible interface does not fall back on its tool tip.
+    list->setAccessibleDescription(list->toolTip());
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setItemsExpandable(false);
@@ -86,6 +103,7 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
     if (m_settings.seedRandomFromClock)
         m_state.random.SeedFromClock();
     m_historyButton->setFocus();
+    SetTabOrderByPlace(this);
 
     adjustSize();
     CenterOnScreen(this);
@@ -179,7 +197,7 @@ void LumoForm::buildControls()
     m_logo->installEventFilter(this);
 
     m_label7 = MakeLabel(client, "Label7", QStringLiteral("Top Lumoria Numbers Picked"),
-                         FormFont(QStringLiteral("Arial"), 14.25, true));
+                         CaptionFont(MainCaption::Label7));
     PlaceTwips(m_label7, 2460, 360, 5475, 375);
 
     static constexpr int shapeLefts[] = {2880, 3660, 4440, 5220, 6000, 7080};
@@ -202,24 +220,23 @@ void LumoForm::buildControls()
         QPalette palette = ball->palette();
         palette.setColor(QPalette::WindowText, bonus ? QColor(Qt::black) : Navy());
         ball->setPalette(palette);
-        ball->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
         PlaceTwips(ball, labelLefts[k], 1260, 495, 435);
         m_balls[static_cast<std::size_t>(k)] = ball;
     }
     m_lb = MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
-    QPalette red = m_lb->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    m_lb->setPalette(red);
+    colourLabel2();
     PlaceTwips(m_lb, 7260, 1860, 435, 375);
 
     m_label8 = MakeLabel(client, "Label8", QStringLiteral("Click Load History to get started"),
-                         FormFont(QStringLiteral("Arial"), 12, true));
+                         CaptionFont(MainCaption::Label8));
     PlaceTwips(m_label8, 2820, 2400, 4635, 375);
 
     m_list1 = MakeList(client, "ListView1");
     PlaceTwips(m_list1, 2160, 2940, 2955, 1815);
     m_list2 = MakeList(client, "ListView2");
     PlaceTwips(m_list2, 5400, 2940, 3015, 1815);
+    m_list1->setAccessibleName(QStringLiteral("Numbers"));
+    m_list2->setAccessibleName(QStringLiteral("Lumo Balls"));
     for (QTreeWidget* list : {m_list1, m_list2}) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
@@ -259,8 +276,8 @@ void LumoForm::buildControls()
     m_command2 = MakeButton(client, "Command2", QStringLiteral("Exit"), QString(), sansSerif);
     PlaceTwips(m_command2, 6120, 4920, 1215, 375);
 
-    m_games = MakeLabel(client, "Games", QStringLiteral("History Games:"),
-                        FormFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    m_games = MakeLabel(client, "Games", QStringLiteral("History Games:"), CaptionFont(MainCaption::Games),
+                        Qt::AlignLeft | Qt::AlignVCenter);
     PlaceTwips(m_games, 4020, 5700, 2295, 255);
 
     connect(m_historyButton, &QPushButton::clicked, this, [this] { m_history.onHistoryClicked(); });
@@ -372,17 +389,12 @@ void LumoForm::focusCommand(MainCommand command)
 
 void LumoForm::setCaption(MainCaption which, const QString& text)
 {
-    switch (which) {
-    case MainCaption::Label7:
-        m_label7->setText(text);
-        break;
-    case MainCaption::Label8:
-        m_label8->setText(text);
-        break;
-    case MainCaption::Games:
-        m_games->setText(text);
-        break;
-    }
+    QLabel* label = which == MainCaption::Label7   ? m_label7
+                    : which == MainCaption::Label8 ? m_label8
+                                                   : m_games;
+    label->setText(text);
+    // A long caption ("Simulations: 2,100,000,001") is narrowed to fit rather than cut.
+    FitCaption(label, CaptionFont(which));
 }
 
 void LumoForm::setWindowCaption(const QString& text)
@@ -422,9 +434,28 @@ void LumoForm::fitStatusPanels()
     m_panel2->setText(m_panel2->fontMetrics().elidedText(m_statusNote, Qt::ElideMiddle, qMax(0, room)));
 }
 
+void LumoForm::colourLabel2()
+{
+    // "LB" stands on the window itself, not on a ball: red, made lighter on a
+    // dark background so that it stays readable there.
+    QPalette red = m_lb->palette();
+    red.setColor(QPalette::WindowText, IsDarkPalette(palette()) ? QColor(255, 128, 128) : QColor(Qt::red));
+    m_lb->setPalette(red);
+}
+
+void LumoForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        colourLabel2();
+    QMainWindow::changeEvent(event);
+}
+
 void LumoForm::setBallText(int index, const QString& text)
 {
-    m_balls.at(static_cast<std::size_t>(index))->setText(text);
+    QLabel* ball = m_balls.at(static_cast<std::size_t>(index));
+    ball->setText(text);
+    // A screen reader hears "Ball 1: 23"; an empty ball says nothing.
+    ball->setAccessibleName(BallAccessibleName(index, text));
 }
 
 void LumoForm::setBallVisible(int index, bool visible)

@@ -79,12 +79,14 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenu();
     void buildStatusBar();
     void fitStatusPanels();
+    void colourLabel2();
     void createListColumns();
     void exitProgram();
     void openPage(const QUrl& address);

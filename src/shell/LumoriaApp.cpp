@@ -1,5 +1,7 @@
 #include "LumoriaApp.h"
 
+#include "FormAccessible.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +20,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_simulator(
           std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
 {
+    QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
+    ReportProgramWindowsAsWindows();
+
     SimulatorController* simulator = m_simulator.get();
     QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
                      &SimulatorController::onStartClicked);

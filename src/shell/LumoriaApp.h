@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "AppState.h"
+#include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
 #include "LumoForm.h"
@@ -70,6 +71,7 @@ public:
     static LumoForm::Settings DefaultSettings();
 
 private:
+    EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
     AppState m_state;
     HistoryStore m_store;
     Services m_services;

@@ -6,35 +6,44 @@
 
 namespace lumo {
 
-MessageService::Answer QtMessageService::show(const Message& message)
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& message, QWidget* parent)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(message.title);
-    box.setText(message.text);
+    using Icon = MessageService::Icon;
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(message.title);
+    box->setText(message.text);
     switch (message.icon) {
     case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     case Icon::Information:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case Icon::Critical:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case Icon::Question:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     }
-    if (message.buttons == Buttons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    if (message.buttons == MessageService::Buttons::YesNo) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    return box;
+}
+
+MessageService::Answer QtMessageService::show(const Message& message)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, m_parent);
+    const int pressed = box->exec();
+    if (message.buttons == Buttons::YesNo)
+        return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
     return Answer::Ok;
 }
 

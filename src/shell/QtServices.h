@@ -4,8 +4,16 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+
+class QMessageBox;
 
 namespace lumo {
+
+// The box QtMessageService shows for message: its title, text (what a screen
+// reader reads out), icon and buttons.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& message,
+                                            QWidget* parent = nullptr);
 
 // Message boxes shown with QMessageBox over the given window.
 class QtMessageService final : public MessageService

@@ -1,6 +1,7 @@
 #include "frmCLQ_About.h"
 
 #include "BrandPanel.h"
+#include "FormKeyboard.h"
 #include "FormLayout.h"
 
 #include <QFrame>
@@ -43,6 +44,7 @@ frmCLQ_About::frmCLQ_About(QWidget* parent)
     PlaceTwips(close, 5880, 2760, 1035, 375);
     close->raise();
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    SetTabOrderByPlace(this);
 
     CenterOnScreen(this);
 }

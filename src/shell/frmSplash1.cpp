@@ -11,6 +11,8 @@ namespace lumo {
 frmSplash1::frmSplash1(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash1"));
+    // The window has no caption; a screen reader names it after the program.
+    setAccessibleName(ApplicationTitle());
     setFont(FormFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(Px(7380), Px(2235));
     setAutoFillBackground(true);
@@ -43,6 +45,16 @@ frmSplash1::frmSplash1(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     m_timer->start();
 }
 
+void frmSplash1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Window managers give no focus to a splash window, so a key pressed on it
+    // would go nowhere: it takes the keyboard for the few seconds it is up.
+    raise();
+    activateWindow();
+    grabKeyboard();
+}
+
 void frmSplash1::keyPressEvent(QKeyEvent* event)
 {
     // Any key that types something, Enter and Esc included.
@@ -69,6 +81,7 @@ void frmSplash1::finish()
     if (m_finished)
         return;
     m_finished = true;
+    releaseKeyboard();
     Q_EMIT showMainWindow();
     hide();
 }

@@ -1,11 +1,13 @@
 // Lumoria: the desktop program.
 #include "AppFolders.h"
+#include "FormPalette.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "SoundPlayer.h"
 #include "frmSplash1.h"
 
 #include <QApplication>
+#include <QStyle>
 
 int main(int argc, char* argv[])
 {
@@ -20,6 +22,10 @@ int main(int argc, char* argv[])
     // starts elsewhere and uses the user's data folder, set up on first start.
     const lumo::HistoryFolder history = lumo::ChooseHistoryFolder();
 
+    if (lumo::WantsDarkFusionPalette(QApplication::style()->name(), qEnvironmentVariable("GTK_THEME"),
+                                     QApplication::palette()))
+        QApplication::setPalette(lumo::DarkFusionPalette());
+
     lumo::SystemClock clock;
     lumo::QtMessageService messages;
     lumo::DesktopBrowser browser;
@@ -32,8 +38,12 @@ int main(int argc, char* argv[])
 
     // The splash comes first; it asks for the main window once and stays hidden.
     lumo::frmSplash1 splash;
-    QObject::connect(&splash, &lumo::frmSplash1::showMainWindow, &lumoria.mainWindow(),
-                     [&lumoria] { lumoria.mainWindow().show(); });
+    QObject::connect(&splash, &lumo::frmSplash1::showMainWindow, &lumoria.mainWindow(), [&lumoria] {
+        lumo::LumoForm& window = lumoria.mainWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     splash.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "ViewGame.h"
 
+#include "FormKeyboard.h"
 #include "FormLayout.h"
 #include "FormWidgets.h"
 
@@ -30,11 +31,13 @@ ViewGame::ViewGame(QWidget* parent)
     auto* lb =
         MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true));
     PlaceTwips(lb, 4680, 1680, 495, 255);
+    lb->setBuddy(m_balls[5]);
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command1"));
     PlaceTwips(close, 2340, 2040, 975, 315);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    SetTabOrderByPlace(this);
 }
 
 void ViewGame::showDrawing(const DrawingRecord& drawing, const QString& heading)

@@ -31,6 +31,34 @@ void FitToWidth(QLabel* label)
     label->setFont(font);
 }
 
+void FitCaption(QLabel* label, const QFont& font)
+{
+    // A little room is kept at the right: scaled screens lay text out a
+    // fraction of a pixel differently from the metrics measured here.
+    const qreal room = label->contentsRect().width() - 2 * label->margin() - 3;
+    auto fits = [&](const QFont& candidate) {
+        return QFontMetricsF(candidate, label).horizontalAdvance(label->text()) <= room;
+    };
+    QFont fitted = font;
+    for (int stretch = QFont::Unstretched - 2; !fits(fitted) && stretch >= QFont::Condensed; stretch -= 2)
+        fitted.setStretch(stretch);
+    while (!fits(fitted) && fitted.pointSizeF() > 6.0)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
+    label->setFont(fitted);
+}
+
+QString BallName(int index)
+{
+    return index == 5 ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(index + 1);
+}
+
+QString BallAccessibleName(int index, const QString& number)
+{
+    if (number.isEmpty())
+        return QString();
+    return BallName(index) + QStringLiteral(": ") + number;
+}
+
 std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layout, bool readOnly)
 {
     std::array<QLineEdit*, 6> boxes{};
@@ -54,11 +82,22 @@ std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layo
         box->setMaxLength(2);
         box->setFont(ballFont);
         box->setTextMargins(0, 0, 0, 0);
+        // The box lets its circle's fill show through: an opaque box would cover
+        // the circle's ring where their corners meet, as they do on scaled screens.
         QPalette palette = box->palette();
         palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
-        palette.setColor(QPalette::Base, bonus ? LightYellow() : QColor(Qt::white));
+        palette.setColor(QPalette::Base, Qt::transparent);
         box->setPalette(palette);
-        box->setAccessibleName(bonus ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(k + 1));
+        box->setAccessibleName(BallName(k));
+        if (readOnly) {
+            // A box that only shows a drawing says its number with its name;
+            // "?" (nothing found yet) leaves the plain name.
+            QObject::connect(box, &QLineEdit::textChanged, box, [box, k](const QString& text) {
+                bool number = false;
+                text.toInt(&number);
+                box->setAccessibleName(number ? BallAccessibleName(k, text) : BallName(k));
+            });
+        }
         PlaceTwips(box, layout.boxLefts[index], layout.boxTop, 495, k == 0 ? 405 : 435);
         boxes[index] = box;
     }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -272,6 +273,35 @@ void TestAppendCrash::readsAfterAWriterWasKilled()
     journal.close();
 
     HistoryStore store = HistoryStore::forFile(database);
+    {
+        // The journal cannot be rolled back while the folder is read-only: the
+        // reads fail with a message that says what is needed, and change nothing.
+        const QString folder = temp.path();
+        const bool immutable =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+        if (!immutable)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        const auto restore = qScopeGuard([&] {
+            if (immutable)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly)) {
+            const auto refusedRead = store.ReadDrawings();
+            const auto refusedFind = store.FindDrawing(QDate(2001, 1, 2));
+            QVERIFY(!refusedRead.ok());
+            QVERIFY(!refusedFind.ok());
+            for (const QString& message : {refusedRead.error(), refusedFind.error()}) {
+                QVERIFY2(message.contains(QLatin1String("interrupted")), qPrintable(message));
+                QVERIFY2(message.contains(QLatin1String("write access")), qPrintable(message));
+            }
+            QVERIFY(QFile::exists(database + QStringLiteral("-journal")));
+        } else {
+            probe.remove();
+            qWarning("The folder could not be made read-only; the refused reads were not tried.");
+        }
+    }
     const auto found = store.FindDrawing(QDate(2001, 1, 2));
     const auto rows = store.ReadDrawings();
     QVERIFY2(rows.ok(), qPrintable(rows.error()));

@@ -42,6 +42,8 @@ void TestSplashAbout::splashShowsTheMainWindowOnce()
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QVERIFY(splash.isTimerActive());
+    // A window manager gives a splash no focus: it holds the keyboard itself.
+    QCOMPARE(QWidget::keyboardGrabber(), &splash);
 
     auto* timer = splash.findChild<QTimer*>(QStringLiteral("Timer1"));
     QVERIFY(timer);
@@ -61,6 +63,7 @@ void TestSplashAbout::splashShowsTheMainWindowOnce()
     QCOMPARE(shown, 1);
     QVERIFY(!splash.isVisible());
     QVERIFY(!splash.isTimerActive());
+    QCOMPARE(QWidget::keyboardGrabber(), nullptr);
     // Nothing that comes later shows it a second time.
     QTest::keyClick(&splash, Qt::Key_B);
     QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("Frame1")), Qt::LeftButton, {}, QPoint(3, 3));

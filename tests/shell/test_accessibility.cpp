@@ -1,0 +1,362 @@
+// What a screen reader is told, read through Qt's accessibility interfaces
+// (the ones the AT-SPI bridge serves): the balls after a load and while a pick
+// is revealed, the captions, status bar and list rows, the simulator count,
+// the drawing boxes of the other windows and the message boxes. That the
+// bridge passes changes on is checked against the running program by
+// atspi_main_window.py.
+#include "FormWidgets.h"
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "QtServices.h"
+#include "RecordingPacer.h"
+#include "TestServices.h"
+#include "frmSplash1.h"
+
+#include <QAccessible>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace lumo;
+using lumo::test::Drawing;
+
+namespace {
+
+QList<DrawingRecord> FixtureDrawings()
+{
+    return {
+        Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+        Drawing(QDate(2005, 1, 11), 6, 7, 8, 9, 10, 8),
+        Drawing(QDate(2005, 1, 14), 5, 6, 7, 8, 9, 7),
+        Drawing(QDate(2005, 1, 18), 10, 5, 1, 2, 3, 7),
+    };
+}
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface)
+        qFatal("%s has no accessible interface", qPrintable(object->objectName()));
+    return iface;
+}
+
+QString Name(QObject* object)
+{
+    return Accessible(object)->text(QAccessible::Name);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void ballsSayTheirNumbersAfterALoad();
+    void revealNamesEachBallAsItShows_data();
+    void revealNamesEachBallAsItShows();
+    void captionsStatusAndListRowsAreRead();
+    void simulatorCountIsReadWhole();
+    void viewerAndSearchBoxesSayTheirBalls();
+    void entryBoxesAreLabelledByTheirCaptions();
+    void everyWindowIsAWindowNamedByItsTitle();
+    void messageBoxSaysItsMessage_data();
+    void messageBoxSaysItsMessage();
+
+private:
+    LumoForm& form() { return m_app->mainWindow(); }
+    template <typename T> T* child(QWidget* window, const QString& name) const
+    {
+        T* widget = window->findChild<T*>(name);
+        if (!widget)
+            qFatal("no child named %s", qPrintable(name));
+        return widget;
+    }
+    QLabel* ball(int k) { return child<QLabel>(&form(), QStringLiteral("Label1_%1").arg(k)); }
+    void clickHistory()
+    {
+        QTest::mouseClick(child<QPushButton>(&form(), QStringLiteral("History")), Qt::LeftButton);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    test::RecordingPacer m_pacer;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestAccessibility::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    m_services = std::make_unique<test::TestServices>();
+    m_services->clock.setToday(QDate(2005, 6, 16));
+    LumoForm::Settings settings;
+    settings.seedRandomFromClock = false;
+    LumoriaApp::Overrides overrides;
+    overrides.pacer = &m_pacer;
+    m_pacer = {};
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+}
+
+void TestAccessibility::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+void TestAccessibility::ballsSayTheirNumbersAfterALoad()
+{
+    // Empty balls say nothing.
+    for (int k = 0; k < 6; ++k) {
+        QCOMPARE(Name(ball(k)), QString());
+        QCOMPARE(Accessible(ball(k))->role(), QAccessible::StaticText);
+    }
+
+    clickHistory();
+    // 5 and the Lumo Ball 7 were drawn most; the other four were drawn twice.
+    QCOMPARE(Name(ball(0)), QStringLiteral("Ball 1: 5"));
+    for (int k = 1; k < 5; ++k) {
+        const QString number = ball(k)->text();
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(Name(ball(k)), QStringLiteral("Ball %1: %2").arg(k + 1).arg(number));
+    }
+    QCOMPARE(Name(ball(5)), QStringLiteral("Lumo Ball: 7"));
+}
+
+void TestAccessibility::revealNamesEachBallAsItShows_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("label7");
+    QTest::newRow("quick-pick") << QStringLiteral("QuickPick")
+                                << QStringLiteral("Here are your Quick Picks!");
+    QTest::newRow("super-pick") << QStringLiteral("SuperPick") << QStringLiteral("Here are your SuperPicks!");
+}
+
+void TestAccessibility::revealNamesEachBallAsItShows()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, label7);
+    clickHistory();
+
+    // At every hand-back to the event loop during the reveal: which balls a
+    // screen reader can see, and what they say.
+    QList<QList<QPair<bool, QString>>> steps;
+    m_pacer.duringReveal = [&] {
+        QList<QPair<bool, QString>> balls;
+        for (int k = 0; k < 6; ++k)
+            balls.append({!Accessible(ball(k))->state().invisible, Name(ball(k))});
+        steps.append(balls);
+    };
+    QTest::mouseClick(child<QPushButton>(&form(), button), Qt::LeftButton);
+
+    QCOMPARE(steps.size(), 6);
+    for (int step = 0; step < 6; ++step) {
+        for (int k = 0; k < 6; ++k) {
+            const auto& [shown, name] = steps.at(step).at(k);
+            QCOMPARE(shown, k <= step);
+            if (shown)
+                QCOMPARE(name, BallAccessibleName(k, ball(k)->text()));
+        }
+    }
+    QCOMPARE(Name(child<QLabel>(&form(), QStringLiteral("Label7"))), label7);
+}
+
+void TestAccessibility::captionsStatusAndListRowsAreRead()
+{
+    clickHistory();
+    for (const char* name : {"Label7", "Label8", "Games", "StatusBar1_Panel1", "StatusBar1_Panel3"}) {
+        auto* label = child<QLabel>(&form(), QLatin1String(name));
+        QVERIFY(!label->text().isEmpty());
+        QCOMPARE(Name(label), label->text());
+    }
+    QCOMPARE(Name(child<QLabel>(&form(), QStringLiteral("Games"))), QStringLiteral("History Games: 4"));
+    QCOMPARE(Name(child<QLabel>(&form(), QStringLiteral("StatusBar1_Panel3"))),
+             QStringLiteral("Last Game in History: 1/18/2005 "));
+
+    struct ListCase
+    {
+        const char* objectName;
+        const char* name;
+        int rows;
+    };
+    for (const ListCase& list :
+         {ListCase{"ListView1", "Numbers", 56}, ListCase{"ListView2", "Lumo Balls", 52}}) {
+        auto* tree = child<QTreeWidget>(&form(), QLatin1String(list.objectName));
+        QAccessibleInterface* iface = Accessible(tree);
+        QCOMPARE(iface->text(QAccessible::Name), QLatin1String(list.name));
+        QCOMPARE(iface->text(QAccessible::Description),
+                 QStringLiteral("DoubleClick a number for more details"));
+        QAccessibleTableInterface* table = iface->tableInterface();
+        QVERIFY(table);
+        // The rows are laid out (and so exposed) once the event loop has run.
+        QTRY_COMPARE(table->rowCount(), list.rows);
+        QCOMPARE(table->columnCount(), 3);
+        for (int row : {0, list.rows - 1}) {
+            for (int column = 0; column < 3; ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                QVERIFY(cell);
+                QCOMPARE(cell->text(QAccessible::Name), tree->topLevelItem(row)->text(column));
+            }
+        }
+    }
+    // The first row of the bonus list: 7, drawn three times, last on 1/18/2005.
+    QAccessibleTableInterface* bonus =
+        Accessible(child<QTreeWidget>(&form(), QStringLiteral("ListView2")))->tableInterface();
+    QCOMPARE(bonus->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("7"));
+    QCOMPARE(bonus->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("1/18/2005"));
+}
+
+void TestAccessibility::simulatorCountIsReadWhole()
+{
+    auto* games = child<QLabel>(&form(), QStringLiteral("Games"));
+    form().setCaption(MainCaption::Games, SimulatorController::ProgressCaption(2100000001));
+    QCOMPARE(Name(games), QStringLiteral("Simulations: 2,100,000,001"));
+}
+
+void TestAccessibility::viewerAndSearchBoxesSayTheirBalls()
+{
+    clickHistory();
+    auto* list = child<QTreeWidget>(&form(), QStringLiteral("ListView2"));
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0)); // bonus 7, last drawn 1/18/2005: 10 5 1 2 3 / 7
+    QTest::keyClick(list, Qt::Key_Return);
+    ViewGame* viewer = form().drawingViewer();
+    QVERIFY(viewer);
+    const QStringList expected{QStringLiteral("Ball 1: 10"), QStringLiteral("Ball 2: 5"),
+                               QStringLiteral("Ball 3: 1"),  QStringLiteral("Ball 4: 2"),
+                               QStringLiteral("Ball 5: 3"),  QStringLiteral("Lumo Ball: 7")};
+    for (int k = 0; k < 6; ++k) {
+        auto* box = child<QLineEdit>(viewer, QStringLiteral("Text%1").arg(k + 1));
+        QCOMPARE(Name(box), expected.at(k));
+        QCOMPARE(Accessible(box)->text(QAccessible::Value), box->text());
+    }
+
+    // The search window: plain ball names on "?", the numbers once a drawing is found.
+    m_app->showSearch();
+    frmSearchResults* search = m_app->searchWindow();
+    QVERIFY(search);
+    auto* text1 = child<QLineEdit>(search, QStringLiteral("Text1"));
+    QCOMPARE(Name(text1), QStringLiteral("Ball 1"));
+    QCOMPARE(Accessible(text1)->text(QAccessible::Value), QStringLiteral("?"));
+    auto* calendar = child<QCalendarWidget>(search, QStringLiteral("MonthView1"));
+    calendar->setSelectedDate(QDate(2005, 1, 11));
+    Q_EMIT calendar->clicked(QDate(2005, 1, 11));
+    QTest::mouseClick(child<QPushButton>(search, QStringLiteral("SearchDB")), Qt::LeftButton);
+    QCOMPARE(Name(text1), QStringLiteral("Ball 1: 6"));
+    QCOMPARE(Name(child<QLineEdit>(search, QStringLiteral("Text6"))), QStringLiteral("Lumo Ball: 8"));
+    QVERIFY(m_services->messages.shown.isEmpty());
+}
+
+void TestAccessibility::entryBoxesAreLabelledByTheirCaptions()
+{
+    m_app->showEnterResults();
+    frmEnterResults* entry = m_app->enterResultsWindow();
+    QVERIFY(entry);
+    const QStringList captions{QStringLiteral("Label3"),  QStringLiteral("Label4"),
+                               QStringLiteral("Label5"),  QStringLiteral("Label10"),
+                               QStringLiteral("Label11"), QStringLiteral("Label8")};
+    for (int k = 0; k < 6; ++k) {
+        auto* box = child<QLineEdit>(entry, QStringLiteral("Text%1").arg(k + 1));
+        QAccessibleInterface* iface = Accessible(box);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), BallName(k));
+        const auto labels = iface->relations(QAccessible::Label);
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [&](const auto& relation) {
+                                 return relation.first->object() == child<QLabel>(entry, captions.at(k));
+                             }),
+                 qPrintable(box->objectName()));
+    }
+    // What is typed is the box's value; its name stays the ball's.
+    auto* text2 = child<QLineEdit>(entry, QStringLiteral("Text2"));
+    QTest::mouseClick(text2, Qt::LeftButton); // a click empties the box
+    QTest::keyClicks(text2, QStringLiteral("23"));
+    QCOMPARE(Accessible(text2)->text(QAccessible::Value), QStringLiteral("23"));
+    QCOMPARE(Name(text2), QStringLiteral("Ball 2"));
+}
+
+void TestAccessibility::everyWindowIsAWindowNamedByItsTitle()
+{
+    frmSplash1 splash;
+    m_app->showAbout();
+    m_app->showEnterResults();
+    m_app->showSearch();
+    clickHistory();
+    auto* list = child<QTreeWidget>(&form(), QStringLiteral("ListView1"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(form().drawingViewer());
+
+    const QList<QPair<QWidget*, QString>> windows{
+        {&form(), QStringLiteral("Lumoria - Results thru 1/18/2005")},
+        {&splash, QStringLiteral("Lumoria")}, // no caption: named after the program
+        {m_app->aboutWindow(), QStringLiteral("About The CT Lottery Quorvex")},
+        {m_app->enterResultsWindow(), QStringLiteral("Enter Drawing Results - Lumoria")},
+        {m_app->searchWindow(), QStringLiteral("Search History for Winners by Date")},
+        {form().drawingViewer(), QStringLiteral("Drawing Results")},
+    };
+    for (const auto& [window, title] : windows) {
+        QVERIFY(window);
+        QCOMPARE(Accessible(window)->role(), QAccessible::Window);
+        QCOMPARE(Name(window), title);
+    }
+    QCOMPARE(Name(splash.findChild<QLabel*>(QStringLiteral("imgLogo"))), QStringLiteral("Lumoria logo"));
+    QCOMPARE(Name(child<QLabel>(&form(), QStringLiteral("Image1"))), QStringLiteral("Lumoria Home Page"));
+}
+
+void TestAccessibility::messageBoxSaysItsMessage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageService::Icon>("icon");
+    QTest::addColumn<MessageService::Buttons>("buttons");
+    QTest::addColumn<QStringList>("buttonNames");
+    using Icon = MessageService::Icon;
+    using Buttons = MessageService::Buttons;
+    QTest::newRow("ok-no-icon") << QStringLiteral("Game date not found!") << Icon::None << Buttons::Ok
+                                << QStringList{QStringLiteral("OK")};
+    QTest::newRow("warning-trailing-blanks")
+        << QStringLiteral("That LumoBall has never won!  ") << Icon::Warning << Buttons::Ok
+        << QStringList{QStringLiteral("OK")};
+    QTest::newRow("yes-no-two-lines")
+        << QStringLiteral("The drawing was stored.\nEnter another drawing?") << Icon::None << Buttons::YesNo
+        << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+}
+
+void TestAccessibility::messageBoxSaysItsMessage()
+{
+    QFETCH(QString, text);
+    QFETCH(MessageService::Icon, icon);
+    QFETCH(MessageService::Buttons, buttons);
+    QFETCH(QStringList, buttonNames);
+
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox({text, icon, buttons}, &form());
+    QAccessibleInterface* iface = Accessible(box.get());
+    QCOMPARE(iface->role(), QAccessible::AlertMessage);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Lumoria"));
+    QCOMPARE(iface->text(QAccessible::Value), text);
+
+    QStringList found;
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        QAccessibleInterface* buttonIface = Accessible(button);
+        if (buttonIface->role() == QAccessible::Button)
+            found.append(buttonIface->text(QAccessible::Name));
+    }
+    found.sort();
+    buttonNames.sort();
+    QCOMPARE(found, buttonNames);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"

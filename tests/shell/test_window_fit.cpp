@@ -1,0 +1,408 @@
+// Every window's texts fit their controls and stay readable: the captions of
+// every view (the simulator's ten-digit count among them), every label,
+// button, frame title, list cell and ball box of each window, with the light
+// palette and with a dark Fusion palette. CTest runs this at scale factors 1,
+// 1.5 and 2 (QT_SCALE_FACTOR). With LUMORIA_GRAB_DIR set, it also saves a
+// picture of each window it checked there.
+#include "BallShape.h"
+#include "FormLayout.h"
+#include "FormPalette.h"
+#include "FormWidgets.h"
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "RecordingPacer.h"
+#include "TestServices.h"
+#include "frmSplash1.h"
+
+#include <QCalendarWidget>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <cmath>
+#include <memory>
+
+using namespace lumo;
+using lumo::test::Drawing;
+
+namespace {
+
+double Luminance(const QColor& color)
+{
+    auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The ball circle a control stands on, if any.
+const BallShape* ShapeUnder(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    const QPoint centre = widget->geometry().center();
+    for (const BallShape* shape : parent->findChildren<BallShape*>(Qt::FindDirectChildrenOnly)) {
+        if (shape->isVisibleTo(parent) && shape->geometry().contains(centre))
+            return shape;
+    }
+    return nullptr;
+}
+
+QColor BackgroundOf(const QWidget* widget, QPalette::ColorRole ownRole)
+{
+    if (const BallShape* shape = ShapeUnder(widget); shape && !widget->autoFillBackground()) {
+        const QColor own = widget->palette().color(ownRole);
+        if (ownRole == QPalette::Window || own.alpha() == 0)
+            return shape->fill();
+    }
+    return widget->palette().color(ownRole);
+}
+
+struct Problem
+{
+    QString where;
+    QString what;
+};
+
+// Every text of the window that is cut off or too faint to read.
+QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
+{
+    QList<Problem> problems;
+    auto report = [&](const QWidget* widget, const QString& what) {
+        problems.append({window->objectName() + QLatin1Char('/') + widget->objectName(), what});
+    };
+
+    // Nothing a window shows may stick out of it.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->isWindow() || widget->inherits("QMenu"))
+            continue;
+        const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (!window->rect().contains(place))
+            report(widget, QStringLiteral("stands at %1,%2 %3x%4, outside the window")
+                               .arg(place.x())
+                               .arg(place.y())
+                               .arg(place.width())
+                               .arg(place.height()));
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->wordWrap())
+            continue;
+        const QFontMetricsF metrics(label->font(), label);
+        const QRect room = label->contentsRect();
+        const double width = metrics.horizontalAdvance(label->text());
+        if (width > room.width() + 0.5)
+            report(label, QStringLiteral("text %1 px wide in %2 px").arg(width).arg(room.width()));
+        if (metrics.ascent() + metrics.descent() > room.height() + 1)
+            report(label,
+                   QStringLiteral("text %1 px high in %2 px").arg(metrics.height()).arg(room.height()));
+        const double contrast =
+            Contrast(label->palette().color(label->foregroundRole()), BackgroundOf(label, QPalette::Window));
+        if (contrast < minimumContrast)
+            report(label, QStringLiteral("contrast %1:1").arg(contrast, 0, 'f', 2));
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(window))
+            continue;
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const double width = QFontMetricsF(button->font(), button).horizontalAdvance(button->text());
+        if (width + margin > button->width())
+            report(button,
+                   QStringLiteral("caption %1 px wide in %2 px").arg(width + margin).arg(button->width()));
+    }
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+        const double width = QFontMetricsF(frame->font(), frame).horizontalAdvance(frame->title());
+        if (width > frame->width())
+            report(frame, QStringLiteral("title %1 px wide in %2 px").arg(width).arg(frame->width()));
+    }
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (!box->isVisibleTo(window) || box->parentWidget()->inherits("QAbstractSpinBox"))
+            continue;
+        const QFontMetricsF metrics(box->font(), box);
+        if (metrics.horizontalAdvance(QStringLiteral("56")) > box->width())
+            report(box, QStringLiteral("two digits do not fit %1 px").arg(box->width()));
+        const double contrast =
+            Contrast(box->palette().color(QPalette::Text), BackgroundOf(box, QPalette::Base));
+        if (contrast < minimumContrast)
+            report(box, QStringLiteral("contrast %1:1").arg(contrast, 0, 'f', 2));
+    }
+    for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
+        const QFontMetricsF metrics(list->font(), list);
+        const QHeaderView* header = list->header();
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const int room =
+                list->columnWidth(column) - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            if (metrics.horizontalAdvance(list->headerItem()->text(column)) > room)
+                report(list, QStringLiteral("header %1 cut").arg(list->headerItem()->text(column)));
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(column);
+                if (metrics.horizontalAdvance(text) > list->columnWidth(column) - 4)
+                    report(list, QStringLiteral("cell \"%1\" cut in column %2").arg(text).arg(column));
+            }
+        }
+    }
+    return problems;
+}
+
+QList<DrawingRecord> FixtureDrawings()
+{
+    return {
+        Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+        Drawing(QDate(2005, 1, 11), 6, 7, 8, 9, 10, 8),
+        Drawing(QDate(2005, 11, 18), 56, 55, 54, 53, 52, 52),
+    };
+}
+
+} // namespace
+
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void captionsFitTheirLabels_data();
+    void captionsFitTheirLabels();
+    void everyWindowFitsAndReads_data();
+    void everyWindowFitsAndReads();
+    void ballsKeepTheirColoursOnADarkPalette();
+    void darkPaletteOnlyWhenAskedFor_data();
+    void darkPaletteOnlyWhenAskedFor();
+
+private:
+    void makeApp(bool dark);
+    void grab(QWidget* window, const QString& name);
+    LumoForm& form() { return m_app->mainWindow(); }
+
+    QPalette m_startPalette;
+    QString m_startStyle;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    test::RecordingPacer m_pacer;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestWindowFit::init()
+{
+    m_startPalette = QApplication::palette();
+    m_startStyle = QApplication::style()->name();
+}
+
+void TestWindowFit::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+    QApplication::setStyle(m_startStyle);
+    QApplication::setPalette(m_startPalette);
+}
+
+void TestWindowFit::makeApp(bool dark)
+{
+    if (dark) {
+        QApplication::setStyle(QStringLiteral("fusion"));
+        QApplication::setPalette(DarkFusionPalette());
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    m_services = std::make_unique<test::TestServices>();
+    m_services->clock.setToday(QDate(2005, 12, 1));
+    LumoForm::Settings settings;
+    settings.seedRandomFromClock = false;
+    LumoriaApp::Overrides overrides;
+    overrides.pacer = &m_pacer;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+}
+
+void TestWindowFit::grab(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("LUMORIA_GRAB_DIR");
+    if (folder.isEmpty())
+        return;
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(QStringLiteral("grab-x%1-%2.png").arg(scale, name)));
+}
+
+void TestWindowFit::captionsFitTheirLabels_data()
+{
+    QTest::addColumn<MainCaption>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("games-simulations-maximum")
+        << MainCaption::Games << SimulatorController::ProgressCaption(2100000001);
+    QTest::newRow("games-simulations-short")
+        << MainCaption::Games << SimulatorController::ProgressCaption(1000);
+    QTest::newRow("games-history") << MainCaption::Games << QStringLiteral("History Games: 3159");
+    QTest::newRow("games-game-number") << MainCaption::Games << QStringLiteral("Game #:");
+    QTest::newRow("games-super-pick") << MainCaption::Games << QStringLiteral("       Super Pick");
+    for (const char* text :
+         {"Top Lumoria Numbers Picked", "Top Previous Lumoria Winners", "Numbers and LB Most Overdue",
+          "Here are your Quick Picks!", "Here are your SuperPicks!", "Top Numbers from Simulated Games"})
+        QTest::newRow(qPrintable(QStringLiteral("label7 %1").arg(QLatin1String(text))))
+            << MainCaption::Label7 << QString::fromLatin1(text);
+    for (const char* text :
+         {"Click Load History to get started", "Previous Winners by Most Picked", "Overdue Numbers History",
+          "Quick Pick Numbers History", "SuperPick Numbers History", "Numbers sorted by most picked"})
+        QTest::newRow(qPrintable(QStringLiteral("label8 %1").arg(QLatin1String(text))))
+            << MainCaption::Label8 << QString::fromLatin1(text);
+}
+
+void TestWindowFit::captionsFitTheirLabels()
+{
+    QFETCH(MainCaption, caption);
+    QFETCH(QString, text);
+    makeApp(false);
+    const char* name = caption == MainCaption::Label7   ? "Label7"
+                       : caption == MainCaption::Label8 ? "Label8"
+                                                        : "Games";
+    auto* label = form().findChild<QLabel*>(QLatin1String(name));
+    QVERIFY(label);
+    const QRect before = label->geometry();
+    const QFont startFont = label->font();
+
+    form().setCaption(caption, text);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->geometry(), before); // the place stays as it is
+    const double width = QFontMetricsF(label->font(), label).horizontalAdvance(text);
+    QVERIFY2(width <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px in %2 px").arg(width).arg(label->contentsRect().width())));
+    // It fits by narrower letters, not smaller ones.
+    QCOMPARE(label->font().pointSizeF(), startFont.pointSizeF());
+    QCOMPARE(label->font().bold(), startFont.bold());
+    QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(startFont).family());
+
+    // A short caption after a long one gets the full-width letters back.
+    form().setCaption(caption, QStringLiteral("Game #:"));
+    QCOMPARE(label->font().stretch(), startFont.stretch());
+    if (caption == MainCaption::Games && text.size() > 20) {
+        form().setCaption(caption, text);
+        grab(&form(), QStringLiteral("simulations"));
+    }
+}
+
+void TestWindowFit::everyWindowFitsAndReads_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<double>("minimumContrast");
+    // The light palette keeps the red "LB" it was drawn with (3.5:1 on grey);
+    // on the dark one every text reaches the usual 4.5:1.
+    QTest::newRow("light") << false << 3.0;
+    QTest::newRow("dark") << true << 4.5;
+}
+
+void TestWindowFit::everyWindowFitsAndReads()
+{
+    QFETCH(bool, dark);
+    QFETCH(double, minimumContrast);
+    makeApp(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    QList<Problem> problems;
+    auto check = [&](QWidget* window, const QString& name) {
+        QVERIFY(window);
+        QCoreApplication::processEvents(); // pending layouts, as before any painting
+        problems += CheckWindow(window, minimumContrast);
+        grab(window, look + QLatin1Char('-') + name);
+    };
+
+    check(&form(), QStringLiteral("start"));
+    QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
+    check(&form(), QStringLiteral("history"));
+    form().setCaption(MainCaption::Games, SimulatorController::ProgressCaption(2100000001));
+    check(&form(), QStringLiteral("simulations"));
+    QTest::mouseClick(form().commandButton(MainCommand::QuickPick), Qt::LeftButton);
+    check(&form(), QStringLiteral("quick-pick"));
+
+    QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
+    auto* list = form().findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    check(form().drawingViewer(), QStringLiteral("viewer"));
+
+    m_app->showEnterResults();
+    check(m_app->enterResultsWindow(), QStringLiteral("enter-results"));
+    m_app->showSearch();
+    frmSearchResults* search = m_app->searchWindow();
+    auto* calendar = search->findChild<QCalendarWidget*>(QStringLiteral("MonthView1"));
+    calendar->setSelectedDate(QDate(2005, 11, 18));
+    Q_EMIT calendar->clicked(QDate(2005, 11, 18));
+    QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("SearchDB")), Qt::LeftButton);
+    check(search, QStringLiteral("search"));
+    m_app->showAbout();
+    check(m_app->aboutWindow(), QStringLiteral("about"));
+    frmSplash1 splash;
+    check(&splash, QStringLiteral("splash"));
+
+    QVERIFY(m_services->messages.shown.isEmpty());
+    for (const Problem& problem : problems)
+        qWarning("%s: %s", qPrintable(problem.where), qPrintable(problem.what));
+    QCOMPARE(problems.size(), 0);
+}
+
+void TestWindowFit::ballsKeepTheirColoursOnADarkPalette()
+{
+    makeApp(true);
+    QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
+    for (int k = 0; k < 6; ++k) {
+        auto* ball = form().findChild<QLabel*>(QStringLiteral("Label1_%1").arg(k));
+        QCOMPARE(ball->palette().color(QPalette::WindowText), k == 5 ? QColor(Qt::black) : Navy());
+        const BallShape* shape = ShapeUnder(ball);
+        QVERIFY(shape);
+        QCOMPARE(shape->fill(), k == 5 ? LightYellow() : QColor(Qt::white));
+    }
+    m_app->showSearch();
+    for (int k = 1; k <= 6; ++k) {
+        auto* box = m_app->searchWindow()->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(k));
+        QCOMPARE(box->palette().color(QPalette::Text), k == 6 ? QColor(Qt::black) : Navy());
+        QCOMPARE(BackgroundOf(box, QPalette::Base), k == 6 ? LightYellow() : QColor(Qt::white));
+    }
+}
+
+void TestWindowFit::darkPaletteOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("gtkTheme");
+    QTest::addColumn<bool>("alreadyDark");
+    QTest::addColumn<bool>("wanted");
+    QTest::newRow("fusion-dark-theme")
+        << QStringLiteral("Fusion") << QStringLiteral("Adwaita:dark") << false << true;
+    QTest::newRow("fusion-light-theme")
+        << QStringLiteral("fusion") << QStringLiteral("Adwaita") << false << false;
+    QTest::newRow("fusion-no-theme") << QStringLiteral("fusion") << QString() << false << false;
+    QTest::newRow("other-style-dark-theme")
+        << QStringLiteral("Windows") << QStringLiteral("Adwaita:dark") << false << false;
+    QTest::newRow("palette-already-dark")
+        << QStringLiteral("fusion") << QStringLiteral("Adwaita:dark") << true << false;
+}
+
+void TestWindowFit::darkPaletteOnlyWhenAskedFor()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, gtkTheme);
+    QFETCH(bool, alreadyDark);
+    QFETCH(bool, wanted);
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    QCOMPARE(WantsDarkFusionPalette(style, gtkTheme, alreadyDark ? DarkFusionPalette() : light), wanted);
+    QVERIFY(IsDarkPalette(DarkFusionPalette()));
+    QVERIFY(!IsDarkPalette(light));
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "test_window_fit.moc"
