@@ -152,7 +152,8 @@ void LumoForm::buildMenu()
     m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 
     // Shortcuts work from anywhere in the window, menus open or not.
-    for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
+    for (QAction* action :
+         {m_printAction, m_importAction, exitAction, m_searchAction, helpAction, m_aboutAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
