@@ -8,6 +8,8 @@ namespace lumo::cli {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitError = 2;
+// import: lines were refused and nothing was stored; check: problems were found.
+inline constexpr int ExitRefused = 1;
 // The command ran, but what it printed could not be written (a full disk, a
 // closed standard output): whatever it did, such as storing a drawing, is done.
 inline constexpr int ExitOutputLost = 3;
@@ -22,5 +24,9 @@ int RunAddCommand(const QStringList& arguments);
 int RunFairnessCommand(const QStringList& arguments);
 int RunTicketCommand(const QStringList& arguments);
 int RunBacktestCommand(const QStringList& arguments);
+int RunImportCommand(const QStringList& arguments);
+int RunExportCommand(const QStringList& arguments);
+int RunCheckCommand(const QStringList& arguments);
+int RunUndoCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

@@ -7,15 +7,19 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -99,20 +103,19 @@ private:
 };
 
 // "YYYY-MM-DD" (and anything after it, such as a time of day) read without the
-// general date parser, which would dominate the time of a history load.
-QDate isoDate(const QVariant& value)
+// general date parser, which would dominate the time of a history load. Char is
+// a UTF-16 or UTF-8 code unit: the text comes from Qt or from SQLite itself.
+template <typename Char> QDate isoDateOf(const Char* text, qsizetype size)
 {
-    const QString text = value.toString();
-    const QStringView view(text);
-    if (view.size() < 10 || view[4] != QLatin1Char('-') || view[7] != QLatin1Char('-'))
+    if (!text || size < 10 || text[4] != Char('-') || text[7] != Char('-'))
         return QDate();
     auto digits = [&](qsizetype from, qsizetype count) {
         int number = 0;
         for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = view[i].unicode();
-            if (c < u'0' || c > u'9')
+            const auto c = text[i];
+            if (c < Char('0') || c > Char('9'))
                 return -1;
-            number = number * 10 + (c - u'0');
+            number = number * 10 + int(c - Char('0'));
         }
         return number;
     };
@@ -122,39 +125,94 @@ QDate isoDate(const QVariant& value)
     return QDate(year, month, day); // invalid when the numbers name no day
 }
 
-// A ball value as stored. A whole number beyond int reads as INT_MAX (outside
-// every range); NULL, text that is no whole number and fractions such as 1.5
-// read as NotAWholeValue, never rounded or defaulted into a ball.
+QDate isoDate(const QVariant& value)
+{
+    const QString text = value.toString();
+    return isoDateOf(text.utf16(), text.size());
+}
+
+// "YYYY-MM-DD" without the general formatter, which would dominate the time of
+// storing a large import.
+QString isoDateText(QDate date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+// A ball value as stored, by its storage class. A whole number beyond int reads
+// as INT_MAX (outside every range); NULL, text that is no whole number and
+// fractions such as 1.5 read as NotAWholeValue, never rounded or defaulted into
+// a ball.
+int ballFromInteger(qlonglong number)
+{
+    if (number < std::numeric_limits<int>::min() + 1 || number > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(number);
+}
+
+int ballFromReal(double number)
+{
+    if (!std::isfinite(number) || std::trunc(number) != number)
+        return NotAWholeValue;
+    return std::abs(number) < 1e15 ? ballFromInteger(static_cast<qlonglong>(number))
+                                   : std::numeric_limits<int>::max();
+}
+
+int ballFromText(const QString& text)
+{
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    // toLongLong takes surrounding blanks; a stored " 7" is not a number.
+    if (!ok || text.trimmed() != text)
+        return NotAWholeValue;
+    return ballFromInteger(number);
+}
+
 int ballValue(const QVariant& value)
 {
-    const auto clamp = [](qlonglong number) {
-        if (number < std::numeric_limits<int>::min() + 1 || number > std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-        return static_cast<int>(number);
-    };
     switch (value.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
-        return clamp(value.toLongLong());
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || std::trunc(number) != number)
-            return NotAWholeValue;
-        return std::abs(number) < 1e15 ? clamp(static_cast<qlonglong>(number))
-                                       : std::numeric_limits<int>::max();
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const QString text = value.toString();
-        const qlonglong number = text.toLongLong(&ok);
-        // toLongLong takes surrounding blanks; a stored " 7" is not a number.
-        if (!ok || text.trimmed() != text)
-            return NotAWholeValue;
-        return clamp(number);
-    }
+        return ballFromInteger(value.toLongLong());
+    case QMetaType::Double:
+        return ballFromReal(value.toDouble());
+    case QMetaType::QString:
+        return ballFromText(value.toString());
     default:
         return NotAWholeValue;
     }
+}
+
+// The same for a column of a row SQLite has just stepped to.
+int ballValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return ballFromInteger(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return ballFromReal(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return ballFromText(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    default: // NULL, BLOB
+        return NotAWholeValue;
+    }
+}
+
+DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first)
+{
+    DrawingRecord record;
+    const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
+    record.GameDate = isoDateOf(date, date ? sqlite3_column_bytes(statement, first) : 0);
+    record.Ball1 = ballValue(statement, first + 1);
+    record.Ball2 = ballValue(statement, first + 2);
+    record.Ball3 = ballValue(statement, first + 3);
+    record.Ball4 = ballValue(statement, first + 4);
+    record.Ball5 = ballValue(statement, first + 5);
+    record.LumoBall = ballValue(statement, first + 6);
+    return record;
 }
 
 DrawingRecord recordFromQuery(const QSqlQuery& query)
@@ -168,6 +226,17 @@ DrawingRecord recordFromQuery(const QSqlQuery& query)
     record.Ball5 = ballValue(query.value(5));
     record.LumoBall = ballValue(query.value(6));
     return record;
+}
+
+// Which file a path names at the moment: device and inode, zero when none.
+std::pair<quint64, quint64> fileIdentity(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 // A read-only connection cannot roll back the journal that an interrupted write
@@ -242,7 +311,7 @@ HistoryStore::~HistoryStore()
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : m_folder(std::move(other.m_folder)), m_fixedFile(std::move(other.m_fixedFile)),
       m_readConnection(std::exchange(other.m_readConnection, QString())),
-      m_readPath(std::move(other.m_readPath))
+      m_readPath(std::move(other.m_readPath)), m_readFile(other.m_readFile)
 {
 }
 
@@ -254,6 +323,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept
         m_fixedFile = std::move(other.m_fixedFile);
         m_readConnection = std::exchange(other.m_readConnection, QString());
         m_readPath = std::move(other.m_readPath);
+        m_readFile = other.m_readFile;
     }
     return *this;
 }
@@ -297,43 +367,94 @@ QString HistoryStore::backupPath() const
     return found.isEmpty() ? folder.absoluteFilePath(QLatin1String(BackupName)) : found;
 }
 
-Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
+Status HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take)
 {
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable) {
         closeReadBinding();
-        return Expected<QList<DrawingRecord>>::failure(usable.error());
+        return usable;
     }
-    // The binding stays open between reads; it is reopened only when the file it
-    // names has changed or a previous open failed.
-    if (!m_readConnection.isEmpty() &&
-        (m_readPath != path || !QSqlDatabase::database(m_readConnection, false).isOpen()))
+    // The binding stays open between reads; it is reopened only when the path it
+    // names has changed, another file has been put in its place (an undo, here
+    // or in another program) or a previous open failed.
+    const std::pair<quint64, quint64> identity = fileIdentity(path);
+    if (!m_readConnection.isEmpty() && (m_readPath != path || m_readFile != identity ||
+                                        !QSqlDatabase::database(m_readConnection, false).isOpen()))
         closeReadBinding();
     if (m_readConnection.isEmpty()) {
         m_readConnection = nextConnectionName("read");
         m_readPath = path;
+        m_readFile = identity;
         QSqlDatabase db = openConnection(m_readConnection, path, true);
         if (!db.isOpen()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             closeReadBinding();
-            return Expected<QList<DrawingRecord>>::failure(sqlMessage(path, QStringLiteral("open"), error));
+            return Status::failure(sqlMessage(path, QStringLiteral("open"), error));
         }
     }
 
-    QSqlQuery query(QSqlDatabase::database(m_readConnection, false));
-    query.setForwardOnly(true);
-    if (!RunRecovering(query, path,
-                       [&] { return query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")); }))
-        return Expected<QList<DrawingRecord>>::failure(readFailureMessage(path, query.lastError()));
+    // A first look through Qt finds a missing table, a file that is no database
+    // and a journal left by an interrupted write (rolled back here).
+    const QSqlDatabase db = QSqlDatabase::database(m_readConnection, false);
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!RunRecovering(query, path,
+                           [&] { return query.exec(QStringLiteral("SELECT count(*) FROM GameData")); }))
+            return Status::failure(readFailureMessage(path, query.lastError()));
+    }
+    // The rows themselves straight from SQLite: Qt's copy of every value into a
+    // variant would take several times as long as SQLite's own work.
+    const QVariant handle = db.driver()->handle();
+    sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3* const*>(handle.constData())
+                              : nullptr;
+    if (!connection)
+        return Status::failure(
+            QStringLiteral("Could not read the history file \"%1\": the database driver is not SQLite's.")
+                .arg(QDir::toNativeSeparators(path)));
+    sqlite3_stmt* statement = nullptr;
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    const auto failure = [&] {
+        return Status::failure(
+            QStringLiteral("Could not read the history file \"%1\": %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(connection))));
+    };
+    if (sqlite3_prepare_v2(
+            connection,
+            "SELECT rowid, GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall FROM GameData "
+            "ORDER BY rowid",
+            -1, &statement, nullptr) != SQLITE_OK)
+        return failure();
+    for (;;) {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE)
+            return Status();
+        if (step != SQLITE_ROW)
+            return failure();
+        take(sqlite3_column_int64(statement, 0), recordFromStatement(statement, 1));
+    }
+}
 
+Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
+{
     QList<DrawingRecord> drawings;
-    while (query.next())
-        drawings.append(recordFromQuery(query));
-    if (query.lastError().isValid())
-        return Expected<QList<DrawingRecord>>::failure(
-            sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    if (Status read = readEachRow([&](qint64, const DrawingRecord& drawing) { drawings.append(drawing); });
+        !read)
+        return Expected<QList<DrawingRecord>>::failure(read.error());
     return drawings;
+}
+
+Expected<QList<StoredDrawing>> HistoryStore::ReadStoredRows()
+{
+    QList<StoredDrawing> rows;
+    const Status read = readEachRow([&](qint64 rowid, const DrawingRecord& drawing) {
+        rows.append(StoredDrawing{rowid, drawing});
+    });
+    if (!read)
+        return Expected<QList<StoredDrawing>>::failure(read.error());
+    return rows;
 }
 
 Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) const
@@ -402,70 +523,115 @@ private:
     int m_fd;
 };
 
-// Copies the open file in to target through a temporary file in target's folder
-// that gets in's permissions, is flushed to disk and then renamed over target:
-// target is either the old file or a complete, durable copy. Any failure
-// removes the temporary file and comes back as the system's reason.
+// A copy of an open file written to a temporary file in the target's folder and
+// flushed to disk, renamed over the target only by commit(): until then the
+// target is untouched, and a copy that is never committed is removed.
+class PendingCopy
+{
+public:
+    // what names the target in messages ("backup file", "history file").
+    PendingCopy(QString target, QString what) : m_target(std::move(target)), m_what(std::move(what)) {}
+    ~PendingCopy()
+    {
+        if (!m_tempName.isEmpty() && !m_committed)
+            ::unlink(m_tempName.constData());
+    }
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+
+    // Copies in, giving the copy the permissions mode.
+    Status write(QFile& in, mode_t mode)
+    {
+        if (!in.seek(0))
+            return readFailure(in);
+        m_tempName = QFile::encodeName(m_target) + QByteArrayLiteral(".XXXXXX");
+        FileDescriptor out(::mkostemp(m_tempName.data(), O_CLOEXEC));
+        if (out.get() < 0) {
+            m_tempName.clear();
+            return failed(systemReason(errno));
+        }
+        // mkstemp makes the file private; the caller says what it must be.
+        if (::fchmod(out.get(), mode & 07777) != 0)
+            return failed(systemReason(errno));
+
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        for (;;) {
+            const qint64 read = in.read(buffer.data(), buffer.size());
+            if (read < 0)
+                return readFailure(in);
+            if (read == 0)
+                break;
+            for (qint64 done = 0; done < read;) {
+                const ssize_t written =
+                    ::write(out.get(), buffer.constData() + done, static_cast<size_t>(read - done));
+                if (written < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return failed(systemReason(errno));
+                }
+                done += written;
+            }
+        }
+        // A copy that is not on the disk is no copy: a failed flush fails it.
+        if (::fdatasync(out.get()) != 0)
+            return failed(systemReason(errno));
+        if (const int error = out.closeChecked(); error != 0)
+            return failed(systemReason(error));
+        return Status();
+    }
+
+    // Whether the copy has been renamed over the target.
+    bool committed() const { return m_committed; }
+
+    // Renames the copy over the target and flushes the folder, which makes the
+    // rename itself durable.
+    Status commit()
+    {
+        if (::rename(m_tempName.constData(), QFile::encodeName(m_target).constData()) != 0)
+            return failed(systemReason(errno));
+        m_committed = true;
+        FileDescriptor folder(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0 || ::fsync(folder.get()) != 0)
+            return failed(systemReason(errno));
+        return Status();
+    }
+
+private:
+    Status failed(const QString& reason) const
+    {
+        return Status::failure(QStringLiteral("Could not write the %1 \"%2\": %3.")
+                                   .arg(m_what, QDir::toNativeSeparators(m_target), reason));
+    }
+    Status readFailure(const QFile& in) const
+    {
+        return Status::failure(QStringLiteral("Could not read \"%1\" to copy it to the %2 \"%3\": %4")
+                                   .arg(QDir::toNativeSeparators(in.fileName()), m_what,
+                                        QDir::toNativeSeparators(m_target), in.errorString()));
+    }
+
+    QString m_target;
+    QString m_what;
+    QByteArray m_tempName;
+    bool m_committed = false;
+};
+
+// Copies the open history file in to target, the backup: target is either the
+// old file or a complete, durable copy. The backup holds the same drawings as
+// the history, so it gets the history's permissions, no more and no less. Any
+// failure removes the temporary file and comes back as the system's reason.
 Status copyReplacing(QFile& in, const QString& target)
 {
-    const auto failed = [&](const QString& reason) {
-        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2.")
-                                   .arg(QDir::toNativeSeparators(target), reason));
-    };
     struct stat source
     {
     };
     if (!in.seek(0) || ::fstat(in.handle(), &source) != 0)
         return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
                                    .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
-
-    QByteArray tempName = QFile::encodeName(target) + QByteArrayLiteral(".XXXXXX");
-    FileDescriptor out(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        return failed(systemReason(errno));
-    bool keepTemp = false;
-    const auto removeTemp = qScopeGuard([&] {
-        if (!keepTemp)
-            ::unlink(tempName.constData());
-    });
-    // mkstemp makes the file private; the backup holds the same drawings as the
-    // history, so it gets the history's permissions, no more and no less.
-    if (::fchmod(out.get(), source.st_mode & 07777) != 0)
-        return failed(systemReason(errno));
-
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0)
-            return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
-                                       .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
-        if (read == 0)
-            break;
-        for (qint64 done = 0; done < read;) {
-            const ssize_t written =
-                ::write(out.get(), buffer.constData() + done, static_cast<size_t>(read - done));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failed(systemReason(errno));
-            }
-            done += written;
-        }
-    }
-    // A copy that is not on the disk is no backup: a failed flush fails the backup.
-    if (::fdatasync(out.get()) != 0)
-        return failed(systemReason(errno));
-    if (const int error = out.closeChecked(); error != 0)
-        return failed(systemReason(error));
-    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
-        return failed(systemReason(errno));
-    keepTemp = true;
-    // The rename itself is durable only once the folder is flushed.
-    FileDescriptor folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0 || ::fsync(folder.get()) != 0)
-        return failed(systemReason(errno));
-    return Status();
+    PendingCopy copy(target, QStringLiteral("backup file"));
+    if (Status written = copy.write(in, source.st_mode); !written)
+        return written;
+    return copy.commit();
 }
 
 // A history in WAL mode keeps committed drawings in "<file>-wal" until a
@@ -509,15 +675,21 @@ Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
 
 Status HistoryStore::AppendDrawings(const QList<DrawingRecord>& drawings) const
 {
+    return AppendDrawings(drawings.size(), [&drawings](qsizetype i) { return drawings.at(i); });
+}
+
+Status HistoryStore::AppendDrawings(qsizetype count,
+                                    const std::function<DrawingRecord(qsizetype)>& drawingAt) const
+{
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable)
         return usable;
-    if (drawings.isEmpty())
+    if (count <= 0)
         return Status();
-    const QString notStored = drawings.size() == 1 ? QStringLiteral("The drawing was not stored.")
-                                                   : QStringLiteral("No drawing was stored.");
-    for (const DrawingRecord& drawing : drawings) {
-        if (!drawing.GameDate.isValid())
+    const QString notStored =
+        count == 1 ? QStringLiteral("The drawing was not stored.") : QStringLiteral("No drawing was stored.");
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!drawingAt(i).GameDate.isValid())
             return Status::failure(QStringLiteral("A drawing has no valid date; nothing was stored."));
     }
     // SQLite opens a file it may not write read-only without a word and fails only
@@ -568,21 +740,170 @@ Status HistoryStore::AppendDrawings(const QList<DrawingRecord>& drawings) const
         return Status::failure(backup.error() + QLatin1Char('\n') + notStored);
     }
 
-    if (!query.prepare(QStringLiteral("INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, "
-                                      "LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)")))
-        return failWith(QStringLiteral("write to"));
-    for (const DrawingRecord& drawing : drawings) {
-        query.bindValue(0, drawing.GameDate.toString(Qt::ISODate));
-        int column = 1;
-        for (int ball : drawing.mainBalls())
-            query.bindValue(column++, ball);
-        query.bindValue(column, drawing.LumoBall);
+    // Many rows per statement, bound by name: Qt's own work for each statement
+    // and for each positional value (it makes up a name for it) would cost
+    // several times SQLite's insert when a whole file is imported.
+    constexpr qsizetype RowsPerStatement = 64;
+    static const QStringList names = [] {
+        QStringList all;
+        for (qsizetype row = 0; row < RowsPerStatement; ++row) {
+            for (int column = 0; column < 7; ++column)
+                all.append(QStringLiteral(":v%1_%2").arg(row).arg(column));
+        }
+        return all;
+    }();
+    const auto insertFor = [](qsizetype rows) {
+        QString statement = QStringLiteral(
+            "INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall) VALUES ");
+        for (qsizetype row = 0; row < rows; ++row) {
+            statement += row == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+            for (int column = 0; column < 7; ++column) {
+                statement += names.at(row * 7 + column);
+                statement += column < 6 ? QStringLiteral(", ") : QStringLiteral(")");
+            }
+        }
+        return statement;
+    };
+    qsizetype prepared = 0; // the rows of the statement query holds
+    for (qsizetype first = 0; first < count; first += RowsPerStatement) {
+        const qsizetype rows = std::min(RowsPerStatement, count - first);
+        if (rows != prepared) {
+            query.finish();
+            if (!query.prepare(insertFor(rows)))
+                return failWith(QStringLiteral("write to"));
+            prepared = rows;
+        }
+        for (qsizetype row = 0; row < rows; ++row) {
+            const DrawingRecord drawing = drawingAt(first + row);
+            const qsizetype at = row * 7;
+            query.bindValue(names.at(at), isoDateText(drawing.GameDate));
+            qsizetype column = 1;
+            for (int ball : drawing.mainBalls())
+                query.bindValue(names.at(at + column++), ball);
+            query.bindValue(names.at(at + column), drawing.LumoBall);
+        }
         if (!query.exec())
             return failWith(QStringLiteral("write to"));
     }
     query.finish();
     if (!query.exec(QStringLiteral("COMMIT")))
         return failWith(QStringLiteral("write to"));
+    return Status();
+}
+
+namespace {
+
+QString notABackupMessage(const QString& backup, const QString& reason)
+{
+    return QStringLiteral("The backup file \"%1\" is not a history file (%2), so it cannot be put back.")
+        .arg(QDir::toNativeSeparators(backup), reason);
+}
+
+} // namespace
+
+Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const
+{
+    using Result = Expected<QList<DrawingRecord>>;
+    const QString backup = backupPath();
+    const QFileInfo info(backup);
+    if (!info.exists())
+        return Result::failure(QStringLiteral("There is no backup file \"%1\", so there is no change to undo "
+                                              "(a backup is made before every change of the history).")
+                                   .arg(QDir::toNativeSeparators(backup)));
+    if (!info.isFile())
+        return Result::failure(notABackupMessage(
+            backup, QStringLiteral("it is a folder, a device or a pipe, not a regular file")));
+
+    ScopedConnection connection(backup, true);
+    if (!connection.db().isOpen())
+        return Result::failure(notABackupMessage(backup, connection.db().lastError().text().trimmed()));
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")))
+        return Result::failure(notABackupMessage(backup, query.lastError().text().trimmed()));
+    QList<DrawingRecord> drawings;
+    while (query.next())
+        drawings.append(recordFromQuery(query));
+    if (query.lastError().isValid())
+        return Result::failure(notABackupMessage(backup, query.lastError().text().trimmed()));
+    return drawings;
+}
+
+Status HistoryStore::RestoreBackup()
+{
+    // The binding would go on reading the file that is about to be replaced.
+    closeReadBinding();
+    const QString path = databasePath();
+    if (Status usable = checkHistoryFile(path); !usable)
+        return usable;
+    const QString backup = backupPath();
+    if (const auto drawings = ReadBackup(); !drawings)
+        return Status::failure(drawings.error());
+    const QString unchanged = QStringLiteral("Nothing was changed.");
+
+    // As for an append: a history that cannot be written is refused before
+    // anything is touched, and this handle stays open until the connection has
+    // closed, so that SQLite's locks on the file hold.
+    QFile history(path);
+    if (!history.open(QIODevice::ReadWrite))
+        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\n%3")
+                                   .arg(QDir::toNativeSeparators(path), history.errorString(), unchanged));
+    QFile old(backup);
+    if (!old.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("The backup file \"%1\" cannot be read: %2\n%3")
+                                   .arg(QDir::toNativeSeparators(backup), old.errorString(), unchanged));
+
+    ScopedConnection connection(path, false);
+    QSqlDatabase& db = connection.db();
+    if (!db.isOpen())
+        return Status::failure(sqlMessage(path, QStringLiteral("open"), db.lastError()));
+    if (Status upToDate = checkpointWal(db, path); !upToDate)
+        return Status::failure(upToDate.error() + QLatin1Char('\n') + unchanged);
+    // The write lock: no append can run between the copies and the renames, so
+    // the history copied into the backup is complete and stays the latest.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
+    const auto release = qScopeGuard([&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData")))
+        return Status::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
+    query.finish();
+    if (!walIsEmpty(path))
+        return Status::failure(
+            QStringLiteral("Another program changed the history file \"%1\" while the undo "
+                           "was being prepared. Try again.\n%2")
+                .arg(QDir::toNativeSeparators(path), unchanged));
+
+    struct stat historyInfo
+    {
+    };
+    struct stat backupInfo
+    {
+    };
+    if (::fstat(history.handle(), &historyInfo) != 0 || ::fstat(old.handle(), &backupInfo) != 0)
+        return Status::failure(QStringLiteral("Could not read the permissions of \"%1\" and \"%2\": %3\n%4")
+                                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup),
+                                        systemReason(errno), unchanged));
+    // Both copies are complete and on the disk before either file is replaced.
+    PendingCopy newHistory(path, QStringLiteral("history file"));
+    if (Status written = newHistory.write(old, historyInfo.st_mode); !written)
+        return Status::failure(written.error() + QLatin1Char('\n') + unchanged);
+    PendingCopy newBackup(backup, QStringLiteral("backup file"));
+    if (Status written = newBackup.write(history, backupInfo.st_mode); !written)
+        return Status::failure(written.error() + QLatin1Char('\n') + unchanged);
+
+    // The history first: should the second rename fail, the undo has been done
+    // and only the way back to the undone change is lost.
+    if (Status replaced = newHistory.commit(); !replaced)
+        return Status::failure(
+            replaced.error() + QLatin1Char('\n') +
+            (newHistory.committed() ? QStringLiteral("The backup was not replaced.") : unchanged));
+    if (Status replaced = newBackup.commit(); !replaced && !newBackup.committed())
+        return Status::failure(
+            QStringLiteral(
+                "The history was put back as it was before the last change, but the backup could not "
+                "be replaced by the history as it was, so this undo cannot be undone: %1")
+                .arg(replaced.error()));
     return Status();
 }
 

@@ -6,9 +6,18 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace lumo {
+
+// A stored row with its SQLite rowid, which names it in messages.
+struct StoredDrawing
+{
+    qint64 rowid = 0;
+    DrawingRecord drawing;
+};
 
 // The drawing history file: one SQLite table GameData, one row per drawing,
 // store order = rowid order.
@@ -41,6 +50,23 @@ public:
     // transaction after one backup: all of them or none. An empty list writes
     // nothing, the backup included.
     Status AppendDrawings(const QList<DrawingRecord>& drawings) const;
+    // The same for count drawings handed out one at a time by drawingAt(0 ..
+    // count - 1), so that a caller holding many in a smaller form need not make
+    // a list of records first.
+    Status AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt) const;
+
+    // Every row with its rowid, in store order, read as ReadDrawings reads.
+    Expected<QList<StoredDrawing>> ReadStoredRows();
+    // The drawings of the backup file, in its store order. Fails, naming the file,
+    // when there is no backup or it is not a history file.
+    Expected<QList<DrawingRecord>> ReadBackup() const;
+    // Puts the backup back, so that the latest change is undone: under the write
+    // lock, the backup's content becomes the history and the history's the
+    // backup, each written to a temporary file, flushed and renamed into place,
+    // each file keeping its permissions. Doing it twice gives both files back.
+    // Refused, with nothing changed, when there is no backup, it is not a history
+    // file or the history cannot be written.
+    Status RestoreBackup();
 
     // The database file this store reads (resolved afresh on each call).
     QString databasePath() const;
@@ -53,11 +79,15 @@ public:
 private:
     HistoryStore(const QDir& folder, QString fixedFile);
     void closeReadBinding();
+    // Reads every row in store order through the read binding, handing each to
+    // take with its rowid.
+    Status readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take);
 
     QDir m_folder;
     QString m_fixedFile;
     QString m_readConnection;
     QString m_readPath;
+    std::pair<quint64, quint64> m_readFile{}; // device and inode the binding has open
 };
 
 } // namespace lumo

@@ -119,6 +119,15 @@ void LumoForm::buildMenu()
     m_printAction = file->addAction(QStringLiteral("&Print Winning Number Summary"));
     m_printAction->setObjectName(QStringLiteral("mnuFPrint"));
     m_printAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addSeparator();
+    m_importAction = file->addAction(QStringLiteral("&Import Results…"));
+    m_importAction->setObjectName(QStringLiteral("mnuFImport"));
+    m_importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    m_exportAction = file->addAction(QStringLiteral("&Export Results…"));
+    m_exportAction->setObjectName(QStringLiteral("mnuFExport"));
+    m_undoAction = file->addAction(QStringLiteral("&Undo Last Change…"));
+    m_undoAction->setObjectName(QStringLiteral("mnuFUndo"));
+    file->addSeparator();
     QAction* exitAction = file->addAction(QStringLiteral("E&xit"));
     exitAction->setObjectName(QStringLiteral("mnuFExit"));
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -129,6 +138,8 @@ void LumoForm::buildMenu()
     m_searchAction = search->addAction(QStringLiteral("&Get results for a specific date"));
     m_searchAction->setObjectName(QStringLiteral("mnuByDate"));
     m_searchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_checkAction = search->addAction(QStringLiteral("&Check History…"));
+    m_checkAction->setObjectName(QStringLiteral("mnuSCheck"));
     m_analysisAction = search->addAction(QStringLiteral("&Analysis…"));
     m_analysisAction->setObjectName(QStringLiteral("mnuAnalysis"));
     m_analysisAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
@@ -145,8 +156,8 @@ void LumoForm::buildMenu()
     m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 
     // Shortcuts work from anywhere in the window, menus open or not.
-    for (QAction* action :
-         {m_printAction, exitAction, m_searchAction, helpAction, m_aboutAction, m_analysisAction}) {
+    for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction,
+                            m_aboutAction, m_analysisAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

@@ -64,6 +64,10 @@ public:
     QAction* searchAction() const { return m_searchAction; }
     QAction* aboutAction() const { return m_aboutAction; }
     QAction* analysisAction() const { return m_analysisAction; }
+    QAction* importAction() const { return m_importAction; }
+    QAction* exportAction() const { return m_exportAction; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* checkAction() const { return m_checkAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
@@ -119,6 +123,10 @@ private:
     QAction* m_searchAction = nullptr;
     QAction* m_aboutAction = nullptr;
     QAction* m_analysisAction = nullptr;
+    QAction* m_importAction = nullptr;
+    QAction* m_exportAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_checkAction = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;

@@ -54,6 +54,17 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                          if (m_analysis)
                              m_analysis->setHistory(PrepareHistory(drawings));
                      });
+
+    m_historyFile = new HistoryFileActions(m_state, m_store, services, m_fileDialogs, m_form.get());
+    HistoryFileActions* historyFile = m_historyFile;
+    QObject::connect(m_form->importAction(), &QAction::triggered, historyFile,
+                     &HistoryFileActions::importResults);
+    QObject::connect(m_form->exportAction(), &QAction::triggered, historyFile,
+                     &HistoryFileActions::exportResults);
+    QObject::connect(m_form->undoAction(), &QAction::triggered, historyFile,
+                     &HistoryFileActions::undoLastChange);
+    QObject::connect(m_form->checkAction(), &QAction::triggered, historyFile,
+                     &HistoryFileActions::checkHistory);
 }
 
 namespace {

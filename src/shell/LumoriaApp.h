@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "AppState.h"
 #include "FormKeyboard.h"
+#include "HistoryFileActions.h"
 #include "HistoryStore.h"
 #include "LumoForm.h"
 #include "PickReveal.h"
@@ -55,6 +56,8 @@ public:
     frmCLQ_About* aboutWindow() const { return m_about; }
     // Opens the About window, or brings the open one forward.
     void showAbout();
+    // Import, export, check and undo of the history file (File and Search menus).
+    HistoryFileActions& historyFileActions() { return *m_historyFile; }
     // The results entry and search windows while they are open.
     frmEnterResults* enterResultsWindow() const { return m_enterResults; }
     frmSearchResults* searchWindow() const { return m_search; }
@@ -88,6 +91,7 @@ private:
     FileDialogService& m_fileDialogs;
     PickReveal m_picks;
     std::unique_ptr<SimulatorController> m_simulator;
+    HistoryFileActions* m_historyFile = nullptr; // owned by the main window
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;

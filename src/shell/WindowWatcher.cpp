@@ -84,8 +84,8 @@ void WindowWatcher::shown(QWidget* window)
             const bool wasBlocked = blocked();
             m_blocking.append(window);
             // A window deleted while shown sends no Hide.
-            connect(
-                window, &QObject::destroyed, this, [this] { hidden(nullptr); }, Qt::UniqueConnection);
+            connect(window, &QObject::destroyed, this, &WindowWatcher::destroyedWhileShown,
+                    Qt::UniqueConnection);
             if (!wasBlocked && onBlocked)
                 onBlocked();
         }
@@ -102,6 +102,11 @@ void WindowWatcher::hidden(QWidget* window)
     forget(m_blocking, window);
     if (wasBlocked && !blocked() && onUnblocked)
         onUnblocked();
+}
+
+void WindowWatcher::destroyedWhileShown()
+{
+    hidden(nullptr);
 }
 
 void WindowWatcher::forget(QList<QPointer<QWidget>>& list, QWidget* window)

@@ -34,6 +34,7 @@ protected:
 private:
     void shown(QWidget* window);
     void hidden(QWidget* window);
+    void destroyedWhileShown();
     void forget(QList<QPointer<QWidget>>& list, QWidget* window);
 
     QPointer<QWidget> m_mainWindow;

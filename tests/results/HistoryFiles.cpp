@@ -1,6 +1,7 @@
 #include "HistoryFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -90,6 +91,27 @@ QString IntegrityCheck(const QString& path)
     }
     QSqlDatabase::removeDatabase(name);
     return findings.join(QLatin1Char('\n'));
+}
+
+ReadOnlyFile::ReadOnlyFile(QString path) : m_path(std::move(path))
+{
+    m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    m_permissions = QFile::permissions(m_path);
+    QFile::setPermissions(m_path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
+                                                    QFile::WriteOther));
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    QFile::setPermissions(m_path, m_permissions);
+}
+
+bool ReadOnlyFile::holds() const
+{
+    QFile file(m_path);
+    return !file.open(QIODevice::ReadWrite);
 }
 
 DrawingRecord Drawing(QDate date, int b1, int b2, int b3, int b4, int b5, int lumoBall)

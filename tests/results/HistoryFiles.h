@@ -3,6 +3,7 @@
 #include "DrawingRecord.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,24 @@ QByteArray FileBytes(const QString& path);
 // "ok" when SQLite's integrity check passes on the file, else its findings or
 // the error that stopped it.
 QString IntegrityCheck(const QString& path);
+
+// A file the process cannot write for the object's life: immutable where the
+// process may set that (root ignores permission bits), else read-only.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(QString path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    // False when the file could be written all the same.
+    bool holds() const;
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    QFileDevice::Permissions m_permissions;
+};
 
 // A drawing on date with the given numbers.
 DrawingRecord Drawing(QDate date, int b1, int b2, int b3, int b4, int b5, int lumoBall);

@@ -15,6 +15,7 @@
 // append leaves behind (a hot journal and a half-changed file).
 #include "GameRules.h"
 #include "ResultsEntry.h"
+#include "ResultsImport.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -63,6 +64,28 @@ int WriteWithoutCommit(const QString& path, QTextStream& out, QTextStream& err)
         pause(); // until killed
 }
 
+int Import(const QString& database, const QString& results, QTextStream& out, QTextStream& err)
+{
+    lumo::HistoryStore store = lumo::HistoryStore::forFile(database);
+    const auto stored = store.ReadDrawings();
+    if (!stored) {
+        err << stored.error() << Qt::endl;
+        return 1;
+    }
+    const auto plan = lumo::PlanImport(results, *stored, QDate::currentDate());
+    if (!plan) {
+        err << plan.error() << Qt::endl;
+        return 1;
+    }
+    out << "planned " << plan->added() << Qt::endl;
+    if (const lumo::Status done = lumo::StoreImport(store, *plan); !done) {
+        err << done.error() << Qt::endl;
+        return 1;
+    }
+    out << "stored" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -73,12 +96,16 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--interrupted"))
         return WriteWithoutCommit(arguments.at(2), out, err);
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--import"))
+        return Import(arguments.at(2), arguments.at(3), out, err);
     bool firstOk = false;
     bool countOk = false;
     const int first = arguments.value(2).toInt(&firstOk);
     const int count = arguments.value(3).toInt(&countOk);
     if (arguments.size() != 4 || !firstOk || !countOk || first < 0 || count < 0) {
-        err << "usage: append_worker <database> <first> <count> | --interrupted <database>" << Qt::endl;
+        err << "usage: append_worker <database> <first> <count> | --interrupted <database> | --import "
+               "<database> <results file>"
+            << Qt::endl;
         return 2;
     }
     const lumo::HistoryStore store = lumo::HistoryStore::forFile(arguments.at(1));

@@ -12,6 +12,7 @@ process it started down again, whatever happens.
 import os
 import re
 import select
+import socket
 import shutil
 import signal
 import subprocess
@@ -157,8 +158,25 @@ class LumoriaSession:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+        display = number.decode().strip()
+
+        # Under load the server has been seen to name its display before a client
+        # could connect to it: wait until one can.
+        def accepts_clients():
+            if self.xvfb.poll() is not None:
+                raise Skip(f"Xvfb ended with code {self.xvfb.returncode}")
+            probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                probe.connect(f"/tmp/.X11-unix/X{display}")
+                return True
+            except OSError:
+                return None
+            finally:
+                probe.close()
+
+        wait_for(f"display :{display} to accept clients", accepts_clients, timeout=20)
         # Everything started from here on (the bus launcher, the program) uses it.
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        os.environ["DISPLAY"] = ":" + display
         if self.window_manager:
             self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
                                             stderr=self._log("openbox.log"), start_new_session=True)

@@ -1,0 +1,68 @@
+// lumoria-cli import: drawings from a results file, checked as entered drawings are.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "ResultsImport.h"
+
+namespace lumo::cli {
+
+int RunImportCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Imports drawings from a CSV file (comma, semicolon or tab separated; our own export, seven "
+        "columns date, five main numbers, Lumo Ball, or columns named like \"Draw Date\", \"Winning "
+        "Numbers\" and \"Lumo Ball\"). Every row is checked as an entered drawing. Prints added, present "
+        "and refused counts and one line per refused line. Exits with 0 when stored, 1 when lines were "
+        "refused (nothing is stored unless --skip-bad is given), 2 for usage or file errors."));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The results file to import."));
+    parser.addOption({QStringLiteral("dry-run"), QStringLiteral("Prints the report and writes nothing.")});
+    parser.addOption({QStringLiteral("skip-bad"),
+                      QStringLiteral("Stores the good rows even when some lines are refused.")});
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("import"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1) {
+        err() << "import needs exactly one results file"
+              << (parser.positionalArguments().isEmpty()
+                      ? QStringLiteral(".")
+                      : QStringLiteral(", not \"%1\".").arg(parser.positionalArguments().join(u' ')))
+              << Qt::endl;
+        return ExitError;
+    }
+
+    HistoryStore store = StoreFromOptions(parser);
+    const auto stored = store.ReadDrawings();
+    if (!stored) {
+        err() << stored.error() << Qt::endl;
+        return ExitError;
+    }
+    const auto plan = PlanImport(parser.positionalArguments().constFirst(), *stored, QDate::currentDate());
+    if (!plan) {
+        err() << plan.error() << Qt::endl;
+        return ExitError;
+    }
+
+    out() << "added\t" << plan->added() << '\n';
+    out() << "present\t" << plan->present << '\n';
+    out() << "refused\t" << plan->refused.size() << '\n';
+    for (const RefusedLine& line : plan->refused)
+        out() << "line\t" << line.line << '\t' << line.reason << '\t' << line.text << '\n';
+    out() << Qt::flush;
+
+    const bool skipBad = parser.isSet(QStringLiteral("skip-bad"));
+    if (!plan->refused.isEmpty() && !skipBad) {
+        err() << "Nothing was stored: " << plan->refused.size()
+              << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
+        return ExitRefused;
+    }
+    if (parser.isSet(QStringLiteral("dry-run")))
+        return ExitOk;
+    if (const Status status = StoreImport(store, *plan); !status) {
+        err() << status.error() << Qt::endl;
+        return ExitError;
+    }
+    return ExitOk;
+}
+
+} // namespace lumo::cli

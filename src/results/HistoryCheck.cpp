@@ -1,0 +1,164 @@
+#include "HistoryCheck.h"
+
+#include "DateText.h"
+#include "DrawingNumbers.h"
+#include "GameRules.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lumo {
+
+namespace {
+
+using Kind = HistoryProblem::Kind;
+
+struct DatedRow
+{
+    qint64 day;
+    qsizetype index;
+};
+
+HistoryProblem Dated(Kind kind, QDate date)
+{
+    HistoryProblem problem;
+    problem.kind = kind;
+    problem.date = date;
+    return problem;
+}
+
+} // namespace
+
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
+{
+    HistoryCheckReport report;
+    report.rows = rows.size();
+    const qint64 todayDay = today.toJulianDay();
+
+    QList<HistoryProblem> badRows;
+    std::vector<DatedRow> used;
+    used.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const StoredRow& row = rows.at(i);
+        if (!row.leftOutReason.isEmpty()) {
+            HistoryProblem problem;
+            problem.kind = Kind::BadRow;
+            problem.rowid = row.rowid;
+            problem.reason = row.leftOutReason;
+            badRows.append(problem);
+            continue;
+        }
+        used.push_back({row.drawing.GameDate.toJulianDay(), i});
+    }
+    std::sort(used.begin(), used.end(), [](const DatedRow& a, const DatedRow& b) {
+        return a.day != b.day ? a.day < b.day : a.index < b.index;
+    });
+    std::sort(badRows.begin(), badRows.end(),
+              [](const HistoryProblem& a, const HistoryProblem& b) { return a.rowid < b.rowid; });
+
+    QList<HistoryProblem> duplicates, otherDays, future;
+    std::vector<qint64> drawingDays; // distinct dates that set the range, ascending
+    for (std::size_t first = 0; first < used.size();) {
+        std::size_t last = first + 1;
+        while (last < used.size() && used[last].day == used[first].day)
+            ++last;
+        const DrawingRecord& drawing = rows.at(used[first].index).drawing;
+        const QDate date = drawing.GameDate;
+        if (last - first > 1) {
+            HistoryProblem problem = Dated(Kind::Duplicate, date);
+            for (std::size_t i = first + 1; i < last; ++i)
+                problem.conflicting =
+                    problem.conflicting || !SameNumbers(rows.at(used[i].index).drawing, drawing);
+            duplicates.append(problem);
+        }
+        const bool drawingDay = IsDrawingDay(date);
+        if (!drawingDay)
+            otherDays.append(Dated(Kind::NotDrawingDay, date));
+        if (used[first].day > todayDay)
+            future.append(Dated(Kind::Future, date));
+        else if (drawingDay)
+            drawingDays.push_back(used[first].day);
+        first = last;
+    }
+
+    QList<HistoryProblem> missing;
+    if (!drawingDays.empty()) {
+        report.first = QDate::fromJulianDay(drawingDays.front());
+        report.last = QDate::fromJulianDay(drawingDays.back());
+        std::size_t next = 0;
+        for (QDate date = report.first; date <= report.last;
+             date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4)) {
+            while (next < drawingDays.size() && drawingDays[next] < date.toJulianDay())
+                ++next;
+            if (next == drawingDays.size() || drawingDays[next] != date.toJulianDay())
+                missing.append(Dated(Kind::Missing, date));
+        }
+    }
+
+    report.problems = missing + duplicates + badRows + otherDays + future;
+    return report;
+}
+
+QString ProblemLine(const HistoryProblem& problem)
+{
+    const QString date = problem.date.toString(Qt::ISODate);
+    switch (problem.kind) {
+    case Kind::Missing:
+        return QStringLiteral("missing\t") + date;
+    case Kind::Duplicate:
+        return QStringLiteral("duplicate\t") + date +
+               (problem.conflicting ? QStringLiteral("\tconflicting") : QStringLiteral("\tidentical"));
+    case Kind::BadRow:
+        return QStringLiteral("bad-row\t%1\t%2").arg(problem.rowid).arg(problem.reason);
+    case Kind::NotDrawingDay:
+        return QStringLiteral("not-drawing-day\t") + date;
+    case Kind::Future:
+        return QStringLiteral("future\t") + date;
+    }
+    return QString();
+}
+
+QString ProblemText(const HistoryProblem& problem, const QLocale& locale)
+{
+    const QString date = ShortDateText(problem.date, locale);
+    const QString weekday = locale.dayName(problem.date.dayOfWeek(), QLocale::LongFormat);
+    switch (problem.kind) {
+    case Kind::Missing:
+        return QStringLiteral("No drawing is stored for %1, %2.").arg(weekday, date);
+    case Kind::Duplicate:
+        return problem.conflicting
+                   ? QStringLiteral("%1 is stored more than once, with different numbers.").arg(date)
+                   : QStringLiteral("%1 is stored more than once, with the same numbers.").arg(date);
+    case Kind::BadRow:
+        return QStringLiteral("Row %1 is left out of the statistics: %2.")
+            .arg(problem.rowid)
+            .arg(problem.reason);
+    case Kind::NotDrawingDay:
+        return QStringLiteral("%1 is a %2, not a drawing day (Tuesday or Friday).").arg(date, weekday);
+    case Kind::Future:
+        return QStringLiteral("%1 is later than today.").arg(date);
+    }
+    return QString();
+}
+
+QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale)
+{
+    if (report.clean()) {
+        if (!report.first.isValid())
+            return QStringLiteral("The history holds no drawings, so nothing is missing.");
+        return QStringLiteral("All is well: every Tuesday and Friday from %1 to %2 has exactly one drawing, "
+                              "and the statistics use every row.")
+            .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
+    }
+    const QString count = report.problems.size() == 1
+                              ? QStringLiteral("1 problem")
+                              : QStringLiteral("%1 problems").arg(report.problems.size());
+    if (!report.first.isValid())
+        return QStringLiteral("The check found %1 in %2 stored rows.").arg(count).arg(report.rows);
+    return QStringLiteral("The check found %1 in %2 stored rows (drawings from %3 to %4).")
+        .arg(count)
+        .arg(report.rows)
+        .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
+}
+
+} // namespace lumo

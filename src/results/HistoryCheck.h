@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "Expected.h"
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+namespace lumo {
+
+// One row of the history file as stored.
+struct StoredRow
+{
+    qint64 rowid = 0;
+    DrawingRecord drawing;
+    // Why the statistics leave the row out; empty when they use it.
+    QString leftOutReason;
+};
+
+// What is wrong with the history, one finding at a time.
+struct HistoryProblem
+{
+    enum class Kind
+    {
+        Missing,       // a Tuesday or Friday in the history's range without a drawing
+        Duplicate,     // a date stored more than once
+        BadRow,        // a row the statistics leave out
+        NotDrawingDay, // a drawing on another weekday
+        Future,        // a drawing later than today
+    };
+
+    Kind kind = Kind::Missing;
+    QDate date;               // every kind but BadRow
+    bool conflicting = false; // Duplicate: the rows hold different numbers
+    qint64 rowid = 0;         // BadRow
+    QString reason;           // BadRow
+
+    friend bool operator==(const HistoryProblem&, const HistoryProblem&) = default;
+};
+
+struct HistoryCheckReport
+{
+    // Missing dates, duplicates, bad rows, other weekdays, future dates; each
+    // kind by date (bad rows by rowid).
+    QList<HistoryProblem> problems;
+    // The earliest and latest date of a drawing the statistics use, held on a
+    // Tuesday or Friday and not later than today; invalid when there is none.
+    QDate first;
+    QDate last;
+    qsizetype rows = 0;
+
+    bool clean() const { return problems.isEmpty(); }
+};
+
+// Looks for gaps, repeated dates, rows the statistics leave out, drawings on
+// other weekdays and drawings later than today. Only rows the statistics use
+// count as drawings; only those on a drawing day and not in the future set the
+// range in which gaps are looked for.
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today);
+
+class HistoryStore;
+
+// Reads every row of the store with its rowid and checks them.
+Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today);
+
+// "missing\t2024-03-05", "duplicate\t2024-03-08\tidentical", "bad-row\t17\t<reason>",
+// "not-drawing-day\t2024-03-06", "future\t2031-01-03".
+QString ProblemLine(const HistoryProblem& problem);
+// The same as a sentence for the window.
+QString ProblemText(const HistoryProblem& problem, const QLocale& locale = QLocale());
+// A sentence on the whole check: all is well, or how many problems were found.
+QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale = QLocale());
+
+} // namespace lumo

@@ -1,0 +1,161 @@
+#include "HistoryFileActions.h"
+
+#include "AppState.h"
+#include "EntryChecks.h"
+#include "HistoryCheck.h"
+#include "HistoryStore.h"
+#include "HistoryUndo.h"
+#include "ResultsExport.h"
+#include "ResultsImport.h"
+#include "frmCheckHistory.h"
+#include "frmImportResults.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumo {
+
+namespace {
+
+using Icon = MessageService::Icon;
+
+const QString CsvFilter = QStringLiteral("CSV files (*.csv *.txt);;All files (*)");
+
+QString Drawings(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(n);
+}
+
+} // namespace
+
+HistoryFileActions::HistoryFileActions(AppState& state, HistoryStore& store, Services services,
+                                       FileDialogService& fileDialogs, QWidget* window)
+    : QObject(window), m_state(state), m_store(store), m_services(services), m_fileDialogs(fileDialogs),
+      m_window(window)
+{
+}
+
+frmImportResults* HistoryFileActions::importReport() const
+{
+    return m_importReport;
+}
+
+frmCheckHistory* HistoryFileActions::checkWindow() const
+{
+    return m_checkWindow;
+}
+
+QString HistoryFileActions::startFolder() const
+{
+    return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
+}
+
+void HistoryFileActions::importResults()
+{
+    if (m_importReport) {
+        m_importReport->raise();
+        m_importReport->activateWindow();
+        return;
+    }
+    const QString path =
+        m_fileDialogs.openFileName(QStringLiteral("Import Results"), startFolder(), CsvFilter);
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+
+    const auto stored = m_store.ReadDrawings();
+    if (!stored) {
+        m_services.messages.inform(stored.error(), Icon::Critical);
+        return;
+    }
+    auto plan = PlanImport(path, *stored, m_services.clock.today());
+    if (!plan) {
+        m_services.messages.inform(plan.error(), Icon::Critical);
+        return;
+    }
+    auto* report = new frmImportResults(std::move(plan.value()), m_window);
+    m_importReport = report;
+    connect(report, &QDialog::accepted, this, [this, report] { storeImport(report); });
+    report->open();
+}
+
+void HistoryFileActions::storeImport(frmImportResults* report)
+{
+    const ImportPlan& plan = report->plan();
+    if (const Status stored = StoreImport(m_store, plan); !stored) {
+        m_services.messages.inform(DisplayText(stored.error()), Icon::Critical);
+        return;
+    }
+    if (plan.added() == 0)
+        return;
+    m_state.history.HistoryStale = true;
+    m_services.messages.inform(
+        QStringLiteral("%1 added to the history. \"Load History\" shows them in the statistics.")
+            .arg(plan.added() == 1 ? QStringLiteral("1 drawing was")
+                                   : Drawings(plan.added()) + QStringLiteral(" were")),
+        Icon::Information);
+}
+
+void HistoryFileActions::exportResults()
+{
+    const QString suggested = QDir(startFolder()).filePath(QStringLiteral("lumoria-results.csv"));
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Export Results"), suggested, CsvFilter);
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    const auto drawings = m_store.ReadDrawings();
+    if (!drawings) {
+        m_services.messages.inform(drawings.error(), Icon::Critical);
+        return;
+    }
+    if (const Status written = WriteExport(path, *drawings); !written) {
+        m_services.messages.inform(written.error(), Icon::Critical);
+        return;
+    }
+    m_services.messages.inform(QStringLiteral("%1 exported to \"%2\".")
+                                   .arg(Drawings(drawings->size()), QDir::toNativeSeparators(path)),
+                               Icon::Information);
+}
+
+void HistoryFileActions::checkHistory()
+{
+    const auto report = CheckStoredHistory(m_store, m_services.clock.today());
+    if (!report) {
+        m_services.messages.inform(report.error(), Icon::Critical);
+        return;
+    }
+    if (!m_checkWindow || m_checkWindow->isHidden())
+        m_checkWindow = new frmCheckHistory(m_window);
+    m_checkWindow->showReport(*report);
+    m_checkWindow->show();
+    m_checkWindow->raise();
+    m_checkWindow->activateWindow();
+}
+
+void HistoryFileActions::undoLastChange()
+{
+    const auto preview = PreviewUndo(m_store);
+    if (!preview) {
+        m_services.messages.inform(DisplayText(preview.error()), Icon::Warning);
+        return;
+    }
+    if (preview->changesNothing()) {
+        m_services.messages.inform(
+            QStringLiteral("The backup holds the same drawings as the history: there is nothing to undo."),
+            Icon::Information);
+        return;
+    }
+    if (!m_services.messages.askYesNo(UndoQuestion(*preview), Icon::Question))
+        return;
+    if (const Status undone = UndoLastChange(m_store); !undone) {
+        m_services.messages.inform(DisplayText(undone.error()), Icon::Critical);
+        return;
+    }
+    m_state.history.HistoryStale = true;
+    m_services.messages.inform(
+        QStringLiteral("The last change was undone. \"Load History\" reads the history "
+                       "again; undoing once more redoes the change."),
+        Icon::Information);
+}
+
+} // namespace lumo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace lumo {
+
+struct AppState;
+class HistoryStore;
+class frmCheckHistory;
+class frmImportResults;
+
+// The main window's commands on the history file as a whole: import from a
+// results file, export, check and undo of the last change. Every change sets
+// HistoryStale, so the next "Load History" reads the file again.
+class HistoryFileActions final : public QObject
+{
+    Q_OBJECT
+public:
+    HistoryFileActions(AppState& state, HistoryStore& store, Services services,
+                       FileDialogService& fileDialogs, QWidget* window);
+
+    // File > Import Results...: a file chooser, the report, then the import on
+    // "Import N Drawings".
+    void importResults();
+    // File > Export Results...: a save chooser, then the whole history as CSV.
+    void exportResults();
+    // Search > Check History...: the check's findings in their own window.
+    void checkHistory();
+    // File > Undo Last Change...: shows what would change, asks, swaps the
+    // history and its backup.
+    void undoLastChange();
+
+    // The import report and the check window while they are open.
+    frmImportResults* importReport() const;
+    frmCheckHistory* checkWindow() const;
+
+private:
+    void storeImport(frmImportResults* report);
+    QString startFolder() const;
+
+    AppState& m_state;
+    HistoryStore& m_store;
+    Services m_services;
+    FileDialogService& m_fileDialogs;
+    QWidget* m_window;
+    QString m_lastFolder;
+    QPointer<frmImportResults> m_importReport;
+    QPointer<frmCheckHistory> m_checkWindow;
+};
+
+} // namespace lumo

@@ -1,0 +1,40 @@
+// The check and the undo over the history store itself.
+#include "DrawingValidity.h"
+#include "HistoryCheck.h"
+#include "HistoryStore.h"
+#include "HistoryUndo.h"
+
+namespace lumo {
+
+Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today)
+{
+    const auto stored = store.ReadStoredRows();
+    if (!stored)
+        return Expected<HistoryCheckReport>::failure(stored.error());
+    QList<StoredRow> rows;
+    rows.reserve(stored->size());
+    for (const StoredDrawing& row : *stored) {
+        const RowProblem problem = DrawingRowProblem(row.drawing);
+        rows.append(
+            {row.rowid, row.drawing, problem == RowProblem::None ? QString() : RowProblemText(problem)});
+    }
+    return CheckHistory(rows, today);
+}
+
+Expected<UndoPreview> PreviewUndo(HistoryStore& store)
+{
+    const auto backup = store.ReadBackup();
+    if (!backup)
+        return Expected<UndoPreview>::failure(backup.error());
+    const auto history = store.ReadDrawings();
+    if (!history)
+        return Expected<UndoPreview>::failure(history.error());
+    return CompareWithBackup(*history, *backup);
+}
+
+Status UndoLastChange(HistoryStore& store)
+{
+    return store.RestoreBackup();
+}
+
+} // namespace lumo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "Expected.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+namespace lumo {
+
+// What putting the backup back would change: the backup is the history as it
+// was before the latest change.
+struct UndoPreview
+{
+    QList<DrawingRecord> removed;  // in the history, not in the backup (history order)
+    QList<DrawingRecord> restored; // in the backup, not in the history (backup order)
+
+    bool changesNothing() const { return removed.isEmpty() && restored.isEmpty(); }
+};
+
+// Compares the two as collections of rows: a row counts as many times as it is
+// stored, so a drawing stored twice in the history and once in the backup is
+// removed once.
+UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup);
+
+class HistoryStore;
+
+// Reads the history and its backup and compares them. Fails, with a message
+// naming the file, when either cannot be read, when there is no backup or when
+// the backup is not a history file.
+Expected<UndoPreview> PreviewUndo(HistoryStore& store);
+// Puts the backup back: the backup becomes the history and the history the
+// backup, under the write lock, so a second undo redoes.
+Status UndoLastChange(HistoryStore& store);
+
+// "remove\t2024-03-05\t7 12 23 34 45 LB 9" and "restore\t..." lines, removals first.
+QStringList UndoLines(const UndoPreview& preview);
+
+// The question the window asks, listing at most listed drawings of each kind.
+QString UndoQuestion(const UndoPreview& preview, const QLocale& locale = QLocale(), int listed = 12);
+
+} // namespace lumo

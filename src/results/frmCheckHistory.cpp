@@ -1,0 +1,61 @@
+#include "frmCheckHistory.h"
+
+#include "FormLayout.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+frmCheckHistory::frmCheckHistory(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmCheckHistory"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Check History - Lumoria"));
+    setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
+
+    auto* layout = new QVBoxLayout(this);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("SummaryLabel"));
+    m_summary->setWordWrap(true);
+    layout->addWidget(m_summary);
+
+    m_problems = new QListWidget(this);
+    m_problems->setObjectName(QStringLiteral("ProblemList"));
+    m_problems->setAccessibleName(QStringLiteral("Problems found"));
+    m_problems->setUniformItemSizes(true);
+    layout->addWidget(m_problems, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+    resize(560, 380);
+    CenterOnScreen(this);
+}
+
+void frmCheckHistory::showReport(const HistoryCheckReport& report)
+{
+    m_summary->setText(CheckSummaryText(report));
+    m_problems->clear();
+    QStringList texts;
+    texts.reserve(report.problems.size());
+    for (const HistoryProblem& problem : report.problems)
+        texts.append(ProblemText(problem));
+    m_problems->addItems(texts);
+    m_problems->setVisible(!report.clean());
+    if (report.clean())
+        resize(width(), minimumSizeHint().height());
+    m_close->setFocus();
+}
+
+} // namespace lumo

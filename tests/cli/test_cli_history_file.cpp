@@ -1,0 +1,332 @@
+// lumoria-cli import, export, check and undo, run as a separate process: the
+// report lines, the exit statuses, and what each leaves in the folder.
+#include "HistoryFiles.h"
+#include "HistoryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+const QString CliPath = QStringLiteral(LUMORIA_CLI_PATH);
+const QDate Tue1(2024, 1, 2), Fri1(2024, 1, 5), Tue2(2024, 1, 9), Fri2(2024, 1, 12);
+const QList<DrawingRecord> History{Drawing(Tue1, 7, 12, 23, 34, 45, 9), Drawing(Fri1, 1, 2, 3, 4, 5, 6)};
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunCli(const QStringList& arguments, const QString& workingDirectory)
+{
+    QProcess cli;
+    cli.setWorkingDirectory(workingDirectory);
+    cli.start(CliPath, arguments);
+    Run run;
+    if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit) {
+        run.err = cli.errorString();
+        return run;
+    }
+    run.exitCode = cli.exitCode();
+    run.out = QString::fromUtf8(cli.readAllStandardOutput());
+    run.err = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
+
+QMap<QString, QByteArray> FolderFiles(const QString& path)
+{
+    QMap<QString, QByteArray> files;
+    const QFileInfoList infos = QDir(path).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& info : infos)
+        files.insert(info.fileName(), FileBytes(info.filePath()));
+    return files;
+}
+
+QString Lines(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class TestCliHistoryFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void imports_data();
+    void imports();
+    void refusesAHistoryThatCannotBeWritten();
+    void exportsAndImportsBack();
+    void checks_data();
+    void checks();
+    void undoesAndRedoes();
+    void refusesUsage_data();
+    void refusesUsage();
+
+private:
+    QString path(const QString& name) const { return QDir(m_folder->path()).filePath(name); }
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+    QList<DrawingRecord> rows(const QString& name = QStringLiteral("NY-Lumo.mdb")) const;
+
+    std::optional<QTemporaryDir> m_folder;
+};
+
+void TestCliHistoryFile::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+    QCOMPARE(CreateHistoryFile(path(QStringLiteral("NY-Lumo.mdb")), History), QString());
+}
+
+QString TestCliHistoryFile::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+QList<DrawingRecord> TestCliHistoryFile::rows(const QString& name) const
+{
+    HistoryStore store = HistoryStore::forFile(path(name));
+    const auto drawings = store.ReadDrawings();
+    return drawings ? *drawings : QList<DrawingRecord>{};
+}
+
+void TestCliHistoryFile::imports_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QList<DrawingRecord>>("added"); // to the history, when anything is stored
+
+    const QByteArray good = "Draw Date;Winning Numbers;Lumo Ball\r\n"
+                            "01/12/2024;11 21 31 41 51;12\r\n"
+                            "01/09/2024;10 20 30 40 50;11\r\n"
+                            "01/05/2024;1 2 3 4 5;6\r\n";
+    const QByteArray mixed = "2024-01-12,11,21,31,41,51,12\n"
+                             "2024-01-10,1,2,3,4,5,6\n"
+                             "2024-01-05,1,2,3,4,5,7\n"
+                             "2024-01-09,10,20,30,40,50,11\n";
+    const QList<DrawingRecord> two{Drawing(Tue2, 10, 20, 30, 40, 50, 11),
+                                   Drawing(Fri2, 11, 21, 31, 41, 51, 12)};
+    const QString mixedReport =
+        Lines("added\t2\npresent\t0\nrefused\t2\n"
+              "line\t2\tthe date is not a Tuesday or a Friday\t2024-01-10,1,2,3,4,5,6\n"
+              "line\t3\tconflicts with the drawing stored for this date (1 2 3 4 5 LB 6)"
+              "\t2024-01-05,1,2,3,4,5,7\n");
+
+    QTest::newRow("new drawings are stored in date order")
+        << good << QStringList{} << 0 << Lines("added\t2\npresent\t1\nrefused\t0\n") << two;
+    QTest::newRow("a dry run stores nothing")
+        << good << QStringList{QStringLiteral("--dry-run")} << 0
+        << Lines("added\t2\npresent\t1\nrefused\t0\n") << QList<DrawingRecord>{};
+    QTest::newRow("refused lines stop the import")
+        << mixed << QStringList{} << 1 << mixedReport << QList<DrawingRecord>{};
+    QTest::newRow("a dry run exits as the import would")
+        << mixed << QStringList{QStringLiteral("--dry-run")} << 1 << mixedReport << QList<DrawingRecord>{};
+    QTest::newRow("--skip-bad stores the rest")
+        << mixed << QStringList{QStringLiteral("--skip-bad")} << 0 << mixedReport << two;
+    QTest::newRow("--skip-bad on a dry run stores nothing")
+        << mixed << QStringList{QStringLiteral("--skip-bad"), QStringLiteral("--dry-run")} << 0 << mixedReport
+        << QList<DrawingRecord>{};
+    QTest::newRow("nothing new writes nothing")
+        << QByteArray("2024-01-05,5,4,3,2,1,6\n2024-01-02,7,12,23,34,45,9\n2024-01-05,1,2,3,4,5,6\n")
+        << QStringList{} << 0 << Lines("added\t0\npresent\t3\nrefused\t0\n") << QList<DrawingRecord>{};
+}
+
+void TestCliHistoryFile::imports()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QList<DrawingRecord>, added);
+
+    const QString results = writeFile(QStringLiteral("results.csv"), file);
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+    const Run run = RunCli(QStringList{QStringLiteral("import"), results} + options, m_folder->path());
+
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 1)
+        QVERIFY2(run.err.contains(QStringLiteral("Nothing was stored")), qPrintable(run.err));
+    else
+        QCOMPARE(run.err, QString());
+    if (added.isEmpty()) {
+        QCOMPARE(FolderFiles(m_folder->path()), before); // no backup either
+    } else {
+        QCOMPARE(rows(), History + added);
+        QCOMPARE(FileBytes(path(QStringLiteral("NY-Lumo.bak"))), before.value(QStringLiteral("NY-Lumo.mdb")));
+    }
+}
+
+void TestCliHistoryFile::refusesAHistoryThatCannotBeWritten()
+{
+    const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
+    const QString database = path(QStringLiteral("NY-Lumo.mdb"));
+    ReadOnlyFile readOnly(database);
+    if (!readOnly.holds())
+        QSKIP("The history file cannot be made read-only here.");
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+
+    const Run run = RunCli({QStringLiteral("import"), results}, m_folder->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, Lines("added\t1\npresent\t0\nrefused\t0\n"));
+    QVERIFY2(run.err.startsWith(QStringLiteral("The history file \"%1\" cannot be written")
+                                    .arg(QDir::toNativeSeparators(database))),
+             qPrintable(run.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+}
+
+void TestCliHistoryFile::exportsAndImportsBack()
+{
+    const Run toOutput = RunCli({QStringLiteral("export")}, m_folder->path());
+    QCOMPARE(toOutput.exitCode, 0);
+    QCOMPARE(toOutput.out, Lines("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
+                                 "2024-01-02,7,12,23,34,45,9\n"
+                                 "2024-01-05,1,2,3,4,5,6\n"));
+
+    const QString exported = path(QStringLiteral("export.csv"));
+    const Run toFile = RunCli({QStringLiteral("export"), QStringLiteral("-o"), exported}, m_folder->path());
+    QCOMPARE(toFile.exitCode, 0);
+    QCOMPARE(toFile.out, QString());
+    QCOMPARE(QString::fromUtf8(FileBytes(exported)), toOutput.out);
+
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+    const Run back = RunCli({QStringLiteral("import"), exported}, m_folder->path());
+    QCOMPARE(back.exitCode, 0);
+    QCOMPARE(back.out, Lines("added\t0\npresent\t2\nrefused\t0\n"));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+
+    // An export that cannot be written leaves nothing behind.
+    const Run nowhere =
+        RunCli({QStringLiteral("export"), QStringLiteral("-o"), path(QStringLiteral("no/such.csv"))},
+               m_folder->path());
+    QCOMPARE(nowhere.exitCode, 2);
+    QVERIFY2(nowhere.err.contains(QStringLiteral("no/such.csv")), qPrintable(nowhere.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+}
+
+void TestCliHistoryFile::checks_data()
+{
+    QTest::addColumn<QList<DrawingRecord>>("drawings");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+
+    QTest::newRow("clean") << History << 0 << Lines("problems\t0\n");
+    QTest::newRow("every kind of problem")
+        << QList<DrawingRecord>{Drawing(Tue1, 1, 2, 3, 4, 5, 6),
+                                Drawing(Fri2, 1, 2, 3, 4, 5, 6),
+                                Drawing(Fri2, 1, 2, 3, 4, 5, 7),
+                                Drawing(Tue2, 1, 2, 3, 4, 60, 6),
+                                Drawing(QDate(2024, 1, 10), 1, 2, 3, 4, 5, 6),
+                                Drawing(QDate(2099, 1, 2), 1, 2, 3, 4, 5, 6),
+                                Drawing(Fri1, 1, 1, 3, 4, 5, 6)}
+        << 1
+        << Lines("missing\t2024-01-05\nmissing\t2024-01-09\nduplicate\t2024-01-12\tconflicting\n"
+                 "bad-row\t4\ta main number outside 1 to 56\nbad-row\t7\ta main number drawn twice\n"
+                 "not-drawing-day\t2024-01-10\nfuture\t2099-01-02\nproblems\t7\n");
+}
+
+void TestCliHistoryFile::checks()
+{
+    QFETCH(QList<DrawingRecord>, drawings);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+
+    const QString database = path(QStringLiteral("checked.mdb"));
+    QCOMPARE(CreateHistoryFile(database, drawings), QString());
+    const Run run = RunCli({QStringLiteral("check"), QStringLiteral("--db"), database}, m_folder->path());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, QString());
+}
+
+void TestCliHistoryFile::undoesAndRedoes()
+{
+    const Run added = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                              QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                              QStringLiteral("50"), QStringLiteral("11")},
+                             m_folder->path());
+    QCOMPARE(added.exitCode, 0);
+    const QMap<QString, QByteArray> afterAdd = FolderFiles(m_folder->path());
+
+    const Run preview = RunCli({QStringLiteral("undo"), QStringLiteral("--dry-run")}, m_folder->path());
+    QCOMPARE(preview.exitCode, 0);
+    QCOMPARE(preview.out, Lines("remove\t2024-01-09\t10 20 30 40 50 LB 11\n"));
+    QCOMPARE(FolderFiles(m_folder->path()), afterAdd);
+
+    const Run undo = RunCli({QStringLiteral("undo")}, m_folder->path());
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(undo.out, preview.out);
+    QCOMPARE(rows(), History);
+    QCOMPARE(FileBytes(path(QStringLiteral("NY-Lumo.bak"))), afterAdd.value(QStringLiteral("NY-Lumo.mdb")));
+    QCOMPARE(FileBytes(path(QStringLiteral("NY-Lumo.mdb"))), afterAdd.value(QStringLiteral("NY-Lumo.bak")));
+
+    const Run redo = RunCli({QStringLiteral("undo")}, m_folder->path());
+    QCOMPARE(redo.exitCode, 0);
+    QCOMPARE(redo.out, Lines("restore\t2024-01-09\t10 20 30 40 50 LB 11\n"));
+    QCOMPARE(FolderFiles(m_folder->path()), afterAdd);
+
+    QVERIFY(QFile::remove(path(QStringLiteral("NY-Lumo.bak"))));
+    const Run noBackup = RunCli({QStringLiteral("undo")}, m_folder->path());
+    QCOMPARE(noBackup.exitCode, 2);
+    QCOMPARE(noBackup.out, QString());
+    QVERIFY2(noBackup.err.startsWith(QStringLiteral("There is no backup file")), qPrintable(noBackup.err));
+}
+
+void TestCliHistoryFile::refusesUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("import without a file") << QStringList{QStringLiteral("import")};
+    QTest::newRow("import of two files")
+        << QStringList{QStringLiteral("import"), QStringLiteral("a.csv"), QStringLiteral("b.csv")};
+    QTest::newRow("import of a missing file")
+        << QStringList{QStringLiteral("import"), QStringLiteral("none.csv")};
+    QTest::newRow("import of an empty file")
+        << QStringList{QStringLiteral("import"), QStringLiteral("empty.csv")};
+    QTest::newRow("import of a folder") << QStringList{QStringLiteral("import"), QStringLiteral(".")};
+    QTest::newRow("export with an argument")
+        << QStringList{QStringLiteral("export"), QStringLiteral("out.csv")};
+    QTest::newRow("check with an argument") << QStringList{QStringLiteral("check"), QStringLiteral("now")};
+    QTest::newRow("undo with an argument") << QStringList{QStringLiteral("undo"), QStringLiteral("2")};
+    QTest::newRow("check of a missing history")
+        << QStringList{QStringLiteral("check"), QStringLiteral("--db"), QStringLiteral("none.mdb")};
+    QTest::newRow("an unknown option")
+        << QStringList{QStringLiteral("import"), QStringLiteral("--force"), QStringLiteral("empty.csv")};
+}
+
+void TestCliHistoryFile::refusesUsage()
+{
+    QFETCH(QStringList, arguments);
+
+    writeFile(QStringLiteral("empty.csv"), QByteArray());
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+    const Run run = RunCli(arguments, m_folder->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY(!run.err.trimmed().isEmpty());
+    // A file that cannot be imported is named.
+    if (arguments.size() == 2 && arguments.constFirst() == QLatin1String("import"))
+        QVERIFY2(run.err.contains(QLatin1Char('"') + arguments.at(1) + QLatin1Char('"')),
+                 qPrintable(run.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestCliHistoryFile)
+#include "test_cli_history_file.moc"

@@ -1,0 +1,346 @@
+// Import, export, check and undo from the main window's menus, driven by
+// objectName with scripted file choosers and recorded message boxes.
+#include "DateText.h"
+#include "HistoryFile.h"
+#include "HistoryStore.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+#include "frmCheckHistory.h"
+#include "frmImportResults.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace lumo;
+using lumo::test::Drawing;
+using Icon = MessageService::Icon;
+using Buttons = MessageService::Buttons;
+using Answer = MessageService::Answer;
+
+namespace {
+
+// Today in every test is Friday 14 June 2024.
+const QDate Today(2024, 6, 14);
+const QDate Tue1(2024, 1, 2), Fri1(2024, 1, 5), Tue2(2024, 1, 9), Fri2(2024, 1, 12);
+const QList<DrawingRecord> History{Drawing(Tue1, 7, 12, 23, 34, 45, 9), Drawing(Fri1, 1, 2, 3, 4, 5, 6)};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename T> T* Child(QWidget* window, const char* name)
+{
+    T* widget = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+    if (!widget)
+        qFatal("no child named %s", name);
+    return widget;
+}
+
+} // namespace
+
+class TestHistoryFileWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void menuEntries();
+    void importShowsTheReportAndStoresOnlyWhenAsked();
+    void importOfNothingNewCannotBeConfirmed();
+    void importOfAnUnusableFileIsReported();
+    void cancelledChooserDoesNothing();
+    void exportWritesTheHistory();
+    void checkListsTheProblems();
+    void checkSaysWhenAllIsWell();
+    void undoAsksFirst();
+    void undoWithoutBackupSaysSo();
+
+private:
+    QAction* action(const char* name) const { return Child<QAction>(&m_app->mainWindow(), name); }
+    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
+    QString writeFile(const char* name, const QByteArray& bytes) const;
+    QList<DrawingRecord> rows() const;
+    frmImportResults* importFrom(const QString& file);
+    test::RecordingMessages& messages() { return m_services->messages; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    std::unique_ptr<test::ScriptedFileDialogs> m_dialogs;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestHistoryFileWindows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), History));
+    m_services = std::make_unique<test::TestServices>();
+    m_services->clock.setToday(Today);
+    m_dialogs = std::make_unique<test::ScriptedFileDialogs>();
+    LumoForm::Settings settings;
+    settings.helpPage = path("nyqvhelp.htm");
+    settings.seedRandomFromClock = false;
+    LumoriaApp::Overrides overrides;
+    overrides.fileDialogs = m_dialogs.get();
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+}
+
+void TestHistoryFileWindows::cleanup()
+{
+    m_app.reset();
+    m_dialogs.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+QString TestHistoryFileWindows::writeFile(const char* name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", name);
+    return file.fileName();
+}
+
+QList<DrawingRecord> TestHistoryFileWindows::rows() const
+{
+    HistoryStore store = HistoryStore::forFile(path("NY-Lumo.mdb"));
+    const auto drawings = store.ReadDrawings();
+    return drawings ? *drawings : QList<DrawingRecord>{};
+}
+
+// File > Import Results... with the chooser answering file; the report when one opens.
+frmImportResults* TestHistoryFileWindows::importFrom(const QString& file)
+{
+    m_dialogs->openAnswers = {file};
+    action("mnuFImport")->trigger();
+    return m_app->historyFileActions().importReport();
+}
+
+void TestHistoryFileWindows::menuEntries()
+{
+    QCOMPARE(action("mnuFImport")->text(), QStringLiteral("&Import Results…"));
+    QCOMPARE(action("mnuFImport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    QCOMPARE(action("mnuFExport")->text(), QStringLiteral("&Export Results…"));
+    QCOMPARE(action("mnuFUndo")->text(), QStringLiteral("&Undo Last Change…"));
+    QCOMPARE(action("mnuSCheck")->text(), QStringLiteral("&Check History…"));
+    // Ctrl+I asks for the file to import (here the user cancels).
+    m_app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_app->mainWindow()));
+    QTest::keyClick(&m_app->mainWindow(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(m_dialogs->asked, QStringList{QStringLiteral("Import Results")});
+    // Every shortcut of the main window belongs to one command only.
+    QMap<QString, QString> owners;
+    for (QAction* each : m_app->mainWindow().findChildren<QAction*>()) {
+        if (each->shortcut().isEmpty())
+            continue;
+        const QString keys = each->shortcut().toString();
+        QVERIFY2(!owners.contains(keys) || owners.value(keys) == each->objectName(),
+                 qPrintable(keys + QStringLiteral(": ") + owners.value(keys) + QStringLiteral(", ") +
+                            each->objectName()));
+        owners.insert(keys, each->objectName());
+    }
+}
+
+void TestHistoryFileWindows::importShowsTheReportAndStoresOnlyWhenAsked()
+{
+    const QString file = writeFile("results.csv", "Draw Date,Winning Numbers,Lumo Ball\n"
+                                                  "01/12/2024,11 21 31 41 51,12\n"
+                                                  "01/10/2024,1 2 3 4 5,6\n"
+                                                  "01/09/2024,10 20 30 40 50,11\n"
+                                                  "01/05/2024,1 2 3 4 5,6\n");
+    const QByteArray before = FileBytes(path("NY-Lumo.mdb"));
+
+    // Cancel first: nothing is written.
+    frmImportResults* report = importFrom(file);
+    QVERIFY(report);
+    QCOMPARE(m_dialogs->asked, QStringList{QStringLiteral("Import Results")});
+    QVERIFY(report->isVisible());
+    QCOMPARE(Child<QPushButton>(report, "ImportButton")->text(), QStringLiteral("Import 2 Drawings"));
+    QVERIFY(Child<QLabel>(report, "SummaryLabel")
+                ->text()
+                .startsWith(
+                    QStringLiteral("2 drawings will be added, 1 drawing already present, 1 line refused.")));
+    const QAbstractItemModel* refused = Child<QTableView>(report, "RefusedLines")->model();
+    QCOMPARE(refused->rowCount(), 1);
+    QCOMPARE(refused->index(0, 0).data().toInt(), 3);
+    QCOMPARE(refused->index(0, 1).data().toString(), QStringLiteral("the date is not a Tuesday or a Friday"));
+    QCOMPARE(refused->index(0, 2).data().toString(), QStringLiteral("01/10/2024,1 2 3 4 5,6"));
+    QTest::mouseClick(Child<QPushButton>(report, "CancelButton"), Qt::LeftButton);
+    QTRY_VERIFY(!m_app->historyFileActions().importReport());
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), before);
+    QVERIFY(!QFile::exists(path("NY-Lumo.bak")));
+    QVERIFY(!m_app->state().history.HistoryStale);
+    QVERIFY(messages().shown.isEmpty());
+
+    // Then import: the two new drawings are stored after a backup.
+    report = importFrom(file);
+    QVERIFY(report);
+    QTest::mouseClick(Child<QPushButton>(report, "ImportButton"), Qt::LeftButton);
+    QTRY_VERIFY(!m_app->historyFileActions().importReport());
+    const QList<DrawingRecord> added{Drawing(Tue2, 10, 20, 30, 40, 50, 11),
+                                     Drawing(Fri2, 11, 21, 31, 41, 51, 12)};
+    QCOMPARE(rows(), History + added);
+    QCOMPARE(FileBytes(path("NY-Lumo.bak")), before);
+    QVERIFY(m_app->state().history.HistoryStale);
+    QCOMPARE(messages().texts(), QStringList{QStringLiteral(
+                                     "2 drawings were added to the history. \"Load History\" shows them in "
+                                     "the statistics.")});
+
+    // "Load History" reads the file again and counts them.
+    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
+    QCOMPARE(m_app->state().history.HistoryGames, 4);
+    QVERIFY(!m_app->state().history.HistoryStale);
+}
+
+void TestHistoryFileWindows::importOfNothingNewCannotBeConfirmed()
+{
+    frmImportResults* report = importFrom(writeFile("same.csv", "2024-01-02,7,12,23,34,45,9\n"));
+    QVERIFY(report);
+    auto* import = Child<QPushButton>(report, "ImportButton");
+    QCOMPARE(import->text(), QStringLiteral("Import 0 Drawings"));
+    QVERIFY(!import->isEnabled());
+    QVERIFY(!Child<QTableView>(report, "RefusedLines")->isVisible());
+    report->close();
+}
+
+void TestHistoryFileWindows::importOfAnUnusableFileIsReported()
+{
+    const QString file = writeFile("empty.csv", "\n\n");
+    QVERIFY(!importFrom(file));
+    QCOMPARE(messages().shown.size(), 1);
+    QCOMPARE(messages().shown.constFirst().text,
+             QStringLiteral("The file \"%1\" is empty.").arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(messages().shown.constFirst().icon, Icon::Critical);
+    QVERIFY(!QFile::exists(path("NY-Lumo.bak")));
+}
+
+void TestHistoryFileWindows::cancelledChooserDoesNothing()
+{
+    const QByteArray before = FileBytes(path("NY-Lumo.mdb"));
+    m_dialogs->openAnswers.clear();
+    m_dialogs->saveAnswers.clear();
+    action("mnuFImport")->trigger();
+    action("mnuFExport")->trigger();
+    QCOMPARE(m_dialogs->asked,
+             (QStringList{QStringLiteral("Import Results"), QStringLiteral("Export Results")}));
+    QVERIFY(!m_app->historyFileActions().importReport());
+    QVERIFY(messages().shown.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("NY-Lumo.mdb")});
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), before);
+}
+
+void TestHistoryFileWindows::exportWritesTheHistory()
+{
+    m_dialogs->saveAnswers = {path("out.csv")};
+    action("mnuFExport")->trigger();
+    QCOMPARE(FileBytes(path("out.csv")), QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
+                                                    "2024-01-02,7,12,23,34,45,9\n"
+                                                    "2024-01-05,1,2,3,4,5,6\n"));
+    QCOMPARE(messages().lastText(),
+             QStringLiteral("2 drawings exported to \"%1\".").arg(QDir::toNativeSeparators(path("out.csv"))));
+    QCOMPARE(messages().shown.constLast().icon, Icon::Information);
+}
+
+void TestHistoryFileWindows::checkListsTheProblems()
+{
+    QVERIFY(QFile::remove(path("NY-Lumo.mdb")));
+    QVERIFY(
+        test::WriteHistoryFile(path("NY-Lumo.mdb"), History + QList<DrawingRecord>{
+                                                                  Drawing(Fri2, 1, 2, 3, 4, 5, 6),
+                                                                  Drawing(Fri2, 1, 2, 3, 4, 5, 6),
+                                                                  Drawing(Today.addDays(4), 1, 2, 3, 4, 5, 6),
+                                                              }));
+    action("mnuSCheck")->trigger();
+    frmCheckHistory* window = m_app->historyFileActions().checkWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* list = Child<QListWidget>(window, "ProblemList");
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    const QLocale locale;
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(0), QStringLiteral("No drawing is stored for %1, %2.")
+                              .arg(locale.dayName(Qt::Tuesday), ShortDateText(Tue2, locale)));
+    QVERIFY(texts.at(1).contains(QStringLiteral("stored more than once, with the same numbers")));
+    QVERIFY(texts.at(2).endsWith(QStringLiteral("is later than today.")));
+    QVERIFY(Child<QLabel>(window, "SummaryLabel")
+                ->text()
+                .startsWith(QStringLiteral("The check found 3 problems")));
+    // Nothing was written.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("NY-Lumo.mdb")});
+}
+
+void TestHistoryFileWindows::checkSaysWhenAllIsWell()
+{
+    action("mnuSCheck")->trigger();
+    frmCheckHistory* window = m_app->historyFileActions().checkWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!Child<QListWidget>(window, "ProblemList")->isVisible());
+    QVERIFY(Child<QLabel>(window, "SummaryLabel")->text().startsWith(QStringLiteral("All is well")));
+    // A second check brings the same window forward.
+    action("mnuSCheck")->trigger();
+    QCOMPARE(m_app->historyFileActions().checkWindow(), window);
+}
+
+void TestHistoryFileWindows::undoAsksFirst()
+{
+    QVERIFY(m_app->store().AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
+    const QByteArray backup = FileBytes(path("NY-Lumo.bak"));
+
+    messages().answers = {Answer::No};
+    action("mnuFUndo")->trigger();
+    QCOMPARE(messages().shown.size(), 1);
+    const MessageService::Message question = messages().shown.constFirst();
+    QCOMPARE(question.buttons, Buttons::YesNo);
+    QCOMPARE(question.icon, Icon::Question);
+    QVERIFY2(question.text.contains(QStringLiteral("1 drawing will disappear:\n    %1   10 20 30 40 50 LB 11")
+                                        .arg(ShortDateText(Tue2, QLocale()))),
+             qPrintable(question.text));
+    QVERIFY(!question.text.contains(QStringLiteral("come back")));
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+    QVERIFY(!m_app->state().history.HistoryStale);
+
+    messages().answers = {Answer::Yes};
+    action("mnuFUndo")->trigger();
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), backup);
+    QCOMPARE(FileBytes(path("NY-Lumo.bak")), history);
+    QVERIFY(m_app->state().history.HistoryStale);
+    QCOMPARE(messages().shown.constLast().icon, Icon::Information);
+
+    // Undoing again asks about the drawing coming back.
+    messages().answers = {Answer::Yes};
+    action("mnuFUndo")->trigger();
+    QVERIFY(messages()
+                .shown.at(messages().shown.size() - 2)
+                .text.contains(QStringLiteral("1 drawing will come back")));
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+    QCOMPARE(FileBytes(path("NY-Lumo.bak")), backup);
+}
+
+void TestHistoryFileWindows::undoWithoutBackupSaysSo()
+{
+    action("mnuFUndo")->trigger();
+    QCOMPARE(messages().shown.size(), 1);
+    QCOMPARE(messages().shown.constFirst().buttons, Buttons::Ok);
+    QVERIFY(messages().lastText().startsWith(QStringLiteral("There is no backup file")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("NY-Lumo.mdb")});
+}
+
+QTEST_MAIN(TestHistoryFileWindows)
+#include "test_history_file_windows.moc"

@@ -1,0 +1,300 @@
+// Undo of the last change by putting the backup back, and the check of a
+// history file: the store's side of both (the rowids and reasons of bad rows,
+// the swap of history and backup and what it refuses).
+#include "HistoryCheck.h"
+#include "HistoryFiles.h"
+#include "HistoryStore.h"
+#include "HistoryUndo.h"
+#include "ResultsImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+const QDate Tue1(2024, 1, 2), Fri1(2024, 1, 5), Tue2(2024, 1, 9), Fri2(2024, 1, 12);
+const QList<DrawingRecord> History{Drawing(Tue1, 7, 12, 23, 34, 45, 9), Drawing(Fri1, 1, 2, 3, 4, 5, 6)};
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> FolderFiles(const QString& path)
+{
+    QMap<QString, QByteArray> files;
+    const QFileInfoList infos =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : infos)
+        files.insert(info.fileName(), info.isDir() ? QByteArray("<folder>") : FileBytes(info.filePath()));
+    return files;
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Runs statements on a history file through a connection of its own.
+QString Execute(const QString& path, const QStringList& statements)
+{
+    const QString name = QStringLiteral("undo-test-writer");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            problem = db.lastError().text();
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            if (problem.isEmpty() && !query.exec(statement))
+                problem = query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+enum class BackupFault
+{
+    Missing,
+    Folder,
+    Text,
+    Empty,
+    NoGameData,
+    HistoryReadOnly,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(BackupFault)
+
+class TestHistoryUndo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void undoTwiceGivesBothFilesBack();
+    void undoesAnImportAndKeepsPermissions();
+    void refuses_data();
+    void refuses();
+    void checksStoredRows();
+    void shippedHistoryChecksClean();
+
+private:
+    std::optional<QTemporaryDir> m_folder;
+    QString m_database;
+    QString m_backup;
+};
+
+void TestHistoryUndo::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+    m_database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    m_backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
+    QCOMPARE(CreateHistoryFile(m_database, History), QString());
+}
+
+void TestHistoryUndo::undoTwiceGivesBothFilesBack()
+{
+    HistoryStore store = HistoryStore::forFile(m_database);
+    QVERIFY(store.AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    QVERIFY(store.AppendDrawing(Drawing(Fri2, 11, 21, 31, 41, 51, 12)).ok());
+    QCOMPARE(store.ReadDrawings()->size(), 4); // the read binding is open on the file
+    const QByteArray history = FileBytes(m_database);
+    const QByteArray backup = FileBytes(m_backup);
+    QVERIFY(history != backup);
+
+    const auto preview = PreviewUndo(store);
+    QVERIFY2(preview.ok(), qPrintable(preview.error()));
+    QCOMPARE(preview->removed, QList<DrawingRecord>{Drawing(Fri2, 11, 21, 31, 41, 51, 12)});
+    QVERIFY(preview->restored.isEmpty());
+    QCOMPARE(FileBytes(m_database), history); // a preview changes nothing
+
+    const Status undone = UndoLastChange(store);
+    QVERIFY2(undone.ok(), qPrintable(undone.error()));
+    QCOMPARE(FileBytes(m_database), backup);
+    QCOMPARE(FileBytes(m_backup), history);
+    QCOMPARE(store.ReadDrawings()->size(), 3);
+    // Another store (another program) that had the file open reads the new one.
+    HistoryStore other = HistoryStore::forFile(m_database);
+    QCOMPARE(PreviewUndo(other)->restored, QList<DrawingRecord>{Drawing(Fri2, 11, 21, 31, 41, 51, 12)});
+
+    const Status redone = UndoLastChange(other);
+    QVERIFY2(redone.ok(), qPrintable(redone.error()));
+    QCOMPARE(FileBytes(m_database), history);
+    QCOMPARE(FileBytes(m_backup), backup);
+    QCOMPARE(store.ReadDrawings()->size(), 4);
+    QCOMPARE(IntegrityCheck(m_database), QStringLiteral("ok"));
+    QCOMPARE(FolderFiles(m_folder->path()).keys(),
+             (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
+
+    // The history goes on taking drawings after an undo.
+    QVERIFY(UndoLastChange(store).ok());
+    QVERIFY(store.AppendDrawing(Drawing(Fri2, 1, 2, 3, 4, 5, 6)).ok());
+    QCOMPARE(store.ReadDrawings()->constLast(), Drawing(Fri2, 1, 2, 3, 4, 5, 6));
+    QCOMPARE(FileBytes(m_backup), backup);
+}
+
+void TestHistoryUndo::undoesAnImportAndKeepsPermissions()
+{
+    const QString results = QDir(m_folder->path()).filePath(QStringLiteral("results.csv"));
+    QFile file(results);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2024-01-09,10,20,30,40,50,11\n2024-01-12,11,21,31,41,51,12\n2024-01-02,7,12,23,34,45,9\n");
+    file.close();
+    HistoryStore store = HistoryStore::forFile(m_database);
+    const auto plan = PlanImport(results, *store.ReadDrawings(), QDate(2024, 6, 14));
+    QVERIFY(plan.ok());
+    QVERIFY(StoreImport(store, *plan).ok());
+    QCOMPARE(::chmod(QFile::encodeName(m_database).constData(), 0640), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_backup).constData(), 0604), 0);
+
+    const auto preview = PreviewUndo(store);
+    QVERIFY2(preview.ok(), qPrintable(preview.error()));
+    QCOMPARE(preview->removed, plan->additions());
+    QVERIFY(UndoLastChange(store).ok());
+    QCOMPARE(*store.ReadDrawings(), History);
+    QCOMPARE(Mode(m_database), mode_t(0640));
+    QCOMPARE(Mode(m_backup), mode_t(0604));
+}
+
+void TestHistoryUndo::refuses_data()
+{
+    QTest::addColumn<BackupFault>("fault");
+    QTest::addColumn<QString>("message"); // BAK and DB stand for the two paths
+
+    QTest::newRow("no backup") << BackupFault::Missing
+                               << QStringLiteral(
+                                      "There is no backup file \"BAK\", so there is no change to undo (a "
+                                      "backup is made before every change of the history).");
+    QTest::newRow("a folder as the backup")
+        << BackupFault::Folder
+        << QStringLiteral(
+               "The backup file \"BAK\" is not a history file (it is a folder, a device or a pipe, not "
+               "a regular file), so it cannot be put back.");
+    QTest::newRow("text as the backup")
+        << BackupFault::Text << QStringLiteral("The backup file \"BAK\" is not a history file (");
+    QTest::newRow("an empty backup") << BackupFault::Empty
+                                     << QStringLiteral("The backup file \"BAK\" is not a history file (");
+    QTest::newRow("a database without drawings as the backup")
+        << BackupFault::NoGameData << QStringLiteral("The backup file \"BAK\" is not a history file (");
+    QTest::newRow("a history that cannot be written")
+        << BackupFault::HistoryReadOnly << QStringLiteral("The history file \"DB\" cannot be written:");
+}
+
+void TestHistoryUndo::refuses()
+{
+    QFETCH(BackupFault, fault);
+    QFETCH(QString, message);
+
+    HistoryStore store = HistoryStore::forFile(m_database);
+    QVERIFY(store.AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    QFile backupFile(m_backup);
+    switch (fault) {
+    case BackupFault::Missing:
+        QVERIFY(backupFile.remove());
+        break;
+    case BackupFault::Folder:
+        QVERIFY(backupFile.remove());
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("NY-Lumo.bak")));
+        break;
+    case BackupFault::Text:
+    case BackupFault::Empty:
+        QVERIFY(backupFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (fault == BackupFault::Text)
+            backupFile.write("date,ball1,ball2,ball3,ball4,ball5,lumoball\n2024-01-02,1,2,3,4,5,6\n");
+        backupFile.close();
+        break;
+    case BackupFault::NoGameData:
+        QVERIFY(backupFile.remove());
+        QCOMPARE(Execute(m_backup, {QStringLiteral("CREATE TABLE Other (x)")}), QString());
+        break;
+    case BackupFault::HistoryReadOnly:
+        break;
+    }
+    std::optional<ReadOnlyFile> readOnly;
+    if (fault == BackupFault::HistoryReadOnly) {
+        readOnly.emplace(m_database);
+        if (!readOnly->holds())
+            QSKIP("The history file cannot be made read-only here.");
+    }
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+
+    const Status undone = UndoLastChange(store);
+    QVERIFY(!undone.ok());
+    message.replace(QStringLiteral("BAK"), QDir::toNativeSeparators(m_backup))
+        .replace(QStringLiteral("DB"), QDir::toNativeSeparators(m_database));
+    QVERIFY2(undone.error().startsWith(message), qPrintable(undone.error()));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+    if (fault != BackupFault::HistoryReadOnly)
+        QCOMPARE(PreviewUndo(store).error(), undone.error());
+}
+
+// The rows the statistics leave out, named by rowid with the statistics' own
+// reasons; a row deleted from the middle keeps the others' rowids.
+void TestHistoryUndo::checksStoredRows()
+{
+    QCOMPARE(Execute(m_database,
+                     {QStringLiteral("INSERT INTO GameData VALUES ('2024-01-09', 1, 2, 3, 4, 57, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-12', 1, 2, 3, 4, 5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-16', 1, 2, 3, 4, 5.5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-19', 8, 2, 3, 8, 5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('someday', 1, 2, 3, 4, 5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-23', 1, 2, 3, 4, 5, NULL)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-26', 1, 2, 3, 4, 5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-12', 1, 2, 3, 4, 5, 6)"),
+                      QStringLiteral("INSERT INTO GameData VALUES ('2024-01-10', 1, 2, 3, 4, 5, 6)"),
+                      QStringLiteral("DELETE FROM GameData WHERE rowid = 2")}),
+             QString());
+    HistoryStore store = HistoryStore::forFile(m_database);
+    const auto report = CheckStoredHistory(store, QDate(2024, 6, 14));
+    QVERIFY2(report.ok(), qPrintable(report.error()));
+    QStringList lines;
+    for (const HistoryProblem& problem : report->problems)
+        lines.append(ProblemLine(problem));
+    QCOMPARE(lines, (QStringList{
+                        QStringLiteral("missing\t2024-01-05"),
+                        QStringLiteral("missing\t2024-01-09"),
+                        QStringLiteral("missing\t2024-01-16"),
+                        QStringLiteral("missing\t2024-01-19"),
+                        QStringLiteral("missing\t2024-01-23"),
+                        QStringLiteral("duplicate\t2024-01-12\tidentical"),
+                        QStringLiteral("bad-row\t3\ta main number outside 1 to 56"),
+                        QStringLiteral("bad-row\t5\ta number that is not a whole number"),
+                        QStringLiteral("bad-row\t6\ta main number drawn twice"),
+                        QStringLiteral("bad-row\t7\tno valid date"),
+                        QStringLiteral("bad-row\t8\ta number that is not a whole number"),
+                        QStringLiteral("not-drawing-day\t2024-01-10"),
+                    }));
+    QCOMPARE(report->first, Tue1);
+    QCOMPARE(report->last, QDate(2024, 1, 26));
+}
+
+void TestHistoryUndo::shippedHistoryChecksClean()
+{
+    const QString shipped = QStringLiteral(LUMORIA_ASSETS_DIR "/NY-Lumo.mdb");
+    QVERIFY(QFile::copy(shipped, m_backup)); // a copy: nothing touches the shipped file
+    HistoryStore store = HistoryStore::forFile(m_backup);
+    const auto report = CheckStoredHistory(store, QDate(2026, 12, 15));
+    QVERIFY2(report.ok(), qPrintable(report.error()));
+    QCOMPARE(report->problems, QList<HistoryProblem>());
+    QCOMPARE(report->first, QDate(1996, 9, 6));
+    QVERIFY(report->rows > 3000);
+}
+
+QTEST_GUILESS_MAIN(TestHistoryUndo)
+#include "test_history_undo.moc"
