@@ -13,19 +13,16 @@
 // platform unless QT_QPA_PLATFORM says otherwise.
 #include "AnalysisHistory.h"
 #include "Backtest.h"
+#include "BenchSupport.h"
 #include "HistoryStore.h"
 #include "RandomSource.h"
 #include "frmAnalysis.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
-#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -33,49 +30,6 @@
 using namespace lumo;
 
 namespace {
-
-constexpr int LargestHistory = 32767;
-
-bool MakeHistory(const QString& path, QTextStream& err)
-{
-    const QString name = QStringLiteral("bench-analysis-writer");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(
-                     QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                    "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
-                 db.transaction() &&
-                 query.prepare(QStringLiteral("INSERT INTO GameData VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            RandomSource random(19960906);
-            QDate date(1996, 9, 6); // a Friday; then Tuesday, Friday, ...
-            for (int i = 0; ok && i < LargestHistory; ++i) {
-                query.addBindValue(date.toString(Qt::ISODate));
-                int balls[5] = {};
-                for (int p = 0; p < 5; ++p) {
-                    do
-                        balls[p] = random.NumberUpTo(56);
-                    while (std::find(balls, balls + p, balls[p]) != balls + p);
-                    query.addBindValue(balls[p]);
-                }
-                query.addBindValue(random.NumberUpTo(52));
-                ok = query.exec();
-                date = date.addDays(date.dayOfWeek() == Qt::Friday ? 4 : 3);
-            }
-            ok = ok && db.commit();
-            if (!ok)
-                err << "Could not fill " << path << ": " << query.lastError().text() << Qt::endl;
-        } else {
-            err << "Could not create " << path << ": " << db.lastError().text() << Qt::endl;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
 
 // The main thread's processor time: on a busy machine the wall-clock figures
 // also hold the time other processes had the processor.
@@ -93,21 +47,15 @@ struct Stopwatch
     Stopwatch() { wall.start(); }
 };
 
+// Wall-clock and processor times of the runs of one piece of work.
 struct Figures
 {
-    QList<double> ms;
-    QList<double> cpuMs;
+    bench::Figures wall;
+    bench::Figures cpu;
     void add(const Stopwatch& watch)
     {
-        ms.append(static_cast<double>(watch.wall.nsecsElapsed()) / 1e6);
-        cpuMs.append(static_cast<double>(ThreadCpuNanoseconds() - watch.cpuStart) / 1e6);
-    }
-    static double Min(const QList<double>& values) { return *std::min_element(values.begin(), values.end()); }
-    static double Median(QList<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        const qsizetype n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        wall.add(watch.wall.nsecsElapsed());
+        cpu.add(ThreadCpuNanoseconds() - watch.cpuStart);
     }
 };
 
@@ -150,10 +98,10 @@ int main(int argc, char* argv[])
     const auto line = [&](const QString& what, const Figures& figures) {
         out << QStringLiteral("  %1 min %2 ms, median %3 ms (processor: min %4 ms, median %5 ms)\n")
                    .arg(what, -44)
-                   .arg(Figures::Min(figures.ms), 0, 'f', 1)
-                   .arg(Figures::Median(figures.ms), 0, 'f', 1)
-                   .arg(Figures::Min(figures.cpuMs), 0, 'f', 1)
-                   .arg(Figures::Median(figures.cpuMs), 0, 'f', 1);
+                   .arg(figures.wall.min(), 0, 'f', 1)
+                   .arg(figures.wall.median(), 0, 'f', 1)
+                   .arg(figures.cpu.min(), 0, 'f', 1)
+                   .arg(figures.cpu.median(), 0, 'f', 1);
     };
     qint64 checksum = 0;
     const auto backtests = [&](const AnalysisHistory& history) {
@@ -190,7 +138,9 @@ int main(int argc, char* argv[])
         err << "No temporary folder: " << dir.errorString() << Qt::endl;
         return 1;
     }
-    if (!MakeHistory(dir.filePath(QStringLiteral("NY-Lumo.mdb")), err))
+    const QDate firstDrawing(1996, 9, 6); // a Friday
+    if (!bench::MakeHistory(dir.filePath(QStringLiteral("NY-Lumo.mdb")), bench::LargestHistory, firstDrawing,
+                            err))
         return 1;
     HistoryStore store{QDir(dir.path())};
     const auto largest = store.ReadDrawings(); // opens the read binding, as the main window has

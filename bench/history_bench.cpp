@@ -6,6 +6,7 @@
 // Builds the file in a temporary folder, then times ReadDrawings (through the
 // store's open read binding), LoadHistory and DisplayHistory separately and
 // together, and prints the minimum and median of each over the runs.
+#include "BenchSupport.h"
 #include "HistoryStore.h"
 #include "HistoryTables.h"
 #include "HistoryViews.h"
@@ -13,76 +14,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
 
 using namespace lumo;
-
-namespace {
-
-constexpr int Drawings = 32767;
-
-bool MakeHistory(const QString& path, QTextStream& err)
-{
-    const QString name = QStringLiteral("bench-writer");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(
-                     QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                    "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
-                 db.transaction() &&
-                 query.prepare(QStringLiteral("INSERT INTO GameData VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            RandomSource random(19960906);
-            QDate date(1996, 9, 6); // a Friday; then Tuesday, Friday, ...
-            for (int i = 0; ok && i < Drawings; ++i) {
-                query.addBindValue(date.toString(Qt::ISODate));
-                int balls[5] = {};
-                for (int p = 0; p < 5; ++p) {
-                    do
-                        balls[p] = random.NumberUpTo(56);
-                    while (std::find(balls, balls + p, balls[p]) != balls + p);
-                    query.addBindValue(balls[p]);
-                }
-                query.addBindValue(random.NumberUpTo(52));
-                ok = query.exec();
-                date = date.addDays(date.dayOfWeek() == Qt::Friday ? 4 : 3);
-            }
-            ok = ok && db.commit();
-            if (!ok)
-                err << "Could not fill " << path << ": " << query.lastError().text() << Qt::endl;
-        } else {
-            err << "Could not create " << path << ": " << db.lastError().text() << Qt::endl;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-struct Figures
-{
-    QList<double> ms;
-    void add(qint64 nanoseconds) { ms.append(static_cast<double>(nanoseconds) / 1e6); }
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const qsizetype n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-} // namespace
+using namespace lumo::bench;
 
 int main(int argc, char* argv[])
 {
@@ -96,7 +33,8 @@ int main(int argc, char* argv[])
         err << "No temporary folder: " << dir.errorString() << Qt::endl;
         return 1;
     }
-    if (!MakeHistory(dir.filePath(QStringLiteral("NY-Lumo.mdb")), err))
+    const QDate firstDrawing(1996, 9, 6); // a Friday
+    if (!MakeHistory(dir.filePath(QStringLiteral("NY-Lumo.mdb")), LargestHistory, firstDrawing, err))
         return 1;
 
     HistoryStore store{QDir(dir.path())};

@@ -12,6 +12,7 @@
 // Check: builds a history of 32,767 drawings (the most the statistics count)
 // and times CheckStoredHistory (reading every row with its rowid and checking
 // them) and CheckHistory alone, minimum and median over the runs.
+#include "BenchSupport.h"
 #include "HistoryCheck.h"
 #include "HistoryStore.h"
 #include "RandomSource.h"
@@ -21,20 +22,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <sys/resource.h>
 
 using namespace lumo;
+using namespace lumo::bench;
 
 namespace {
 
 constexpr int ImportLines = 100000;
-constexpr int CheckDrawings = 32767;
 const QDate Today(2026, 12, 15);
 
 // Processor time of the process so far (user and system), in ms: on a busy
@@ -66,21 +63,6 @@ QDate FirstDrawingDate(int count)
     return count % 2 ? date.addDays(-3) : date;
 }
 
-QDate NextDrawingDate(QDate date)
-{
-    return date.addDays(date.dayOfWeek() == Qt::Friday ? 4 : 3);
-}
-
-void DrawBalls(RandomSource& random, int (&balls)[6])
-{
-    for (int p = 0; p < 5; ++p) {
-        do
-            balls[p] = random.NumberUpTo(56);
-        while (std::find(balls, balls + p, balls[p]) != balls + p);
-    }
-    balls[5] = random.NumberUpTo(52);
-}
-
 // Written a line at a time, so that making the file costs no memory of its own.
 bool MakeResultsFile(const QString& path, QTextStream& err)
 {
@@ -108,58 +90,6 @@ bool MakeResultsFile(const QString& path, QTextStream& err)
     return true;
 }
 
-bool MakeHistory(const QString& path, int drawings, QTextStream& err)
-{
-    const QString name = QStringLiteral("bench-writer-%1").arg(drawings);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) &&
-                 query.exec(
-                     QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                    "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
-                 db.transaction() &&
-                 query.prepare(QStringLiteral("INSERT INTO GameData VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            RandomSource random(19960906);
-            QDate date = FirstDrawingDate(drawings - 1);
-            for (int i = 0; ok && i < drawings; ++i) {
-                int balls[6];
-                DrawBalls(random, balls);
-                query.addBindValue(date.toString(Qt::ISODate));
-                for (int ball : balls)
-                    query.addBindValue(ball);
-                ok = query.exec();
-                date = NextDrawingDate(date);
-            }
-            ok = ok && db.commit();
-            if (!ok)
-                err << "Could not fill " << path << ": " << query.lastError().text() << Qt::endl;
-        } else {
-            err << "Could not create " << path << ": " << db.lastError().text() << Qt::endl;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-struct Figures
-{
-    QList<double> ms;
-    void add(qint64 nanoseconds) { ms.append(static_cast<double>(nanoseconds) / 1e6); }
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const qsizetype n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
 QString Row(const QString& what, double value, const QString& unit)
 {
     return QStringLiteral("  %1 %2 %3\n").arg(what, -44).arg(value, 9, 'f', 2).arg(unit);
@@ -184,7 +114,7 @@ int main(int argc, char* argv[])
     const QString results = dir.filePath(QStringLiteral("results.csv"));
     const QString importHistory = dir.filePath(QStringLiteral("import/NY-Lumo.mdb"));
     if (!QDir(dir.path()).mkdir(QStringLiteral("import")) || !MakeResultsFile(results, err) ||
-        !MakeHistory(importHistory, 0, err))
+        !MakeHistory(importHistory, 0, Today, err))
         return 1;
     HistoryStore importStore = HistoryStore::forFile(importHistory);
     const auto empty = importStore.ReadDrawings();
@@ -235,7 +165,7 @@ int main(int argc, char* argv[])
 
     // ---- Check ----
     const QString checkHistory = dir.filePath(QStringLiteral("NY-Lumo.mdb"));
-    if (!MakeHistory(checkHistory, CheckDrawings, err))
+    if (!MakeHistory(checkHistory, LargestHistory, FirstDrawingDate(LargestHistory - 1), err))
         return 1;
     HistoryStore store = HistoryStore::forFile(checkHistory);
     Figures whole, wholeCpu, checkOnly;
@@ -262,7 +192,7 @@ int main(int argc, char* argv[])
         checkOnly.add(timer.nsecsElapsed());
         problems += report.problems.size();
     }
-    out << "bench_history_file: check of " << CheckDrawings << " drawings, " << runs << " runs (" << problems
+    out << "bench_history_file: check of " << LargestHistory << " drawings, " << runs << " runs (" << problems
         << " problems found in all)\n";
     out << QStringLiteral("  %1 %2 ms min, %3 ms median\n")
                .arg(QStringLiteral("read and check (CheckStoredHistory)"), -44)

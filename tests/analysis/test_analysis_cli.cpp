@@ -1,8 +1,8 @@
 // lumoria-cli fairness, ticket and backtest, run as a user's script would run them.
 #include "AnalysisFixtures.h"
+#include "CliRun.h"
 #include "HistoryFixture.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -13,27 +13,7 @@ using fixture::Drawing;
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList lines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
-Outcome RunCli(const QStringList& arguments, const QString& workingDirectory)
-{
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(LUMORIA_CLI_PATH), arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
+using Outcome = test::CliOutcome;
 
 QStringList Args(const char* line)
 {
@@ -94,7 +74,7 @@ private:
             fixture::MakeHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), rows);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
-    Outcome run(const QStringList& arguments) { return RunCli(arguments, m_dir->path()); }
+    Outcome run(const QStringList& arguments) { return test::RunCli(arguments, m_dir->path()); }
 
     std::optional<QTemporaryDir> m_dir;
 };

@@ -1,5 +1,6 @@
 // lumoria-cli history, overdue and find, run as a user's script would run them,
 // under the C locale so that every date reads M/D/YYYY.
+#include "CliRun.h"
 #include "HistoryFixture.h"
 
 #include <QDir>
@@ -17,42 +18,10 @@ using fixture::Drawing;
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-using Locale = QList<std::pair<QString, QString>>;
-using Variables = QList<std::pair<QString, QString>>;
-
-// Runs under the C locale unless told which locale variables to set; variables
-// are set besides.
-Outcome RunCli(const QStringList& arguments, const QString& workingDirectory,
-               const Locale& locale = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
-               const Variables& variables = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys()) {
-        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG") ||
-            name == QLatin1String("LANGUAGE"))
-            environment.remove(name);
-    }
-    for (const auto& [name, value] : locale + variables)
-        environment.insert(name, value);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(LUMORIA_CLI_PATH), arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
+using Outcome = test::CliOutcome;
+using Locale = test::EnvironmentVariables;
+using Variables = test::EnvironmentVariables;
+using test::RunCli;
 
 // Seven drawings, not in date order, two of them on 2005-01-07. Main counts
 // 3 and 7: 6, 22: 4, 41: 3, 1 2 4 5 56: 2, 6 8 11 13 15 17: 1 (the last four only

@@ -1,10 +1,10 @@
 // lumoria-cli add: the entry window's checks, backup and append from the command line.
+#include "CliRun.h"
 #include "HistoryFiles.h"
 #include "HistoryStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -14,33 +14,17 @@ using namespace lumo::testing;
 
 namespace {
 
-const QString CliPath = QStringLiteral(LUMORIA_CLI_PATH);
 const QString DatabaseName = QStringLiteral("NY-Lumo.mdb");
 const QString BackupName = QStringLiteral("NY-Lumo.bak");
 
 const QList<DrawingRecord> History{Drawing(QDate(2023, 12, 29), 3, 14, 15, 9, 26, 5)};
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CliOutcome;
 
-Run RunCli(const QStringList& arguments, const QString& workingDirectory)
+// lumoria-cli add with the given arguments.
+Run RunAdd(const QStringList& arguments, const QString& workingDirectory)
 {
-    QProcess cli;
-    cli.setWorkingDirectory(workingDirectory);
-    cli.start(CliPath, QStringList{QStringLiteral("add")} + arguments);
-    Run run;
-    if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit) {
-        run.err = cli.errorString();
-        return run;
-    }
-    run.exitCode = cli.exitCode();
-    run.out = QString::fromUtf8(cli.readAllStandardOutput());
-    run.err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
+    return test::RunCli(QStringList{QStringLiteral("add")} + arguments, workingDirectory);
 }
 
 QStringList Words(const char* text)
@@ -104,7 +88,7 @@ void TestCliAdd::stores()
 
     const QByteArray before = FileBytes(m_database);
     arguments.replace(QStringLiteral("DB"), m_database);
-    const Run run = RunCli(arguments.split(QLatin1Char('|')), m_folder->path());
+    const Run run = RunAdd(arguments.split(QLatin1Char('|')), m_folder->path());
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.err, QString());
@@ -159,7 +143,7 @@ void TestCliAdd::refuses()
     QFETCH(QString, message);
 
     const QByteArray before = FileBytes(m_database);
-    const Run run = RunCli(arguments + QStringList{QStringLiteral("--db"), m_database}, m_folder->path());
+    const Run run = RunAdd(arguments + QStringList{QStringLiteral("--db"), m_database}, m_folder->path());
 
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
@@ -174,7 +158,7 @@ void TestCliAdd::refuses()
 void TestCliAdd::reportsAMissingFile()
 {
     const QString missing = QDir(m_folder->path()).filePath(QStringLiteral("elsewhere/NY-Lumo.mdb"));
-    const Run run = RunCli(Words("2024-01-02|7|12|23|34|45|9") + QStringList{QStringLiteral("--db"), missing},
+    const Run run = RunAdd(Words("2024-01-02|7|12|23|34|45|9") + QStringList{QStringLiteral("--db"), missing},
                            m_folder->path());
 
     QCOMPARE(run.exitCode, 2);

@@ -1,12 +1,12 @@
 // lumoria-cli import, export, check and undo, run as a separate process: the
 // report lines, the exit statuses, and what each leaves in the folder.
+#include "CliRun.h"
 #include "HistoryFiles.h"
 #include "HistoryStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -16,32 +16,11 @@ using namespace lumo::testing;
 
 namespace {
 
-const QString CliPath = QStringLiteral(LUMORIA_CLI_PATH);
 const QDate Tue1(2024, 1, 2), Fri1(2024, 1, 5), Tue2(2024, 1, 9), Fri2(2024, 1, 12);
 const QList<DrawingRecord> History{Drawing(Tue1, 7, 12, 23, 34, 45, 9), Drawing(Fri1, 1, 2, 3, 4, 5, 6)};
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& arguments, const QString& workingDirectory)
-{
-    QProcess cli;
-    cli.setWorkingDirectory(workingDirectory);
-    cli.start(CliPath, arguments);
-    Run run;
-    if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit) {
-        run.err = cli.errorString();
-        return run;
-    }
-    run.exitCode = cli.exitCode();
-    run.out = QString::fromUtf8(cli.readAllStandardOutput());
-    run.err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
+using Run = test::CliOutcome;
+using test::RunCli;
 
 QMap<QString, QByteArray> FolderFiles(const QString& path)
 {

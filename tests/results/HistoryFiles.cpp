@@ -1,5 +1,7 @@
 #include "HistoryFiles.h"
 
+#include "HistoryStore.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -58,6 +60,17 @@ QString CreateHistoryFile(const QString& path, const QList<DrawingRecord>& rows)
     }
     QSqlDatabase::removeDatabase(name);
     return problem;
+}
+
+QList<DrawingRecord> ReadHistoryRows(const QString& path, QString* error)
+{
+    HistoryStore store = HistoryStore::forFile(path);
+    const auto rows = store.ReadDrawings();
+    if (!rows) {
+        *error = rows.error();
+        return {};
+    }
+    return *rows;
 }
 
 QByteArray FileBytes(const QString& path)

@@ -13,6 +13,13 @@ namespace lumo::testing {
 // rows in order. Returns an empty text on success, else what went wrong.
 QString CreateHistoryFile(const QString& path, const QList<DrawingRecord>& rows = {});
 
+// Every drawing of the history file at path, read through the history store;
+// empty with *error set when it cannot be read.
+QList<DrawingRecord> ReadHistoryRows(const QString& path, QString* error);
+
+// The first bytes of a rollback journal that SQLite will play back.
+inline const QByteArray JournalMagic = QByteArray::fromHex("d9d505f920a163d7");
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
 

@@ -49,9 +49,6 @@ enum class KillPoint
     JournalValid, // once the journal is complete: the file itself is being changed
 };
 
-// The first bytes of a rollback journal that SQLite will play back.
-const QByteArray JournalMagic = QByteArray::fromHex("d9d505f920a163d7");
-
 // Watches a database's journal for the moment a kill point names. A journal
 // left behind by an earlier kill counts only once it has gone.
 class JournalWatch
@@ -78,17 +75,6 @@ private:
     QString m_journal;
     bool m_wasAbsent = false;
 };
-
-QList<DrawingRecord> ReadRows(const QString& path, QString* error)
-{
-    HistoryStore store = HistoryStore::forFile(path);
-    const auto rows = store.ReadDrawings();
-    if (!rows) {
-        *error = rows.error();
-        return {};
-    }
-    return *rows;
-}
 
 } // namespace
 
@@ -207,7 +193,7 @@ void TestAppendCrash::killedWhileAppending()
         // sound file.
         QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
         QString error;
-        const QList<DrawingRecord> rows = ReadRows(database, &error);
+        const QList<DrawingRecord> rows = ReadHistoryRows(database, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // Everything stored before, then every reported row, then at most the
         // one row whose commit the kill cut off from its report.
@@ -225,7 +211,7 @@ void TestAppendCrash::killedWhileAppending()
         // most the newest one.
         QVERIFY(QFile::exists(backup));
         QCOMPARE(IntegrityCheck(backup), QStringLiteral("ok"));
-        const QList<DrawingRecord> backupRows = ReadRows(backup, &error);
+        const QList<DrawingRecord> backupRows = ReadHistoryRows(backup, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(backupRows.size() >= rows.size() - 1);
         QCOMPARE(backupRows, rows.mid(0, backupRows.size()));
@@ -241,7 +227,7 @@ void TestAppendCrash::killedWhileAppending()
     const EntryOutcome outcome = EnterDrawing(store, friday, texts, friday);
     QVERIFY2(outcome.stored(), qPrintable(outcome.message));
     QString error;
-    const QList<DrawingRecord> after = ReadRows(database, &error);
+    const QList<DrawingRecord> after = ReadHistoryRows(database, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(after, stored + QList<DrawingRecord>{Drawing(friday, 1, 2, 3, 4, 5, 6)});
 }

@@ -44,19 +44,6 @@ enum class KillPoint
     JournalGone,  // the transaction has just been committed
 };
 
-const QByteArray JournalMagic = QByteArray::fromHex("d9d505f920a163d7");
-
-QList<DrawingRecord> Rows(const QString& path, QString* error)
-{
-    HistoryStore store = HistoryStore::forFile(path);
-    const auto rows = store.ReadDrawings();
-    if (!rows) {
-        *error = rows.error();
-        return {};
-    }
-    return *rows;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(KillPoint)
@@ -169,7 +156,7 @@ void TestImportCrash::killedWhileImporting()
 
         // Read as the program reads, which rolls back what the kill interrupted.
         QString error;
-        const QList<DrawingRecord> rows = Rows(database, &error);
+        const QList<DrawingRecord> rows = ReadHistoryRows(database, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
         if (rows.size() == before.size()) {
