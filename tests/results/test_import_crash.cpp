@@ -142,7 +142,10 @@ void TestImportCrash::killedWhileImporting()
                                    file.read(JournalMagic.size()) == JournalMagic))
                     break;
                 seen = seen || open;
-                if (worker.state() != QProcess::Running || waited.elapsed() > WorkerSilenceLimitMs)
+                // state() only changes when QProcess gets to look: a finished
+                // worker is noticed here, not after the whole time limit.
+                if (worker.waitForFinished(0) || worker.state() != QProcess::Running ||
+                    waited.elapsed() > WorkerSilenceLimitMs)
                     break;
             }
         }

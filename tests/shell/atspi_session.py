@@ -10,6 +10,7 @@ process it started down again, whatever happens.
 """
 
 import os
+import random
 import re
 import select
 import socket
@@ -136,45 +137,38 @@ class LumoriaSession:
         xvfb = shutil.which("Xvfb")
         if not xvfb:
             raise Skip("Xvfb not found (package xvfb)")
-        read_end, write_end = os.pipe()
-        try:
+        # A display number of its own, far from the usual ones: two servers that
+        # choose at the same moment (-displayfd, or xvfb-run -a) have been seen to
+        # both take :0, and the program then reached the wrong one. A number
+        # already taken makes Xvfb end at once, and the next one is tried.
+        chooser = random.Random(os.getpid() ^ time.monotonic_ns())
+        for _ in range(8):
+            display = str(chooser.randrange(1000, 30000))
+            if os.path.exists(f"/tmp/.X{display}-lock"):
+                continue
             self.xvfb = subprocess.Popen(
-                [xvfb, "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self._log("xvfb.log"),
-                start_new_session=True)
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise Skip("Xvfb did not start within 20 s")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise Skip("Xvfb could not start")
-                number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        display = number.decode().strip()
+                [xvfb, ":" + display, "-screen", "0", self.screen, "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=self._log("xvfb.log"), start_new_session=True)
 
-        # Under load the server has been seen to name its display before a client
-        # could connect to it: wait until one can.
-        def accepts_clients():
-            if self.xvfb.poll() is not None:
-                raise Skip(f"Xvfb ended with code {self.xvfb.returncode}")
-            probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            def accepts_clients():
+                if self.xvfb.poll() is not None:
+                    raise ProgramEnded(f"Xvfb :{display} ended with code {self.xvfb.returncode}")
+                probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                try:
+                    probe.connect(f"/tmp/.X11-unix/X{display}")
+                    return True
+                except OSError:
+                    return None
+                finally:
+                    probe.close()
+
             try:
-                probe.connect(f"/tmp/.X11-unix/X{display}")
-                return True
-            except OSError:
-                return None
-            finally:
-                probe.close()
-
-        wait_for(f"display :{display} to accept clients", accepts_clients, timeout=20)
+                wait_for(f"display :{display} to accept clients", accepts_clients, timeout=20)
+                break
+            except ProgramEnded:
+                continue  # taken by another server: try another number
+        else:
+            raise Skip("Xvfb could not start on any of 8 display numbers")
         # Everything started from here on (the bus launcher, the program) uses it.
         os.environ["DISPLAY"] = ":" + display
         if self.window_manager:
