@@ -228,9 +228,6 @@ class LumoriaSession:
             "LANG": "C.UTF-8",
         })
         env.update(self.extra_env)
-        self.process = subprocess.Popen(
-            [self.program] + self.extra_args, cwd=self.folder, env=env,
-            stdout=self._log("lumoria.out"), stderr=subprocess.STDOUT, start_new_session=True)
 
         def registered():
             if self.process.poll() is not None:
@@ -241,7 +238,20 @@ class LumoriaSession:
                     return app
             return None
 
-        self.app = wait_for("lumoria on the AT-SPI bus", registered, timeout=30)
+        # A program that cannot reach a display that has only just come up ends
+        # at once; it is started once more before the test gives up.
+        for attempt in (1, 2):
+            self.process = subprocess.Popen(
+                [self.program] + self.extra_args, cwd=self.folder, env=env,
+                stdout=self._log("lumoria.out"), stderr=subprocess.STDOUT, start_new_session=True)
+            started = time.monotonic()
+            try:
+                self.app = wait_for("lumoria on the AT-SPI bus", registered, timeout=30)
+                return
+            except ProgramEnded:
+                if attempt == 2 or time.monotonic() - started > 5:
+                    raise
+                time.sleep(1)
 
     def close(self):
         _stop_group(self.process)
