@@ -61,6 +61,11 @@ struct SoundPlayer::Loaded
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
+bool SoundPlayer::HasAudioOutput()
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 bool SoundPlayer::isLoaded(const QString& fileName) const
 {
     return m_loaded.contains(fileName);
@@ -81,7 +86,7 @@ void SoundPlayer::PlayWave(const QString& fileName)
         loaded->effect->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
         m_loaded.insert(fileName, loaded);
     }
-    if (QMediaDevices::audioOutputs().isEmpty())
+    if (!HasAudioOutput())
         return;
     QSoundEffect* effect = loaded->effect.get();
 

@@ -25,6 +25,8 @@ public:
     void PlayWave(const QString& fileName) override;
     // Whether fileName has been loaded (it is a sound file and was found).
     bool isLoaded(const QString& fileName) const;
+    // Whether the system offers an audio output at all.
+    static bool HasAudioOutput();
 
     static constexpr std::chrono::milliseconds Margin{250};
 

@@ -568,6 +568,10 @@ void TestHelpers::playWaveReturnsOnEveryFile()
     // Playing never makes a file of the name it was given.
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    // Where a sound really plays, one that fails to play is dropped from the
+    // cache too, so what is cached is only certain without an audio output.
+    if (SoundPlayer::HasAudioOutput())
+        QSKIP("An audio output is present: the cache depends on how playing went.");
     QVERIFY(player.isLoaded(sound));
     QVERIFY(!player.isLoaded(text));
 
