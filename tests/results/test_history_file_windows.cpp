@@ -2,6 +2,7 @@
 // objectName with scripted file choosers and recorded message boxes.
 #include "DateText.h"
 #include "HistoryFile.h"
+#include "HistoryFiles.h"
 #include "HistoryStore.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
@@ -21,6 +22,7 @@
 
 using namespace lumo;
 using lumo::test::Drawing;
+using lumo::testing::FileBytes;
 using Icon = MessageService::Icon;
 using Buttons = MessageService::Buttons;
 using Answer = MessageService::Answer;
@@ -31,12 +33,6 @@ namespace {
 const QDate Today(2024, 6, 14);
 const QDate Tue1(2024, 1, 2), Fri1(2024, 1, 5), Tue2(2024, 1, 9), Fri2(2024, 1, 12);
 const QList<DrawingRecord> History{Drawing(Tue1, 7, 12, 23, 34, 45, 9), Drawing(Fri1, 1, 2, 3, 4, 5, 6)};
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 template <typename T> T* Child(QWidget* window, const char* name)
 {
