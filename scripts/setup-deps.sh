@@ -10,7 +10,7 @@ packages=(
   sqlite3 libsqlite3-dev poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev file groff-base
+  desktop-file-utils appstream dpkg-dev file groff-base clang-format
   # the screen-reader test and the screenshots: AT-SPI, a window manager, import
   python3-pyatspi at-spi2-core dbus-daemon dbus-x11 openbox imagemagick
 )
