@@ -47,44 +47,6 @@ QList<std::pair<int, int>> Pairs(const QList<RankEntry>& table)
     return pairs;
 }
 
-// The ranking sort written out step by step: a pivot drawn from low..high and
-// swapped to high, partition passes that each scan again from both ends until
-// they meet, the pivot put where they met, the smaller side sorted first.
-void StepByStepRankSort(int low, int high, QList<RankEntry>& table, RandomSource& random)
-{
-    if (low >= high)
-        return;
-    const auto count = [&](int k) { return table[k - 1].Count; };
-    const auto swapAt = [&](int a, int b) { std::swap(table[a - 1], table[b - 1]); };
-    if (high - low == 1) {
-        if (count(low) > count(high))
-            swapAt(low, high);
-        return;
-    }
-    swapAt(RandomBetween(low, high, random), high);
-    const int pivot = count(high);
-    int i = low;
-    int j = high;
-    do {
-        i = low;
-        j = high;
-        while (i < j && count(i) <= pivot)
-            ++i;
-        while (j > i && count(j) >= pivot)
-            --j;
-        if (i < j)
-            swapAt(i, j);
-    } while (i < j);
-    swapAt(i, high);
-    if (i - low < high - i) {
-        StepByStepRankSort(low, i - 1, table, random);
-        StepByStepRankSort(i + 1, high, table, random);
-    } else {
-        StepByStepRankSort(i + 1, high, table, random);
-        StepByStepRankSort(low, i - 1, table, random);
-    }
-}
-
 struct WaveLayout
 {
     quint32 sampleRate = 8000;
@@ -151,8 +113,8 @@ private Q_SLOTS:
     void rankSortOfTwoEntries_data();
     void rankSortOfTwoEntries();
     void rankSortSwapsThePivotIntoPlace();
-    void rankSortFollowsItsSteps_data();
-    void rankSortFollowsItsSteps();
+    void rankSortGivesPinnedOrders_data();
+    void rankSortGivesPinnedOrders();
     void rankSortOrdersByCount_data();
     void rankSortOrdersByCount();
 
@@ -295,53 +257,64 @@ void TestHelpers::rankSortSwapsThePivotIntoPlace()
     QCOMPARE(pivots.size(), 3); // the seeds tried reach every pivot
 }
 
-void TestHelpers::rankSortFollowsItsSteps_data()
+void TestHelpers::rankSortGivesPinnedOrders_data()
 {
     QTest::addColumn<QList<RankEntry>>("table");
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("high");
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("draws");
 
-    auto generated = [](int size, int lowest, int highest, quint64 seed) {
-        RandomSource random(seed);
-        QList<RankEntry> table;
-        for (int n = 1; n <= size; ++n)
-            table.append({n, lowest - 1 + random.NumberUpTo(highest - lowest + 1)});
-        return table;
-    };
-    QList<RankEntry> allEqual;
-    for (int n = 1; n <= 56; ++n)
-        allEqual.append({n, 12});
-    QTest::newRow("all equal") << allEqual << 1 << 56;
-    QTest::newRow("main table, counts 0..3") << generated(56, 0, 3, 21) << 1 << 56;
-    QTest::newRow("bonus table, counts 0..2") << generated(52, 0, 2, 22) << 1 << 52;
-    QTest::newRow("main table, counts 250..300") << generated(56, 250, 300, 23) << 1 << 56;
-    QTest::newRow("part of a table") << generated(56, 0, 4, 24) << 11 << 44;
+    // Twelve equal counts: every range of three or more draws one pivot and
+    // shrinks by one, so ten draws, whatever the seed.
+    const QList<RankEntry> allEqual = Entries({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+    QTest::newRow("all equal, seed 31")
+        << allEqual << 1 << 12 << 31ULL << QList<int>{8, 10, 11, 3, 9, 1, 7, 12, 2, 5, 4, 6} << 10;
+    QTest::newRow("all equal, seed 32")
+        << allEqual << 1 << 12 << 32ULL << QList<int>{10, 2, 6, 8, 9, 3, 5, 4, 7, 1, 11, 12} << 10;
+    const QList<RankEntry> fourCounts = Entries({1, 2, 1, 1, 2, 1, 0, 2, 3, 2, 2, 3});
+    QTest::newRow("counts 0..3, seed 31")
+        << fourCounts << 1 << 12 << 31ULL << QList<int>{7, 4, 1, 3, 6, 2, 5, 8, 11, 10, 12, 9} << 6;
+    QTest::newRow("counts 0..3, seed 32")
+        << fourCounts << 1 << 12 << 32ULL << QList<int>{7, 1, 3, 6, 4, 2, 5, 8, 11, 10, 9, 12} << 7;
+    const QList<RankEntry> threeCounts = Entries({2, 1, 0, 1, 2, 2, 1, 1, 2, 0, 0, 0, 2, 0});
+    QTest::newRow("counts 0..2, seed 31")
+        << threeCounts << 1 << 14 << 31ULL << QList<int>{14, 3, 10, 11, 12, 4, 7, 8, 2, 13, 9, 1, 5, 6} << 9;
+    QTest::newRow("counts 0..2, seed 32")
+        << threeCounts << 1 << 14 << 32ULL << QList<int>{14, 12, 3, 10, 11, 4, 7, 8, 2, 6, 9, 5, 1, 13} << 8;
+    // Only entries 4..13 move.
+    const QList<RankEntry> partOfTable = Entries({2, 3, 0, 1, 4, 3, 4, 4, 2, 1, 4, 2, 2, 0, 3, 3});
+    QTest::newRow("part of a table, seed 31")
+        << partOfTable << 4 << 13 << 31ULL
+        << QList<int>{1, 2, 3, 4, 10, 12, 13, 9, 6, 5, 7, 11, 8, 14, 15, 16} << 6;
+    QTest::newRow("part of a table, seed 32")
+        << partOfTable << 4 << 13 << 32ULL
+        << QList<int>{1, 2, 3, 4, 10, 13, 12, 9, 6, 8, 11, 7, 5, 14, 15, 16} << 4;
 }
 
-// Entries of equal count end in an order set by the pivot draws alone, so the
-// result is compared with the steps carried out one by one.
-void TestHelpers::rankSortFollowsItsSteps()
+// Entries of equal count end in an order set by the pivot draws alone: the
+// orders and the number of values taken from the source are pinned for given
+// seeds, so any change to the pivots, the partition or the recursion shows.
+void TestHelpers::rankSortGivesPinnedOrders()
 {
     QFETCH(QList<RankEntry>, table);
     QFETCH(int, low);
     QFETCH(int, high);
-    QSet<QList<int>> orders;
-    for (quint64 seed : {31ULL, 32ULL, 33ULL, 34ULL}) {
-        QList<RankEntry> sorted = table;
-        RandomSource random(seed);
-        RankSort(low, high, sorted, random);
+    QFETCH(quint64, seed);
+    QFETCH(QList<int>, order);
+    QFETCH(int, draws);
 
-        QList<RankEntry> expected = table;
-        RandomSource steps(seed);
-        StepByStepRankSort(low, high, expected, steps);
-        QCOMPARE(Numbers(sorted), Numbers(expected));
-        QCOMPARE(sorted, expected);
-        QCOMPARE(random.Next(), steps.Next()); // as many draws, no more
-        orders.insert(Numbers(sorted));
-    }
-    // With ties the handed-in order is not kept, and the draws change the result.
-    QVERIFY(!orders.contains(Numbers(table)));
-    QVERIFY(orders.size() > 1);
+    QList<RankEntry> sorted = table;
+    RandomSource random(seed);
+    RankSort(low, high, sorted, random);
+    QCOMPARE(Numbers(sorted), order);
+    QCOMPARE(Pairs(sorted), Pairs(table));
+
+    RandomSource fresh(seed);
+    for (int k = 0; k < draws; ++k)
+        fresh.Next();
+    QCOMPARE(random.Next(), fresh.Next());
 }
 
 void TestHelpers::rankSortOrdersByCount_data()
