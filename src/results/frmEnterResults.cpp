@@ -232,6 +232,9 @@ void frmEnterResults::onEnterResults()
         // Nothing was written: the history is as loaded and everything typed stays.
         m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Critical);
         return;
+    case EntryOutcome::Result::AlreadyStored:
+        m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Information);
+        return;
     case EntryOutcome::Result::Stored:
         break;
     }

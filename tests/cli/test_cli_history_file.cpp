@@ -46,6 +46,7 @@ private Q_SLOTS:
     void init();
     void imports_data();
     void imports();
+    void refusesAHistoryThatCannotBeWritten_data();
     void refusesAHistoryThatCannotBeWritten();
     void exportsAndImportsBack();
     void checks_data();
@@ -153,18 +154,34 @@ void TestCliHistoryFile::imports()
     }
 }
 
+void TestCliHistoryFile::refusesAHistoryThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("results.csv")};
+    QTest::newRow("import, dry run") << QStringList{QStringLiteral("import"), QStringLiteral("results.csv"),
+                                                    QStringLiteral("--dry-run")};
+    QTest::newRow("undo") << QStringList{QStringLiteral("undo")};
+    QTest::newRow("undo, dry run") << QStringList{QStringLiteral("undo"), QStringLiteral("--dry-run")};
+}
+
+// A dry run fails as the real run would, and a failed write prints no report
+// of what was done.
 void TestCliHistoryFile::refusesAHistoryThatCannotBeWritten()
 {
-    const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
+    QFETCH(QStringList, arguments);
+
+    writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
     const QString database = path(QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY(HistoryStore::forFile(database).AppendDrawing(Drawing(Fri2, 11, 21, 31, 41, 51, 12)).ok());
     ReadOnlyFile readOnly(database);
     if (!readOnly.holds())
         QSKIP("The history file cannot be made read-only here.");
     const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
 
-    const Run run = RunCli({QStringLiteral("import"), results}, m_folder->path());
+    const Run run = RunCli(arguments, m_folder->path());
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, Lines("added\t1\npresent\t0\nrefused\t0\n"));
+    QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(QStringLiteral("The history file \"%1\" cannot be written")
                                     .arg(QDir::toNativeSeparators(database))),
              qPrintable(run.err));
