@@ -1,6 +1,5 @@
 #include "ResultsEntry.h"
 
-#include "DateText.h"
 #include "DrawingNumbers.h"
 
 namespace lumo {
@@ -26,13 +25,12 @@ EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts
             if (SameNumbers(stored, drawing)) {
                 alreadyStored = true;
                 return Status::failure(
-                    QStringLiteral("The drawing of %1 (%2) is already stored; nothing was added.")
-                        .arg(ShortDateText(date, locale), NumbersText(stored)));
+                    QStringLiteral("This drawing (%1) is already stored for this date; nothing was added.")
+                        .arg(NumbersText(stored)));
             }
-            return Status::failure(
-                QStringLiteral("The history already holds the drawing of %1 with other numbers (%2). A date "
-                               "has one drawing, so %3 was not stored.")
-                    .arg(ShortDateText(date, locale), NumbersText(stored), NumbersText(drawing)));
+            return Status::failure(QStringLiteral("The history already holds another drawing for this date "
+                                                  "(%1). A date has one drawing, so %2 was not stored.")
+                                       .arg(NumbersText(stored), NumbersText(drawing)));
         }
         return Status();
     };

@@ -104,16 +104,16 @@ void TestDrawingEntry::aDateHoldsOneDrawing_data()
     QTest::newRow("the same drawing again")
         << Texts("7", "12", "23", "34", "45", "9") << EntryOutcome::Result::AlreadyStored
         << QStringLiteral(
-               "The drawing of 6/14/2005 (7 12 23 34 45 LB 9) is already stored; nothing was added.");
+               "This drawing (7 12 23 34 45 LB 9) is already stored for this date; nothing was added.");
     QTest::newRow("the same numbers in another order")
         << Texts("45", "34", "23", "12", "7", "9") << EntryOutcome::Result::AlreadyStored
         << QStringLiteral(
-               "The drawing of 6/14/2005 (7 12 23 34 45 LB 9) is already stored; nothing was added.");
+               "This drawing (7 12 23 34 45 LB 9) is already stored for this date; nothing was added.");
     QTest::newRow("another Lumo Ball")
         << Texts("7", "12", "23", "34", "45", "10") << EntryOutcome::Result::NotStored
         << QStringLiteral(
-               "The history already holds the drawing of 6/14/2005 with other numbers (7 12 23 34 45 "
-               "LB 9). A date has one drawing, so 7 12 23 34 45 LB 10 was not stored.");
+               "The history already holds another drawing for this date (7 12 23 34 45 LB 9). A date has "
+               "one drawing, so 7 12 23 34 45 LB 10 was not stored.");
 }
 
 // A second entry for a stored date writes nothing, the backup included.
