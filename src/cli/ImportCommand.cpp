@@ -61,8 +61,10 @@ int RunImportCommand(const QStringList& arguments)
               << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
         return ExitRefused;
     }
-    const Status written =
-        parser.isSet(QStringLiteral("dry-run")) ? store.CheckWritable() : StoreImport(store, *plan);
+    // A plan that adds nothing writes nothing, so its dry run has nothing to check.
+    const Status written = !parser.isSet(QStringLiteral("dry-run")) ? StoreImport(store, *plan)
+                           : plan->added() > 0                      ? store.CheckWritable()
+                                                                    : Status();
     if (const QString notes = store.TakeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (!written) {
