@@ -41,8 +41,10 @@ int RunAddCommand(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stores a drawing after the checks of the results entry window; the history file is copied "
-        "to NY-Lumo.bak beside it first. A refused entry prints the window's message and exits "
-        "with 2; a stored one prints the stored row."));
+        "to its backup beside it first (NY-Lumo.bak for NY-Lumo.mdb, <name>.bak for <name>.mdb). A "
+        "refused entry, or another drawing already stored for the date, prints the message and exits "
+        "with 2; a stored one prints the stored row; the same drawing already stored is said so and "
+        "stores nothing."));
     parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
                                  QStringLiteral("YYYY-MM-DD"));
     parser.addPositionalArgument(
@@ -71,6 +73,12 @@ int RunAddCommand(const QStringList& arguments)
 
     const HistoryStore store = StoreFromOptions(parser);
     const EntryOutcome outcome = EnterDrawing(store, date, texts, QDate::currentDate());
+    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+    if (outcome.result == EntryOutcome::Result::AlreadyStored) {
+        err() << DisplayText(outcome.message) << Qt::endl;
+        return ExitOk;
+    }
     if (!outcome.stored()) {
         err() << DisplayText(outcome.message) << Qt::endl;
         return ExitError;

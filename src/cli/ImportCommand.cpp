@@ -43,25 +43,35 @@ int RunImportCommand(const QStringList& arguments)
         return ExitError;
     }
 
-    out() << "added\t" << plan->added() << '\n';
-    out() << "present\t" << plan->present << '\n';
-    out() << "refused\t" << plan->refused.size() << '\n';
-    for (const RefusedLine& line : plan->refused)
-        out() << "line\t" << line.line << '\t' << line.reason << '\t' << line.text << '\n';
-    out() << Qt::flush;
+    // The report tells what was done (or, for a dry run, what would be done):
+    // it is printed only once the write has succeeded or could succeed.
+    const auto printReport = [&plan] {
+        out() << "added\t" << plan->added() << '\n';
+        out() << "present\t" << plan->present << '\n';
+        out() << "refused\t" << plan->refused.size() << '\n';
+        for (const RefusedLine& line : plan->refused)
+            out() << "line\t" << line.line << '\t' << line.reason << '\t' << line.text << '\n';
+        out() << Qt::flush;
+    };
 
     const bool skipBad = parser.isSet(QStringLiteral("skip-bad"));
     if (!plan->refused.isEmpty() && !skipBad) {
+        printReport();
         err() << "Nothing was stored: " << plan->refused.size()
               << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
         return ExitRefused;
     }
-    if (parser.isSet(QStringLiteral("dry-run")))
-        return ExitOk;
-    if (const Status status = StoreImport(store, *plan); !status) {
-        err() << status.error() << Qt::endl;
+    // A plan that adds nothing writes nothing, so its dry run has nothing to check.
+    const Status written = !parser.isSet(QStringLiteral("dry-run")) ? StoreImport(store, *plan)
+                           : plan->added() > 0                      ? store.CheckWritable()
+                                                                    : Status();
+    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+    if (!written) {
+        err() << written.error() << Qt::endl;
         return ExitError;
     }
+    printReport();
     return ExitOk;
 }
 

@@ -9,12 +9,13 @@ int RunUndoCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Undoes the last change (an entered drawing or an import): the backup NY-Lumo.bak, made before "
-        "every change, becomes the history, and the history becomes the backup, so a second undo redoes. "
-        "Prints the drawings that disappear (remove) and come back (restore). Exits with 2, changing "
-        "nothing, when there is no backup or it is not a history file."));
-    parser.addOption(
-        {QStringLiteral("dry-run"), QStringLiteral("Prints the difference and changes nothing.")});
+        "Undoes the last change (an entered drawing or an import): the history's backup (NY-Lumo.bak for "
+        "NY-Lumo.mdb, <name>.bak for <name>.mdb), made before every change, becomes the history, and the "
+        "history becomes the backup, so a second undo redoes. Prints the drawings that disappear (remove) "
+        "and come back (restore). Exits with 2, changing nothing, when there is no backup, it is not this "
+        "history's or the history cannot be written."));
+    parser.addOption({QStringLiteral("dry-run"),
+                      QStringLiteral("Prints the difference and changes nothing; fails as the undo would.")});
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("undo"), arguments, exitCode))
@@ -23,24 +24,37 @@ int RunUndoCommand(const QStringList& arguments)
         return ExitError;
 
     HistoryStore store = StoreFromOptions(parser);
+    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+    // An undo killed earlier may have left its copy beside the files; put right
+    // first, so that the difference shown is the one the undo makes.
+    const Status tidied = dryRun ? Status() : store.TidyInterruptedChanges();
+    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+    if (!tidied) {
+        err() << tidied.error() << Qt::endl;
+        return ExitError;
+    }
     const auto preview = PreviewUndo(store);
     if (!preview) {
         err() << preview.error() << Qt::endl;
         return ExitError;
     }
-    for (const QString& line : UndoLines(*preview))
-        out() << line << '\n';
-    out() << Qt::flush;
     if (preview->changesNothing()) {
         err() << "The backup holds the same drawings as the history: there is nothing to undo." << Qt::endl;
         return ExitOk;
     }
-    if (parser.isSet(QStringLiteral("dry-run")))
-        return ExitOk;
-    if (const Status swapped = UndoLastChange(store); !swapped) {
+    // The lines tell what was done (or would be): printed only once the swap
+    // has succeeded or could succeed.
+    const Status swapped = dryRun ? store.CheckWritable() : UndoLastChange(store);
+    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+    if (!swapped) {
         err() << swapped.error() << Qt::endl;
         return ExitError;
     }
+    for (const QString& line : UndoLines(*preview))
+        out() << line << '\n';
+    out() << Qt::flush;
     return ExitOk;
 }
 

@@ -8,6 +8,8 @@ namespace lumo {
 inline constexpr int MainBallCount = 5;
 inline constexpr int MainNumberMax = 56;
 inline constexpr int BonusNumberMax = 52;
+// No drawing of the game can be older than this year: an earlier date is a typo.
+inline constexpr int FirstDrawingYear = 1900;
 
 inline bool IsMainNumber(int n)
 {

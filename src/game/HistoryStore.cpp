@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,10 +55,32 @@ Status checkHistoryFile(const QString& path)
     return Status();
 }
 
+constexpr int SqliteNotADatabase = 26; // SQLITE_NOTADB; extended codes keep it in the low byte
+
+bool isNoHistoryTable(const QSqlError& error)
+{
+    return error.databaseText().trimmed().startsWith(QLatin1String("no such table"));
+}
+
+// Why SQLite refused, in words: SQLite's "file is not a database" and the
+// driver's "Unable to execute statement" say nothing a user can act on.
+QString sqliteReason(const QSqlError& error)
+{
+    if ((error.nativeErrorCode().toInt() & 0xff) == SqliteNotADatabase)
+        return QStringLiteral("not a SQLite database");
+    if (isNoHistoryTable(error))
+        return QStringLiteral("it holds no table GameData of drawings");
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
 QString sqlMessage(const QString& path, const QString& action, const QSqlError& error)
 {
+    if ((error.nativeErrorCode().toInt() & 0xff) == SqliteNotADatabase || isNoHistoryTable(error))
+        return QStringLiteral("\"%1\" is not a Lumoria history file (%2).")
+            .arg(QDir::toNativeSeparators(path), sqliteReason(error));
     return QStringLiteral("Could not %1 the history file \"%2\": %3")
-        .arg(action, QDir::toNativeSeparators(path), error.text().trimmed());
+        .arg(action, QDir::toNativeSeparators(path), sqliteReason(error));
 }
 
 // An SQLite address that opens the file without ever creating it.
@@ -311,7 +334,7 @@ HistoryStore::~HistoryStore()
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : m_folder(std::move(other.m_folder)), m_fixedFile(std::move(other.m_fixedFile)),
       m_readConnection(std::exchange(other.m_readConnection, QString())),
-      m_readPath(std::move(other.m_readPath)), m_readFile(other.m_readFile)
+      m_readPath(std::move(other.m_readPath)), m_readFile(other.m_readFile), m_notes(std::move(other.m_notes))
 {
 }
 
@@ -324,6 +347,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept
         m_readConnection = std::exchange(other.m_readConnection, QString());
         m_readPath = std::move(other.m_readPath);
         m_readFile = other.m_readFile;
+        m_notes = std::move(other.m_notes);
     }
     return *this;
 }
@@ -360,11 +384,40 @@ QString HistoryStore::databasePath() const
     return found.isEmpty() ? m_folder.absoluteFilePath(QLatin1String(DatabaseName)) : found;
 }
 
+QString HistoryStore::HistoryTarget(const QString& historyPath)
+{
+    const QFileInfo info(historyPath);
+    if (info.isSymLink()) {
+        if (const QString target = info.canonicalFilePath(); !target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+QString HistoryStore::BackupPathFor(const QString& historyPath)
+{
+    const QFileInfo info(HistoryTarget(historyPath));
+    const QString name = info.fileName();
+    QString backupName;
+    if (name.compare(QLatin1String(DatabaseName), Qt::CaseInsensitive) == 0)
+        backupName = QLatin1String(BackupName);
+    else if (name.size() > 4 && name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        backupName = name.chopped(4) + QStringLiteral(".bak");
+    else
+        backupName = name + QStringLiteral(".bak");
+    const QDir folder = info.absoluteDir();
+    const QString found = FindFileNoCase(folder, backupName);
+    return found.isEmpty() ? folder.absoluteFilePath(backupName) : found;
+}
+
 QString HistoryStore::backupPath() const
 {
-    const QDir folder = QFileInfo(databasePath()).absoluteDir();
-    const QString found = FindFileNoCase(folder, QLatin1String(BackupName));
-    return found.isEmpty() ? folder.absoluteFilePath(QLatin1String(BackupName)) : found;
+    return BackupPathFor(databasePath());
+}
+
+QString HistoryStore::TakeNotes() const
+{
+    return std::exchange(m_notes, QString());
 }
 
 Status HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take)
@@ -523,36 +576,99 @@ private:
     int m_fd;
 };
 
+// Owner, group and permissions a file is to have.
+struct FileOwner
+{
+    uid_t user = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+
+    static FileOwner of(const struct stat& info) { return {info.st_uid, info.st_gid, info.st_mode & 07777}; }
+};
+
+// Gives the open file fd the owner, group and permissions wanted. Only root
+// may give a file away, so a different owner may not be possible: then the
+// file keeps its own and the returned note says so (empty when all was kept).
+QString applyOwner(int fd, const FileOwner& wanted, const QString& what, const QString& path)
+{
+    struct stat now
+    {
+    };
+    QString note;
+    if (::fstat(fd, &now) == 0 && (now.st_uid != wanted.user || now.st_gid != wanted.group) &&
+        ::fchown(fd, wanted.user, wanted.group) != 0)
+        note =
+            QStringLiteral("The %1 \"%2\" could not be given back its owner and group (user %3, group %4): "
+                           "%5. It now belongs to user %6, group %7.")
+                .arg(what, QDir::toNativeSeparators(path))
+                .arg(wanted.user)
+                .arg(wanted.group)
+                .arg(systemReason(errno))
+                .arg(now.st_uid)
+                .arg(now.st_gid);
+    // fchown clears the set-user and set-group bits, so the mode comes after it.
+    ::fchmod(fd, wanted.mode);
+    return note;
+}
+
+void addNote(QString& notes, const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    if (!notes.isEmpty())
+        notes += QLatin1Char('\n');
+    notes += note;
+}
+
+// Flushes a folder, which makes the renames in it durable.
+int syncFolder(const QString& folderPath)
+{
+    FileDescriptor folder(
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0)
+        return errno;
+    return 0;
+}
+
+// The temporary copies of a change are named "<target><infix>XXXXXX".
+const QString backupCopyInfix = QStringLiteral(".");
+const QString undoCopyInfix = QStringLiteral(".undo-");
+
 // A copy of an open file written to a temporary file in the target's folder and
 // flushed to disk, renamed over the target only by commit(): until then the
-// target is untouched, and a copy that is never committed is removed.
+// target is untouched, and a copy that is neither committed nor kept is removed.
 class PendingCopy
 {
 public:
     // what names the target in messages ("backup file", "history file").
-    PendingCopy(QString target, QString what) : m_target(std::move(target)), m_what(std::move(what)) {}
+    PendingCopy(QString target, QString what, const QString& infix = backupCopyInfix)
+        : m_target(std::move(target)), m_what(std::move(what)), m_infix(infix)
+    {
+    }
     ~PendingCopy()
     {
-        if (!m_tempName.isEmpty() && !m_committed)
+        if (!m_tempName.isEmpty() && !m_committed && !m_kept)
             ::unlink(m_tempName.constData());
     }
     PendingCopy(const PendingCopy&) = delete;
     PendingCopy& operator=(const PendingCopy&) = delete;
 
-    // Copies in, giving the copy the permissions mode.
-    Status write(QFile& in, mode_t mode)
+    // Copies in, giving the copy the owner (where it can; see applyOwner, whose
+    // note goes to notes when given) and the permissions of owner.
+    Status write(QFile& in, const FileOwner& owner, QString* notes = nullptr)
     {
         if (!in.seek(0))
             return readFailure(in);
-        m_tempName = QFile::encodeName(m_target) + QByteArrayLiteral(".XXXXXX");
+        m_tempName = QFile::encodeName(m_target + m_infix) + QByteArrayLiteral("XXXXXX");
         FileDescriptor out(::mkostemp(m_tempName.data(), O_CLOEXEC));
         if (out.get() < 0) {
             m_tempName.clear();
             return failed(systemReason(errno));
         }
         // mkstemp makes the file private; the caller says what it must be.
-        if (::fchmod(out.get(), mode & 07777) != 0)
-            return failed(systemReason(errno));
+        const QString note = applyOwner(out.get(), owner, m_what, m_target);
+        if (notes)
+            addNote(*notes, note);
 
         QByteArray buffer(1 << 16, Qt::Uninitialized);
         for (;;) {
@@ -582,6 +698,9 @@ public:
 
     // Whether the copy has been renamed over the target.
     bool committed() const { return m_committed; }
+    QString tempPath() const { return QFile::decodeName(m_tempName); }
+    // Leaves the copy on the disk when this object goes.
+    void keep() { m_kept = true; }
 
     // Renames the copy over the target and flushes the folder, which makes the
     // rename itself durable.
@@ -590,10 +709,8 @@ public:
         if (::rename(m_tempName.constData(), QFile::encodeName(m_target).constData()) != 0)
             return failed(systemReason(errno));
         m_committed = true;
-        FileDescriptor folder(::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
-                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0 || ::fsync(folder.get()) != 0)
-            return failed(systemReason(errno));
+        if (const int error = syncFolder(QFileInfo(m_target).absolutePath()); error != 0)
+            return failed(systemReason(error));
         return Status();
     }
 
@@ -612,14 +729,17 @@ private:
 
     QString m_target;
     QString m_what;
+    QString m_infix;
     QByteArray m_tempName;
     bool m_committed = false;
+    bool m_kept = false;
 };
 
 // Copies the open history file in to target, the backup: target is either the
 // old file or a complete, durable copy. The backup holds the same drawings as
-// the history, so it gets the history's permissions, no more and no less. Any
-// failure removes the temporary file and comes back as the system's reason.
+// the history, so it gets the history's owner (where it can) and permissions,
+// no more and no less. Any failure removes the temporary file and comes back as
+// the system's reason.
 Status copyReplacing(QFile& in, const QString& target)
 {
     struct stat source
@@ -629,7 +749,7 @@ Status copyReplacing(QFile& in, const QString& target)
         return Status::failure(QStringLiteral("Could not read the history file \"%1\" to back it up: %2")
                                    .arg(QDir::toNativeSeparators(in.fileName()), in.errorString()));
     PendingCopy copy(target, QStringLiteral("backup file"));
-    if (Status written = copy.write(in, source.st_mode); !written)
+    if (Status written = copy.write(in, FileOwner::of(source)); !written)
         return written;
     return copy.commit();
 }
@@ -666,6 +786,191 @@ bool walIsEmpty(const QString& path)
     return !wal.exists() || wal.size() == 0;
 }
 
+// Whether entry is a temporary copy "<prefix>XXXXXX" as mkstemp names it.
+bool isTemporaryCopy(const QString& entry, const QString& prefix)
+{
+    if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+        const QChar c = entry.at(i);
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    }
+    return true;
+}
+
+// Under the write lock no other change is under way, so a temporary copy beside
+// the history or its backup was left by a change that was killed. See
+// HistoryStore::TidyInterruptedChanges. Returns the notes for the user.
+QString tidyLeftovers(const QString& history, const QString& backup)
+{
+    const QFileInfo historyInfo(history);
+    const QDir folder = historyInfo.absoluteDir();
+    const QString backupPrefix = QFileInfo(backup).fileName() + backupCopyInfix;
+    const QString undoPrefix = historyInfo.fileName() + undoCopyInfix;
+    QString notes;
+    std::optional<QByteArray> historyBytes;
+    std::optional<QByteArray> backupBytes;
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (!isTemporaryCopy(entry, backupPrefix) && !isTemporaryCopy(entry, undoPrefix))
+            continue;
+        const QString path = folder.absoluteFilePath(entry);
+        if (!historyBytes) {
+            historyBytes = bytesOf(history);
+            backupBytes = bytesOf(backup);
+        }
+        const QByteArray copy = bytesOf(path);
+        // A partial or finished copy of what the files hold: nothing to lose.
+        if (historyBytes->startsWith(copy) || backupBytes->startsWith(copy)) {
+            ::unlink(QFile::encodeName(path).constData());
+            continue;
+        }
+        // An undo killed between its renames: both files hold one history and the
+        // copy the other one. Made the backup again, it is as if the undo had not
+        // started (or had finished), and an undo swaps them.
+        if (*historyBytes == *backupBytes && QFileInfo(backup).isFile() &&
+            ::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0) {
+            syncFolder(folder.absolutePath());
+            backupBytes = copy;
+            addNote(notes,
+                    QStringLiteral("An undo of the history file \"%1\" was interrupted and left its copy "
+                                   "\"%2\"; that copy is the backup \"%3\" again, so nothing is lost, and "
+                                   "an undo puts it back.")
+                        .arg(QDir::toNativeSeparators(history), entry, QDir::toNativeSeparators(backup)));
+            continue;
+        }
+        addNote(notes,
+                QStringLiteral("The file \"%1\" was left by a change of the history file \"%2\" that was "
+                               "interrupted. It holds neither the history nor its backup, so it was kept: "
+                               "look at it and remove it when it is not needed.")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(history)));
+    }
+    return notes;
+}
+
+// One change of the history under its write lock, the steps every writer
+// shares. The file written is the history's target (a link's target, in the
+// target's folder). It is opened for writing before anything else, because
+// SQLite opens a file it may not write read-only without a word and fails only
+// at the first write. That handle stays open until the connection has closed:
+// closing any handle of the file would drop the POSIX locks that SQLite holds
+// on it for this process. A session that is not committed is rolled back.
+class WriteSession
+{
+public:
+    // named: the history as the user named it (messages name it); notDone: the
+    // sentence that ends a failure after the lock was asked for.
+    WriteSession(QString named, QString notDone) : m_named(std::move(named)), m_notDone(std::move(notDone)) {}
+    ~WriteSession()
+    {
+        if (m_locked)
+            QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
+    }
+    WriteSession(const WriteSession&) = delete;
+    WriteSession& operator=(const WriteSession&) = delete;
+
+    // Opens the file, brings a write-ahead log into it, takes the write lock,
+    // makes sure the file is a history and, when tidy, tidies the leftovers of
+    // interrupted changes (their notes go to notes).
+    Status open(bool tidy, QString* notes)
+    {
+        if (Status usable = checkHistoryFile(m_named); !usable)
+            return usable;
+        m_target = HistoryStore::HistoryTarget(m_named);
+        m_file.setFileName(m_target);
+        if (!m_file.open(QIODevice::ReadWrite))
+            return fail(QStringLiteral("The history file \"%1\" cannot be written: %2")
+                            .arg(QDir::toNativeSeparators(m_named), m_file.errorString()));
+        m_connection.emplace(m_target, false);
+        if (!db().isOpen())
+            return Status::failure(sqlMessage(m_named, QStringLiteral("open"), db().lastError()));
+        if (Status upToDate = checkpointWal(db(), m_named); !upToDate)
+            return fail(upToDate.error());
+        // BEGIN IMMEDIATE takes the write lock (recovering any interrupted earlier
+        // write first), so the file copied to the backup is complete and nobody
+        // else changes it until this session ends.
+        QSqlQuery query(db());
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return Status::failure(sqlMessage(m_named, QStringLiteral("write to"), query.lastError()));
+        m_locked = true;
+        // Another program's undo may have put another file in place while this
+        // one waited for the lock, which it then holds on a file that is no
+        // longer the history.
+        struct stat held
+        {
+        };
+        if (::fstat(m_file.handle(), &held) != 0 ||
+            fileIdentity(m_target) != std::pair<quint64, quint64>(quint64(held.st_dev), quint64(held.st_ino)))
+            return fail(QStringLiteral("Another program replaced the history file \"%1\" while this change "
+                                       "waited for it. Try again.")
+                            .arg(QDir::toNativeSeparators(m_named)));
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData")))
+            return Status::failure(sqlMessage(m_named, QStringLiteral("read"), query.lastError()));
+        query.finish();
+        // Another program may have written to the WAL between the checkpoint and the lock.
+        if (!walIsEmpty(m_target))
+            return fail(QStringLiteral("Another program changed the history file \"%1\" while the change "
+                                       "was being prepared. Try again.")
+                            .arg(QDir::toNativeSeparators(m_named)));
+        if (tidy && notes)
+            addNote(*notes, tidyLeftovers(m_target, backup()));
+        return Status();
+    }
+
+    const QString& named() const { return m_named; }
+    const QString& target() const { return m_target; }
+    QString backup() const { return HistoryStore::BackupPathFor(m_target); }
+    QFile& file() { return m_file; }
+    QSqlDatabase& db() { return m_connection->db(); }
+
+    // The drawings stored now, in store order.
+    Expected<QList<DrawingRecord>> readRows()
+    {
+        QSqlQuery query(db());
+        query.setForwardOnly(true);
+        if (!query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")))
+            return Expected<QList<DrawingRecord>>::failure(
+                sqlMessage(m_named, QStringLiteral("read"), query.lastError()));
+        QList<DrawingRecord> rows;
+        while (query.next())
+            rows.append(recordFromQuery(query));
+        if (query.lastError().isValid())
+            return Expected<QList<DrawingRecord>>::failure(
+                sqlMessage(m_named, QStringLiteral("read"), query.lastError()));
+        return rows;
+    }
+
+    // message, then the sentence that says nothing was done.
+    Status fail(const QString& message) const
+    {
+        return Status::failure(m_notDone.isEmpty() ? message : message + QLatin1Char('\n') + m_notDone);
+    }
+
+    Status commit()
+    {
+        QSqlQuery query(db());
+        if (!query.exec(QStringLiteral("COMMIT")))
+            return Status::failure(sqlMessage(m_named, QStringLiteral("write to"), query.lastError()));
+        m_locked = false;
+        return Status();
+    }
+
+private:
+    QString m_named;
+    QString m_notDone;
+    QString m_target;
+    // Declared before the connection, so that it closes after it.
+    QFile m_file;
+    std::optional<ScopedConnection> m_connection;
+    bool m_locked = false;
+};
+
 } // namespace
 
 Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
@@ -678,8 +983,8 @@ Status HistoryStore::AppendDrawings(const QList<DrawingRecord>& drawings) const
     return AppendDrawings(drawings.size(), [&drawings](qsizetype i) { return drawings.at(i); });
 }
 
-Status HistoryStore::AppendDrawings(qsizetype count,
-                                    const std::function<DrawingRecord(qsizetype)>& drawingAt) const
+Status HistoryStore::AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
+                                    const WriteCheck& check) const
 {
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable)
@@ -692,53 +997,18 @@ Status HistoryStore::AppendDrawings(qsizetype count,
         if (!drawingAt(i).GameDate.isValid())
             return Status::failure(QStringLiteral("A drawing has no valid date; nothing was stored."));
     }
-    // SQLite opens a file it may not write read-only without a word and fails only
-    // at the insert, after the backup has been replaced: find that out first.
-    // The same handle makes the backup copy and stays open until the connection
-    // has closed, because closing any handle of the file would drop the POSIX
-    // locks that SQLite holds on it for this process.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\n%3")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString(), notStored));
-
-    ScopedConnection connection(path, false);
-    QSqlDatabase& db = connection.db();
-    if (!db.isOpen())
-        return Status::failure(sqlMessage(path, QStringLiteral("open"), db.lastError()));
-    if (Status upToDate = checkpointWal(db, path); !upToDate)
-        return Status::failure(upToDate.error() + QLatin1Char('\n') + notStored);
-
-    // BEGIN IMMEDIATE takes the write lock (recovering any interrupted earlier
-    // write first), so the file copied below is complete and nobody else changes
-    // it until the new rows are committed.
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
-    auto rollback = [&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
-    auto failWith = [&](const QString& action) {
-        const QSqlError error = query.lastError();
-        rollback();
-        return Status::failure(sqlMessage(path, action, error));
-    };
-
-    // Make sure the file really is a history database before backing it up.
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData")))
-        return failWith(QStringLiteral("read"));
-    query.finish();
-    // Another program may have written to the WAL between the checkpoint and the lock.
-    if (!walIsEmpty(path)) {
-        rollback();
-        return Status::failure(
-            QStringLiteral("Another program changed the history file \"%1\" while the backup "
-                           "was being prepared. Try again.\n%2")
-                .arg(QDir::toNativeSeparators(path), notStored));
+    WriteSession session(path, notStored);
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
+    if (check) {
+        const auto stored = session.readRows();
+        if (!stored)
+            return Status::failure(stored.error());
+        if (Status accepted = check(*stored); !accepted)
+            return accepted;
     }
-
-    if (Status backup = copyReplacing(file, backupPath()); !backup) {
-        rollback();
-        return Status::failure(backup.error() + QLatin1Char('\n') + notStored);
-    }
+    if (Status backup = copyReplacing(session.file(), session.backup()); !backup)
+        return session.fail(backup.error());
 
     // Many rows per statement, bound by name: Qt's own work for each statement
     // and for each positional value (it makes up a name for it) would cost
@@ -764,13 +1034,17 @@ Status HistoryStore::AppendDrawings(qsizetype count,
         }
         return statement;
     };
+    QSqlQuery query(session.db());
+    const auto writeFailure = [&] {
+        return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
+    };
     qsizetype prepared = 0; // the rows of the statement query holds
     for (qsizetype first = 0; first < count; first += RowsPerStatement) {
         const qsizetype rows = std::min(RowsPerStatement, count - first);
         if (rows != prepared) {
             query.finish();
             if (!query.prepare(insertFor(rows)))
-                return failWith(QStringLiteral("write to"));
+                return writeFailure();
             prepared = rows;
         }
         for (qsizetype row = 0; row < rows; ++row) {
@@ -783,12 +1057,38 @@ Status HistoryStore::AppendDrawings(qsizetype count,
             query.bindValue(names.at(at + column), drawing.LumoBall);
         }
         if (!query.exec())
-            return failWith(QStringLiteral("write to"));
+            return writeFailure();
     }
     query.finish();
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return failWith(QStringLiteral("write to"));
+    return session.commit();
+}
+
+Status HistoryStore::CheckWritable() const
+{
+    WriteSession session(databasePath(), QString());
+    if (Status opened = session.open(false, nullptr); !opened)
+        return opened;
+    // The backup is written as a temporary copy beside it, then renamed into place.
+    const QString backup = session.backup();
+    const QFileInfo backupInfo(backup);
+    const auto cannotWrite = [&backup](const QString& reason) {
+        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2.")
+                                   .arg(QDir::toNativeSeparators(backup), reason));
+    };
+    if (backupInfo.exists() && !backupInfo.isFile())
+        return cannotWrite(QStringLiteral("it is a folder, a device or a pipe, not a regular file"));
+    QByteArray probe = QFile::encodeName(backup + backupCopyInfix) + QByteArrayLiteral("XXXXXX");
+    FileDescriptor copy(::mkostemp(probe.data(), O_CLOEXEC));
+    if (copy.get() < 0)
+        return cannotWrite(systemReason(errno));
+    ::unlink(probe.constData());
     return Status();
+}
+
+Status HistoryStore::TidyInterruptedChanges() const
+{
+    WriteSession session(databasePath(), QString());
+    return session.open(true, &m_notes);
 }
 
 namespace {
@@ -797,6 +1097,11 @@ QString notABackupMessage(const QString& backup, const QString& reason)
 {
     return QStringLiteral("The backup file \"%1\" is not a history file (%2), so it cannot be put back.")
         .arg(QDir::toNativeSeparators(backup), reason);
+}
+
+QString dateText(const DrawingRecord& drawing)
+{
+    return drawing.GameDate.isValid() ? isoDateText(drawing.GameDate) : QStringLiteral("no date");
 }
 
 } // namespace
@@ -816,17 +1121,38 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const
 
     ScopedConnection connection(backup, true);
     if (!connection.db().isOpen())
-        return Result::failure(notABackupMessage(backup, connection.db().lastError().text().trimmed()));
+        return Result::failure(notABackupMessage(backup, sqliteReason(connection.db().lastError())));
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
     if (!query.exec(selectColumns + QStringLiteral(" ORDER BY rowid")))
-        return Result::failure(notABackupMessage(backup, query.lastError().text().trimmed()));
+        return Result::failure(notABackupMessage(backup, sqliteReason(query.lastError())));
     QList<DrawingRecord> drawings;
     while (query.next())
         drawings.append(recordFromQuery(query));
     if (query.lastError().isValid())
-        return Result::failure(notABackupMessage(backup, query.lastError().text().trimmed()));
+        return Result::failure(notABackupMessage(backup, sqliteReason(query.lastError())));
     return drawings;
+}
+
+Status HistoryStore::CheckBackupBelongs(const QList<DrawingRecord>& history,
+                                        const QList<DrawingRecord>& backup) const
+{
+    const qsizetype common = std::min(history.size(), backup.size());
+    qsizetype same = 0;
+    while (same < common && history.at(same) == backup.at(same))
+        ++same;
+    if (same == common)
+        return Status();
+    return Status::failure(
+        QStringLiteral(
+            "The backup file \"%1\" is not the history file \"%2\" as it was before its latest change: "
+            "their drawing number %3 differs (%4 in the history, %5 in the backup), but a change "
+            "only adds drawings at the end. It may be the backup of another history, or the history "
+            "was changed by another program; putting it back could replace this history by another "
+            "one, so the undo is refused.\nNothing was changed.")
+            .arg(QDir::toNativeSeparators(backupPath()), QDir::toNativeSeparators(databasePath()))
+            .arg(same + 1)
+            .arg(dateText(history.at(same)), dateText(backup.at(same))));
 }
 
 Status HistoryStore::RestoreBackup()
@@ -836,44 +1162,32 @@ Status HistoryStore::RestoreBackup()
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable)
         return usable;
-    const QString backup = backupPath();
+    // A backup that cannot be put back is refused before the history is touched.
     if (const auto drawings = ReadBackup(); !drawings)
         return Status::failure(drawings.error());
     const QString unchanged = QStringLiteral("Nothing was changed.");
+    WriteSession session(path, unchanged);
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
+    const QString target = session.target();
+    const QString backup = session.backup();
 
-    // As for an append: a history that cannot be written is refused before
-    // anything is touched, and this handle stays open until the connection has
-    // closed, so that SQLite's locks on the file hold.
-    QFile history(path);
-    if (!history.open(QIODevice::ReadWrite))
-        return Status::failure(QStringLiteral("The history file \"%1\" cannot be written: %2\n%3")
-                                   .arg(QDir::toNativeSeparators(path), history.errorString(), unchanged));
+    // Under the lock nothing changes the two files until the swap is done, so
+    // this is the comparison that counts (tidying may have changed the backup).
+    const auto backupRows = ReadBackup();
+    if (!backupRows)
+        return Status::failure(backupRows.error());
+    const auto historyRows = session.readRows();
+    if (!historyRows)
+        return Status::failure(historyRows.error());
+    if (Status belongs = CheckBackupBelongs(*historyRows, *backupRows); !belongs)
+        return belongs;
+
+    QFile& history = session.file();
     QFile old(backup);
     if (!old.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("The backup file \"%1\" cannot be read: %2\n%3")
-                                   .arg(QDir::toNativeSeparators(backup), old.errorString(), unchanged));
-
-    ScopedConnection connection(path, false);
-    QSqlDatabase& db = connection.db();
-    if (!db.isOpen())
-        return Status::failure(sqlMessage(path, QStringLiteral("open"), db.lastError()));
-    if (Status upToDate = checkpointWal(db, path); !upToDate)
-        return Status::failure(upToDate.error() + QLatin1Char('\n') + unchanged);
-    // The write lock: no append can run between the copies and the renames, so
-    // the history copied into the backup is complete and stays the latest.
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return Status::failure(sqlMessage(path, QStringLiteral("write to"), query.lastError()));
-    const auto release = qScopeGuard([&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM GameData")))
-        return Status::failure(sqlMessage(path, QStringLiteral("read"), query.lastError()));
-    query.finish();
-    if (!walIsEmpty(path))
-        return Status::failure(
-            QStringLiteral("Another program changed the history file \"%1\" while the undo "
-                           "was being prepared. Try again.\n%2")
-                .arg(QDir::toNativeSeparators(path), unchanged));
-
+        return session.fail(QStringLiteral("The backup file \"%1\" cannot be read: %2")
+                                .arg(QDir::toNativeSeparators(backup), old.errorString()));
     struct stat historyInfo
     {
     };
@@ -881,29 +1195,64 @@ Status HistoryStore::RestoreBackup()
     {
     };
     if (::fstat(history.handle(), &historyInfo) != 0 || ::fstat(old.handle(), &backupInfo) != 0)
-        return Status::failure(QStringLiteral("Could not read the permissions of \"%1\" and \"%2\": %3\n%4")
-                                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup),
-                                        systemReason(errno), unchanged));
-    // Both copies are complete and on the disk before either file is replaced.
-    PendingCopy newHistory(path, QStringLiteral("history file"));
-    if (Status written = newHistory.write(old, historyInfo.st_mode); !written)
-        return Status::failure(written.error() + QLatin1Char('\n') + unchanged);
-    PendingCopy newBackup(backup, QStringLiteral("backup file"));
-    if (Status written = newBackup.write(history, backupInfo.st_mode); !written)
-        return Status::failure(written.error() + QLatin1Char('\n') + unchanged);
+        return session.fail(QStringLiteral("Could not read the permissions of \"%1\" and \"%2\": %3")
+                                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(backup),
+                                     systemReason(errno)));
+    const FileOwner historyOwner = FileOwner::of(historyInfo);
+    const FileOwner backupOwner = FileOwner::of(backupInfo);
 
-    // The history first: should the second rename fail, the undo has been done
-    // and only the way back to the undone change is lost.
-    if (Status replaced = newHistory.commit(); !replaced)
-        return Status::failure(
-            replaced.error() + QLatin1Char('\n') +
-            (newHistory.committed() ? QStringLiteral("The backup was not replaced.") : unchanged));
+    // One step: the two names exchange their files, so a kill at any moment
+    // leaves either both as they were or both swapped. Each file then gets the
+    // owner and permissions of the name it now has.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(target).constData(), AT_FDCWD,
+                    QFile::encodeName(backup).constData(), RENAME_EXCHANGE) == 0) {
+        QString notes;
+        addNote(notes, applyOwner(old.handle(), historyOwner, QStringLiteral("history file"), path));
+        addNote(notes, applyOwner(history.handle(), backupOwner, QStringLiteral("backup file"), backup));
+        if (const int error = syncFolder(QFileInfo(target).absolutePath()); error != 0)
+            addNote(notes, QStringLiteral("The folder of \"%1\" could not be flushed to the disk: %2.")
+                               .arg(QDir::toNativeSeparators(path), systemReason(error)));
+        addNote(m_notes, notes);
+        return Status();
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return session.fail(
+            QStringLiteral("Could not exchange the history file \"%1\" and its backup \"%2\": %3.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup), systemReason(errno)));
+
+    // The file system cannot exchange names: both copies are complete and on the
+    // disk before either file is replaced.
+    QString notes;
+    PendingCopy newHistory(target, QStringLiteral("history file"), undoCopyInfix);
+    if (Status written = newHistory.write(old, historyOwner, &notes); !written)
+        return session.fail(written.error());
+    PendingCopy newBackup(backup, QStringLiteral("backup file"));
+    if (Status written = newBackup.write(history, backupOwner); !written)
+        return session.fail(written.error());
+    // The backup first: until the history is replaced too, both files hold the
+    // newer history and the copy left beside them the older one, which
+    // tidying makes the backup again should this program be killed here.
     if (Status replaced = newBackup.commit(); !replaced && !newBackup.committed())
+        return session.fail(replaced.error());
+    if (Status replaced = newHistory.commit(); !replaced) {
+        if (newHistory.committed()) {
+            addNote(m_notes, replaced.error());
+            return Status();
+        }
+        // Put the older history back as the backup: nothing has changed then.
+        if (::rename(QFile::encodeName(newHistory.tempPath()).constData(),
+                     QFile::encodeName(backup).constData()) == 0) {
+            newHistory.keep(); // renamed: nothing left to remove
+            syncFolder(QFileInfo(target).absolutePath());
+            return session.fail(replaced.error());
+        }
+        newHistory.keep();
         return Status::failure(
-            QStringLiteral(
-                "The history was put back as it was before the last change, but the backup could not "
-                "be replaced by the history as it was, so this undo cannot be undone: %1")
-                .arg(replaced.error()));
+            QStringLiteral("%1\nThe history is as it was, and so is everything in it; its backup is kept "
+                           "in \"%2\" and becomes the backup again at the next change of the history.")
+                .arg(replaced.error(), QDir::toNativeSeparators(newHistory.tempPath())));
+    }
+    addNote(m_notes, notes);
     return Status();
 }
 

@@ -43,8 +43,20 @@ public:
 
     Expected<QList<DrawingRecord>> ReadDrawings();
     Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
-    // Copies the file to the backup, then stores the drawing, all under one write
-    // lock: a failed backup stores nothing, a failed store leaves the file as it was.
+
+    // Every writer goes through one write session: the history (a link's
+    // target, in the target's folder) is opened for writing, its write lock
+    // taken and the leftovers of interrupted changes tidied (see
+    // TidyInterruptedChanges); then the file is copied to its backup and changed
+    // in one transaction. A failed backup stores nothing, a failed store leaves
+    // the file as it was.
+    //
+    // A writer may look at the drawings stored at that moment, under the lock
+    // and before anything is written, and refuse: check's failure comes back
+    // and nothing is written.
+    using WriteCheck = std::function<Status(const QList<DrawingRecord>& storedNow)>;
+
+    // Copies the file to the backup, then stores the drawing.
     Status AppendDrawing(const DrawingRecord& drawing) const;
     // The same for several drawings at once, stored in the given order in one
     // transaction after one backup: all of them or none. An empty list writes
@@ -53,24 +65,59 @@ public:
     // The same for count drawings handed out one at a time by drawingAt(0 ..
     // count - 1), so that a caller holding many in a smaller form need not make
     // a list of records first.
-    Status AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt) const;
+    Status AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
+                          const WriteCheck& check = {}) const;
+    // Whether a change could be written now, for a dry run: the history and its
+    // folder can be written, the write lock can be taken and a backup can be
+    // made. Writes nothing.
+    Status CheckWritable() const;
 
     // Every row with its rowid, in store order, read as ReadDrawings reads.
     Expected<QList<StoredDrawing>> ReadStoredRows();
     // The drawings of the backup file, in its store order. Fails, naming the file,
     // when there is no backup or it is not a history file.
     Expected<QList<DrawingRecord>> ReadBackup() const;
+    // Whether backup can be this history before its latest change. Every change
+    // adds drawings at the end and an undo swaps the two files, so one of the two
+    // must begin with all the other's drawings in store order; anything else is
+    // another history (a backup made for another file, or a file changed by
+    // another program), and putting it back is refused.
+    Status CheckBackupBelongs(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup) const;
     // Puts the backup back, so that the latest change is undone: under the write
-    // lock, the backup's content becomes the history and the history's the
-    // backup, each written to a temporary file, flushed and renamed into place,
-    // each file keeping its permissions. Doing it twice gives both files back.
-    // Refused, with nothing changed, when there is no backup, it is not a history
-    // file or the history cannot be written.
+    // lock the two files swap places in one step (an exchange of their names);
+    // where the file system cannot exchange names, each is written to a
+    // temporary file, flushed and renamed into place, the backup first, so that
+    // no moment leaves both files holding the older history. Each file keeps its
+    // owner, group and permissions (a note says when the owner could not be
+    // kept). Doing it twice gives both files back. Refused, with nothing
+    // changed, when there is no backup, it is not this history's or the history
+    // cannot be written.
     Status RestoreBackup();
+    // Takes the write lock and tidies what interrupted changes left beside the
+    // history: a temporary copy that the history or the backup already holds (a
+    // partial or finished copy) is removed; when the history and the backup are
+    // the same file and a copy differs from both (an undo killed between its two
+    // renames), that copy becomes the backup again, so nothing is lost; any other
+    // copy is kept and named in a note. Every write session does this too.
+    Status TidyInterruptedChanges() const;
+    // What the writes since the last call have to tell besides success or
+    // failure (a tidied leftover, an owner that could not be kept); empty when
+    // nothing. The text is gone afterwards.
+    QString TakeNotes() const;
 
     // The database file this store reads (resolved afresh on each call).
     QString databasePath() const;
+    // The history's own backup (BackupPathFor of databasePath()).
     QString backupPath() const;
+
+    // The file a history path is written through: a link's target, else the
+    // path made absolute.
+    static QString HistoryTarget(const QString& historyPath);
+    // The backup of the history at historyPath, beside its target: "NY-Lumo.bak"
+    // for "NY-Lumo.mdb" in any spelling, "<name>.bak" for "<name>.mdb" and
+    // "<file>.bak" for any other file name. An existing file of that name in
+    // other capitals is used.
+    static QString BackupPathFor(const QString& historyPath);
 
     // The entry of folder named name, matched without regard to case; the exact
     // spelling wins when several match. Empty when there is none.
@@ -88,6 +135,7 @@ private:
     QString m_readConnection;
     QString m_readPath;
     std::pair<quint64, quint64> m_readFile{}; // device and inode the binding has open
+    mutable QString m_notes;                  // see TakeNotes
 };
 
 } // namespace lumo

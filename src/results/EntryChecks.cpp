@@ -83,6 +83,8 @@ DateVerdict CheckDrawingDate(QDate date, QDate today)
 {
     if (date.isValid() && (!today.isValid() || date > today))
         return DateVerdict::LaterThanToday;
+    if (date.isValid() && date.year() < FirstDrawingYear)
+        return DateVerdict::BeforeFirstYear;
     if (!IsDrawingDay(date))
         return DateVerdict::NotDrawingDay;
     return DateVerdict::Accepted;
@@ -91,6 +93,14 @@ DateVerdict CheckDrawingDate(QDate date, QDate today)
 const QString& FutureDateMessage()
 {
     static const QString text = QStringLiteral("Drawing Date must be today or earlier!");
+    return text;
+}
+
+const QString& TooEarlyDateMessage()
+{
+    static const QString text =
+        QStringLiteral("Drawing Date must be in %1 or later: there were no drawings before.")
+            .arg(FirstDrawingYear);
     return text;
 }
 
@@ -106,6 +116,8 @@ QString DateRefusalMessage(DateVerdict verdict)
     switch (verdict) {
     case DateVerdict::LaterThanToday:
         return FutureDateMessage();
+    case DateVerdict::BeforeFirstYear:
+        return TooEarlyDateMessage();
     case DateVerdict::NotDrawingDay:
         return NotDrawingDayMessage();
     case DateVerdict::Accepted:

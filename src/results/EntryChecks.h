@@ -30,13 +30,14 @@ QString DisplayText(const QString& message);
 enum class DateVerdict
 {
     Accepted,
-    LaterThanToday, // "Drawing Date must be today or earlier!"
-    NotDrawingDay,  // the two-line weekday message
+    LaterThanToday,  // "Drawing Date must be today or earlier!"
+    BeforeFirstYear, // a year before FirstDrawingYear
+    NotDrawingDay,   // the two-line weekday message
 };
 
-// A date later than today is refused whatever its weekday; today and earlier
-// dates pass only on a Tuesday or a Friday. An invalid date is never a drawing
-// day.
+// A date later than today is refused whatever its weekday, and so is one before
+// the game's first possible year (FirstDrawingYear); the dates between pass
+// only on a Tuesday or a Friday. An invalid date is never a drawing day.
 DateVerdict CheckDrawingDate(QDate date, QDate today);
 inline DateVerdict CheckDrawingDate(QDate date, const Clock& clock)
 {
@@ -44,6 +45,7 @@ inline DateVerdict CheckDrawingDate(QDate date, const Clock& clock)
 }
 
 const QString& FutureDateMessage();
+const QString& TooEarlyDateMessage();
 const QString& NotDrawingDayMessage();
 // The message of a refused date; empty for an accepted one.
 QString DateRefusalMessage(DateVerdict verdict);

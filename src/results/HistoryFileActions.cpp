@@ -82,7 +82,9 @@ void HistoryFileActions::importResults()
 void HistoryFileActions::storeImport(frmImportResults* report)
 {
     const ImportPlan& plan = report->plan();
-    if (const Status stored = StoreImport(m_store, plan); !stored) {
+    const Status stored = StoreImport(m_store, plan);
+    showNotes();
+    if (!stored) {
         m_services.messages.inform(DisplayText(stored.error()), Icon::Critical);
         return;
     }
@@ -94,6 +96,12 @@ void HistoryFileActions::storeImport(frmImportResults* report)
             .arg(plan.added() == 1 ? QStringLiteral("1 drawing was")
                                    : Drawings(plan.added()) + QStringLiteral(" were")),
         Icon::Information);
+}
+
+void HistoryFileActions::showNotes()
+{
+    if (const QString notes = m_store.TakeNotes(); !notes.isEmpty())
+        m_services.messages.inform(notes, Icon::Warning);
 }
 
 void HistoryFileActions::exportResults()
@@ -134,6 +142,14 @@ void HistoryFileActions::checkHistory()
 
 void HistoryFileActions::undoLastChange()
 {
+    // An undo killed earlier may have left its copy beside the files; put right
+    // first, so that the question shows what the undo will do.
+    const Status tidied = m_store.TidyInterruptedChanges();
+    showNotes();
+    if (!tidied) {
+        m_services.messages.inform(DisplayText(tidied.error()), Icon::Critical);
+        return;
+    }
     const auto preview = PreviewUndo(m_store);
     if (!preview) {
         m_services.messages.inform(DisplayText(preview.error()), Icon::Warning);
@@ -147,7 +163,9 @@ void HistoryFileActions::undoLastChange()
     }
     if (!m_services.messages.askYesNo(UndoQuestion(*preview), Icon::Question))
         return;
-    if (const Status undone = UndoLastChange(m_store); !undone) {
+    const Status undone = UndoLastChange(m_store);
+    showNotes();
+    if (!undone) {
         m_services.messages.inform(DisplayText(undone.error()), Icon::Critical);
         return;
     }

@@ -41,6 +41,8 @@ public:
 
 private:
     void storeImport(frmImportResults* report);
+    // What the store has to tell besides success or failure, in a message.
+    void showNotes();
     QString startFolder() const;
 
     AppState& m_state;

@@ -29,6 +29,8 @@ Expected<UndoPreview> PreviewUndo(HistoryStore& store)
     const auto history = store.ReadDrawings();
     if (!history)
         return Expected<UndoPreview>::failure(history.error());
+    if (const Status belongs = store.CheckBackupBelongs(*history, *backup); !belongs)
+        return Expected<UndoPreview>::failure(belongs.error());
     return CompareWithBackup(*history, *backup);
 }
 

@@ -27,8 +27,9 @@ UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<D
 class HistoryStore;
 
 // Reads the history and its backup and compares them. Fails, with a message
-// naming the file, when either cannot be read, when there is no backup or when
-// the backup is not a history file.
+// naming the file, when either cannot be read, when there is no backup, when
+// the backup is not a history file or not this history's
+// (HistoryStore::CheckBackupBelongs).
 Expected<UndoPreview> PreviewUndo(HistoryStore& store);
 // Puts the backup back: the backup becomes the history and the history the
 // backup, under the write lock, so a second undo redoes.

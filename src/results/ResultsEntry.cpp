@@ -1,5 +1,7 @@
 #include "ResultsEntry.h"
 
+#include "DrawingNumbers.h"
+
 namespace lumo {
 
 EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts& texts, QDate today,
@@ -12,13 +14,36 @@ EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts
         outcome.message = outcome.check.message;
         return outcome;
     }
-    if (const Status appended = store.AppendDrawing(outcome.check.drawing); !appended) {
-        outcome.result = EntryOutcome::Result::NotStored;
+    const DrawingRecord drawing = outcome.check.drawing;
+    // Two drawings on one date would skew every statistic: looked at under the
+    // write lock, so that no other writer can store one in between.
+    bool alreadyStored = false;
+    const auto oneDrawingADate = [&](const QList<DrawingRecord>& storedNow) {
+        for (const DrawingRecord& stored : storedNow) {
+            if (stored.GameDate != drawing.GameDate)
+                continue;
+            if (SameNumbers(stored, drawing)) {
+                alreadyStored = true;
+                return Status::failure(
+                    QStringLiteral("This drawing (%1) is already stored for this date; nothing was added.")
+                        .arg(NumbersText(stored)));
+            }
+            return Status::failure(QStringLiteral("The history already holds another drawing for this date "
+                                                  "(%1). A date has one drawing, so %2 was not stored.")
+                                       .arg(NumbersText(stored), NumbersText(drawing)));
+        }
+        return Status();
+    };
+    if (const Status appended = store.AppendDrawings(
+            1, [&drawing](qsizetype) { return drawing; }, oneDrawingADate);
+        !appended) {
+        outcome.result =
+            alreadyStored ? EntryOutcome::Result::AlreadyStored : EntryOutcome::Result::NotStored;
         outcome.message = appended.error();
         return outcome;
     }
     outcome.result = EntryOutcome::Result::Stored;
-    outcome.drawing = outcome.check.drawing;
+    outcome.drawing = drawing;
     outcome.message = ConfirmationMessage(date, texts, locale);
     return outcome;
 }

@@ -14,16 +14,19 @@ struct EntryOutcome
 {
     enum class Result
     {
-        Refused,   // the checks refused the entry: nothing was written
-        NotStored, // the backup or the append failed: the file is as it was
-        Stored,    // the row is in the file
+        Refused,       // the checks refused the entry: nothing was written
+        NotStored,     // the backup or the append failed, or the history holds
+                       // other numbers for the date: the file is as it was
+        AlreadyStored, // the history holds these numbers for the date: nothing was written
+        Stored,        // the row is in the file
     };
 
     Result result = Result::Refused;
     // Refused: the check's verdict (its problem, the box to focus, the message).
     EntryCheck check;
     // Refused: the refusal text. NotStored: the store's explanation, which names
-    // the file. Stored: the confirmation, asked with Yes and No.
+    // the file, or the conflict, which names the stored numbers. AlreadyStored:
+    // says so. Stored: the confirmation, asked with Yes and No.
     // The exact text, carriage returns included; show DisplayText(message).
     QString message;
     // Stored: the row that was written.
@@ -33,7 +36,10 @@ struct EntryOutcome
 };
 
 // Checks the entry (CheckEntry) and, when it passes, stores it with
-// AppendDrawing, which copies the file to its backup first.
+// AppendDrawings, which copies the file to its backup first. A date can hold
+// one drawing: under the write lock, a date already stored with the same
+// numbers stores nothing (AlreadyStored), with other numbers it is refused as
+// a conflict (NotStored).
 //
 // The window afterwards:
 //   Refused   - shows the message (OK, no icon); for EntryProblem::Date does
@@ -42,6 +48,7 @@ struct EntryOutcome
 //               the focus where it is. Everything typed stays.
 //   NotStored - shows the message; everything typed stays; HistoryStale is
 //               left alone and no confirmation is shown.
+//   AlreadyStored - the same, with an information icon.
 //   Stored    - sets HistoryStale, then asks the message with Yes and No:
 //               Yes puts NextEntryBallTexts() in the boxes and focuses Text1
 //               (the date, Label6 and UpdateDB stay); No closes the window.

@@ -318,6 +318,8 @@ QString CheckRow(const FieldSplitter& fields, const Columns& columns, QDate toda
     switch (CheckDrawingDate(date, today)) {
     case DateVerdict::LaterThanToday:
         return QStringLiteral("the date is later than today");
+    case DateVerdict::BeforeFirstYear:
+        return QStringLiteral("the date is before %1, the game's first possible year").arg(FirstDrawingYear);
     case DateVerdict::NotDrawingDay:
         return QStringLiteral("the date is not a Tuesday or a Friday");
     case DateVerdict::Accepted:
@@ -635,8 +637,46 @@ Status StoreImport(const HistoryStore& store, const ImportPlan& plan)
 {
     if (plan.newDrawings.empty())
         return Status();
-    return store.AppendDrawings(plan.added(),
-                                [&plan](qsizetype i) { return plan.newDrawings[std::size_t(i)].drawing(); });
+    // The plan was made against the history as it was read; another writer may
+    // have stored a drawing for one of its dates since. Under the write lock,
+    // before anything is written, such a date refuses the whole import.
+    const auto unchangedSincePlanned = [&store, &plan](const QList<DrawingRecord>& storedNow) {
+        QHash<qint64, qsizetype> stored;
+        stored.reserve(storedNow.size());
+        for (qsizetype i = 0; i < storedNow.size(); ++i) {
+            if (storedNow.at(i).GameDate.isValid())
+                stored.insert(storedNow.at(i).GameDate.toJulianDay(), i);
+        }
+        QStringList changed;
+        qsizetype count = 0;
+        for (const PackedDrawing& row : plan.newDrawings) {
+            const auto it = stored.constFind(row.day);
+            if (it == stored.constEnd())
+                continue;
+            if (++count <= 5) {
+                const DrawingRecord& now = storedNow.at(*it);
+                changed.append(QStringLiteral("line %1, %2: the history now holds %3, the file has %4")
+                                   .arg(row.line)
+                                   .arg(now.GameDate.toString(Qt::ISODate), NumbersText(now),
+                                        NumbersText(row.drawing())));
+            }
+        }
+        if (count == 0)
+            return Status();
+        if (count > 5)
+            changed.append(QStringLiteral("and %1 more").arg(count - 5));
+        return Status::failure(
+            QStringLiteral("The history file \"%1\" was changed by another program after \"%2\" was checked: "
+                           "%3 of the drawings to add %4 now stored.\n%5\nNo drawing was stored. Import the "
+                           "file again for a report on the history as it is now.")
+                .arg(QDir::toNativeSeparators(store.databasePath()), QDir::toNativeSeparators(plan.path))
+                .arg(count)
+                .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                .arg(changed.join(QLatin1Char('\n'))));
+    };
+    return store.AppendDrawings(
+        plan.added(), [&plan](qsizetype i) { return plan.newDrawings[std::size_t(i)].drawing(); },
+        unchangedSincePlanned);
 }
 
 QString ImportSummaryText(const ImportPlan& plan)

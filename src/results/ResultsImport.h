@@ -83,7 +83,9 @@ struct ImportPlan
 Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today);
 
 // Stores the plan's new drawings as one change (backup first, then one
-// transaction). A plan that adds nothing writes nothing.
+// transaction). A plan that adds nothing writes nothing. Under the write lock
+// the plan is checked again: when a date it adds has been stored since it was
+// made (by another writer), the import is refused and nothing is stored.
 Status StoreImport(const HistoryStore& store, const ImportPlan& plan);
 
 // Report texts, for the window and the command line.

@@ -224,6 +224,9 @@ void frmEnterResults::onEnterResults()
 {
     const EntryOutcome outcome =
         EnterDrawing(m_store, m_calendar->selectedDate(), ballTexts(), m_services.clock);
+    // What tidying the leftovers of an interrupted change found, before the outcome.
+    if (const QString notes = m_store.TakeNotes(); !notes.isEmpty())
+        m_services.messages.inform(notes, MessageService::Icon::Warning);
     switch (outcome.result) {
     case EntryOutcome::Result::Refused:
         refuseEntry(outcome.check);
@@ -231,6 +234,9 @@ void frmEnterResults::onEnterResults()
     case EntryOutcome::Result::NotStored:
         // Nothing was written: the history is as loaded and everything typed stays.
         m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Critical);
+        return;
+    case EntryOutcome::Result::AlreadyStored:
+        m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Information);
         return;
     case EntryOutcome::Result::Stored:
         break;

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void stores();
     void refuses_data();
     void refuses();
+    void saysADrawingIsAlreadyStored();
     void reportsAMissingFile();
 
 private:
@@ -132,6 +133,14 @@ void TestCliAdd::refuses_data()
     QTest::newRow("a Wednesday") << Words("2024-01-03|7|12|23|34|45|9")
                                  << QStringLiteral("You chose a date that wasn't a Tuesday or a Friday\n"
                                                    "  Please Click on the correct date in the Calendar");
+    QTest::newRow("a Tuesday of year 1")
+        << Words("0001-01-02|7|12|23|34|45|9")
+        << QStringLiteral("Drawing Date must be in 1900 or later: there were no drawings before.");
+    QTest::newRow("another drawing stored for the date")
+        << Words("2023-12-29|3|14|15|9|26|6")
+        << QStringLiteral(
+               "The history already holds another drawing for this date (3 14 15 9 26 LB 5). A date "
+               "has one drawing, so 3 14 15 9 26 LB 6 was not stored.");
     QTest::newRow("not a date") << Words("2024-02-30|7|12|23|34|45|9") << QString();
     QTest::newRow("a number missing") << Words("2024-01-02|7|12|23|34|45") << QString();
     QTest::newRow("a number too many") << Words("2024-01-02|7|12|23|34|45|9|10") << QString();
@@ -151,6 +160,21 @@ void TestCliAdd::refuses()
         QVERIFY(!run.err.trimmed().isEmpty());
     else
         QCOMPARE(run.err, message + QLatin1Char('\n'));
+    QCOMPARE(FileBytes(m_database), before);
+    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(BackupName)));
+}
+
+// The same drawing once more stores nothing, not even a backup, and says so.
+void TestCliAdd::saysADrawingIsAlreadyStored()
+{
+    const QByteArray before = FileBytes(m_database);
+    const Run run = RunAdd(Words("2023-12-29|26|9|15|14|3|5"), m_folder->path());
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(
+        run.err.contains(QStringLiteral("This drawing (3 14 15 9 26 LB 5) is already stored for this date")),
+        qPrintable(run.err));
     QCOMPARE(FileBytes(m_database), before);
     QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(BackupName)));
 }

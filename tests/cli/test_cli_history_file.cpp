@@ -46,11 +46,13 @@ private Q_SLOTS:
     void init();
     void imports_data();
     void imports();
+    void refusesAHistoryThatCannotBeWritten_data();
     void refusesAHistoryThatCannotBeWritten();
     void exportsAndImportsBack();
     void checks_data();
     void checks();
     void undoesAndRedoes();
+    void keepsEachHistorysBackup();
     void refusesUsage_data();
     void refusesUsage();
 
@@ -153,18 +155,34 @@ void TestCliHistoryFile::imports()
     }
 }
 
+void TestCliHistoryFile::refusesAHistoryThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("results.csv")};
+    QTest::newRow("import, dry run") << QStringList{QStringLiteral("import"), QStringLiteral("results.csv"),
+                                                    QStringLiteral("--dry-run")};
+    QTest::newRow("undo") << QStringList{QStringLiteral("undo")};
+    QTest::newRow("undo, dry run") << QStringList{QStringLiteral("undo"), QStringLiteral("--dry-run")};
+}
+
+// A dry run fails as the real run would, and a failed write prints no report
+// of what was done.
 void TestCliHistoryFile::refusesAHistoryThatCannotBeWritten()
 {
-    const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
+    QFETCH(QStringList, arguments);
+
+    writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
     const QString database = path(QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY(HistoryStore::forFile(database).AppendDrawing(Drawing(Fri2, 11, 21, 31, 41, 51, 12)).ok());
     ReadOnlyFile readOnly(database);
     if (!readOnly.holds())
         QSKIP("The history file cannot be made read-only here.");
     const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
 
-    const Run run = RunCli({QStringLiteral("import"), results}, m_folder->path());
+    const Run run = RunCli(arguments, m_folder->path());
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, Lines("added\t1\npresent\t0\nrefused\t0\n"));
+    QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(QStringLiteral("The history file \"%1\" cannot be written")
                                     .arg(QDir::toNativeSeparators(database))),
              qPrintable(run.err));
@@ -266,6 +284,34 @@ void TestCliHistoryFile::undoesAndRedoes()
     QCOMPARE(noBackup.exitCode, 2);
     QCOMPARE(noBackup.out, QString());
     QVERIFY2(noBackup.err.startsWith(QStringLiteral("There is no backup file")), qPrintable(noBackup.err));
+}
+
+// An import into another history backs that one up beside it, and the undo of
+// NY-Lumo.mdb refuses a backup that holds another history.
+void TestCliHistoryFile::keepsEachHistorysBackup()
+{
+    QCOMPARE(CreateHistoryFile(path(QStringLiteral("other.mdb")), {Drawing(Tue1, 1, 2, 3, 4, 5, 6)}),
+             QString());
+    const QByteArray other = FileBytes(path(QStringLiteral("other.mdb")));
+    const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
+
+    const Run import =
+        RunCli({QStringLiteral("import"), results, QStringLiteral("--db"), QStringLiteral("other.mdb")},
+               m_folder->path());
+    QCOMPARE(import.exitCode, 0);
+    QCOMPARE(FileBytes(path(QStringLiteral("other.bak"))), other);
+    QVERIFY(!QFile::exists(path(QStringLiteral("NY-Lumo.bak"))));
+
+    QVERIFY(QFile::copy(path(QStringLiteral("other.bak")), path(QStringLiteral("NY-Lumo.bak"))));
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+    for (const QStringList& undo : {QStringList{QStringLiteral("undo")},
+                                    QStringList{QStringLiteral("undo"), QStringLiteral("--dry-run")}}) {
+        const Run run = RunCli(undo, m_folder->path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(QStringLiteral("is not the history file")), qPrintable(run.err));
+        QCOMPARE(FolderFiles(m_folder->path()), before);
+    }
 }
 
 void TestCliHistoryFile::refusesUsage_data()

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void namesMatchWithoutRegardToCase_data();
     void namesMatchWithoutRegardToCase();
     void backupHoldsTheFileAsItWasBeforeEachAppend();
+    void eachHistoryHasItsOwnBackup_data();
+    void eachHistoryHasItsOwnBackup();
     void unusableFileIsReportedAndLeftAlone_data();
     void unusableFileIsReportedAndLeftAlone();
     void readOnlyFileIsReportedAndLeftAlone();
@@ -316,18 +318,62 @@ void TestHistoryStore::backupHoldsTheFileAsItWasBeforeEachAppend()
              (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
 }
 
+void TestHistoryStore::eachHistoryHasItsOwnBackup_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("backupName");
+
+    QTest::newRow("the installed history") << QStringLiteral("NY-Lumo.mdb") << QStringLiteral("NY-Lumo.bak");
+    QTest::newRow("the installed history in other capitals")
+        << QStringLiteral("ny-LUMO.MDB") << QStringLiteral("NY-Lumo.bak");
+    QTest::newRow("another history") << QStringLiteral("other.mdb") << QStringLiteral("other.bak");
+    QTest::newRow("another history in capitals") << QStringLiteral("Club.MDB") << QStringLiteral("Club.bak");
+    QTest::newRow("another ending") << QStringLiteral("draws.sqlite") << QStringLiteral("draws.sqlite.bak");
+    QTest::newRow("no ending") << QStringLiteral("draws") << QStringLiteral("draws.bak");
+}
+
+// An append backs a history up beside it under its own name; the backup of
+// NY-Lumo.mdb, which lies in the same folder, is left alone.
+void TestHistoryStore::eachHistoryHasItsOwnBackup()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, backupName);
+
+    const QString history = m_dir->filePath(fileName);
+    MakeHistory(history, ThreeDrawings);
+    const bool installed = backupName == QLatin1String("NY-Lumo.bak");
+    if (!installed)
+        WriteFile(bakPath(), QByteArrayLiteral("the backup of NY-Lumo.mdb"));
+    const QByteArray before = Contents(history);
+
+    HistoryStore store = HistoryStore::forFile(history);
+    QCOMPARE(store.backupPath(), m_dir->filePath(backupName));
+    const Status appended = store.AppendDrawing(NewDrawing);
+    QVERIFY2(appended.ok(), qPrintable(appended.error()));
+    QCOMPARE(Contents(m_dir->filePath(backupName)), before);
+    if (!installed)
+        QCOMPARE(Contents(bakPath()), QByteArrayLiteral("the backup of NY-Lumo.mdb"));
+}
+
 void TestHistoryStore::unusableFileIsReportedAndLeftAlone_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("random bytes") << QStringLiteral("random");
-    QTest::newRow("zero bytes") << QStringLiteral("empty");
-    QTest::newRow("database without the table") << QStringLiteral("no table");
+    QTest::addColumn<QString>("says"); // what every message says, SQLite's own texts left out
+    const QString noTable = QStringLiteral(
+        "NY-Lumo.mdb\" is not a Lumoria history file (it holds no table GameData of drawings).");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("NY-Lumo.mdb\" was not found.");
+    QTest::newRow("random bytes") << QStringLiteral("random")
+                                  << QStringLiteral(
+                                         "NY-Lumo.mdb\" is not a Lumoria history file (not a SQLite "
+                                         "database).");
+    QTest::newRow("zero bytes") << QStringLiteral("empty") << noTable;
+    QTest::newRow("database without the table") << QStringLiteral("no table") << noTable;
 }
 
 void TestHistoryStore::unusableFileIsReportedAndLeftAlone()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, says);
     if (kind == QLatin1String("random")) {
         QByteArray bytes(12000, Qt::Uninitialized);
         QRandomGenerator generator(20050107);
@@ -345,15 +391,18 @@ void TestHistoryStore::unusableFileIsReportedAndLeftAlone()
     HistoryStore store{QDir(folderPath())};
     const auto drawings = store.ReadDrawings();
     QVERIFY(!drawings.ok());
-    QVERIFY2(drawings.error().contains(QLatin1String("NY-Lumo.mdb")), qPrintable(drawings.error()));
+    QVERIFY2(drawings.error().contains(says) && !drawings.error().contains(QLatin1String("Unable to")),
+             qPrintable(drawings.error()));
 
     const auto found = store.FindDrawing(QDate(2005, 1, 7));
     QVERIFY(!found.ok());
-    QVERIFY2(found.error().contains(QLatin1String("NY-Lumo.mdb")), qPrintable(found.error()));
+    QVERIFY2(found.error().contains(says) && !found.error().contains(QLatin1String("Unable to")),
+             qPrintable(found.error()));
 
     const Status appended = store.AppendDrawing(NewDrawing);
     QVERIFY(!appended.ok());
-    QVERIFY2(appended.error().contains(QLatin1String("NY-Lumo.mdb")), qPrintable(appended.error()));
+    QVERIFY2(appended.error().contains(says) && !appended.error().contains(QLatin1String("Unable to")),
+             qPrintable(appended.error()));
 
     QCOMPARE(Snapshot(folderPath()), before);
 }

@@ -7,6 +7,10 @@
 // Drawing number i (first <= i < first + count) is held on the i-th Tuesday or
 // Friday from 2 January 2001, with numbers made from i.
 //
+//   append_worker --undo <database>
+//
+// Undoes the last change, as lumoria-cli undo does, and prints "undone".
+//
 //   append_worker --interrupted <database>
 //
 // Starts a write too large for a small page cache, so that SQLite has synced
@@ -14,6 +18,7 @@
 // committing, until it is killed: what a program killed while committing an
 // append leaves behind (a hot journal and a half-changed file).
 #include "GameRules.h"
+#include "HistoryUndo.h"
 #include "ResultsEntry.h"
 #include "ResultsImport.h"
 
@@ -96,6 +101,15 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--interrupted"))
         return WriteWithoutCommit(arguments.at(2), out, err);
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--undo")) {
+        lumo::HistoryStore store = lumo::HistoryStore::forFile(arguments.at(2));
+        if (const lumo::Status undone = lumo::UndoLastChange(store); !undone) {
+            err << undone.error() << Qt::endl;
+            return 1;
+        }
+        out << "undone" << Qt::endl;
+        return 0;
+    }
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--import"))
         return Import(arguments.at(2), arguments.at(3), out, err);
     bool firstOk = false;

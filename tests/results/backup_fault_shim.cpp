@@ -1,15 +1,22 @@
 // Preloaded into append_worker to make the system calls that write the backup
-// fail the way a full or failing disk does. LUMORIA_BACKUP_FAULT names the
-// fault; only files whose name holds "NY-Lumo.bak." (the backup's temporary
-// file) are touched, so SQLite's own writes go through.
+// fail the way a full or failing disk does, or to kill it in the middle of an
+// undo. LUMORIA_BACKUP_FAULT names the faults, separated by commas; write
+// faults touch only files whose name holds "NY-Lumo.bak." (the backup's
+// temporary file), so SQLite's own writes go through.
 //
-//   enospc   write() fails with ENOSPC
-//   eio-sync fdatasync() fails with EIO
+//   enospc             write() fails with ENOSPC
+//   eio-sync           fdatasync() fails with EIO
+//   no-exchange        renameat2() cannot exchange names (EINVAL, as on a file
+//                      system without RENAME_EXCHANGE)
+//   kill-second-rename the process is killed at the second rename() onto a
+//                      history or backup file (".mdb" or ".bak")
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -29,8 +36,22 @@ bool IsBackupTemp(int fd)
 
 bool FaultIs(const char* name)
 {
-    const char* fault = getenv("LUMORIA_BACKUP_FAULT");
-    return fault && strcmp(fault, name) == 0;
+    const char* faults = getenv("LUMORIA_BACKUP_FAULT");
+    const size_t length = strlen(name);
+    for (const char* at = faults; at && *at;) {
+        const char* end = strchr(at, ',');
+        const size_t size = end ? size_t(end - at) : strlen(at);
+        if (size == length && strncmp(at, name, length) == 0)
+            return true;
+        at = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+bool EndsWith(const char* text, const char* end)
+{
+    const size_t size = strlen(text), endSize = strlen(end);
+    return size >= endSize && strcmp(text + size - endSize, end) == 0;
 }
 
 template <typename F> F Next(const char* name)
@@ -58,4 +79,23 @@ extern "C" int fdatasync(int fd)
     }
     static const auto real = Next<int (*)(int)>("fdatasync");
     return real(fd);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    if (FaultIs("no-exchange") && (flags & RENAME_EXCHANGE) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const auto real = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static int renames = 0;
+    if (FaultIs("kill-second-rename") && (EndsWith(to, ".mdb") || EndsWith(to, ".bak")) && ++renames == 2)
+        raise(SIGKILL);
+    static const auto real = Next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
 }

@@ -33,6 +33,7 @@ BallTexts Texts(const char* b1, const char* b2, const char* b3, const char* b4, 
 
 Q_DECLARE_METATYPE(lumo::BallTexts)
 Q_DECLARE_METATYPE(lumo::EntryProblem)
+Q_DECLARE_METATYPE(lumo::EntryOutcome::Result)
 
 class TestDrawingEntry : public QObject
 {
@@ -41,7 +42,8 @@ class TestDrawingEntry : public QObject
 private Q_SLOTS:
     void init();
     void storesAnAcceptedDrawing();
-    void storesTheSameDrawingTwice();
+    void aDateHoldsOneDrawing_data();
+    void aDateHoldsOneDrawing();
     void refusedEntryTouchesNothing_data();
     void refusedEntryTouchesNothing();
     void findsTheFirstDrawingOfADate();
@@ -93,18 +95,45 @@ void TestDrawingEntry::storesAnAcceptedDrawing()
     QCOMPARE(FileBytes(m_backup), before);
 }
 
-void TestDrawingEntry::storesTheSameDrawingTwice()
+void TestDrawingEntry::aDateHoldsOneDrawing_data()
 {
-    const HistoryStore store = HistoryStore::forFile(m_database);
-    const BallTexts texts = Texts("7", "12", "23", "34", "45", "9");
-    QVERIFY(EnterDrawing(store, Tuesday, texts, Tuesday).stored());
-    const QByteArray afterFirst = FileBytes(m_database);
-    QVERIFY(EnterDrawing(store, Tuesday, texts, Tuesday).stored());
+    QTest::addColumn<BallTexts>("texts");
+    QTest::addColumn<EntryOutcome::Result>("result");
+    QTest::addColumn<QString>("message");
 
-    const DrawingRecord drawing = Drawing(Tuesday, 7, 12, 23, 34, 45, 9);
-    QCOMPARE(rows(), History + QList<DrawingRecord>(2, drawing));
-    // The backup never holds the newest drawing.
-    QCOMPARE(FileBytes(m_backup), afterFirst);
+    QTest::newRow("the same drawing again")
+        << Texts("7", "12", "23", "34", "45", "9") << EntryOutcome::Result::AlreadyStored
+        << QStringLiteral(
+               "This drawing (7 12 23 34 45 LB 9) is already stored for this date; nothing was added.");
+    QTest::newRow("the same numbers in another order")
+        << Texts("45", "34", "23", "12", "7", "9") << EntryOutcome::Result::AlreadyStored
+        << QStringLiteral(
+               "This drawing (7 12 23 34 45 LB 9) is already stored for this date; nothing was added.");
+    QTest::newRow("another Lumo Ball")
+        << Texts("7", "12", "23", "34", "45", "10") << EntryOutcome::Result::NotStored
+        << QStringLiteral(
+               "The history already holds another drawing for this date (7 12 23 34 45 LB 9). A date has "
+               "one drawing, so 7 12 23 34 45 LB 10 was not stored.");
+}
+
+// A second entry for a stored date writes nothing, the backup included.
+void TestDrawingEntry::aDateHoldsOneDrawing()
+{
+    QFETCH(BallTexts, texts);
+    QFETCH(EntryOutcome::Result, result);
+    QFETCH(QString, message);
+
+    const HistoryStore store = HistoryStore::forFile(m_database);
+    QVERIFY(EnterDrawing(store, Tuesday, Texts("7", "12", "23", "34", "45", "9"), Tuesday).stored());
+    const QByteArray history = FileBytes(m_database);
+    const QByteArray backup = FileBytes(m_backup);
+
+    const EntryOutcome outcome = EnterDrawing(store, Tuesday, texts, Tuesday, UnitedStates);
+    QCOMPARE(outcome.result, result);
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(rows(), History + QList<DrawingRecord>{Drawing(Tuesday, 7, 12, 23, 34, 45, 9)});
+    QCOMPARE(FileBytes(m_database), history);
+    QCOMPARE(FileBytes(m_backup), backup);
 }
 
 void TestDrawingEntry::refusedEntryTouchesNothing_data()
@@ -117,6 +146,8 @@ void TestDrawingEntry::refusedEntryTouchesNothing_data()
         << Tuesday.addDays(3) << Texts("7", "12", "23", "34", "45", "9") << EntryProblem::Date;
     QTest::newRow("a Wednesday") << Tuesday.addDays(-6) << Texts("7", "12", "23", "34", "45", "9")
                                  << EntryProblem::Date;
+    QTest::newRow("a Friday before 1900")
+        << QDate(1899, 12, 29) << Texts("7", "12", "23", "34", "45", "9") << EntryProblem::Date;
     QTest::newRow("bad ball") << Tuesday << Texts("7", "12", "23", "34", "45", "53") << EntryProblem::Ball;
     QTest::newRow("duplicate") << Tuesday << Texts("7", "7", "1", "2", "3", "9") << EntryProblem::Duplicate;
 }

@@ -231,6 +231,14 @@ void TestEntryChecks::drawingDate_data()
     QTest::newRow("past Sunday") << Friday.addDays(2) << Friday.addDays(7) << DateVerdict::NotDrawingDay
                                  << WeekdayMessage;
     QTest::newRow("no date") << QDate() << Friday << DateVerdict::NotDrawingDay << WeekdayMessage;
+    const QString tooEarly =
+        QStringLiteral("Drawing Date must be in 1900 or later: there were no drawings before.");
+    QTest::newRow("a Friday of 1899")
+        << QDate(1899, 12, 29) << Friday << DateVerdict::BeforeFirstYear << tooEarly;
+    QTest::newRow("a Tuesday of year 1")
+        << QDate(1, 1, 2) << Friday << DateVerdict::BeforeFirstYear << tooEarly;
+    QTest::newRow("the first Tuesday of 1900")
+        << QDate(1900, 1, 2) << Friday << DateVerdict::Accepted << QString();
 }
 
 void TestEntryChecks::drawingDate()

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::testing;
@@ -74,6 +77,7 @@ enum class BackupFault
     Empty,
     NoGameData,
     HistoryReadOnly,
+    AnotherHistory,
 };
 
 } // namespace
@@ -90,6 +94,10 @@ private Q_SLOTS:
     void undoesAnImportAndKeepsPermissions();
     void refuses_data();
     void refuses();
+    void killedUndoLosesNothing_data();
+    void killedUndoLosesNothing();
+    void tidiesLeftovers();
+    void undoesThroughALink();
     void checksStoredRows();
     void shippedHistoryChecksClean();
 
@@ -192,6 +200,12 @@ void TestHistoryUndo::refuses_data()
                                      << QStringLiteral("The backup file \"BAK\" is not a history file (");
     QTest::newRow("a database without drawings as the backup")
         << BackupFault::NoGameData << QStringLiteral("The backup file \"BAK\" is not a history file (");
+    QTest::newRow("the backup of another history")
+        << BackupFault::AnotherHistory
+        << QStringLiteral(
+               "The backup file \"BAK\" is not the history file \"DB\" as it was before its latest "
+               "change: their drawing number 1 differs (2024-01-02 in the history, 2024-01-05 in the "
+               "backup)");
     QTest::newRow("a history that cannot be written")
         << BackupFault::HistoryReadOnly << QStringLiteral("The history file \"DB\" cannot be written:");
 }
@@ -223,6 +237,10 @@ void TestHistoryUndo::refuses()
         QVERIFY(backupFile.remove());
         QCOMPARE(Execute(m_backup, {QStringLiteral("CREATE TABLE Other (x)")}), QString());
         break;
+    case BackupFault::AnotherHistory:
+        QVERIFY(backupFile.remove());
+        QCOMPARE(CreateHistoryFile(m_backup, {Drawing(Fri1, 1, 2, 3, 4, 5, 6)}), QString());
+        break;
     case BackupFault::HistoryReadOnly:
         break;
     }
@@ -242,6 +260,112 @@ void TestHistoryUndo::refuses()
     QCOMPARE(FolderFiles(m_folder->path()), before);
     if (fault != BackupFault::HistoryReadOnly)
         QCOMPARE(PreviewUndo(store).error(), undone.error());
+}
+
+void TestHistoryUndo::killedUndoLosesNothing_data()
+{
+    QTest::addColumn<QString>("faults");
+
+    QTest::newRow("the names exchanged in one step") << QStringLiteral("kill-second-rename");
+    QTest::newRow("copies renamed, killed between the renames")
+        << QStringLiteral("no-exchange,kill-second-rename");
+}
+
+// An undo killed at its second rename: once the next change has tidied up,
+// the history as it is and as it was are the two files, one each, and nothing
+// else is left in the folder.
+void TestHistoryUndo::killedUndoLosesNothing()
+{
+    QFETCH(QString, faults);
+
+    QVERIFY(HistoryStore::forFile(m_database).AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    const QByteArray newer = FileBytes(m_database);
+    const QByteArray older = FileBytes(m_backup);
+
+    QProcess worker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM));
+    environment.insert(QStringLiteral("LUMORIA_BACKUP_FAULT"), faults);
+    worker.setProcessEnvironment(environment);
+    worker.start(QStringLiteral(APPEND_WORKER_PATH), {QStringLiteral("--undo"), m_database});
+    QVERIFY(worker.waitForFinished(30000));
+
+    HistoryStore store = HistoryStore::forFile(m_database);
+    const Status tidied = store.TidyInterruptedChanges();
+    QVERIFY2(tidied.ok(), qPrintable(tidied.error()));
+    const QMap<QString, QByteArray> files = FolderFiles(m_folder->path());
+    QCOMPARE(files.keys(), (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
+    QCOMPARE(QSet<QByteArray>(files.cbegin(), files.cend()), (QSet<QByteArray>{newer, older}));
+    if (worker.exitStatus() == QProcess::CrashExit)
+        QVERIFY2(store.TakeNotes().contains(QStringLiteral("was interrupted")), "the user is told");
+
+    // The next undo swaps them, whichever way round they are.
+    const QByteArray history = FileBytes(m_database);
+    QVERIFY(UndoLastChange(store).ok());
+    QCOMPARE(FileBytes(m_backup), history);
+    QCOMPARE(IntegrityCheck(m_database), QStringLiteral("ok"));
+}
+
+// Copies left by killed changes: a part of the history's copy is removed, a
+// copy that neither file holds is kept and named.
+void TestHistoryUndo::tidiesLeftovers()
+{
+    HistoryStore store = HistoryStore::forFile(m_database);
+    QVERIFY(store.AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    const QString partial = m_backup + QStringLiteral(".a1B2c3");
+    const QString foreign = m_database + QStringLiteral(".undo-x9Y8z7");
+    for (const auto& [path, bytes] : {std::pair{partial, FileBytes(m_database).left(1000)},
+                                      std::pair{foreign, QByteArray("not a copy of either")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QVERIFY(store.AppendDrawing(Drawing(Fri2, 11, 21, 31, 41, 51, 12)).ok());
+    QVERIFY(!QFile::exists(partial));
+    QVERIFY(QFile::exists(foreign));
+    const QString notes = store.TakeNotes();
+    QVERIFY2(notes.contains(QDir::toNativeSeparators(foreign)), qPrintable(notes));
+    QCOMPARE(store.TakeNotes(), QString());
+}
+
+// A linked history is changed where the link points, beside its own backup;
+// the link stays a link, and each file keeps its owner.
+void TestHistoryUndo::undoesThroughALink()
+{
+    QDir folder(m_folder->path());
+    QVERIFY(folder.mkdir(QStringLiteral("data")));
+    const QString target = folder.filePath(QStringLiteral("data/lumo-2024.mdb"));
+    QVERIFY(QFile::rename(m_database, target));
+    QVERIFY(QFile::link(QStringLiteral("data/lumo-2024.mdb"), m_database));
+    const QString backup = folder.filePath(QStringLiteral("data/lumo-2024.bak"));
+
+    HistoryStore store = HistoryStore::forFile(m_database);
+    QCOMPARE(store.backupPath(), backup);
+    QVERIFY(store.AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    QVERIFY(QFile::exists(backup));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), 4321, 4321), 0);
+    const QByteArray history = FileBytes(target);
+
+    const Status undone = UndoLastChange(store);
+    QVERIFY2(undone.ok(), qPrintable(undone.error()));
+    QVERIFY(QFileInfo(m_database).isSymLink());
+    QCOMPARE(*store.ReadDrawings(), History);
+    QCOMPARE(FileBytes(backup), history);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::System, QDir::Name),
+             QStringList{QStringLiteral("NY-Lumo.mdb")});
+    if (!root)
+        QSKIP("Only root can give a file to another owner, so ownership is checked only as root.");
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+    QCOMPARE(info.st_uid, uid_t(4321));
+    QCOMPARE(info.st_gid, gid_t(4321));
+    QCOMPARE(::stat(QFile::encodeName(backup).constData(), &info), 0);
+    QCOMPARE(info.st_uid, ::geteuid());
 }
 
 // The rows the statistics leave out, named by rowid with the statistics' own

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void splitsFields_data();
     void splitsFields();
     void importsTwice();
+    void refusesAPlanTheHistoryHasOutgrown();
     void exportComesBackAsPresent();
     void exportsInStoreOrder();
 
@@ -154,6 +155,9 @@ void TestResultsImport::refusesLines_data()
                                  << QStringLiteral("the date is not a Tuesday or a Friday");
     QTest::newRow("later than today")
         << seven << QByteArray("2024-06-18,1,2,3,4,5,6") << QStringLiteral("the date is later than today");
+    QTest::newRow("year 0001, a Tuesday")
+        << seven << QByteArray("0001-01-02,1,2,3,4,5,6")
+        << QStringLiteral("the date is before 1900, the game's first possible year");
     QTest::newRow("a main number that is no whole number")
         << seven << QByteArray("2024-01-12,1,2,3.5,4,5,6")
         << QStringLiteral("ball 3: \"3.5\" is not a whole number");
@@ -368,6 +372,36 @@ void TestResultsImport::importsTwice()
     QCOMPARE(FileBytes(database), afterFirst);
     QCOMPARE(FileBytes(backup), before);
     QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
+}
+
+// Another writer stores a drawing for a date of the plan after it was made:
+// the import, checked again under the write lock, stores nothing.
+void TestResultsImport::refusesAPlanTheHistoryHasOutgrown()
+{
+    const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    const QString backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
+    QCOMPARE(CreateHistoryFile(database, Stored), QString());
+    const QString file = write("2024-01-09,10,20,30,40,50,11\n2024-01-12,56,1,2,3,4,52\n");
+    HistoryStore store = HistoryStore::forFile(database);
+    const auto plan = PlanImport(file, *store.ReadDrawings(), Today);
+    QVERIFY2(plan.ok(), qPrintable(plan.error()));
+    QCOMPARE(plan->added(), 2);
+
+    const DrawingRecord other = Drawing(Fri2, 1, 2, 3, 4, 5, 6);
+    QVERIFY(HistoryStore::forFile(database).AppendDrawing(other).ok());
+    const QByteArray history = FileBytes(database);
+    const QByteArray before = FileBytes(backup);
+
+    const Status stored = StoreImport(store, *plan);
+    QVERIFY(!stored.ok());
+    QVERIFY2(
+        stored.error().contains(QStringLiteral("line 2, 2024-01-12: the history now holds 1 2 3 4 5 LB 6, "
+                                               "the file has 56 1 2 3 4 LB 52")),
+        qPrintable(stored.error()));
+    QVERIFY2(stored.error().contains(QStringLiteral("No drawing was stored.")), qPrintable(stored.error()));
+    QCOMPARE(*store.ReadDrawings(), Stored + QList<DrawingRecord>{other});
+    QCOMPARE(FileBytes(database), history);
+    QCOMPARE(FileBytes(backup), before);
 }
 
 void TestResultsImport::exportComesBackAsPresent()
