@@ -32,7 +32,7 @@ int RunImportCommand(const QStringList& arguments)
     }
 
     HistoryStore store = StoreFromOptions(parser);
-    const auto stored = store.ReadDrawings();
+    const auto stored = store.ReadStoredRows();
     if (!stored) {
         err() << stored.error() << Qt::endl;
         return ExitError;
@@ -43,6 +43,9 @@ int RunImportCommand(const QStringList& arguments)
         return ExitError;
     }
 
+    for (const RefusedLine& line : plan->skipped)
+        err() << "Line " << line.line << " was skipped: it " << line.reason << " (\"" << line.text << "\")."
+              << Qt::endl;
     out() << "added\t" << plan->added() << '\n';
     out() << "present\t" << plan->present << '\n';
     out() << "refused\t" << plan->refused.size() << '\n';
