@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   qt6-qpa-plugins
   qt6-charts-dev libqt6opengl6-dev libboost-dev
-  sqlite3 libsqlite3-dev libcsv-dev poppler-utils
+  sqlite3 libsqlite3-dev poppler-utils
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file groff-base

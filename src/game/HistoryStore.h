@@ -29,7 +29,7 @@ struct StoredDrawing
     qint64 rowid = 0;
     DrawingRecord drawing;
     // The values the drawing does not hold as stored (ReadStoredRows fills it).
-    QList<StoredText> texts;
+    QList<StoredText> texts{};
 
     // The stored text of a column (0 GameDate, 1 to 6 the balls); null when the
     // drawing holds the value as stored.

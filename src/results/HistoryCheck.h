@@ -19,7 +19,7 @@ struct StoredRow
     // Why the statistics leave the row out; empty when they use it.
     QString leftOutReason;
     // The stored texts of the values the drawing does not hold as they are.
-    QList<StoredText> texts;
+    QList<StoredText> texts{};
 };
 
 // What is wrong with the history, one finding at a time.
@@ -41,8 +41,8 @@ struct HistoryProblem
     QString reason;           // BadRow
     // BadRow: the stored numbers, and the stored date when it reads as none
     // (StoredValueText), so that the window names the row as the user sees it.
-    QString numbers;
-    QString storedDate;
+    QString numbers{};
+    QString storedDate{};
 
     friend bool operator==(const HistoryProblem&, const HistoryProblem&) = default;
 };
