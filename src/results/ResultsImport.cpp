@@ -484,7 +484,7 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, Pack
 // opening quote are dropped), line ends inside quotes, which continue the row
 // on the next line. A row ends at a line end outside quotes; a line end with
 // nothing before it is no row. Written out rather than taken from a library:
-// libcsv, tried here, took 1.7 times as long over a large import.
+// libcsv, tried here, took about a fifth longer over a 100,000-line file.
 class RowSplitter
 {
 public:
