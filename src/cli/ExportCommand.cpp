@@ -21,14 +21,31 @@ int RunExportCommand(const QStringList& arguments)
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("export")))
         return ExitError;
 
+    const QString target = parser.value(QStringLiteral("o"));
+    // "-o --db x" would take the option's name as the file's.
+    if (parser.isSet(QStringLiteral("o")) && (target.isEmpty() || target.startsWith(QLatin1Char('-')))) {
+        err() << "-o needs the path of the file to write, not \"" << target << "\""
+              << (target.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" (write ./%1 for a file whose name starts with -)").arg(target))
+              << "." << Qt::endl;
+        return ExitError;
+    }
+
     HistoryStore store = StoreFromOptions(parser);
-    const auto drawings = store.ReadDrawings();
+    if (parser.isSet(QStringLiteral("o"))) {
+        if (const Status refused = CheckExportTarget(target, store); !refused) {
+            err() << refused.error() << Qt::endl;
+            return ExitError;
+        }
+    }
+    const auto drawings = store.ReadStoredRows();
     if (!drawings) {
         err() << drawings.error() << Qt::endl;
         return ExitError;
     }
     if (parser.isSet(QStringLiteral("o"))) {
-        if (const Status written = WriteExport(parser.value(QStringLiteral("o")), *drawings); !written) {
+        if (const Status written = WriteExport(target, *drawings); !written) {
             err() << written.error() << Qt::endl;
             return ExitError;
         }

@@ -32,7 +32,7 @@ int RunImportCommand(const QStringList& arguments)
     }
 
     HistoryStore store = StoreFromOptions(parser);
-    const auto stored = store.ReadDrawings();
+    const auto stored = store.ReadStoredRows();
     if (!stored) {
         err() << stored.error() << Qt::endl;
         return ExitError;
@@ -43,6 +43,9 @@ int RunImportCommand(const QStringList& arguments)
         return ExitError;
     }
 
+    for (const RefusedLine& line : plan->skipped)
+        err() << "Line " << line.line << " was skipped: it " << line.reason << " (\"" << line.text << "\")."
+              << Qt::endl;
     // The report tells what was done (or, for a dry run, what would be done):
     // it is printed only once the write has succeeded or could succeed.
     const auto printReport = [&plan] {

@@ -238,6 +238,34 @@ DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first)
     return record;
 }
 
+// The stored texts of the values of a row just read into record that record
+// does not hold as they are: an unreadable date, a ball that is no whole number
+// or lies beyond int.
+QList<StoredText> storedTextsOf(sqlite3_stmt* statement, int first, const DrawingRecord& record)
+{
+    QList<StoredText> texts;
+    auto keep = [&](int column) {
+        const int at = first + column;
+        if (sqlite3_column_type(statement, at) == SQLITE_NULL) {
+            texts.append({column, true, QString()});
+            return;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, at));
+        texts.append(
+            {column, false, QString::fromUtf8(text, text ? sqlite3_column_bytes(statement, at) : 0)});
+    };
+    if (!record.GameDate.isValid())
+        keep(0);
+    const std::array<int, 6> balls{record.Ball1, record.Ball2, record.Ball3,
+                                   record.Ball4, record.Ball5, record.LumoBall};
+    for (int k = 0; k < 6; ++k) {
+        if (balls[std::size_t(k)] == NotAWholeValue ||
+            balls[std::size_t(k)] == std::numeric_limits<int>::max())
+            keep(k + 1);
+    }
+    return texts;
+}
+
 DrawingRecord recordFromQuery(const QSqlQuery& query)
 {
     DrawingRecord record;
@@ -420,7 +448,9 @@ QString HistoryStore::TakeNotes() const
     return std::exchange(m_notes, QString());
 }
 
-Status HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take)
+Status
+HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&, QList<StoredText>&&)>& take,
+                          bool texts)
 {
     const QString path = databasePath();
     if (Status usable = checkHistoryFile(path); !usable) {
@@ -486,14 +516,17 @@ Status HistoryStore::readEachRow(const std::function<void(qint64, const DrawingR
             return Status();
         if (step != SQLITE_ROW)
             return failure();
-        take(sqlite3_column_int64(statement, 0), recordFromStatement(statement, 1));
+        const DrawingRecord record = recordFromStatement(statement, 1);
+        take(sqlite3_column_int64(statement, 0), record,
+             texts ? storedTextsOf(statement, 1, record) : QList<StoredText>());
     }
 }
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 {
     QList<DrawingRecord> drawings;
-    if (Status read = readEachRow([&](qint64, const DrawingRecord& drawing) { drawings.append(drawing); });
+    if (Status read = readEachRow(
+            [&](qint64, const DrawingRecord& drawing, QList<StoredText>&&) { drawings.append(drawing); });
         !read)
         return Expected<QList<DrawingRecord>>::failure(read.error());
     return drawings;
@@ -502,9 +535,11 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 Expected<QList<StoredDrawing>> HistoryStore::ReadStoredRows()
 {
     QList<StoredDrawing> rows;
-    const Status read = readEachRow([&](qint64 rowid, const DrawingRecord& drawing) {
-        rows.append(StoredDrawing{rowid, drawing});
-    });
+    const Status read = readEachRow(
+        [&](qint64 rowid, const DrawingRecord& drawing, QList<StoredText>&& texts) {
+            rows.append(StoredDrawing{rowid, drawing, std::move(texts)});
+        },
+        true);
     if (!read)
         return Expected<QList<StoredDrawing>>::failure(read.error());
     return rows;

@@ -12,11 +12,35 @@
 
 namespace lumo {
 
+// A stored value that the drawing does not hold as it is: a date that reads as
+// no date, or a ball that is no whole number (NULL, 1.5, text) or lies beyond
+// int. Kept so that an export loses nothing and a message can name it.
+struct StoredText
+{
+    int column = 0;    // 0 GameDate, 1 to 5 Ball1 to Ball5, 6 LumoBall
+    bool null = false; // nothing stored (SQL NULL)
+    QString text;      // the stored value as text
+    friend bool operator==(const StoredText&, const StoredText&) = default;
+};
+
 // A stored row with its SQLite rowid, which names it in messages.
 struct StoredDrawing
 {
     qint64 rowid = 0;
     DrawingRecord drawing;
+    // The values the drawing does not hold as stored (ReadStoredRows fills it).
+    QList<StoredText> texts{};
+
+    // The stored text of a column (0 GameDate, 1 to 6 the balls); null when the
+    // drawing holds the value as stored.
+    const StoredText* textOf(int column) const
+    {
+        for (const StoredText& text : texts) {
+            if (text.column == column)
+                return &text;
+        }
+        return nullptr;
+    }
 };
 
 // The drawing history file: one SQLite table GameData, one row per drawing,
@@ -72,7 +96,8 @@ public:
     // made. Writes nothing.
     Status CheckWritable() const;
 
-    // Every row with its rowid, in store order, read as ReadDrawings reads.
+    // Every row with its rowid, in store order, read as ReadDrawings reads, with
+    // the stored text of every value the drawing does not hold as it is.
     Expected<QList<StoredDrawing>> ReadStoredRows();
     // The drawings of the backup file, in its store order. Fails, naming the file,
     // when there is no backup or it is not a history file.
@@ -127,8 +152,10 @@ private:
     HistoryStore(const QDir& folder, QString fixedFile);
     void closeReadBinding();
     // Reads every row in store order through the read binding, handing each to
-    // take with its rowid.
-    Status readEachRow(const std::function<void(qint64, const DrawingRecord&)>& take);
+    // take with its rowid (and, with texts, the stored texts of the values the
+    // drawing does not hold as they are).
+    Status readEachRow(const std::function<void(qint64, const DrawingRecord&, QList<StoredText>&&)>& take,
+                       bool texts = false);
 
     QDir m_folder;
     QString m_fixedFile;

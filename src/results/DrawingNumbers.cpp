@@ -1,5 +1,7 @@
 #include "DrawingNumbers.h"
 
+#include "DrawingValidity.h"
+
 #include <algorithm>
 #include <array>
 
@@ -36,6 +38,36 @@ QString NumbersText(const DrawingRecord& drawing)
     for (int ball : drawing.mainBalls())
         text += QString::number(ball) + QLatin1Char(' ');
     return text + QStringLiteral("LB ") + QString::number(drawing.LumoBall);
+}
+
+QString StoredValueText(const StoredText& value)
+{
+    if (value.null)
+        return QStringLiteral("[empty]");
+    if (value.column == 0)
+        return QStringLiteral("[not a date: %1]").arg(value.text);
+    // A ball: text that reads as a whole number was only too large.
+    bool whole = false;
+    value.text.toLongLong(&whole);
+    if (whole && value.text.trimmed() == value.text)
+        return value.text;
+    return QStringLiteral("[not a whole number: %1]").arg(value.text);
+}
+
+QString NumbersText(const StoredDrawing& row)
+{
+    const std::array<int, 6> balls{row.drawing.Ball1, row.drawing.Ball2, row.drawing.Ball3,
+                                   row.drawing.Ball4, row.drawing.Ball5, row.drawing.LumoBall};
+    QString text;
+    for (int k = 0; k < 6; ++k) {
+        if (k == 5)
+            text += QStringLiteral("LB ");
+        const StoredText* stored = row.textOf(k + 1);
+        text += stored ? StoredValueText(*stored) : QString::number(balls[std::size_t(k)]);
+        if (k < 5)
+            text += QLatin1Char(' ');
+    }
+    return text;
 }
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "HistoryStore.h"
 
 #include <QString>
 
@@ -16,5 +17,12 @@ bool SameNumbers(const DrawingRecord& a, const DrawingRecord& b);
 
 // "7 12 23 34 45 LB 9": the main numbers in stored order, then the Lumo Ball.
 QString NumbersText(const DrawingRecord& drawing);
+// The same for a stored row, naming each value that is no number as it is
+// stored: "7 12 [not a whole number: 1.5] 34 45 LB [empty]".
+QString NumbersText(const StoredDrawing& row);
+// A stored value that the drawing does not hold as it is, for a message:
+// "[empty]", "[not a whole number: 1.5]", "[not a date: 2024-13-01]", or the
+// digits of a whole number too large for any ball.
+QString StoredValueText(const StoredText& value);
 
 } // namespace lumo

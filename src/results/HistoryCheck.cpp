@@ -45,6 +45,13 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
             problem.kind = Kind::BadRow;
             problem.rowid = row.rowid;
             problem.reason = row.leftOutReason;
+            const StoredDrawing stored{row.rowid, row.drawing, row.texts};
+            problem.date = row.drawing.GameDate;
+            problem.numbers = NumbersText(stored);
+            if (const StoredText* date = stored.textOf(0))
+                problem.storedDate = StoredValueText(*date);
+            else if (!problem.date.isValid())
+                problem.storedDate = QStringLiteral("[no date]");
             badRows.append(problem);
             continue;
         }
@@ -130,9 +137,8 @@ QString ProblemText(const HistoryProblem& problem, const QLocale& locale)
                    ? QStringLiteral("%1 is stored more than once, with different numbers.").arg(date)
                    : QStringLiteral("%1 is stored more than once, with the same numbers.").arg(date);
     case Kind::BadRow:
-        return QStringLiteral("Row %1 is left out of the statistics: %2.")
-            .arg(problem.rowid)
-            .arg(problem.reason);
+        return QStringLiteral("The row %1   %2 is left out of the statistics: %3.")
+            .arg(problem.date.isValid() ? date : problem.storedDate, problem.numbers, problem.reason);
     case Kind::NotDrawingDay:
         return QStringLiteral("%1 is a %2, not a drawing day (Tuesday or Friday).").arg(date, weekday);
     case Kind::Future:
@@ -152,12 +158,12 @@ QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale
     }
     const QString count = report.problems.size() == 1
                               ? QStringLiteral("1 problem")
-                              : QStringLiteral("%1 problems").arg(report.problems.size());
+                              : QStringLiteral("%1 problems").arg(locale.toString(report.problems.size()));
     if (!report.first.isValid())
-        return QStringLiteral("The check found %1 in %2 stored rows.").arg(count).arg(report.rows);
+        return QStringLiteral("The check found %1 in %2 stored rows.")
+            .arg(count, locale.toString(report.rows));
     return QStringLiteral("The check found %1 in %2 stored rows (drawings from %3 to %4).")
-        .arg(count)
-        .arg(report.rows)
+        .arg(count, locale.toString(report.rows))
         .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DrawingRecord.h"
 #include "Expected.h"
+#include "HistoryStore.h"
 
 #include <QDate>
 #include <QList>
@@ -17,6 +18,8 @@ struct StoredRow
     DrawingRecord drawing;
     // Why the statistics leave the row out; empty when they use it.
     QString leftOutReason;
+    // The stored texts of the values the drawing does not hold as they are.
+    QList<StoredText> texts{};
 };
 
 // What is wrong with the history, one finding at a time.
@@ -32,10 +35,14 @@ struct HistoryProblem
     };
 
     Kind kind = Kind::Missing;
-    QDate date;               // every kind but BadRow
+    QDate date;               // every kind; for BadRow the stored date, invalid when it reads as none
     bool conflicting = false; // Duplicate: the rows hold different numbers
     qint64 rowid = 0;         // BadRow
     QString reason;           // BadRow
+    // BadRow: the stored numbers, and the stored date when it reads as none
+    // (StoredValueText), so that the window names the row as the user sees it.
+    QString numbers{};
+    QString storedDate{};
 
     friend bool operator==(const HistoryProblem&, const HistoryProblem&) = default;
 };

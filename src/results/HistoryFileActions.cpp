@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace lumo {
 
@@ -23,7 +24,7 @@ const QString CsvFilter = QStringLiteral("CSV files (*.csv *.txt);;All files (*)
 
 QString Drawings(qsizetype n)
 {
-    return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(n);
+    return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(QLocale().toString(n));
 }
 
 } // namespace
@@ -63,11 +64,12 @@ void HistoryFileActions::importResults()
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
 
-    const auto stored = m_store.ReadDrawings();
+    const auto stored = m_store.ReadStoredRows();
     if (!stored) {
         m_services.messages.inform(stored.error(), Icon::Critical);
         return;
     }
+    // The file is read once, here; the report and the import use this plan.
     auto plan = PlanImport(path, *stored, m_services.clock.today());
     if (!plan) {
         m_services.messages.inform(plan.error(), Icon::Critical);
@@ -111,7 +113,11 @@ void HistoryFileActions::exportResults()
     if (path.isEmpty())
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
-    const auto drawings = m_store.ReadDrawings();
+    if (const Status target = CheckExportTarget(path, m_store); !target) {
+        m_services.messages.inform(target.error(), Icon::Critical);
+        return;
+    }
+    const auto drawings = m_store.ReadStoredRows();
     if (!drawings) {
         m_services.messages.inform(drawings.error(), Icon::Critical);
         return;

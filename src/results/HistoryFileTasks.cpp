@@ -15,8 +15,8 @@ Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today
     rows.reserve(stored->size());
     for (const StoredDrawing& row : *stored) {
         const RowProblem problem = DrawingRowProblem(row.drawing);
-        rows.append(
-            {row.rowid, row.drawing, problem == RowProblem::None ? QString() : RowProblemText(problem)});
+        rows.append({row.rowid, row.drawing,
+                     problem == RowProblem::None ? QString() : RowProblemText(problem), row.texts});
     }
     return CheckHistory(rows, today);
 }

@@ -1,26 +1,53 @@
 #include "ResultsExport.h"
 
+#include "HistoryStore.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
+#include <array>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace lumo {
 
-QByteArray ExportCsv(const QList<DrawingRecord>& drawings)
+namespace {
+
+// A stored text as one CSV field: quoted when it holds a separator, a quote,
+// a line end or blanks at either end (which a reader would trim).
+QByteArray CsvField(const QString& text)
 {
-    QByteArray csv;
-    csv.reserve(qsizetype(sizeof ExportHeader) + drawings.size() * 32);
-    csv.append(ExportHeader).append('\n');
-    for (const DrawingRecord& drawing : drawings) {
-        if (drawing.GameDate.isValid())
-            csv.append(drawing.GameDate.toString(Qt::ISODate).toLatin1());
-        for (int ball : drawing.mainBalls())
-            csv.append(',').append(QByteArray::number(ball));
-        csv.append(',').append(QByteArray::number(drawing.LumoBall)).append('\n');
-    }
-    return csv;
+    QByteArray field = text.toUtf8();
+    const bool quoted = field.contains(',') || field.contains('"') || field.contains('\n') ||
+                        field.contains('\r') || field.startsWith(' ') || field.endsWith(' ') ||
+                        field.startsWith('\t') || field.endsWith('\t');
+    if (!quoted)
+        return field;
+    field.replace('"', "\"\"");
+    return '"' + field + '"';
 }
 
-Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings)
+void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row)
+{
+    auto stored = [row](int column) { return row ? row->textOf(column) : nullptr; };
+    auto append = [&](int column, const QByteArray& value) {
+        if (const StoredText* text = stored(column))
+            csv.append(text->null ? QByteArray() : CsvField(text->text));
+        else
+            csv.append(value);
+    };
+    append(0, drawing.GameDate.isValid() ? drawing.GameDate.toString(Qt::ISODate).toLatin1() : QByteArray());
+    const std::array<int, 6> balls{drawing.Ball1, drawing.Ball2, drawing.Ball3,
+                                   drawing.Ball4, drawing.Ball5, drawing.LumoBall};
+    for (int k = 0; k < 6; ++k) {
+        csv.append(',');
+        append(k + 1, QByteArray::number(balls[std::size_t(k)]));
+    }
+    csv.append('\n');
+}
+
+Status Write(const QString& path, const QByteArray& csv)
 {
     QSaveFile file(path);
     auto failed = [&](const QString& reason) {
@@ -30,12 +57,78 @@ Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings)
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());
-    const QByteArray csv = ExportCsv(drawings);
     if (file.write(csv) != csv.size())
         return failed(file.errorString());
     if (!file.commit())
         return Status::failure(QStringLiteral("Could not write the export file \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return Status();
+}
+
+} // namespace
+
+QByteArray ExportCsv(const QList<DrawingRecord>& drawings)
+{
+    QByteArray csv;
+    csv.reserve(qsizetype(sizeof ExportHeader) + drawings.size() * 32);
+    csv.append(ExportHeader).append('\n');
+    for (const DrawingRecord& drawing : drawings)
+        AppendRow(csv, drawing, nullptr);
+    return csv;
+}
+
+QByteArray ExportCsv(const QList<StoredDrawing>& rows)
+{
+    QByteArray csv;
+    csv.reserve(qsizetype(sizeof ExportHeader) + rows.size() * 32);
+    csv.append(ExportHeader).append('\n');
+    for (const StoredDrawing& row : rows)
+        AppendRow(csv, row.drawing, &row);
+    return csv;
+}
+
+Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings)
+{
+    return Write(path, ExportCsv(drawings));
+}
+
+Status WriteExport(const QString& path, const QList<StoredDrawing>& rows)
+{
+    return Write(path, ExportCsv(rows));
+}
+
+namespace {
+
+// The file a path names (after following links): device and inode; none when
+// nothing is there.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+} // namespace
+
+Status CheckExportTarget(const QString& target, const HistoryStore& store)
+{
+    const auto identity = FileIdentity(target);
+    if (!identity)
+        return Status();
+    const QString shown = QDir::toNativeSeparators(target);
+    if (identity == FileIdentity(store.databasePath()))
+        return Status::failure(
+            QStringLiteral("\"%1\" is the history file: an export written there would replace the drawings "
+                           "with text. Choose another file.")
+                .arg(shown));
+    if (identity == FileIdentity(store.backupPath()))
+        return Status::failure(
+            QStringLiteral("\"%1\" is the backup of the history: an export written there would replace it "
+                           "with text, and the last change could no longer be undone. Choose another file.")
+                .arg(shown));
     return Status();
 }
 

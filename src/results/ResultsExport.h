@@ -2,6 +2,7 @@
 
 #include "DrawingRecord.h"
 #include "Expected.h"
+#include "HistoryStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,21 @@ inline constexpr char ExportHeader[] = "date,ball1,ball2,ball3,ball4,ball5,lumob
 // given (store order), ISO dates, LF line ends. A row without a valid date
 // keeps an empty date field, so that nothing stored is left out.
 QByteArray ExportCsv(const QList<DrawingRecord>& drawings);
+// The same for stored rows: a value the drawing does not hold as it is (a
+// date that reads as none, a ball that is no whole number) is written as it is
+// stored (quoted where CSV needs it), NULL as an empty field, so that nothing
+// is lost.
+QByteArray ExportCsv(const QList<StoredDrawing>& rows);
 
 // Writes ExportCsv to path through a temporary file renamed over it, so an
 // existing file is replaced only by a complete export.
 Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings);
+Status WriteExport(const QString& path, const QList<StoredDrawing>& rows);
+
+// Refuses an export target that is the store's history file or its backup:
+// the same file (device and inode, after following links) whatever name
+// reaches it, since an export written there replaces the drawings with CSV
+// text. A target that does not exist yet is no such file.
+Status CheckExportTarget(const QString& target, const HistoryStore& store);
 
 } // namespace lumo

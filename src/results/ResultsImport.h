@@ -4,9 +4,11 @@
 #include "Expected.h"
 #include "HistoryStore.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <vector>
@@ -15,16 +17,22 @@ namespace lumo {
 
 // ---------------------------------------------------------------------------
 // Drawings brought in from a results file (CSV as people get it: comma,
-// semicolon or tab separated, quoted fields, a UTF-8 byte-order mark, CRLF or
-// LF, an optional header row).
+// semicolon or tab separated, quoted fields, also over several lines, a UTF-8
+// byte-order mark, CRLF, LF or CR line ends, an optional header row).
 //
-// Three shapes are read:
+// Four shapes are read:
 //   - our own export: date,ball1,ball2,ball3,ball4,ball5,lumoball;
 //   - seven columns, date, five main numbers, Lumo Ball, with or without a
-//     header;
+//     header; without a header, further non-empty fields after the seventh
+//     are ignored;
 //   - a header naming a date column ("Draw Date"), a column holding the five
 //     main numbers separated by blanks ("Winning Numbers") and a Lumo Ball
-//     column ("Lumo Ball", "Bonus"); other columns are ignored.
+//     column ("Lumo Ball", "Bonus"); other columns are ignored;
+//   - a header naming a date column, one column for each main number ("Ball 1"
+//     .. "Ball 5" or "Number 1" .. "Number 5") and a Lumo Ball column; other
+//     columns ("Multiplier") are ignored.
+// Lines above the header or the first drawing that are neither (a title such
+// as "Lumoria Winning Numbers") are skipped, and the plan says which.
 // Dates are YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY.
 //
 // Every row passes the checks of an entered drawing. A row whose date is
@@ -35,7 +43,8 @@ namespace lumo {
 
 // A file larger than this is refused as a whole.
 inline constexpr qint64 ImportFileMaxBytes = 64 * 1024 * 1024;
-// A line longer than this (without its line end) is refused with the whole file.
+// A line longer than this (without its line end) is refused with the whole
+// file, and so is a row that quotes line ends and grows longer than this.
 inline constexpr int ImportLineMaxBytes = 4096;
 
 // A line of the file that will not be imported. Line 1 is the file's first line.
@@ -43,7 +52,9 @@ struct RefusedLine
 {
     int line = 0;
     QString reason; // one line, no tabs
-    QString text;   // the line as it stands in the file, without its line end
+    // The line as it stands in the file, without its line end; a row that goes
+    // on over several lines (a quoted field holding line ends) has them as blanks.
+    QString text;
     friend bool operator==(const RefusedLine&, const RefusedLine&) = default;
 };
 
@@ -52,9 +63,10 @@ struct RefusedLine
 // lines they come from.
 struct PackedDrawing
 {
-    qint32 line = 0; // where it stands in the file
+    qint32 line = 0; // where it starts in the file
     qint32 day = 0;  // Julian day
     std::array<quint8, 6> balls{};
+    quint16 moreLines = 0; // lines the row goes on over after its first
 
     DrawingRecord drawing() const
     {
@@ -62,6 +74,7 @@ struct PackedDrawing
             QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]};
     }
 };
+static_assert(sizeof(PackedDrawing) == 16);
 
 // What an import would do, worked out before anything is written.
 struct ImportPlan
@@ -70,26 +83,45 @@ struct ImportPlan
     std::vector<PackedDrawing> newDrawings; // the drawings to add, in date order
     int present = 0;                        // rows already in the history (or repeated in the file)
     QList<RefusedLine> refused;             // in line order
+    // Lines above the header or the first drawing that are neither (a title),
+    // left out; their reason says so.
+    QList<RefusedLine> skipped;
 
     qsizetype added() const { return qsizetype(newDrawings.size()); }
     // The drawings to add as records (for reports and tests; a copy).
     QList<DrawingRecord> additions() const;
 };
 
-// Reads and checks the file against the stored drawings. A file that cannot be
-// read, is not text, is empty, too large, holds only a header, has a line that
-// is too long or a header that names no usable columns is a failure whose
-// message names the file (and the line where one applies).
+// Reads and checks the file against the stored drawings. The file is opened
+// without waiting (a pipe or a device is refused before anything is read) and
+// read once. A file that cannot be read, is not a regular file, is not text,
+// is empty, too large, holds only a header, has a line that is too long or a
+// header that names no usable columns is a failure whose message names the
+// file (and the line where one applies).
+Expected<ImportPlan> PlanImport(const QString& path, const QList<StoredDrawing>& stored, QDate today);
+// The same against drawings without their stored texts.
 Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today);
+
+// The same for the bytes of a file already read; path names it in messages.
+Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
+                                     const QList<StoredDrawing>& stored, QDate today);
+
+// The whole of a results file, read once: refused (with a message naming it)
+// when it is missing, not a regular file or larger than ImportFileMaxBytes.
+Expected<QByteArray> ReadResultsFile(const QString& path);
 
 // Stores the plan's new drawings as one change (backup first, then one
 // transaction). A plan that adds nothing writes nothing. Under the write lock
 // the plan is checked again: when a date it adds has been stored since it was
-// made (by another writer), the import is refused and nothing is stored.
+// made (by another writer), the import is refused and nothing is stored. A
+// failure says that none of the drawings was stored.
 Status StoreImport(const HistoryStore& store, const ImportPlan& plan);
 
-// Report texts, for the window and the command line.
-QString ImportSummaryText(const ImportPlan& plan);
+// Report texts, for the window: counts in the locale's digits and grouping.
+QString ImportSummaryText(const ImportPlan& plan, const QLocale& locale = QLocale());
+// What the plan skipped above the header or the first drawing, as a sentence;
+// empty when nothing was.
+QString SkippedLinesText(const ImportPlan& plan, const QLocale& locale = QLocale());
 
 // ---- The pieces, for tests ----
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,7 +59,8 @@ private:
 
 QString DrawingsText(qsizetype n)
 {
-    return n == 1 ? QStringLiteral("Import 1 Drawing") : QStringLiteral("Import %1 Drawings").arg(n);
+    return n == 1 ? QStringLiteral("Import 1 Drawing")
+                  : QStringLiteral("Import %1 Drawings").arg(QLocale().toString(n));
 }
 
 } // namespace
@@ -82,10 +84,10 @@ frmImportResults::frmImportResults(ImportPlan plan, QWidget* parent)
     m_summary->setObjectName(QStringLiteral("SummaryLabel"));
     m_summary->setWordWrap(true);
     QString summary = ImportSummaryText(m_plan);
-    if (m_plan.refused.isEmpty())
-        summary += QStringLiteral(" No line was refused.");
-    else
+    if (!m_plan.refused.isEmpty())
         summary += QStringLiteral(" The refused lines, listed below, are left out.");
+    if (const QString skipped = SkippedLinesText(m_plan); !skipped.isEmpty())
+        summary += QLatin1Char(' ') + skipped;
     if (m_plan.added() == 0)
         summary += QStringLiteral(" There is nothing to add.");
     m_summary->setText(summary);

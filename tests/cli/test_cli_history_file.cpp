@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::testing;
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void refusesAHistoryThatCannotBeWritten_data();
     void refusesAHistoryThatCannotBeWritten();
     void exportsAndImportsBack();
+    void refusesToExportOverTheHistory_data();
+    void refusesToExportOverTheHistory();
     void checks_data();
     void checks();
     void undoesAndRedoes();
@@ -218,6 +222,53 @@ void TestCliHistoryFile::exportsAndImportsBack()
     QCOMPARE(FolderFiles(m_folder->path()), before);
 }
 
+void TestCliHistoryFile::refusesToExportOverTheHistory_data()
+{
+    QTest::addColumn<QString>("target"); // in the folder, made by the test below
+    QTest::addColumn<QString>("said");   // part of the message
+
+    QTest::newRow("the history") << QStringLiteral("NY-Lumo.mdb") << QStringLiteral("is the history file");
+    QTest::newRow("a link to the history")
+        << QStringLiteral("link.csv") << QStringLiteral("is the history file");
+    QTest::newRow("a hard link to the history")
+        << QStringLiteral("hard.csv") << QStringLiteral("is the history file");
+    QTest::newRow("the backup") << QStringLiteral("NY-Lumo.bak")
+                                << QStringLiteral("is the backup of the history");
+    QTest::newRow("a link to the backup")
+        << QStringLiteral("backup-link.csv") << QStringLiteral("is the backup of the history");
+    QTest::newRow("an option's name") << QStringLiteral("--db") << QStringLiteral("-o needs the path");
+}
+
+void TestCliHistoryFile::refusesToExportOverTheHistory()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, said);
+
+    // A backup made by a change, then names that reach the two files.
+    QCOMPARE(RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                     QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"),
+                     QStringLiteral("11")},
+                    m_folder->path())
+                 .exitCode,
+             0);
+    QVERIFY(QFile::link(QStringLiteral("NY-Lumo.mdb"), path(QStringLiteral("link.csv"))));
+    QVERIFY(QFile::link(QStringLiteral("NY-Lumo.bak"), path(QStringLiteral("backup-link.csv"))));
+    QCOMPARE(::link(QFile::encodeName(path(QStringLiteral("NY-Lumo.mdb"))).constData(),
+                    QFile::encodeName(path(QStringLiteral("hard.csv"))).constData()),
+             0);
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+
+    const QStringList arguments{QStringLiteral("export"), QStringLiteral("-o"), target,
+                                QStringLiteral("--db"), path(QStringLiteral("NY-Lumo.mdb"))};
+    const Run run =
+        RunCli(target.startsWith(QLatin1Char('-')) ? arguments : arguments.mid(0, 3), m_folder->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+    QCOMPARE(rows().size(), History.size() + 1);
+}
+
 void TestCliHistoryFile::checks_data()
 {
     QTest::addColumn<QList<DrawingRecord>>("drawings");
@@ -326,6 +377,7 @@ void TestCliHistoryFile::refusesUsage_data()
     QTest::newRow("import of an empty file")
         << QStringList{QStringLiteral("import"), QStringLiteral("empty.csv")};
     QTest::newRow("import of a folder") << QStringList{QStringLiteral("import"), QStringLiteral(".")};
+    QTest::newRow("import of a pipe") << QStringList{QStringLiteral("import"), QStringLiteral("pipe.csv")};
     QTest::newRow("export with an argument")
         << QStringList{QStringLiteral("export"), QStringLiteral("out.csv")};
     QTest::newRow("check with an argument") << QStringList{QStringLiteral("check"), QStringLiteral("now")};
@@ -341,6 +393,8 @@ void TestCliHistoryFile::refusesUsage()
     QFETCH(QStringList, arguments);
 
     writeFile(QStringLiteral("empty.csv"), QByteArray());
+    // Opening a pipe to read would wait for a writer that never comes.
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.csv"))).constData(), 0600), 0);
     const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
     const Run run = RunCli(arguments, m_folder->path());
     QCOMPARE(run.exitCode, 2);

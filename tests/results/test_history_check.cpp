@@ -3,8 +3,13 @@
 // weekdays and in the future; and the undo's comparison with the backup.
 #include "HistoryCheck.h"
 #include "HistoryFiles.h"
+#include "HistoryStore.h"
 #include "HistoryUndo.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumo;
@@ -20,28 +25,35 @@ const QDate Wednesday(2024, 1, 10);
 
 StoredRow Row(qint64 rowid, QDate date, int b1 = 1, int lumoBall = 6, const QString& leftOut = QString())
 {
-    return StoredRow{rowid, Drawing(date, b1, 2, 3, 4, 5, lumoBall), leftOut};
+    return StoredRow{rowid, Drawing(date, b1, 2, 3, 4, 5, lumoBall), leftOut, {}};
 }
 
 HistoryProblem Missing(QDate date)
 {
-    return HistoryProblem{Kind::Missing, date, false, 0, QString()};
+    return HistoryProblem{Kind::Missing, date, false, 0, QString(), {}, {}};
 }
 HistoryProblem Duplicate(QDate date, bool conflicting)
 {
-    return HistoryProblem{Kind::Duplicate, date, conflicting, 0, QString()};
+    return HistoryProblem{Kind::Duplicate, date, conflicting, 0, QString(), {}, {}};
 }
-HistoryProblem Bad(qint64 rowid, const QString& reason)
+// A row made by Row(rowid, date) that the statistics leave out.
+HistoryProblem Bad(qint64 rowid, QDate date, const QString& reason)
 {
-    return HistoryProblem{Kind::BadRow, QDate(), false, rowid, reason};
+    return HistoryProblem{Kind::BadRow,
+                          date,
+                          false,
+                          rowid,
+                          reason,
+                          QStringLiteral("1 2 3 4 5 LB 6"),
+                          date.isValid() ? QString() : QStringLiteral("[no date]")};
 }
 HistoryProblem OtherDay(QDate date)
 {
-    return HistoryProblem{Kind::NotDrawingDay, date, false, 0, QString()};
+    return HistoryProblem{Kind::NotDrawingDay, date, false, 0, QString(), {}, {}};
 }
 HistoryProblem Future(QDate date)
 {
-    return HistoryProblem{Kind::Future, date, false, 0, QString()};
+    return HistoryProblem{Kind::Future, date, false, 0, QString(), {}, {}};
 }
 
 } // namespace
@@ -57,6 +69,7 @@ private Q_SLOTS:
     void findsProblems_data();
     void findsProblems();
     void writesLines();
+    void namesLeftOutRowsAsStored();
     void comparesWithBackup();
 };
 
@@ -87,8 +100,8 @@ void TestHistoryCheck::findsProblems_data()
                             Row(4, QDate(), 1, 6, QStringLiteral("the date is not a valid date")),
                             Row(9, Fri2, 1, 6, badBall),
                             Row(11, Tue2, 1, 6, badBall)}
-        << QList<HistoryProblem>{Bad(4, QStringLiteral("the date is not a valid date")), Bad(7, badBall),
-                                 Bad(9, badBall), Bad(11, badBall)}
+        << QList<HistoryProblem>{Bad(4, QDate(), QStringLiteral("the date is not a valid date")),
+                                 Bad(7, Tue1, badBall), Bad(9, Fri2, badBall), Bad(11, Tue2, badBall)}
         << Fri1 << Tue2;
     QTest::newRow("other weekdays and future dates do not widen the range")
         << QList<StoredRow>{Row(1, Fri1),
@@ -113,8 +126,8 @@ void TestHistoryCheck::findsProblems_data()
                             Row(4, Tue1),
                             Row(5, Tue1),
                             Row(6, Tue2)}
-        << QList<HistoryProblem>{Missing(Fri1), Duplicate(Tue1, false), Bad(3, badBall), OtherDay(Wednesday),
-                                 Future(QDate(2024, 6, 21))}
+        << QList<HistoryProblem>{Missing(Fri1), Duplicate(Tue1, false), Bad(3, Tue2, badBall),
+                                 OtherDay(Wednesday), Future(QDate(2024, 6, 21))}
         << Tue1 << Tue2;
 }
 
@@ -137,7 +150,7 @@ void TestHistoryCheck::writesLines()
     QCOMPARE(ProblemLine(Missing(Fri1)), QStringLiteral("missing\t2024-01-05"));
     QCOMPARE(ProblemLine(Duplicate(Tue1, false)), QStringLiteral("duplicate\t2024-01-02\tidentical"));
     QCOMPARE(ProblemLine(Duplicate(Tue1, true)), QStringLiteral("duplicate\t2024-01-02\tconflicting"));
-    QCOMPARE(ProblemLine(Bad(17, QStringLiteral("a main number is repeated"))),
+    QCOMPARE(ProblemLine(Bad(17, Tue1, QStringLiteral("a main number is repeated"))),
              QStringLiteral("bad-row\t17\ta main number is repeated"));
     QCOMPARE(ProblemLine(OtherDay(Wednesday)), QStringLiteral("not-drawing-day\t2024-01-10"));
     QCOMPARE(ProblemLine(Future(QDate(2031, 1, 3))), QStringLiteral("future\t2031-01-03"));
@@ -148,6 +161,54 @@ void TestHistoryCheck::writesLines()
     QCOMPARE(CheckSummaryText(clean, us),
              QStringLiteral("All is well: every Tuesday and Friday from 1/2/2024 to 1/5/2024 has exactly one "
                             "drawing, and the statistics use every row."));
+}
+
+// The window names a left-out row by what the user sees of it, its stored date
+// and numbers (values that are no number as they are stored), not by the
+// store's row number.
+void TestHistoryCheck::namesLeftOutRowsAsStored()
+{
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char* values : {"'2024-01-05', 1, 2, 1.5, 4, 5, NULL", "'2024-13-01', 1, 2, 3, 4, 5, 6",
+                                   "'2024-01-09', 1, 2, 3, 4, 60, 6"}) {
+            QVERIFY2(
+                query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1)").arg(QLatin1String(values))),
+                qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+    HistoryStore store = HistoryStore::forFile(database);
+    const auto report = CheckStoredHistory(store, Today);
+    QVERIFY2(report.ok(), qPrintable(report.error()));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QStringList texts;
+    for (const HistoryProblem& problem : report->problems) {
+        if (problem.kind == Kind::BadRow)
+            texts.append(ProblemText(problem, us));
+    }
+    QCOMPARE(texts,
+             (QStringList{
+                 QStringLiteral("The row 1/5/2024   1 2 [not a whole number: 1.5] 4 5 LB [empty] is left "
+                                "out of the statistics: a number that is not a whole number."),
+                 QStringLiteral("The row [not a date: 2024-13-01]   1 2 3 4 5 LB 6 is left out of the "
+                                "statistics: no valid date."),
+                 QStringLiteral("The row 1/9/2024   1 2 3 4 60 LB 6 is left out of the statistics: a main "
+                                "number outside 1 to 56."),
+             }));
+    // Counts follow the locale.
+    HistoryCheckReport many;
+    many.rows = 12345;
+    many.problems = report->problems;
+    QVERIFY2(CheckSummaryText(many, us).contains(QStringLiteral("in 12,345 stored rows")),
+             qPrintable(CheckSummaryText(many, us)));
 }
 
 void TestHistoryCheck::comparesWithBackup()

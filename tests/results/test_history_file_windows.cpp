@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace lumo;
 using lumo::test::Drawing;
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void importOfAnUnusableFileIsReported();
     void cancelledChooserDoesNothing();
     void exportWritesTheHistory();
+    void exportOverTheHistoryIsRefused();
     void checkListsTheProblems();
     void checkSaysWhenAllIsWell();
     void undoAsksFirst();
@@ -221,6 +223,13 @@ void TestHistoryFileWindows::importOfAnUnusableFileIsReported()
              QStringLiteral("The file \"%1\" is empty.").arg(QDir::toNativeSeparators(file)));
     QCOMPARE(messages().shown.constFirst().icon, Icon::Critical);
     QVERIFY(!QFile::exists(path("NY-Lumo.bak")));
+
+    // A pipe is refused at once; opening it to read would freeze the window.
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.csv")).constData(), 0600), 0);
+    QVERIFY(!importFrom(path("pipe.csv")));
+    QCOMPARE(messages().shown.size(), 2);
+    QVERIFY2(messages().lastText().contains(QStringLiteral("it is a pipe")),
+             qPrintable(messages().lastText()));
 }
 
 void TestHistoryFileWindows::cancelledChooserDoesNothing()
@@ -248,6 +257,28 @@ void TestHistoryFileWindows::exportWritesTheHistory()
     QCOMPARE(messages().lastText(),
              QStringLiteral("2 drawings exported to \"%1\".").arg(QDir::toNativeSeparators(path("out.csv"))));
     QCOMPARE(messages().shown.constLast().icon, Icon::Information);
+}
+
+void TestHistoryFileWindows::exportOverTheHistoryIsRefused()
+{
+    // The chooser has asked "Replace?" and the user said yes; the history and
+    // its backup (here reached through a link) survive anyway.
+    QVERIFY(m_app->store().AppendDrawing(Drawing(Tue2, 10, 20, 30, 40, 50, 11)).ok());
+    QVERIFY(QFile::link(path("NY-Lumo.bak"), path("backup.csv")));
+    const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
+    const QByteArray backup = FileBytes(path("NY-Lumo.bak"));
+    m_dialogs->saveAnswers = {path("NY-Lumo.mdb"), path("backup.csv")};
+    action("mnuFExport")->trigger();
+    action("mnuFExport")->trigger();
+    QCOMPARE(messages().shown.size(), 2);
+    QVERIFY2(messages().shown.at(0).text.contains(QStringLiteral("is the history file")),
+             qPrintable(messages().shown.at(0).text));
+    QVERIFY2(messages().shown.at(1).text.contains(QStringLiteral("is the backup of the history")),
+             qPrintable(messages().shown.at(1).text));
+    QCOMPARE(messages().shown.at(1).icon, Icon::Critical);
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+    QCOMPARE(FileBytes(path("NY-Lumo.bak")), backup);
+    QVERIFY(QFileInfo(path("backup.csv")).isSymLink());
 }
 
 void TestHistoryFileWindows::checkListsTheProblems()

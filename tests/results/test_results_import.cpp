@@ -8,9 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::testing;
@@ -40,6 +45,10 @@ private Q_SLOTS:
     void refusesFiles_data();
     void refusesFiles();
     void refusesHugeFilesAndFolders();
+    void readsRowsOverSeveralLines();
+    void writesSummaries();
+    void failedStoreSaysNothingWasImported();
+    void exportsStoredValuesAsTheyAre();
     void repeatsCountOnce();
     void readsDates_data();
     void readsDates();
@@ -75,46 +84,79 @@ void TestResultsImport::readsShapes_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<DrawingRecord>>("added"); // in date order
     QTest::addColumn<int>("present");
+    QTest::addColumn<QList<int>>("skipped"); // lines above the header or the first drawing
 
     const QList<DrawingRecord> two{Drawing(Tue2, 10, 20, 30, 40, 50, 11), Drawing(Fri2, 56, 1, 2, 3, 4, 52)};
     QTest::newRow("own export") << QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
                                               "2024-01-09,10,20,30,40,50,11\n"
                                               "2024-01-12,56,1,2,3,4,52\n")
-                                << two << 0;
+                                << two << 0 << QList<int>{};
     QTest::newRow("seven columns, no header, dates out of order")
-        << QByteArray("2024-01-12,56,1,2,3,4,52\n2024-01-09,10,20,30,40,50,11\n") << two << 0;
+        << QByteArray("2024-01-12,56,1,2,3,4,52\n2024-01-09,10,20,30,40,50,11\n") << two << 0 << QList<int>{};
     QTest::newRow("seven columns with a header of other names")
         << QByteArray("Drawing,N1,N2,N3,N4,N5,Lumo Ball\n"
                       "01/09/2024,10,20,30,40,50,11\n"
                       "1/12/2024,56,1,2,3,4,52\n")
-        << two << 0;
+        << two << 0 << QList<int>{};
     QTest::newRow("semicolons, CRLF, byte-order mark")
         << QByteArray("\xEF\xBB\xBF"
                       "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Lumo Ball\r\n"
                       "2024-01-09;10;20;30;40;50;11\r\n"
                       "2024-01-12;56;1;2;3;4;52\r\n")
-        << two << 0;
+        << two << 0 << QList<int>{};
     QTest::newRow("tabs, blank lines and no line end at the end")
         << QByteArray("\n2024-01-09\t10\t20\t30\t40\t50\t11\n\n   \n2024-01-12\t56\t1\t2\t3\t4\t52") << two
-        << 0;
+        << 0 << QList<int>{};
     QTest::newRow("quoted fields and blanks around them")
-        << QByteArray("\"2024-01-09\", \"10\" ,20,30,40,50,\"11\"\n2024-01-12 , 56,1,2,3,4,52 \n") << two
-        << 0;
+        << QByteArray("\"2024-01-09\", \"10\" ,20,30,40,50,\"11\"\n2024-01-12 , 56,1,2,3,4,52 \n") << two << 0
+        << QList<int>{};
     QTest::newRow("a trailing separator and a row of separators")
-        << QByteArray("2024-01-09,10,20,30,40,50,11,\n,,,,,,\n2024-01-12,56,1,2,3,4,52,\n") << two << 0;
+        << QByteArray("2024-01-09,10,20,30,40,50,11,\n,,,,,,\n2024-01-12,56,1,2,3,4,52,\n") << two << 0
+        << QList<int>{};
     QTest::newRow("numbers column found by header names, extra columns ignored")
         << QByteArray("Draw Number,Draw Date,Winning Numbers,Lumo Ball,Multiplier\n"
                       "2001,01/09/2024,10 20 30 40 50,11,3\n"
                       "2002,01/12/2024,56  01 02   03 04,52,2\n")
-        << two << 0;
+        << two << 0 << QList<int>{};
     QTest::newRow("numbers column, quoted, semicolons and a Bonus column")
         << QByteArray("\"Draw Date\";\"Bonus\";\"Numbers\"\n"
                       "\"2024-01-09\";\"11\";\"10 20 30 40 50\"\n"
                       "\"2024-01-12\";\"52\";\"56 1 2 3 4\"\n")
-        << two << 0;
+        << two << 0 << QList<int>{};
+    QTest::newRow("a column for each ball, a bonus and a multiplier")
+        << QByteArray("Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Lumo Ball,Multiplier\n"
+                      "01/09/2024,10,20,30,40,50,11,3\n"
+                      "01/12/2024,56,1,2,3,4,52,2\n")
+        << two << 0 << QList<int>{};
+    QTest::newRow("numbered columns in another order")
+        << QByteArray("Bonus;Number 5;Number 4;Number 3;Number 2;Number 1;Jackpot;Draw Date\n"
+                      "11;50;40;30;20;10;$2,000,000;2024-01-09\n"
+                      "52;4;3;2;1;56;;2024-01-12\n")
+        << two << 0 << QList<int>{};
+    QTest::newRow("a title line above the header") << QByteArray("Lumoria Winning Numbers\n\n"
+                                                                 "Draw Date,Winning Numbers,Lumo Ball\n"
+                                                                 "01/09/2024,10 20 30 40 50,11\n"
+                                                                 "01/12/2024,56 1 2 3 4,52\n")
+                                                   << two << 0 << QList<int>{1};
+    QTest::newRow("title lines above drawings without a header")
+        << QByteArray("Lumoria results,,,,,,\nDownloaded from the lottery's site\n"
+                      "2024-01-09,10,20,30,40,50,11\n2024-01-12,56,1,2,3,4,52\n")
+        << two << 0 << QList<int>{1, 2};
+    QTest::newRow("further columns after seven without a header")
+        << QByteArray("2024-01-09,10,20,30,40,50,11,3,$1000\n2024-01-12,56,1,2,3,4,52,2\n") << two << 0
+        << QList<int>{};
+    QTest::newRow("quoted fields holding line ends")
+        << QByteArray("\"Draw Date\",\"Winning\r\nNumbers\",\"Lumo\nBall\"\r\n"
+                      "\"01/09/2024\",\"10 20 30\n40 50\",\"11\"\r\n"
+                      "\"01/12/2024\",\"56 1 2 3 4\",\"52\"\r\n")
+        << two << 0 << QList<int>{};
+    QTest::newRow("CR line ends")
+        << QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\r2024-01-09,10,20,30,40,50,11\r\r"
+                      "2024-01-12,56,1,2,3,4,52\r")
+        << two << 0 << QList<int>{};
     QTest::newRow("stored drawings are present, in any order of the main numbers")
         << QByteArray("2024-01-02,45,34,23,12,7,9\n2024-01-05,1,2,3,4,5,6\n2024-01-09,10,20,30,40,50,11\n")
-        << QList<DrawingRecord>{two.at(0)} << 2;
+        << QList<DrawingRecord>{two.at(0)} << 2 << QList<int>{};
 }
 
 void TestResultsImport::readsShapes()
@@ -122,12 +164,18 @@ void TestResultsImport::readsShapes()
     QFETCH(QByteArray, file);
     QFETCH(QList<DrawingRecord>, added);
     QFETCH(int, present);
+    QFETCH(QList<int>, skipped);
 
     const auto plan = PlanImport(write(file), Stored, Today);
     QVERIFY2(plan.ok(), qPrintable(plan.error()));
     QCOMPARE(plan->refused, QList<RefusedLine>());
     QCOMPARE(plan->additions(), added);
     QCOMPARE(plan->present, present);
+    QList<int> skippedLines;
+    for (const RefusedLine& line : plan->skipped)
+        skippedLines.append(line.line);
+    QCOMPARE(skippedLines, skipped);
+    QCOMPARE(SkippedLinesText(*plan).isEmpty(), skipped.isEmpty());
 }
 
 void TestResultsImport::refusesLines_data()
@@ -224,10 +272,25 @@ void TestResultsImport::refusesFiles_data()
         << QByteArray("\nWinning Numbers;Lumo Ball\n10 20 30 40 50;11\n")
         << QStringLiteral("The header on line 2 of \"FILE\" names no date column (such as \"Draw Date\").");
     QTest::newRow("a header of unknown columns")
-        << QByteArray("Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Lumo Ball,Jackpot\n")
+        << QByteArray("Date,Ball 1,Ball 2,Ball 3,Ball 4,Lumo Ball\n")
         << QStringLiteral(
                "The header on line 1 of \"FILE\" names neither a column of the five main numbers "
-               "(such as \"Winning Numbers\") nor seven columns (date, five main numbers, Lumo Ball).");
+               "(such as \"Winning Numbers\"), nor a column for each of them (\"Ball 1\" to \"Ball 5\"), nor "
+               "seven columns (date, five main numbers, Lumo Ball).");
+    QTest::newRow("ball columns without a Lumo Ball column")
+        << QByteArray(
+               "Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Multiplier\n01/09/2024,10,20,30,40,50,2\n")
+        << QStringLiteral(
+               "The header on line 1 of \"FILE\" names no Lumo Ball column (such as \"Lumo Ball\" or "
+               "\"Bonus\").");
+    QTest::newRow("a quote that is never closed")
+        << QByteArray("2024-01-09,10,20,30,40,50,11\n2024-01-12,\"56\n" + QByteArray(200, '\n') +
+                      QByteArray(4000, 'x') + "\n2024-01-16,1,2,3,4,5,6\n")
+        << QStringLiteral("The quoted field that starts on line 2 of \"FILE\" is not closed within 4096 "
+                          "characters: this is not a results file.");
+    QTest::newRow("a line that is too long after CR line ends")
+        << QByteArray("2024-01-09,10,20,30,40,50,11\r\r" + QByteArray(4097, '7') + "\r")
+        << QStringLiteral("Line 3 of \"FILE\" is longer than 4096 characters: this is not a results file.");
 }
 
 void TestResultsImport::refusesFiles()
@@ -252,13 +315,154 @@ void TestResultsImport::refusesHugeFilesAndFolders()
     const QString path = write("2024-01-09,10,20,30,40,50,11\n");
     QFile file(path);
     QVERIFY(file.resize(ImportFileMaxBytes + 1)); // sparse: no time or disk spent
-    QCOMPARE(
-        PlanImport(path, Stored, Today).error(),
-        QStringLiteral("The file \"%1\" is too large to import (64.0 MB; a results file has at most 64 MB).")
-            .arg(QDir::toNativeSeparators(path)));
+    const QLocale locale;
+    QCOMPARE(PlanImport(path, Stored, Today).error(),
+             QStringLiteral("The file \"%1\" is too large to import (%2 bytes; a results file has at most %3 "
+                            "bytes, 64 MiB).")
+                 .arg(QDir::toNativeSeparators(path), locale.toString(ImportFileMaxBytes + 1),
+                      locale.toString(ImportFileMaxBytes)));
     QCOMPARE(PlanImport(m_folder->path(), Stored, Today).error(),
              QStringLiteral("\"%1\" is a folder, not a results file.")
                  .arg(QDir::toNativeSeparators(m_folder->path())));
+
+    // A pipe is refused at once: opening it to read would wait for a writer.
+    const QString pipe = QDir(m_folder->path()).filePath(QStringLiteral("pipe.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(PlanImport(pipe, Stored, Today).error(),
+             QStringLiteral("\"%1\" is not a results file: it is a pipe, a device or a socket, not a regular "
+                            "file.")
+                 .arg(QDir::toNativeSeparators(pipe)));
+}
+
+// A row may go on over several lines (a quoted field holding line ends): it is
+// named by the line it starts on, and its text, also for a conflict found
+// after the whole file was read, comes from the one reading of the file.
+void TestResultsImport::readsRowsOverSeveralLines()
+{
+    const QByteArray file = "Draw Date,Winning Numbers,Lumo Ball\n"
+                            "01/09/2024,\"10 20\r\n30 40 50\",11\n" // lines 2 and 3
+                            "01/12/2024,\"56 1\n2 3\",52\n"         // lines 4 and 5: four numbers
+                            "01/05/2024,\"1 2 3\n4 5\",7\n"         // lines 6 and 7: conflicts
+                            "01/16/2024,1 2 3 4 5,6\n";             // line 8
+    const QString gone = QDir(m_folder->path()).filePath(QStringLiteral("gone.csv"));
+    QList<StoredDrawing> stored;
+    for (const DrawingRecord& drawing : Stored)
+        stored.append(StoredDrawing{0, drawing, {}});
+    const auto plan = PlanImportBytes(gone, file, stored, Today);
+    QVERIFY2(plan.ok(), qPrintable(plan.error()));
+    QCOMPARE(plan->additions(), (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11),
+                                                      Drawing(QDate(2024, 1, 16), 1, 2, 3, 4, 5, 6)}));
+    QCOMPARE(plan->refused,
+             (QList<RefusedLine>{
+                 {4, QStringLiteral("expected five main numbers separated by blanks, found 4"),
+                  QStringLiteral("01/12/2024,\"56 1 2 3\",52")},
+                 {6, QStringLiteral("conflicts with the drawing stored for this date (1 2 3 4 5 LB 6)"),
+                  QStringLiteral("01/05/2024,\"1 2 3 4 5\",7")},
+             }));
+}
+
+// Counts in the window's texts follow the locale; a plan without refused
+// lines says so once.
+void TestResultsImport::writesSummaries()
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    ImportPlan plan;
+    plan.newDrawings.resize(1234);
+    plan.present = 1;
+    QCOMPARE(
+        ImportSummaryText(plan, us),
+        QStringLiteral("1,234 drawings will be added, 1 drawing already present, and no line was refused."));
+    plan.refused = {{3, QStringLiteral("a reason"), QStringLiteral("x")},
+                    {4, QStringLiteral("a reason"), {}}};
+    plan.present = 0;
+    QCOMPARE(ImportSummaryText(plan, us),
+             QStringLiteral("1,234 drawings will be added, 0 drawings already present, 2 lines refused."));
+
+    plan.skipped = {{1, QStringLiteral("comes before the header"), QStringLiteral("Lumoria")}};
+    QCOMPARE(SkippedLinesText(plan, us),
+             QStringLiteral("Line 1 comes before the header or the first drawing and is neither, so it was "
+                            "skipped: \"Lumoria\"."));
+    plan.skipped.append({2, QString(), QString()});
+    QCOMPARE(SkippedLinesText(plan, us),
+             QStringLiteral("Lines 1, 2 come before the header or the first drawing and are neither, so they "
+                            "were skipped."));
+}
+
+// A failed store says that nothing of the file was stored, counting the
+// drawings it was to add.
+void TestResultsImport::failedStoreSaysNothingWasImported()
+{
+    const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database, Stored), QString());
+    HistoryStore store = HistoryStore::forFile(database);
+    const auto plan = PlanImport(write("2024-01-12,56,1,2,3,4,52\n2024-01-09,10,20,30,40,50,11\n"),
+                                 *store.ReadDrawings(), Today);
+    QVERIFY2(plan.ok(), qPrintable(plan.error()));
+    QVERIFY(QFile::remove(database));
+    const Status stored = StoreImport(store, *plan);
+    QVERIFY(!stored.ok());
+    QVERIFY2(stored.error().endsWith(
+                 QStringLiteral("\nNothing was imported: none of the 2 new drawings was stored.")),
+             qPrintable(stored.error()));
+    QVERIFY(!stored.error().contains(QStringLiteral("The drawing was not stored")));
+}
+
+// Values another program stored that are no drawing's (NULL, 1.5, text, a
+// date that is none) are exported as they are stored, and named plainly where
+// a message shows them: never as the store's marker for them.
+void TestResultsImport::exportsStoredValuesAsTheyAre()
+{
+    const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    QCOMPARE(CreateHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char* values :
+             {"'2024-01-05', 1, 2, NULL, 4, 5, 6", "'2024-01-09', 1, 2, 1.5, 4, 5, 6",
+              "'2024-13-01', 1, 2, 3, 4, 5, 'six, \"or so\"'", "'2024-01-12', 1, 2, 3, 4, 5, 99999999999"}) {
+            QVERIFY2(
+                query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1)").arg(QLatin1String(values))),
+                qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+    HistoryStore store = HistoryStore::forFile(database);
+    const auto rows = store.ReadStoredRows();
+    QVERIFY2(rows.ok(), qPrintable(rows.error()));
+    const QByteArray csv = ExportCsv(*rows);
+    QCOMPARE(csv, QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
+                             "2024-01-02,7,12,23,34,45,9\n"
+                             "2024-01-05,1,2,,4,5,6\n"
+                             "2024-01-09,1,2,1.5,4,5,6\n"
+                             "2024-13-01,1,2,3,4,5,\"six, \"\"or so\"\"\"\n"
+                             "2024-01-12,1,2,3,4,5,99999999999\n"));
+    QVERIFY(!csv.contains("2147483"));
+
+    // A drawing for a date stored with an empty ball conflicts with it, and
+    // the message says what is stored.
+    const auto plan = PlanImport(write("2024-01-05,1,2,3,4,5,6\n2024-01-09,1,2,3,4,5,6\n"), *rows, Today);
+    QVERIFY2(plan.ok(), qPrintable(plan.error()));
+    QCOMPARE(
+        plan->refused,
+        (QList<RefusedLine>{
+            {1, QStringLiteral("conflicts with the drawing stored for this date (1 2 [empty] 4 5 LB 6)"),
+             QStringLiteral("2024-01-05,1,2,3,4,5,6")},
+            {2,
+             QStringLiteral(
+                 "conflicts with the drawing stored for this date (1 2 [not a whole number: 1.5] 4 5 LB 6)"),
+             QStringLiteral("2024-01-09,1,2,3,4,5,6")},
+        }));
+
+    // Imported back, the export's unusable rows are refused by what they hold.
+    const auto back = PlanImport(write(csv, QStringLiteral("back.csv")), *rows, Today);
+    QVERIFY2(back.ok(), qPrintable(back.error()));
+    QCOMPARE(back->refused.size(), 4);
+    QCOMPARE(back->refused.at(1).reason, QStringLiteral("ball 3: \"1.5\" is not a whole number"));
+    for (const RefusedLine& line : back->refused)
+        QVERIFY2(!line.reason.contains(QStringLiteral("2147483")), qPrintable(line.reason));
 }
 
 void TestResultsImport::repeatsCountOnce()
@@ -398,7 +602,8 @@ void TestResultsImport::refusesAPlanTheHistoryHasOutgrown()
         stored.error().contains(QStringLiteral("line 2, 2024-01-12: the history now holds 1 2 3 4 5 LB 6, "
                                                "the file has 56 1 2 3 4 LB 52")),
         qPrintable(stored.error()));
-    QVERIFY2(stored.error().contains(QStringLiteral("No drawing was stored.")), qPrintable(stored.error()));
+    QVERIFY2(stored.error().contains(QStringLiteral("none of the 2 new drawings was stored.")),
+             qPrintable(stored.error()));
     QCOMPARE(*store.ReadDrawings(), Stored + QList<DrawingRecord>{other});
     QCOMPARE(FileBytes(database), history);
     QCOMPARE(FileBytes(backup), before);
@@ -439,7 +644,7 @@ void TestResultsImport::exportsInStoreOrder()
                         "2024-01-05,1,2,3,4,5,6\n"
                         "2024-01-02,7,12,23,34,45,9\n"
                         ",57,0,3,3,5,60\n"));
-    QCOMPARE(ExportCsv({}), QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"));
+    QCOMPARE(ExportCsv(QList<DrawingRecord>{}), QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultsImport)
