@@ -629,12 +629,25 @@ bool frmAnalysis::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tabs->tabBar() && event->type() == QEvent::Shortcut) {
         // A tab's mnemonic shows its page; on Ticket Check the digits typed next
         // go to the first ticket box rather than to the tab bar.
-        const bool handled = m_tabs->tabBar()->event(event);
+        const bool handled = static_cast<QObject*>(m_tabs->tabBar())->event(event);
         if (m_tabs->currentIndex() == TicketCheckTab && m_ticketBoxes[0])
             m_ticketBoxes[0]->setFocus(Qt::ShortcutFocusReason);
         return handled;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmAnalysis::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_available) {
+        // The charts take the new palette's theme: drawn again when next shown.
+        m_filled[TimesDrawnTab] = false;
+        m_filled[SinceLastDrawnTab] = false;
+        const int current = m_tabs->currentIndex();
+        if (current == TimesDrawnTab || current == SinceLastDrawnTab)
+            fillTab(current);
+    }
 }
 
 void frmAnalysis::keyPressEvent(QKeyEvent* event)
