@@ -111,7 +111,7 @@ ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialog
     m_view = new QChartView(this);
     m_view->setObjectName(name + QStringLiteral("Chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumSize(360, 220);
+    m_view->setMinimumSize(280, 200);
     m_view->setFocusPolicy(Qt::NoFocus); // the table beside it carries the same figures
 
     m_table = MakeTableView(this, qPrintable(name + QStringLiteral("Table")), QString());

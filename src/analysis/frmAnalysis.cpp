@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -271,18 +272,12 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
 
     m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) +
                             16);
-    auto* form = new QHBoxLayout();
-    const auto addField = [&](const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, tab);
-        label->setBuddy(field);
-        form->addWidget(label);
-        form->addWidget(field);
-        form->addSpacing(12);
-    };
-    addField(QStringLiteral("&Tickets per drawing:"), m_tickets);
-    addField(QStringLiteral("&Seed:"), m_seed);
-    addField(QStringLiteral("Fro&m:"), m_from);
-    form->addStretch(1);
+    // One field a row: the page stays narrow enough for a small window.
+    auto* form = new QFormLayout();
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("&Tickets per drawing:"), m_tickets);
+    form->addRow(QStringLiteral("&Seed:"), m_seed);
+    form->addRow(QStringLiteral("Fro&m:"), m_from);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_run);
     buttons->addWidget(m_cancel);

@@ -363,7 +363,7 @@ void TestAnalysisWindow::saveAndCopy()
         } else {
             const QImage image = QImage::fromData(bytes, "PNG");
             QVERIFY(!image.isNull());
-            QVERIFY(image.width() >= 360 && image.height() >= 220);
+            QVERIFY(image.width() >= 280 && image.height() >= 200);
         }
         QVERIFY2(Child<QLabel>(window, QStringLiteral("Status"))->text().startsWith(QLatin1String("Saved")),
                  qPrintable(Child<QLabel>(window, QStringLiteral("Status"))->text()));
