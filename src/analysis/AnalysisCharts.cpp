@@ -144,7 +144,7 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     const double top = std::max<double>(highest, figures.highBand());
     const double start = CountAxisStart(std::min<double>(lowest, std::max(0.0, figures.lowBand())), top,
                                         figures.highBand() - std::max(0.0, figures.lowBand()));
-    QValueAxis* y = CountAxis(QStringLiteral("Times drawn"), top, start);
+    QValueAxis* y = CountAxis(QStringLiteral("Drawn"), top, start);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, band, x, y);
@@ -174,8 +174,7 @@ QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips, 
     expected->setPen(QPen(dark ? ExpectedColourOnDark : ExpectedColour, 1.5, Qt::DashLine));
 
     QCategoryAxis* x = NumberAxis(figures);
-    QValueAxis* y = CountAxis(QStringLiteral("Drawings since last drawn"),
-                              std::max<double>(highest, figures.expectedGap));
+    QValueAxis* y = CountAxis(QStringLiteral("Gap"), std::max<double>(highest, figures.expectedGap));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, bars, x, y);

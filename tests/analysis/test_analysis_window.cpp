@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <memory>
 
 using namespace lumo;
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void nothingToBacktest();
     void altCGoesToTheFirstTicketBox();
     void chartsFollowTheDarkPalette();
+    void countAxisShowsTheBand();
     void fitsASmallScreen();
     void backtestCancels();
 
@@ -563,6 +565,26 @@ void TestAnalysisWindow::chartsFollowTheDarkPalette()
     Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(1);
     QCOMPARE(window->chartPanel(QStringLiteral("GapBonus"))->chartView()->chart()->theme(),
              QChart::ChartThemeDark);
+}
+
+void TestAnalysisWindow::countAxisShowsTheBand()
+{
+    // 3,000 drawings: the ±2 SD band of the main numbers spans about 60 of a
+    // count near 270; from 0 it would be a sliver of the chart.
+    makeApp(test::RandomDrawings(3000, 5));
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    const NumberFigures main = ComputeNumberFigures(fixtureHistory(), BallKind::Main);
+    QChart* chart = window->chartPanel(QStringLiteral("TimesDrawnMain"))->chartView()->chart();
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    QVERIFY(y->min() > 0);
+    QVERIFY2((main.highBand() - main.lowBand()) / (y->max() - y->min()) >= 0.25,
+             qPrintable(QStringLiteral("axis %1 to %2").arg(y->min()).arg(y->max())));
+    for (const NumberFigure& figure : main.numbers)
+        QVERIFY(figure.count > y->min()); // every bar still shows
+    QCOMPARE(y->titleText(), QStringLiteral("Drawn"));
+    QCOMPARE(chart->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Number"));
 }
 
 void TestAnalysisWindow::fitsASmallScreen()
