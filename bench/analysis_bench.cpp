@@ -7,7 +7,7 @@
 //    history with 10 and with 100 tickets a drawing, Quick Pick and Super Pick
 //    timed separately, with the fit test's redraws (included in the time).
 // 2. On the largest store the 16-bit game counter allows (32,767 drawings, built
-//    in a temporary folder): the same backtest, and the opening of the window
+//    in a temporary folder): the backtest with 10 tickets, and the opening of the window
 //    as the Search menu opens it before any load (read the store, prepare the
 //    drawings, build the window, show it and paint it once) and after a load
 //    (the drawings already in hand).
@@ -172,8 +172,8 @@ int main(int argc, char* argv[])
                    .arg(figures.cpu.median(), 0, 'f', 1);
     };
     qint64 checksum = 0;
-    const auto backtests = [&](const AnalysisHistory& history) {
-        for (int tickets : {10, 100}) {
+    const auto backtests = [&](const AnalysisHistory& history, const QList<int>& ticketCounts) {
+        for (int tickets : ticketCounts) {
             for (PickMethod method : {PickMethod::Quick, PickMethod::Super}) {
                 BacktestOptions options;
                 options.method = method;
@@ -188,6 +188,7 @@ int main(int argc, char* argv[])
                          .arg(options.ticketsPerDrawing)
                          .arg(result.fit.redraws),
                      figures);
+                out.flush();
                 // The fit test alone: the same tickets, redrawn.
                 BacktestTickets made;
                 made.perDrawing = tickets;
@@ -216,7 +217,7 @@ int main(int argc, char* argv[])
     const AnalysisHistory shippedHistory = PrepareHistory(*shippedDrawings);
     out << "bench_analysis: " << runs << " runs\n";
     out << "shipped history, " << shippedHistory.size() << " drawings\n";
-    backtests(shippedHistory);
+    backtests(shippedHistory, {10, 100});
 
     // 2. The largest history.
     QTemporaryDir dir;
@@ -235,7 +236,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << "largest history, " << largest->size() << " drawings\n";
-    backtests(PrepareHistory(*largest));
+    backtests(PrepareHistory(*largest), {10});
 
     QuietServices quiet;
     // The time from the menu command to the window painted on screen; closing it is not counted.

@@ -165,9 +165,10 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
 
 int FitRedrawsFor(qint64 tickets)
 {
-    // About this many ticket checks in all: well under a second per method for
-    // the shipped history with 100 tickets a drawing.
-    constexpr qint64 Budget = 400'000'000;
+    // About this many ticket checks in all: about 0.4 s of one processor per
+    // method for the shipped history (4,899 redraws with 10 tickets a drawing,
+    // 399 with 100).
+    constexpr qint64 Budget = 150'000'000;
     const qint64 hundreds = Budget / std::max<qint64>(tickets, 1) / 100;
     return static_cast<int>(std::clamp<qint64>(hundreds * 100, 200, 10'000)) - 1;
 }

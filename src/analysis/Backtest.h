@@ -94,9 +94,9 @@ struct BacktestTickets
     qsizetype drawings() const { return perDrawing > 0 ? mains.size() / perDrawing : 0; }
 };
 
-// How many redraws RedrawnFit makes for that many tickets: up to 9,999, fewer
-// for many tickets so that a run of the shipped history with 1,000 tickets a
-// drawing still finishes in seconds; never fewer than 199.
+// How many redraws RedrawnFit makes for that many tickets: about 150 million
+// ticket checks in all, from 9,999 redraws for few tickets down to never fewer
+// than 199 (3,060 drawings × 1,000 tickets), a multiple of 100 less one.
 int FitRedrawsFor(qint64 tickets);
 
 // The goodness of fit of the tickets' outcome counts, with a p that holds

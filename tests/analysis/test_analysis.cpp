@@ -715,8 +715,10 @@ void TestAnalysis::redrawnFitRepeatsAndCounts()
     // Stopped part way: no test.
     QVERIFY(!RedrawnFit(counts, perfect, 199, 3, [] { return false; }).test.valid());
 
-    QCOMPARE(FitRedrawsFor(30'600), 9999);
-    QVERIFY(FitRedrawsFor(3'060'000) >= 199);
+    QCOMPARE(FitRedrawsFor(30), 9999);
+    QCOMPARE(FitRedrawsFor(30'600), 4899);   // the shipped history, 10 tickets a drawing
+    QCOMPARE(FitRedrawsFor(306'000), 399);   // 100 tickets
+    QCOMPARE(FitRedrawsFor(3'060'000), 199); // 1,000 tickets
 }
 
 void TestAnalysis::rollingTablesMatchAFreshLoad()
