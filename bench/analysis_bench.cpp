@@ -15,9 +15,9 @@
 // platform unless QT_QPA_PLATFORM says otherwise.
 //
 // --calibrate backtests both methods with 10 and 100 tickets over that many
-// fair histories (default 400 runs of 400 drawings) and prints how often the
-// fit's p falls below 0.05 and 0.01: the Monte Carlo p beside the chi-square p
-// it replaced.
+// fair histories (default 1,000 runs of 400 drawings) and prints how often the
+// fit's p (from 199 redraws) falls below 0.05 and 0.01: the Monte Carlo p
+// beside the chi-square p it replaced.
 #include "AnalysisHistory.h"
 #include "Backtest.h"
 #include "BenchSupport.h"
@@ -112,6 +112,7 @@ int Calibrate(int runs, int drawings, QTextStream& out)
                 options.method = method;
                 options.ticketsPerDrawing = tickets;
                 options.seed = quint64(run) * 7919 + 1;
+                options.redraws = 199; // the p holds for any number of redraws; this keeps the runs quick
                 const BacktestResult result =
                     RunBacktest(PrepareHistory(FairDrawings(drawings, 100000 + quint64(run))), options);
                 redraws = result.fit.redraws;
@@ -157,7 +158,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--calibrate"))
-        return Calibrate(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 400,
+        return Calibrate(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1000,
                          argc > 3 ? qMax(101, QString::fromLocal8Bit(argv[3]).toInt()) : 400, out);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     const QString shippedPath =
