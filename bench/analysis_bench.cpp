@@ -1,16 +1,23 @@
 // bench_analysis: the backtest of the picks and the opening of the Analysis window.
 //
 //   bench_analysis [runs] [shipped history]
+//   bench_analysis --calibrate [fair runs] [drawings]
 //
-// 1. The default backtest (10 tickets a drawing from the 100th drawing by date)
-//    of the shipped history, Quick Pick and Super Pick, timed separately.
+// 1. The default backtest (from the 100th drawing by date) of the shipped
+//    history with 10 and with 100 tickets a drawing, Quick Pick and Super Pick
+//    timed separately, with the fit test's redraws (included in the time).
 // 2. On the largest store the 16-bit game counter allows (32,767 drawings, built
-//    in a temporary folder): the same backtest, and the opening of the window
+//    in a temporary folder): the backtest with 10 tickets, and the opening of the window
 //    as the Search menu opens it before any load (read the store, prepare the
 //    drawings, build the window, show it and paint it once) and after a load
 //    (the drawings already in hand).
 // Prints the minimum and median of each over the runs. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
+//
+// --calibrate backtests both methods with 10 and 100 tickets over that many
+// fair histories (default 1,000 runs of 400 drawings) and prints how often the
+// fit's p (from 199 redraws) falls below 0.05 and 0.01: the Monte Carlo p
+// beside the chi-square p it replaced.
 #include "AnalysisHistory.h"
 #include "Backtest.h"
 #include "BenchSupport.h"
@@ -23,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -71,6 +80,63 @@ struct QuietServices final : Clock, MessageService, BrowserService, SoundService
     Services services() { return {*this, *this, *this, *this}; }
 };
 
+// Random drawings on Tuesdays and Fridays: a fair history.
+QList<DrawingRecord> FairDrawings(int count, quint64 seed)
+{
+    RandomSource random(seed);
+    QList<DrawingRecord> drawings;
+    QDate date(2003, 1, 7);
+    for (int i = 0; i < count; ++i) {
+        std::array<int, 5> balls{};
+        for (std::size_t p = 0; p < balls.size(); ++p) {
+            do
+                balls[p] = random.NumberUpTo(56);
+            while (std::find(balls.begin(), balls.begin() + p, balls[p]) != balls.begin() + p);
+        }
+        drawings.append({date, balls[0], balls[1], balls[2], balls[3], balls[4], random.NumberUpTo(52)});
+        date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4);
+    }
+    return drawings;
+}
+
+int Calibrate(int runs, int drawings, QTextStream& out)
+{
+    out << "fit calibration: " << runs << " fair histories of " << drawings << " drawings each\n";
+    for (int tickets : {10, 100}) {
+        for (PickMethod method : {PickMethod::Quick, PickMethod::Super}) {
+            std::array<int, 2> monteCarlo{};
+            std::array<int, 2> chiSquare{};
+            int redraws = 0;
+            for (int run = 0; run < runs; ++run) {
+                BacktestOptions options;
+                options.method = method;
+                options.ticketsPerDrawing = tickets;
+                options.seed = quint64(run) * 7919 + 1;
+                options.redraws = 199; // the p holds for any number of redraws; this keeps the runs quick
+                const BacktestResult result =
+                    RunBacktest(PrepareHistory(FairDrawings(drawings, 100000 + quint64(run))), options);
+                redraws = result.fit.redraws;
+                const double plain = GoodnessOfFit(result.counts, result.tickets).test.p;
+                monteCarlo[0] += result.fit.test.p < 0.05 ? 1 : 0;
+                monteCarlo[1] += result.fit.test.p < 0.01 ? 1 : 0;
+                chiSquare[0] += plain < 0.05 ? 1 : 0;
+                chiSquare[1] += plain < 0.01 ? 1 : 0;
+            }
+            const auto percent = [&](int count) { return QString::number(100.0 * count / runs, 'f', 1); };
+            out << QStringLiteral(
+                       "  %1, %2 tickets: Monte Carlo (%3 redraws) p < 0.05 in %4 %, p < 0.01 in %5 %; "
+                       "chi-square p < 0.05 in %6 %, p < 0.01 in %7 %\n")
+                       .arg(PickMethodName(method))
+                       .arg(tickets)
+                       .arg(redraws)
+                       .arg(percent(monteCarlo[0]), percent(monteCarlo[1]), percent(chiSquare[0]),
+                            percent(chiSquare[1]));
+            out.flush();
+        }
+    }
+    return 0;
+}
+
 Figures Time(int runs, const std::function<void()>& work)
 {
     Figures figures;
@@ -91,6 +157,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--calibrate"))
+        return Calibrate(argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1000,
+                         argc > 3 ? qMax(101, QString::fromLocal8Bit(argv[3]).toInt()) : 400, out);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     const QString shippedPath =
         argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LUMORIA_SHIPPED_HISTORY);
@@ -104,19 +173,38 @@ int main(int argc, char* argv[])
                    .arg(figures.cpu.median(), 0, 'f', 1);
     };
     qint64 checksum = 0;
-    const auto backtests = [&](const AnalysisHistory& history) {
-        for (PickMethod method : {PickMethod::Quick, PickMethod::Super}) {
-            BacktestOptions options;
-            options.method = method;
-            options.seed = 20240510;
-            BacktestResult result;
-            const Figures figures = Time(runs, [&] { result = RunBacktest(history, options); });
-            checksum += result.counts[11] + result.counts[9];
-            line(QStringLiteral("backtest %1, %2 × %3 tickets")
-                     .arg(PickMethodName(method))
-                     .arg(result.drawingsTested)
-                     .arg(options.ticketsPerDrawing),
-                 figures);
+    const auto backtests = [&](const AnalysisHistory& history, const QList<int>& ticketCounts) {
+        for (int tickets : ticketCounts) {
+            for (PickMethod method : {PickMethod::Quick, PickMethod::Super}) {
+                BacktestOptions options;
+                options.method = method;
+                options.seed = 20240510;
+                options.ticketsPerDrawing = tickets;
+                BacktestResult result;
+                const Figures figures = Time(runs, [&] { result = RunBacktest(history, options); });
+                checksum += result.counts[11] + result.counts[9];
+                line(QStringLiteral("backtest %1, %2 × %3 tickets, fit %4 redraws")
+                         .arg(PickMethodName(method))
+                         .arg(result.drawingsTested)
+                         .arg(options.ticketsPerDrawing)
+                         .arg(result.fit.redraws),
+                     figures);
+                out.flush();
+                // The fit test alone: the same tickets, redrawn.
+                BacktestTickets made;
+                made.perDrawing = tickets;
+                for (qsizetype t = 0; t < result.tickets; ++t) {
+                    made.mains.append(quint64(1) << (1 + t % 56) | quint64(1) << (1 + (t + 7) % 56) |
+                                      quint64(1) << (1 + (t + 19) % 56) | quint64(1) << (1 + (t + 30) % 56) |
+                                      quint64(1) << (1 + (t + 44) % 56));
+                    made.lumoBalls.append(static_cast<qint8>(1 + t % 52));
+                }
+                FitTest fit;
+                const Figures fitFigures =
+                    Time(runs, [&] { fit = RedrawnFit(result.counts, made, result.fit.redraws, 1); });
+                checksum += fit.redraws;
+                line(QStringLiteral("  of which the fit test"), fitFigures);
+            }
         }
     };
 
@@ -130,7 +218,7 @@ int main(int argc, char* argv[])
     const AnalysisHistory shippedHistory = PrepareHistory(*shippedDrawings);
     out << "bench_analysis: " << runs << " runs\n";
     out << "shipped history, " << shippedHistory.size() << " drawings\n";
-    backtests(shippedHistory);
+    backtests(shippedHistory, {10, 100});
 
     // 2. The largest history.
     QTemporaryDir dir;
@@ -149,7 +237,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << "largest history, " << largest->size() << " drawings\n";
-    backtests(PrepareHistory(*largest));
+    backtests(PrepareHistory(*largest), {10});
 
     QuietServices quiet;
     // The time from the menu command to the window painted on screen; closing it is not counted.

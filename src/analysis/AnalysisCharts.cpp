@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <limits>
 
 namespace lumo {
 
@@ -19,11 +20,14 @@ namespace {
 const QColor BarColour(0x2e, 0x6d, 0xb4);
 const QColor OutsideColour(0xd9, 0x6c, 0x1e);
 const QColor ExpectedColour(0x20, 0x20, 0x20);
+const QColor ExpectedColourOnDark(0xe8, 0xe8, 0xe8);
 const QColor BandColour(0x7f, 0x7f, 0x7f, 0x40);
 
-QChart* NewChart(const QString& title)
+QChart* NewChart(const QString& title, bool dark)
 {
     auto* chart = new QChart();
+    // Before any series: a theme sets the colours of the series already there.
+    chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -37,6 +41,8 @@ QChart* NewChart(const QString& title)
 QCategoryAxis* NumberAxis(const NumberFigures& figures)
 {
     auto* axis = new QCategoryAxis();
+    axis->setTitleText(figures.kind == BallKind::Main ? QStringLiteral("Number")
+                                                      : QStringLiteral("Lumo Ball"));
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int highest = static_cast<int>(figures.numbers.size());
     axis->setRange(-0.5, highest - 0.5);
@@ -48,12 +54,15 @@ QCategoryAxis* NumberAxis(const NumberFigures& figures)
     return axis;
 }
 
-QValueAxis* CountAxis(double highest)
+QValueAxis* CountAxis(const QString& title, double highest, double start = 0)
 {
     auto* axis = new QValueAxis();
-    axis->setRange(0, std::max(1.0, highest * 1.08));
+    axis->setTitleText(title);
+    axis->setRange(start, std::max(start + 1.0, highest + (highest - start) * 0.08));
     axis->setLabelFormat(QStringLiteral("%d"));
     axis->applyNiceNumbers();
+    if (axis->min() < 0)
+        axis->setMin(0);
     return axis;
 }
 
@@ -86,9 +95,16 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 
 } // namespace
 
-QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& toolTips)
+double CountAxisStart(double lowest, double highest, double bandWidth)
 {
-    QChart* chart = NewChart(QStringLiteral("Times drawn: %1").arg(BallKindName(figures.kind)));
+    if (highest <= 0 || bandWidth >= 0.25 * highest)
+        return 0;
+    return std::max(0.0, lowest - 0.25 * (highest - lowest));
+}
+
+QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& toolTips, bool dark)
+{
+    QChart* chart = NewChart(QStringLiteral("Times drawn: %1").arg(BallKindName(figures.kind)), dark);
     auto* within = new QBarSet(QStringLiteral("Times drawn"));
     auto* outside = new QBarSet(QStringLiteral("Outside ±2 SD"));
     within->setColor(BarColour);
@@ -96,7 +112,9 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     outside->setColor(OutsideColour);
     outside->setBorderColor(OutsideColour);
     int highest = 0;
+    int lowest = std::numeric_limits<int>::max();
     for (const NumberFigure& figure : figures.numbers) {
+        lowest = std::min(lowest, figure.count);
         const bool away = figures.outsideBand(figure);
         within->append(away ? 0 : figure.count);
         outside->append(away ? figure.count : 0);
@@ -120,10 +138,13 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     band->setColor(BandColour);
     band->setBorderColor(Qt::transparent);
     QLineSeries* expected = LevelLine(QStringLiteral("Expected"), figures.expectedCount, count);
-    expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
+    expected->setPen(QPen(dark ? ExpectedColourOnDark : ExpectedColour, 1.5, Qt::DashLine));
 
     QCategoryAxis* x = NumberAxis(figures);
-    QValueAxis* y = CountAxis(std::max<double>(highest, figures.highBand()));
+    const double top = std::max<double>(highest, figures.highBand());
+    const double start = CountAxisStart(std::min<double>(lowest, std::max(0.0, figures.lowBand())), top,
+                                        figures.highBand() - std::max(0.0, figures.lowBand()));
+    QValueAxis* y = CountAxis(QStringLiteral("Drawn"), top, start);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, band, x, y);
@@ -132,9 +153,10 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
     return chart;
 }
 
-QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips)
+QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips, bool dark)
 {
-    QChart* chart = NewChart(QStringLiteral("Drawings since last drawn: %1").arg(BallKindName(figures.kind)));
+    QChart* chart =
+        NewChart(QStringLiteral("Drawings since last drawn: %1").arg(BallKindName(figures.kind)), dark);
     auto* gaps = new QBarSet(QStringLiteral("Drawings since last drawn"));
     gaps->setColor(BarColour);
     gaps->setBorderColor(BarColour);
@@ -149,10 +171,10 @@ QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips)
     bars->append(gaps);
     QLineSeries* expected =
         LevelLine(QStringLiteral("Expected gap"), figures.expectedGap, figures.numbers.size());
-    expected->setPen(QPen(ExpectedColour, 1.5, Qt::DashLine));
+    expected->setPen(QPen(dark ? ExpectedColourOnDark : ExpectedColour, 1.5, Qt::DashLine));
 
     QCategoryAxis* x = NumberAxis(figures);
-    QValueAxis* y = CountAxis(std::max<double>(highest, figures.expectedGap));
+    QValueAxis* y = CountAxis(QStringLiteral("Gap"), std::max<double>(highest, figures.expectedGap));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, bars, x, y);

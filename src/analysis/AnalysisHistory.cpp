@@ -1,6 +1,6 @@
 #include "AnalysisHistory.h"
 
-#include "GameRules.h"
+#include "DrawingValidity.h"
 
 #include <algorithm>
 
@@ -8,10 +8,7 @@ namespace lumo {
 
 bool IsUsableDrawing(const DrawingRecord& drawing)
 {
-    if (!drawing.GameDate.isValid() || !IsBonusNumber(drawing.LumoBall))
-        return false;
-    const auto balls = drawing.mainBalls();
-    return std::ranges::all_of(balls, [](int ball) { return IsMainNumber(ball); });
+    return IsValidDrawing(drawing);
 }
 
 AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored)
@@ -21,12 +18,10 @@ AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored)
     int row = 0;
     for (const DrawingRecord& drawing : stored) {
         ++row;
-        if (IsUsableDrawing(drawing)) {
+        if (const RowProblem problem = DrawingRowProblem(drawing); problem == RowProblem::None)
             history.drawings.append(drawing);
-        } else if (history.skipped.skippedRows++ == 0) {
-            history.skipped.firstSkippedRow = row;
-            history.skipped.firstSkippedDate = drawing.GameDate;
-        }
+        else
+            NoteSkippedRow(history.skipped, row, drawing, problem);
     }
     // Stored rows are nearly always in date order already; the stable sort keeps
     // same-day drawings in store order, so a drawing's place depends only on the

@@ -8,7 +8,7 @@
 namespace lumo {
 
 // The drawings every analysis works on: the stored rows a history load would
-// use (a valid date, balls in the game's ranges), in date order. Drawings on
+// use (DrawingRowProblem finds nothing wrong with them), in date order. Drawings on
 // the same date keep their store order.
 struct AnalysisHistory
 {
@@ -24,7 +24,7 @@ struct AnalysisHistory
 // Keeps the usable rows of stored (in store order) and puts them in date order.
 AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored);
 
-// Whether a history load would use the drawing.
+// Whether a history load would use the drawing (IsValidDrawing).
 bool IsUsableDrawing(const DrawingRecord& drawing);
 
 } // namespace lumo

@@ -48,9 +48,8 @@ QString HistorySummary(const AnalysisHistory& history, const QLocale& locale)
                           .arg(GroupedNumber(history.size()), ShortDateText(history.firstDate(), locale),
                                ShortDateText(history.lastDate(), locale));
     if (history.skipped.skippedRows > 0)
-        summary += QStringLiteral(" %1 stored row(s) with a number outside the game's ranges or no valid "
-                                  "date are left out.")
-                       .arg(history.skipped.skippedRows);
+        summary += QStringLiteral(" %1 stored row(s) that are not valid drawings are left out, %2.")
+                       .arg(GroupedNumber(history.skipped.skippedRows), FirstSkippedRowText(history.skipped));
     return summary;
 }
 
@@ -81,7 +80,8 @@ TextTable GapTable(const NumberFigures& figures, const QLocale& locale)
                      QStringLiteral("Last drawn")};
     table.headerToolTips = {QString(), QStringLiteral("Drawings since it was last drawn"),
                             QStringLiteral("The gap a fair draw gives on average"),
-                            QStringLiteral("A fair draw's chance of a gap at least this long"),
+                            QStringLiteral("A fair draw's chance that the longest gap of all the "
+                                           "numbers is at least this long"),
                             QStringLiteral("The date it was last drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         table.rows.append({QString::number(figure.number), QString::number(figure.gap),
@@ -107,7 +107,8 @@ QString GapToolTip(const NumberFigures& figures, const NumberFigure& figure, con
                                              .arg(figure.gap)
                                              .arg(AnalysisDateText(figure.lastDate, locale))
                                        : QStringLiteral("never drawn in %1 drawings").arg(figure.gap);
-    return QStringLiteral("%1 %2: %3; expected gap %4; a fair draw gives a gap this long %5 of the time")
+    return QStringLiteral("%1 %2: %3; expected gap %4; a fair draw leaves some number undrawn this long %5 "
+                          "of the time")
         .arg(figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"))
         .arg(figure.number)
         .arg(gap, Fixed(figures.expectedGap, 1), Percent(figure.gapChance));
@@ -168,15 +169,32 @@ QString GapNote()
 TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus)
 {
     TextTable table;
-    table.headers = {QStringLiteral("Numbers"), QStringLiteral("Chi-square"),
-                     QStringLiteral("Degrees of freedom"), QStringLiteral("p-value"),
-                     QStringLiteral("Verdict")};
+    table.headers = {
+        QStringLiteral("Numbers"), QStringLiteral("Chi-square"), QStringLiteral("Degrees of freedom"),
+        QStringLiteral("p-value"), QStringLiteral("p from"),     QStringLiteral("Verdict")};
+    table.headerToolTips = {QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QStringLiteral("The chi-square distribution, or simulated fair histories of the "
+                                           "same size where some number expects fewer than five draws"),
+                            QString()};
     const auto row = [](BallKind kind, const ChiSquareTest& test) {
         if (!test.valid())
-            return QStringList{BallKindName(kind), QString(), QString(), QString(),
-                               QStringLiteral("No test")};
-        return QStringList{BallKindName(kind), Fixed(test.statistic, 2),
-                           QString::number(test.degreesOfFreedom), QString::number(test.p, 'g', 4),
+            return QStringList{
+                BallKindName(kind),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
+                test.tooFew ? QStringLiteral("Too few drawings to test") : QStringLiteral("No test")};
+        return QStringList{BallKindName(kind),
+                           Fixed(test.statistic, 2),
+                           QString::number(test.degreesOfFreedom),
+                           PValueText(test.p),
+                           test.simulations > 0
+                               ? QStringLiteral("%1 simulated histories").arg(GroupedNumber(test.simulations))
+                               : QStringLiteral("Chi-square distribution"),
                            test.p >= UnusualBelow ? QStringLiteral("Consistent with a fair draw")
                                                   : QStringLiteral("Unusual")};
     };
@@ -247,19 +265,16 @@ TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super
 QString BacktestFitSentence(const BacktestResult& result)
 {
     const QString name = PickMethodName(result.method);
-    const ChiSquareTest& plain = result.fit.test;
-    const ChiSquareTest& clustered = result.clusteredFit.test;
-    if (!plain.valid())
+    const ChiSquareTest& test = result.fit.test;
+    if (!test.valid())
         return QStringLiteral("%1: too few tickets for a test.").arg(name);
-    QString figures = QStringLiteral("chi-square %1 with %2 degrees of freedom, p = %3")
-                          .arg(Fixed(plain.statistic, 2))
-                          .arg(plain.degreesOfFreedom)
-                          .arg(QString::number(plain.p, 'g', 4));
-    if (clustered.p != plain.p)
-        figures += QStringLiteral("; allowing for tickets made together, p = %1")
-                       .arg(QString::number(clustered.p, 'g', 4));
-    if (clustered.p >= UnusualBelow)
-        return QStringLiteral("%1: its tickets fared as random tickets do (%2).").arg(name, figures);
+    const QString figures = QStringLiteral("chi-square %1 with %2 degrees of freedom; %3 from %4 random "
+                                           "redraws of the drawings")
+                                .arg(Fixed(test.statistic, 2))
+                                .arg(test.degreesOfFreedom)
+                                .arg(PEqualsText(test.p), GroupedNumber(result.fit.redraws));
+    if (test.p >= UnusualBelow)
+        return QStringLiteral("%1: no difference from random tickets was found (%2).").arg(name, figures);
     return QStringLiteral("%1: its tickets fared differently from random tickets (%2).").arg(name, figures);
 }
 

@@ -49,9 +49,8 @@ QString TicketSummary(const TicketReport& report);
 
 // Both methods side by side, with the counts expected of random tickets.
 TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super);
-// What the fit test says of one method, in a sentence: the plain Pearson
-// figures, and the p-value that allows for tickets made together for one
-// drawing when it differs; the verdict follows the latter.
+// What the fit test says of one method, in a sentence: the Pearson statistic
+// and the Monte Carlo p from redrawing the drawings, with its number of redraws.
 QString BacktestFitSentence(const BacktestResult& result);
 // Which outcomes were pooled for the fit test, in a sentence; empty when none were.
 QString PooledOutcomesSentence(const FitTest& fit);

@@ -1,8 +1,11 @@
 #include "Backtest.h"
 
+#include "DateText.h"
+#include "FairDraws.h"
 #include "RandomSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace lumo {
@@ -53,6 +56,29 @@ qsizetype BacktestStartIndex(const AnalysisHistory& history, QDate from)
     return first - history.drawings.cbegin();
 }
 
+QString NothingToTestText(const AnalysisHistory& history, QDate from, QString (*dateText)(QDate))
+{
+    if (BacktestStartIndex(history, from) < history.size())
+        return QString();
+    if (!from.isValid() || history.isEmpty())
+        return QStringLiteral("Nothing to test: a backtest starts at the %1th drawing by date unless told "
+                              "otherwise, and the history holds %2. Name an earlier first date to test "
+                              "the drawings there are.")
+            .arg(DefaultBacktestStart)
+            .arg(history.size() == 1 ? QStringLiteral("1 drawing")
+                                     : QStringLiteral("%1 drawings").arg(GroupedNumber(history.size())));
+    return QStringLiteral("Nothing to test: no drawing is dated on or after %1; the last is dated %2.")
+        .arg(dateText(from), dateText(history.lastDate()));
+}
+
+QString TooFewTicketsText(const BacktestResult& result)
+{
+    return QStringLiteral("Nothing to test: %1 ticket(s) are too few for the test against random tickets, "
+                          "which needs at least two groups of outcomes that random tickets meet five "
+                          "times or more. Test more drawings or more tickets per drawing.")
+        .arg(GroupedNumber(result.tickets));
+}
+
 namespace {
 
 quint64 SplitMix64(quint64 x)
@@ -70,6 +96,38 @@ quint64 DrawingSeed(quint64 seed, qsizetype index)
     return SplitMix64(seed ^ SplitMix64(static_cast<quint64>(index)));
 }
 
+namespace {
+
+// Σ(O−E)²/E over the pools, O summed from counts.
+double PooledStatistic(const OutcomeCounts& counts, const QList<QList<int>>& groups,
+                       const QList<double>& poolExpected)
+{
+    double statistic = 0;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        qint64 observed = 0;
+        for (int o : groups[i])
+            observed += counts[static_cast<std::size_t>(o)];
+        const double difference = static_cast<double>(observed) - poolExpected[i];
+        statistic += difference * difference / poolExpected[i];
+    }
+    return statistic;
+}
+
+QList<double> PoolExpected(const QList<QList<int>>& groups, qint64 tickets)
+{
+    const OutcomeFigures expected = ExpectedOutcomes(tickets);
+    QList<double> pools;
+    for (const QList<int>& group : groups) {
+        double sum = 0;
+        for (int o : group)
+            sum += expected[static_cast<std::size_t>(o)];
+        pools.append(sum);
+    }
+    return pools;
+}
+
+} // namespace
+
 FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
 {
     std::array<int, OutcomeCount> byRarity{};
@@ -79,18 +137,15 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
     FitTest fit;
     const OutcomeFigures expected = ExpectedOutcomes(tickets);
     QList<double> poolExpected;
-    QList<double> poolObserved;
     bool poolOpen = false;
     for (int index : byRarity) {
         if (!poolOpen) {
             fit.groups.append(QList<int>());
             poolExpected.append(0);
-            poolObserved.append(0);
             poolOpen = true;
         }
         fit.groups.last().append(index);
         poolExpected.last() += expected[static_cast<std::size_t>(index)];
-        poolObserved.last() += static_cast<double>(observed[static_cast<std::size_t>(index)]);
         if (poolExpected.last() >= MinimumExpectedInPool)
             poolOpen = false;
     }
@@ -98,52 +153,62 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
     if (poolOpen && fit.groups.size() > 1) {
         fit.groups[fit.groups.size() - 2].append(fit.groups.takeLast());
         poolExpected[poolExpected.size() - 2] += poolExpected.takeLast();
-        poolObserved[poolObserved.size() - 2] += poolObserved.takeLast();
     }
     if (fit.groups.size() < 2 || poolExpected.last() < MinimumExpectedInPool)
         return fit;
 
-    double statistic = 0;
-    for (qsizetype i = 0; i < poolExpected.size(); ++i) {
-        const double difference = poolObserved[i] - poolExpected[i];
-        statistic += difference * difference / poolExpected[i];
-    }
-    fit.test.statistic = statistic;
+    fit.test.statistic = PooledStatistic(observed, fit.groups, PoolExpected(fit.groups, tickets));
     fit.test.degreesOfFreedom = static_cast<int>(fit.groups.size()) - 1;
-    fit.test.p = ChiSquareUpperTail(statistic, fit.test.degreesOfFreedom);
+    fit.test.p = ChiSquareUpperTail(fit.test.statistic, fit.test.degreesOfFreedom);
     return fit;
 }
 
-FitTest ClusteredGoodnessOfFit(const OutcomeCounts& observed, const OutcomeCrossCounts& cross,
-                               qsizetype drawings, int perDrawing)
+int FitRedrawsFor(qint64 tickets)
 {
-    const qint64 tickets = static_cast<qint64>(drawings) * perDrawing;
-    FitTest fit = GoodnessOfFit(observed, tickets);
-    if (!fit.test.valid())
+    // About this many ticket checks in all: about 0.4 s of one processor per
+    // method for the shipped history (4,899 redraws with 10 tickets a drawing,
+    // 399 with 100).
+    constexpr qint64 Budget = 150'000'000;
+    const qint64 hundreds = Budget / std::max<qint64>(tickets, 1) / 100;
+    return static_cast<int>(std::clamp<qint64>(hundreds * 100, 200, 10'000)) - 1;
+}
+
+FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets, int redraws, quint64 seed,
+                   const std::function<bool()>& shouldGoOn)
+{
+    const auto total = static_cast<qint64>(tickets.mains.size());
+    FitTest fit = GoodnessOfFit(observed, total);
+    if (!fit.test.valid() || redraws < 1 || tickets.perDrawing < 1)
         return fit;
-    const double n = static_cast<double>(drawings);
-    const double k = perDrawing;
-    double weighted = 0;
-    for (const QList<int>& pool : fit.groups) {
-        double p = 0;
-        double sum = 0;
-        double sumOfSquares = 0;
-        for (int o : pool) {
-            p += OutcomeProbability(o);
-            sum += static_cast<double>(observed[static_cast<std::size_t>(o)]);
-            for (int other : pool)
-                sumOfSquares +=
-                    static_cast<double>(cross[static_cast<std::size_t>(o)][static_cast<std::size_t>(other)]);
+    const QList<double> poolExpected = PoolExpected(fit.groups, total);
+    // Sums are rounded differently for other counts: a tie must count as a tie.
+    const double reach = fit.test.statistic - 1e-9 * std::max(1.0, fit.test.statistic);
+    FairDrawSource random(SplitMix64(seed ^ 0x5265647261777321ULL));
+    const qsizetype drawings = tickets.drawings();
+    const int perDrawing = tickets.perDrawing;
+    const quint64* mains = tickets.mains.constData();
+    const qint8* lumoBalls = tickets.lumoBalls.constData();
+    int atLeast = 0;
+    for (int r = 0; r < redraws; ++r) {
+        if (shouldGoOn && r % 16 == 0 && !shouldGoOn()) {
+            fit.test = ChiSquareTest();
+            return fit;
         }
-        // The spread of a drawing's count in this pool about its expected k·p,
-        // against a binomial's k·p·(1−p).
-        const double spread = (sumOfSquares - 2 * k * p * sum + n * k * k * p * p) / n;
-        const double designEffect = spread / (k * p * (1 - p));
-        weighted += (1 - p) * designEffect;
+        OutcomeCounts counts{};
+        for (qsizetype d = 0; d < drawings; ++d) {
+            const quint64 drawn = random.mainMask();
+            const int lumoBall = random.lumoBall();
+            const qsizetype first = d * perDrawing;
+            for (qsizetype t = first; t < first + perDrawing; ++t) {
+                const int met = std::popcount(mains[t] & drawn);
+                ++counts[static_cast<std::size_t>(OutcomeIndex(met, lumoBalls[t] == lumoBall))];
+            }
+        }
+        if (PooledStatistic(counts, fit.groups, poolExpected) >= reach)
+            ++atLeast;
     }
-    const double meanEffect = std::max(1.0, weighted / fit.test.degreesOfFreedom);
-    fit.test.statistic /= meanEffect;
-    fit.test.p = ChiSquareUpperTail(fit.test.statistic, fit.test.degreesOfFreedom);
+    fit.test.p = double(1 + atLeast) / double(1 + redraws);
+    fit.redraws = redraws;
     return fit;
 }
 
@@ -158,6 +223,10 @@ BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions
     const int perDrawing = std::clamp(options.ticketsPerDrawing, 1, MaxBacktestTickets);
     if (options.keepTickets)
         result.ticketList.reserve((total - start) * perDrawing);
+    BacktestTickets made;
+    made.perDrawing = perDrawing;
+    made.mains.reserve((total - start) * perDrawing);
+    made.lumoBalls.reserve((total - start) * perDrawing);
 
     // Report about a hundred times a run, and never less often than every 64 drawings.
     const qsizetype reportEvery = std::clamp<qsizetype>((total - start) / 100, 1, 64);
@@ -169,19 +238,13 @@ BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions
             const HistoryTables* tables =
                 options.method == PickMethod::Super ? &rolling.ordered(random) : nullptr;
             const quint64 drawnMask = MainNumberMask(drawing);
-            std::array<int, OutcomeCount> here{};
             for (int t = 0; t < perDrawing; ++t) {
                 const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(random);
-                ++here[static_cast<std::size_t>(MatchOutcome(ticket, drawnMask, drawing.LumoBall))];
+                ++result.counts[static_cast<std::size_t>(MatchOutcome(ticket, drawnMask, drawing.LumoBall))];
+                made.mains.append(MainNumberMask(ticket));
+                made.lumoBalls.append(static_cast<qint8>(ticket.bonus));
                 if (options.keepTickets)
                     result.ticketList.append(ticket);
-            }
-            for (std::size_t o = 0; o < here.size(); ++o) {
-                if (here[o] == 0)
-                    continue;
-                result.counts[o] += here[o];
-                for (std::size_t other = 0; other < here.size(); ++other)
-                    result.cross[o][other] += here[o] * here[other];
             }
             ++result.drawingsTested;
             const qsizetype done = i + 1 - start;
@@ -194,9 +257,17 @@ BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions
     }
     result.tickets = static_cast<qint64>(result.drawingsTested) * perDrawing;
     result.expected = ExpectedOutcomes(result.tickets);
-    result.fit = GoodnessOfFit(result.counts, result.tickets);
-    result.clusteredFit =
-        ClusteredGoodnessOfFit(result.counts, result.cross, result.drawingsTested, perDrawing);
+    if (result.cancelled) {
+        result.fit = GoodnessOfFit(result.counts, result.tickets);
+        return result;
+    }
+    const int redraws = options.redraws > 0 ? options.redraws : FitRedrawsFor(result.tickets);
+    const auto shouldGoOn = [&] {
+        if (progress && !progress(total - start, total - start))
+            result.cancelled = true;
+        return !result.cancelled;
+    };
+    result.fit = RedrawnFit(result.counts, made, redraws, options.seed, shouldGoOn);
     return result;
 }
 

@@ -12,6 +12,7 @@
 namespace lumo {
 
 class RandomSource;
+struct BacktestResult;
 
 enum class PickMethod
 {
@@ -32,6 +33,7 @@ struct BacktestOptions
     quint64 seed = 0;
     QDate from; // the first drawing tested is the first on or after it; invalid: the default start
     bool keepTickets = false; // fill BacktestResult::ticketList
+    int redraws = 0;          // of the fit test; 0: FitRedrawsFor(the tickets)
 };
 
 // The statistics tables of a growing history, kept up to date one drawing at a
@@ -56,36 +58,59 @@ private:
 // The index (in date order) of the first drawing tested; size() when none is.
 qsizetype BacktestStartIndex(const AnalysisHistory& history, QDate from);
 
+// Why a backtest from from (invalid: the default start) has nothing to test:
+// no drawing at or after its start. Empty when it has something. dateText
+// writes a date as the caller shows dates.
+QString NothingToTestText(const AnalysisHistory& history, QDate from, QString (*dateText)(QDate));
+// Why a finished run has no fit test: too few tickets for two pools.
+QString TooFewTicketsText(const BacktestResult& result);
+
 // The seed of the random source behind the tickets for the drawing at index
 // (date order): a mix of the backtest's seed and the index alone, so that no
 // ticket depends on how many drawings follow it.
 quint64 DrawingSeed(quint64 seed, qsizetype index);
 
-// A Pearson test of observed outcome counts against random tickets. Outcomes
-// are pooled, rarest first, until every pool expects at least five; groups
-// lists the outcome indices of each pool. No test when fewer than two pools
-// remain.
+// A Pearson statistic of observed outcome counts against random tickets.
+// Outcomes are pooled, rarest first, until every pool expects at least five;
+// groups lists the outcome indices of each pool. No test when fewer than two
+// pools remain. test.p is the chi-square p, which assumes independent tickets;
+// redraws > 0: test.p is the Monte Carlo p of RedrawnFit instead.
 struct FitTest
 {
     ChiSquareTest test;
     QList<QList<int>> groups;
+    int redraws = 0;
 };
 FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets);
 inline constexpr double MinimumExpectedInPool = 5;
 
-// Σ over drawings of c(o)·c(o′), where c(o) counts the drawing's tickets with
-// outcome o: how the tickets of one drawing vary together.
-using OutcomeCrossCounts = std::array<std::array<qint64, OutcomeCount>, OutcomeCount>;
+// The tickets a backtest made, perDrawing for each drawing tested in turn: the
+// main numbers of each as a set (MainNumberMask) and its Lumo Ball.
+struct BacktestTickets
+{
+    int perDrawing = 0;
+    QList<quint64> mains;
+    QList<qint8> lumoBalls;
+    qsizetype drawings() const { return perDrawing > 0 ? mains.size() / perDrawing : 0; }
+};
 
-// The same test for tickets made in groups of perDrawing against one drawing
-// each. Tickets drawn from one shared pool (Super Pick) meet a drawing together
-// or miss it together, which spreads the counts more than independent tickets
-// would; the plain statistic then finds differences too often. This one divides
-// it by the mean design effect of the pools, estimated from the spread of the
-// per-drawing counts (Rao and Scott's first-order correction), never by less
-// than 1. Pools as GoodnessOfFit's.
-FitTest ClusteredGoodnessOfFit(const OutcomeCounts& observed, const OutcomeCrossCounts& cross,
-                               qsizetype drawings, int perDrawing);
+// How many redraws RedrawnFit makes for that many tickets: about 150 million
+// ticket checks in all, from 9,999 redraws for few tickets down to never fewer
+// than 199 (3,060 drawings × 1,000 tickets), a multiple of 100 less one.
+int FitRedrawsFor(qint64 tickets);
+
+// The goodness of fit of the tickets' outcome counts, with a p that holds
+// however the tickets of one drawing depend on each other (the Super Picks of a
+// drawing share one pool and meet or miss it together, so the chi-square p finds
+// differences far too often): every drawing is drawn again, uniformly at random,
+// redraws times, its own tickets kept; p = (1 + the redrawn statistics at least
+// as large as the observed one) / (1 + redraws). The tickets of a drawing are made
+// from earlier drawings alone, so a fair drawing is independent of them: this is
+// the statistic's distribution when the picks are no better than chance. The
+// redraws come from seed alone. shouldGoOn is asked now and then; false stops the
+// test (no test then).
+FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets, int redraws, quint64 seed,
+                   const std::function<bool()>& shouldGoOn = {});
 
 struct BacktestResult
 {
@@ -95,9 +120,7 @@ struct BacktestResult
     qint64 tickets = 0;
     OutcomeCounts counts{};
     OutcomeFigures expected{};
-    FitTest fit;          // Pearson, as if every ticket were independent
-    FitTest clusteredFit; // corrected for tickets made together for one drawing
-    OutcomeCrossCounts cross{};
+    FitTest fit; // the Pearson statistic, its p from RedrawnFit
     bool cancelled = false;
     QList<Pick> ticketList; // with keepTickets: drawing by drawing, in date order
 };
@@ -110,7 +133,8 @@ using BacktestProgress = std::function<bool(qsizetype done, qsizetype total)>;
 // start, ticketsPerDrawing tickets made from the tables of the drawings before
 // it alone (a Super Pick sees exactly what a history load of them would have
 // given), drawing from RandomSource(DrawingSeed(seed, index)), each tallied
-// against that drawing.
+// against that drawing; then the fit test (RedrawnFit, its redraws seeded from
+// seed). Nothing is tested when the start is past the last drawing.
 BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions& options,
                            const BacktestProgress& progress = {});
 

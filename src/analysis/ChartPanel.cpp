@@ -22,6 +22,9 @@
 
 namespace lumo {
 
+const QString ChartPanel::PngFilter = QStringLiteral("PNG image (*.png)");
+const QString ChartPanel::SvgFilter = QStringLiteral("SVG image (*.svg)");
+
 namespace {
 
 bool LooksNumeric(const QString& text)
@@ -108,7 +111,7 @@ ChartPanel::ChartPanel(const QString& name, MessageService& messages, FileDialog
     m_view = new QChartView(this);
     m_view->setObjectName(name + QStringLiteral("Chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumSize(360, 220);
+    m_view->setMinimumSize(280, 200);
     m_view->setFocusPolicy(Qt::NoFocus); // the table beside it carries the same figures
 
     m_table = MakeTableView(this, qPrintable(name + QStringLiteral("Table")), QString());
@@ -175,25 +178,27 @@ void ChartPanel::clear()
 
 void ChartPanel::onSaveClicked()
 {
-    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Chart"),
-                                                    QDir::current().filePath(m_name + QStringLiteral(".png")),
-                                                    QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
-    if (!path.isEmpty())
-        saveChart(path);
+    const FileDialogService::SaveChoice choice = m_fileDialogs.chooseSaveFile(
+        QStringLiteral("Save Chart"), QDir::current().filePath(m_name + QStringLiteral(".png")),
+        QStringLiteral("%1;;%2").arg(PngFilter, SvgFilter), window());
+    if (!choice.path.isEmpty())
+        saveChart(choice.path, choice.filter);
 }
 
-bool ChartPanel::saveChart(const QString& requested)
+bool ChartPanel::saveChart(const QString& requested, const QString& filter)
 {
     QString path = requested;
     QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix.isEmpty()) {
-        path += QStringLiteral(".png");
-        suffix = QStringLiteral("png");
+        // A name without an ending takes the ending of the type chosen for it.
+        suffix = filter == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png");
+        path += QLatin1Char('.') + suffix;
     }
     const auto refuse = [&](const QString& why) {
-        m_messages.inform(QStringLiteral("The chart could not be saved to \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), why),
-                          MessageService::Icon::Warning);
+        m_messages.show({QStringLiteral("The chart could not be saved to \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), why),
+                         MessageService::Icon::Warning, MessageService::Buttons::Ok,
+                         QStringLiteral("Lumoria"), window()});
         return false;
     };
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))

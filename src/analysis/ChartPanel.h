@@ -43,9 +43,15 @@ public:
     QTableView* tableView() const { return m_table; }
     const QString& csv() const { return m_csv; }
 
-    // Writes the chart to path: SVG for a name ending in .svg, else PNG (".png"
-    // is added to a name without an ending). False after telling the user why.
-    bool saveChart(const QString& path);
+    // The types Save Chart offers.
+    static const QString PngFilter;
+    static const QString SvgFilter;
+
+    // Writes the chart to path: SVG for a name ending in .svg, PNG for .png; a
+    // name without an ending gets the one of filter (SvgFilter or PngFilter; PNG
+    // when none was chosen). False after telling the user why, in a box over
+    // this panel's window.
+    bool saveChart(const QString& path, const QString& filter = QString());
     void copyData();
 
 Q_SIGNALS:

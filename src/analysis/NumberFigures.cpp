@@ -1,9 +1,13 @@
 #include "NumberFigures.h"
 
 #include "GameRules.h"
+#include "Outcomes.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace lumo {
 
@@ -20,6 +24,49 @@ int HighestNumber(BallKind kind)
 double DrawChance(BallKind kind)
 {
     return kind == BallKind::Main ? double(MainBallCount) / MainNumberMax : 1.0 / BonusNumberMax;
+}
+
+QList<double> LongestGapChances(BallKind kind, qsizetype drawings)
+{
+    // Some number has a gap of at least g exactly when the last g drawings miss
+    // it. Walk back through g drawings counting how many different numbers they
+    // hold: from c numbers seen, a fair drawing of k adds j new ones with chance
+    // C(N−c, j)·C(c, k−j)/C(N, k). The chance of a miss is the chance that fewer
+    // than N were seen: a sum of positive terms, exact to rounding however small.
+    const int n = HighestNumber(kind);
+    const int k = kind == BallKind::Main ? MainBallCount : 1;
+    const auto choose = [](int top, int bottom) { return static_cast<double>(Binomial(top, bottom)); };
+    const double ways = choose(n, k);
+    std::vector<std::array<double, MainBallCount + 1>> step(static_cast<std::size_t>(n + 1));
+    for (int c = 0; c <= n; ++c) {
+        for (int j = 0; j <= k; ++j)
+            step[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)] =
+                choose(n - c, j) * choose(c, k - j) / ways;
+    }
+    std::vector<double> seen(static_cast<std::size_t>(n + 1), 0.0);
+    std::vector<double> next(seen.size());
+    seen[0] = 1;
+    QList<double> chances;
+    chances.reserve(drawings + 1);
+    for (qsizetype g = 0;; ++g) {
+        double missed = 0;
+        for (int c = 0; c < n; ++c)
+            missed += seen[static_cast<std::size_t>(c)];
+        chances.append(std::min(1.0, missed));
+        if (g == drawings)
+            break;
+        std::fill(next.begin(), next.end(), 0.0);
+        for (int c = 0; c <= n; ++c) {
+            const double here = seen[static_cast<std::size_t>(c)];
+            if (here == 0)
+                continue;
+            for (int j = 0; j <= k && c + j <= n; ++j)
+                next[static_cast<std::size_t>(c + j)] +=
+                    here * step[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
+        }
+        seen.swap(next);
+    }
+    return chances;
 }
 
 NumberFigures ComputeNumberFigures(const AnalysisHistory& history, BallKind kind)
@@ -55,9 +102,10 @@ NumberFigures ComputeNumberFigures(const AnalysisHistory& history, BallKind kind
             count(drawing.LumoBall);
         }
     }
+    const QList<double> longest = LongestGapChances(kind, figures.drawings);
     for (NumberFigure& figure : figures.numbers) {
         figure.gap = static_cast<int>(figures.drawings - 1 - lastIndex[figure.number]);
-        figure.gapChance = std::pow(1 - p, figure.gap);
+        figure.gapChance = longest[figure.gap];
     }
     return figures;
 }
@@ -91,7 +139,7 @@ QString TimesDrawnCsv(const NumberFigures& figures)
 QString GapsCsv(const NumberFigures& figures)
 {
     QStringList lines{
-        QStringLiteral("number,drawings_since_drawn,expected_gap,chance_of_gap_this_long,last_drawn")};
+        QStringLiteral("number,drawings_since_drawn,expected_gap,chance_longest_gap_this_long,last_drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         lines.append(QStringList{QString::number(figure.number), QString::number(figure.gap),
                                  Figure(figures.expectedGap, 3), QString::number(figure.gapChance, 'g', 6),

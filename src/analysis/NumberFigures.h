@@ -23,10 +23,13 @@ double DrawChance(BallKind kind);
 struct NumberFigure
 {
     int number = 0;
-    int count = 0;        // drawings holding the number
-    QDate lastDate;       // invalid when never drawn
-    int gap = 0;          // drawings since it was last drawn (all of them when never drawn)
-    double gapChance = 1; // a fair draw's chance of a gap at least this long: (1-p)^gap
+    int count = 0;  // drawings holding the number
+    QDate lastDate; // invalid when never drawn
+    int gap = 0;    // drawings since it was last drawn (all of them when never drawn)
+    // A fair draw's chance that the longest gap of all the numbers of this kind
+    // is at least this long (LongestGapChances): with 52 numbers to look at, the
+    // longest gap is long by chance alone.
+    double gapChance = 1;
     bool drawn() const { return count > 0; }
 };
 
@@ -51,6 +54,11 @@ struct NumberFigures
 };
 
 NumberFigures ComputeNumberFigures(const AnalysisHistory& history, BallKind kind);
+
+// For g = 0 to drawings: the chance that, after that many fair drawings, some
+// number of the kind has gone at least g drawings undrawn (never drawn counts
+// as all of them) — the chance that the longest gap is at least g.
+QList<double> LongestGapChances(BallKind kind, qsizetype drawings);
 
 // The data behind each chart as CSV with a header line; dates as YYYY-MM-DD,
 // empty when never drawn.

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,11 +15,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,12 +68,10 @@ QStringList GapToolTips(const NumberFigures& figures)
     return tips;
 }
 
-// The start a backtest offers: the default start's drawing, or the first
-// drawing of a shorter history.
-QDate DefaultFromDate(const AnalysisHistory& history)
+// A window drawn light on dark.
+bool IsDark(const QPalette& palette)
 {
-    const qsizetype start = BacktestStartIndex(history, QDate());
-    return start < history.size() ? history.drawings[start].GameDate : history.firstDate();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
 }
 
 } // namespace
@@ -101,6 +105,7 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
         m_tabs->addTab(page, title);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmAnalysis::fillTab);
+    m_tabs->tabBar()->installEventFilter(this);
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
@@ -117,8 +122,13 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     connect(&m_job, &BacktestJob::finished, this, &frmAnalysis::onBacktestFinished);
     connect(&m_job, &BacktestJob::cancelled, this, &frmAnalysis::onBacktestCancelled);
 
-    setMinimumSize(720, 520);
-    resize(1080, 760);
+    // Small enough for a 1280×800 screen at twice the scale; the pages scroll
+    // where they need more room.
+    setMinimumSize(560, 340);
+    QSize size(1080, 760);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size.expandedTo(minimumSize()));
     setUnavailable(QStringLiteral("The history is not loaded."));
 }
 
@@ -241,6 +251,11 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
     m_from->setObjectName(QStringLiteral("From"));
     m_from->setCalendarPopup(true);
     m_from->setDisplayFormat(ShortDateFormat());
+    m_from->setSpecialValueText(QStringLiteral("%1th drawing").arg(DefaultBacktestStart));
+    m_from->setToolTip(QStringLiteral("The first drawing tested is the first on or after this date; by "
+                                      "default the %1th drawing by date.")
+                           .arg(DefaultBacktestStart));
+    connect(m_from, &QDateEdit::dateChanged, this, &frmAnalysis::showBacktestPlan);
     m_run = new QPushButton(QStringLiteral("&Run"), tab);
     m_run->setObjectName(QStringLiteral("RunBacktest"));
     m_cancel = new QPushButton(QStringLiteral("Ca&ncel"), tab);
@@ -257,18 +272,12 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
 
     m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) +
                             16);
-    auto* form = new QHBoxLayout();
-    const auto addField = [&](const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, tab);
-        label->setBuddy(field);
-        form->addWidget(label);
-        form->addWidget(field);
-        form->addSpacing(12);
-    };
-    addField(QStringLiteral("&Tickets per drawing:"), m_tickets);
-    addField(QStringLiteral("&Seed:"), m_seed);
-    addField(QStringLiteral("Fro&m:"), m_from);
-    form->addStretch(1);
+    // One field a row: the page stays narrow enough for a small window.
+    auto* form = new QFormLayout();
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("&Tickets per drawing:"), m_tickets);
+    form->addRow(QStringLiteral("&Seed:"), m_seed);
+    form->addRow(QStringLiteral("Fro&m:"), m_from);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_run);
     buttons->addWidget(m_cancel);
@@ -280,8 +289,9 @@ void frmAnalysis::buildBacktestTab(QWidget* tab)
             "from the start, each method makes its tickets from the drawings before it alone (exactly "
             "what Load History would have shown then) and they are tallied against that drawing. The "
             "same seed gives the same tally here and in lumoria-cli backtest. A drawing's Super Picks all "
-            "come from one pool of 18 numbers, so they meet it or miss it together: the test allows for "
-            "that before it calls a difference."));
+            "come from one pool of 18 numbers, so they meet it or miss it together; the test therefore "
+            "draws every drawing again at random many times, keeping its tickets, and compares the tally "
+            "with those of the redrawn drawings."));
 
     m_backtestStatus = MakeText(tab, "BacktestStatus");
     m_backtestTable = MakeTableView(
@@ -369,7 +379,16 @@ void frmAnalysis::buildTab(int index)
     case TabCount:
         break;
     }
-    page->layout()->addWidget(content);
+    // The page scrolls when the window is smaller than its content needs.
+    auto* scroll = new QScrollArea();
+    scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    page->layout()->setContentsMargins(0, 0, 0, 0);
+    page->layout()->addWidget(scroll);
+    scroll->show();
     content->show();
 }
 
@@ -404,12 +423,12 @@ void frmAnalysis::fillChartTab(Tab tab)
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const NumberFigures& kind = *figures[i];
         if (tab == TimesDrawnTab) {
-            m_timesDrawn[i]->setContent(MakeTimesDrawnChart(kind, TimesDrawnToolTips(kind)),
-                                        TimesDrawnTable(kind), TimesDrawnCsv(kind),
-                                        TimesDrawnDescription(kind));
+            m_timesDrawn[i]->setContent(
+                MakeTimesDrawnChart(kind, TimesDrawnToolTips(kind), IsDark(palette())), TimesDrawnTable(kind),
+                TimesDrawnCsv(kind), TimesDrawnDescription(kind));
         } else {
-            m_gaps[i]->setContent(MakeGapChart(kind, GapToolTips(kind)), GapTable(kind), GapsCsv(kind),
-                                  GapDescription(kind));
+            m_gaps[i]->setContent(MakeGapChart(kind, GapToolTips(kind), IsDark(palette())), GapTable(kind),
+                                  GapsCsv(kind), GapDescription(kind));
         }
     }
     // Both tables as wide as the wider: the two charts line up.
@@ -436,7 +455,7 @@ void frmAnalysis::onCheckTicket()
         texts[i] = m_ticketBoxes[i]->text();
     const TicketVerdict verdict = CheckTicketTexts(texts);
     if (!verdict.accepted()) {
-        m_services.messages.inform(DisplayText(verdict.message));
+        inform(DisplayText(verdict.message));
         if (verdict.box != BallBox::None) {
             QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(BoxNumber(verdict.box) - 1)];
             box->setFocus();
@@ -461,10 +480,37 @@ void frmAnalysis::showTicketReport()
     m_ticketSummary->setText(TicketSummary(report));
 }
 
+QDate frmAnalysis::chosenFrom() const
+{
+    return m_from->date() == m_from->minimumDate() ? QDate() : m_from->date();
+}
+
+void frmAnalysis::showBacktestPlan()
+{
+    if (!m_available)
+        return;
+    const QDate from = chosenFrom();
+    const QString nothing =
+        NothingToTestText(m_history, from, [](QDate date) { return ShortDateText(date); });
+    if (!nothing.isEmpty()) {
+        m_backtestStatus->setText(nothing);
+        return;
+    }
+    const qsizetype start = BacktestStartIndex(m_history, from);
+    m_backtestStatus->setText(
+        QStringLiteral("Press Run to replay both methods over %1 drawings, from %2 to %3.")
+            .arg(GroupedNumber(m_history.size() - start), ShortDateText(m_history.drawings[start].GameDate),
+                 ShortDateText(m_history.lastDate())));
+}
+
 void frmAnalysis::resetBacktest()
 {
-    m_from->setDateRange(m_history.firstDate(), m_history.lastDate());
-    m_from->setDate(DefaultFromDate(m_history));
+    {
+        // The day before the first drawing stands for the default start.
+        const QSignalBlocker quiet(m_from);
+        m_from->setDateRange(m_history.firstDate().addDays(-1), m_history.lastDate());
+        m_from->setDate(m_from->minimumDate());
+    }
     ClearTable(m_backtestTable);
     m_backtestTable->hide(); // until there is a tally to show
     m_quickFit->clear();
@@ -472,8 +518,7 @@ void frmAnalysis::resetBacktest()
     m_pooled->clear();
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
-    m_backtestStatus->setText(QStringLiteral("Press Run to replay both methods over %1 drawings.")
-                                  .arg(GroupedNumber(m_history.size())));
+    showBacktestPlan();
 }
 
 void frmAnalysis::onRunBacktest()
@@ -482,7 +527,7 @@ void frmAnalysis::onRunBacktest()
         return;
     const auto seed = ParseSeedText(m_seed->text());
     if (!seed) {
-        m_services.messages.inform(SeedRefusalMessage());
+        inform(SeedRefusalMessage());
         m_seed->setFocus();
         m_seed->selectAll();
         return;
@@ -490,11 +535,13 @@ void frmAnalysis::onRunBacktest()
     BacktestOptions options;
     options.ticketsPerDrawing = m_tickets->value();
     options.seed = *seed;
-    // The offered start is the default one: keep its exact place even where
-    // several drawings share its date.
-    if (m_from->date() != DefaultFromDate(m_history) ||
-        BacktestStartIndex(m_history, QDate()) >= m_history.size())
-        options.from = m_from->date();
+    options.from = chosenFrom();
+    const QString nothing =
+        NothingToTestText(m_history, options.from, [](QDate date) { return ShortDateText(date); });
+    if (!nothing.isEmpty()) {
+        m_backtestStatus->setText(nothing);
+        return;
+    }
     ClearTable(m_backtestTable);
     m_backtestTable->hide(); // until there is a tally to show
     m_quickFit->clear();
@@ -531,8 +578,8 @@ void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
     m_superFit->setText(BacktestFitSentence(comparison.super));
     m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));
     const BacktestResult& run = comparison.quick;
-    if (run.drawingsTested == 0) {
-        m_backtestStatus->setText(QStringLiteral("No drawing on or after the start date: nothing to test."));
+    if (!run.fit.test.valid()) {
+        m_backtestStatus->setText(TooFewTicketsText(run));
         return;
     }
     m_backtestStatus->setText(QStringLiteral("%1 drawings from %2 to %3, %4 tickets per method, in %5 s.")
@@ -561,9 +608,41 @@ void frmAnalysis::setBacktestRunning(bool running)
         m_run->setFocus();
 }
 
+void frmAnalysis::inform(const QString& text)
+{
+    m_services.messages.show(
+        {text, MessageService::Icon::None, MessageService::Buttons::Ok, QStringLiteral("Lumoria"), this});
+}
+
 void frmAnalysis::showStatus(const QString& text)
 {
     m_status->setText(text);
+}
+
+bool frmAnalysis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::Shortcut) {
+        // A tab's mnemonic shows its page; on Ticket Check the digits typed next
+        // go to the first ticket box rather than to the tab bar.
+        const bool handled = static_cast<QObject*>(m_tabs->tabBar())->event(event);
+        if (m_tabs->currentIndex() == TicketCheckTab && m_ticketBoxes[0])
+            m_ticketBoxes[0]->setFocus(Qt::ShortcutFocusReason);
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmAnalysis::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_available) {
+        // The charts take the new palette's theme: drawn again when next shown.
+        m_filled[TimesDrawnTab] = false;
+        m_filled[SinceLastDrawnTab] = false;
+        const int current = m_tabs->currentIndex();
+        if (current == TimesDrawnTab || current == SinceLastDrawnTab)
+            fillTab(current);
+    }
 }
 
 void frmAnalysis::keyPressEvent(QKeyEvent* event)

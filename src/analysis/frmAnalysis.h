@@ -48,6 +48,8 @@ public:
     BacktestJob& backtestJob() { return m_job; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -69,6 +71,8 @@ private:
     void buildTicketTab(QWidget* tab);
     void buildBacktestTab(QWidget* tab);
     void showStatus(const QString& text);
+    // A message box over this window.
+    void inform(const QString& text);
 
     // Tabs are built when first shown and filled when first shown after a
     // change of history: opening the window lays out one tab, not all of them.
@@ -76,6 +80,10 @@ private:
     void fillChartTab(Tab tab);
     void fillFairnessTab();
     void resetBacktest();
+    // The start the From box names: invalid for the default start.
+    QDate chosenFrom() const;
+    // What Run would replay, or why there is nothing to test.
+    void showBacktestPlan();
 
     void onCheckTicket();
     void showTicketReport();

@@ -45,10 +45,27 @@ void PrintOutcomes(const OutcomeCounts& counts, const OutcomeFigures& expected)
     }
 }
 
-void PrintTest(const char* name, const ChiSquareTest& test)
+// A p as a number a script can read; one too small for a double is written as
+// its bound "<1e-300", never as an impossible 0.
+QString PField(double p)
 {
-    out() << name << '\t' << StatisticText(test.statistic) << '\t' << test.degreesOfFreedom << '\t'
-          << StatisticText(test.p) << '\n';
+    return p < 1e-300 ? QStringLiteral("<1e-300") : StatisticText(p);
+}
+
+// "name<TAB>statistic<TAB>df<TAB>p", with a fifth field, the number of simulated
+// histories, when the p is a Monte Carlo one; "name<TAB>too few drawings to test"
+// when there is no test.
+void PrintFairness(const char* name, const ChiSquareTest& test)
+{
+    out() << name << '\t';
+    if (!test.valid()) {
+        out() << "too few drawings to test\n";
+        return;
+    }
+    out() << StatisticText(test.statistic) << '\t' << test.degreesOfFreedom << '\t' << PField(test.p);
+    if (test.simulations > 0)
+        out() << '\t' << test.simulations;
+    out() << '\n';
 }
 
 } // namespace
@@ -59,7 +76,11 @@ int RunFairnessCommand(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Tests the counts of the main numbers and of the Lumo Ball against a fair draw (Pearson "
         "chi-square).\nPrints \"main\" and \"bonus\" lines: statistic, degrees of freedom, p-value. The "
-        "main numbers' statistic is scaled by 55/51, since five distinct numbers are drawn together."));
+        "main numbers' statistic is scaled by 55/51, since five distinct numbers are drawn together. "
+        "Where some number expects fewer than five draws (under 56 drawings for the main numbers, under "
+        "260 for the Lumo Ball) the p-value is a Monte Carlo one from simulated fair histories of the same "
+        "size, and their number follows as a fifth field; with a single drawing the line says \"too few "
+        "drawings to test\"."));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("fairness"), arguments, exitCode))
@@ -71,8 +92,8 @@ int RunFairnessCommand(const QStringList& arguments)
     const auto history = ReadAnalysisHistory(parser, exitCode);
     if (!history)
         return exitCode;
-    PrintTest("main", FairnessTest(ComputeNumberFigures(*history, BallKind::Main)));
-    PrintTest("bonus", FairnessTest(ComputeNumberFigures(*history, BallKind::Bonus)));
+    PrintFairness("main", FairnessTest(ComputeNumberFigures(*history, BallKind::Main)));
+    PrintFairness("bonus", FairnessTest(ComputeNumberFigures(*history, BallKind::Bonus)));
     out() << Qt::flush;
     return ExitOk;
 }
@@ -123,9 +144,14 @@ int RunBacktestCommand(const QStringList& arguments)
     parser.setApplicationDescription(
         QStringLiteral("Replays Quick Pick or Super Pick over the history in date order: for every drawing "
                        "from the start, tickets made from the drawings before it alone, tallied against "
-                       "it.\nPrints \"tickets\", one \"outcome\" line for each of 5+LB ... 0 (count and "
-                       "the count expected of random tickets), and \"fit\": the Pearson statistic, degrees "
-                       "of freedom and p-value of the counts against random tickets."));
+                       "it.\nPrints \"seed\" when no seed was given (the seed that repeats the run), "
+                       "\"tickets\", one \"outcome\" line for each of 5+LB ... 0 (count and the count "
+                       "expected of random tickets), and \"fit\": the Pearson statistic of the counts "
+                       "against random tickets, its degrees of freedom, its p-value and the number of "
+                       "redraws behind it. The p-value is a Monte Carlo one: every drawing tested is drawn "
+                       "again at random that many times, its tickets kept, which holds even though the "
+                       "Super Picks of one drawing share a pool. Exits with 1 when there is nothing to "
+                       "test."));
     const QCommandLineOption methodOption(QStringLiteral("method"), QStringLiteral("quick or super."),
                                           QStringLiteral("method"));
     const QCommandLineOption ticketsOption(QStringLiteral("tickets"),
@@ -180,6 +206,7 @@ int RunBacktestCommand(const QStringList& arguments)
         clock.SeedFromClock();
         options.seed = clock.NextSeed();
     }
+    const bool seedChosen = !parser.isSet(seedOption);
     if (parser.isSet(fromOption)) {
         options.from = ParseIsoDate(parser.value(fromOption));
         if (!options.from.isValid()) {
@@ -191,16 +218,25 @@ int RunBacktestCommand(const QStringList& arguments)
     const auto history = ReadAnalysisHistory(parser, exitCode);
     if (!history)
         return exitCode;
-    if (options.from.isValid() && options.from > history->lastDate()) {
-        err() << "--from " << options.from.toString(Qt::ISODate) << " is later than the last stored drawing ("
-              << history->lastDate().toString(Qt::ISODate) << "): there is nothing to test." << Qt::endl;
-        return ExitError;
+    const QString nothing =
+        NothingToTestText(*history, options.from, [](QDate date) { return date.toString(Qt::ISODate); });
+    if (!nothing.isEmpty()) {
+        err() << nothing << Qt::endl;
+        return ExitNotFound;
     }
 
     const BacktestResult result = RunBacktest(*history, options);
+    if (!result.fit.test.valid()) {
+        err() << TooFewTicketsText(result) << Qt::endl;
+        return ExitNotFound;
+    }
+    if (seedChosen)
+        out() << "seed\t" << options.seed << '\n';
     out() << "tickets\t" << result.tickets << '\n';
     PrintOutcomes(result.counts, result.expected);
-    PrintTest("fit", result.fit.test);
+    const ChiSquareTest& fit = result.fit.test;
+    out() << "fit\t" << StatisticText(fit.statistic) << '\t' << fit.degreesOfFreedom << '\t' << PField(fit.p)
+          << '\t' << result.fit.redraws << '\n';
     out() << Qt::flush;
     return ExitOk;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+class QObject;
+
 namespace lumo {
 
 // Today's date; tests replace it.
@@ -51,6 +53,9 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         QString title = QStringLiteral("Lumoria");
+        // The window the box belongs to (it stays over it, and the focus comes
+        // back to it); none: the window the service was made for.
+        QObject* window = nullptr;
     };
 
     virtual ~MessageService() = default;
@@ -87,6 +92,20 @@ public:
     virtual ~FileDialogService() = default;
     virtual QString openFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
+
+    // A file to save to, and the filter the user chose it with (empty when not known).
+    struct SaveChoice
+    {
+        QString path;
+        QString filter;
+    };
+    // As saveFileName, over window (none: the window the service was made for).
+    virtual SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                                      QObject* window)
+    {
+        Q_UNUSED(window);
+        return {saveFileName(caption, startPath, filter), QString()};
+    }
 };
 
 // The platform services a window needs, handed in by whoever builds it.

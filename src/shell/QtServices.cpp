@@ -40,7 +40,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& messa
 
 MessageService::Answer QtMessageService::show(const Message& message)
 {
-    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, m_parent);
+    auto* window = qobject_cast<QWidget*>(message.window);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, window ? window : m_parent.data());
     const int pressed = box->exec();
     if (message.buttons == Buttons::YesNo)
         return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
@@ -62,6 +63,17 @@ QString QtFileDialogService::saveFileName(const QString& caption, const QString&
                                           const QString& filter)
 {
     return QFileDialog::getSaveFileName(m_parent, caption, startPath, filter);
+}
+
+FileDialogService::SaveChoice QtFileDialogService::chooseSaveFile(const QString& caption,
+                                                                  const QString& startPath,
+                                                                  const QString& filter, QObject* window)
+{
+    auto* parent = qobject_cast<QWidget*>(window);
+    SaveChoice choice;
+    choice.path = QFileDialog::getSaveFileName(parent ? parent : m_parent.data(), caption, startPath, filter,
+                                               &choice.filter);
+    return choice;
 }
 
 } // namespace lumo

@@ -42,6 +42,8 @@ public:
     void setParentWindow(QWidget* parent) { m_parent = parent; }
     QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) override;
+    SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                              QObject* window) override;
 
 private:
     QPointer<QWidget> m_parent;

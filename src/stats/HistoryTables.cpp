@@ -39,6 +39,15 @@ void FillOverdue(IndexedFromOne<OverdueEntry, N>& overdue, const IndexedFromOne<
 
 } // namespace
 
+void NoteSkippedRow(LoadReport& report, int row, const DrawingRecord& drawing, RowProblem problem)
+{
+    if (report.skippedRows++ == 0) {
+        report.firstSkippedRow = row;
+        report.firstSkippedDate = drawing.GameDate;
+        report.firstSkippedProblem = problem;
+    }
+}
+
 LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today,
                        RandomSource& random)
 {
@@ -54,11 +63,7 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
     for (const DrawingRecord& drawing : drawings) {
         ++row;
         if (const RowProblem problem = DrawingRowProblem(drawing); problem != RowProblem::None) {
-            if (report.skippedRows++ == 0) {
-                report.firstSkippedRow = row;
-                report.firstSkippedDate = drawing.GameDate;
-                report.firstSkippedProblem = problem;
-            }
+            NoteSkippedRow(report, row, drawing, problem);
             continue;
         }
         const QDate date = drawing.GameDate;
@@ -109,22 +114,29 @@ QString LastGameStatusText(const HistoryTables& tables)
            QLatin1Char(' ');
 }
 
+QString FirstSkippedRowText(const LoadReport& report)
+{
+    if (report.skippedRows == 0)
+        return QString();
+    if (!report.firstSkippedDate.isValid())
+        return QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
+    const QString why = RowProblemText(report.firstSkippedProblem);
+    return why.isEmpty()
+               ? QStringLiteral("the first of them dated %1").arg(MonthDayYearText(report.firstSkippedDate))
+               : QStringLiteral("the first of them dated %1 (%2)")
+                     .arg(MonthDayYearText(report.firstSkippedDate), why);
+}
+
 QString SkippedRowsMessage(const LoadReport& report, const QString& databasePath)
 {
     if (report.skippedRows == 0)
         return QString();
-    const QString where =
-        report.firstSkippedDate.isValid()
-            ? QStringLiteral("the first of them dated %1 (%2)")
-                  .arg(MonthDayYearText(report.firstSkippedDate), RowProblemText(report.firstSkippedProblem))
-            : QStringLiteral("the first of them (row %1) without a valid date").arg(report.firstSkippedRow);
     return QStringLiteral(
                "%1 drawing(s) in \"%2\" are not valid drawings (no valid date, a value that is not a whole "
                "number, a number outside the game's ranges or a main number drawn twice) and were left out "
-               "of "
-               "the statistics, %3.")
-        .arg(report.skippedRows)
-        .arg(QDir::toNativeSeparators(databasePath), where);
+               "of the statistics, %3.")
+        .arg(GroupedNumber(report.skippedRows))
+        .arg(QDir::toNativeSeparators(databasePath), FirstSkippedRowText(report));
 }
 
 } // namespace lumo

@@ -59,6 +59,9 @@ struct LoadReport
     RowProblem firstSkippedProblem = RowProblem::None;
 };
 
+// Counts a row left out for problem; the first one is remembered.
+void NoteSkippedRow(LoadReport& report, int row, const DrawingRecord& drawing, RowProblem problem);
+
 // Rebuilds every table from the drawings: counts, last dates, first and last
 // game dates, the rankings (RankSort) and the overdue orders (exchange sort).
 LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawings, QDate today,
@@ -72,7 +75,11 @@ void OrderHistoryTables(HistoryTables& tables, RandomSource& random);
 // The status bar's first and third panels after a load.
 QString FirstGameStatusText(const HistoryTables& tables);
 QString LastGameStatusText(const HistoryTables& tables);
-// Tells the user about skipped rows; empty when none were skipped.
+// Tells the user about skipped rows: how many, and the first one with why it
+// was left out. Empty when none were skipped.
 QString SkippedRowsMessage(const LoadReport& report, const QString& databasePath);
+// "the first of them dated 1/11/2005 (a main number drawn twice)": which row was
+// skipped first and why; empty when none was.
+QString FirstSkippedRowText(const LoadReport& report);
 
 } // namespace lumo

@@ -5,6 +5,7 @@
 #include "Backtest.h"
 #include "Fairness.h"
 #include "HistoryFixture.h"
+#include "HistoryTables.h"
 #include "NumberFigures.h"
 #include "Outcomes.h"
 #include "TicketCheck.h"
@@ -50,20 +51,17 @@ OutcomeCounts Tally(const AnalysisHistory& history, const BacktestResult& result
     return counts;
 }
 
-// Σ over drawings of c(o)·c(o′), from the tickets themselves.
-OutcomeCrossCounts CrossTally(const AnalysisHistory& history, const BacktestResult& result, int perDrawing)
+// The share of runs of run(r) whose p is below 0.05, 0.01 and 0.001.
+template <typename Run> std::array<double, 3> RejectionRates(int runs, Run run)
 {
-    OutcomeCrossCounts cross{};
-    for (qsizetype first = 0; first < result.ticketList.size(); first += perDrawing) {
-        const DrawingRecord& drawing = history.drawings[result.firstIndex + first / perDrawing];
-        OutcomeCounts here{};
-        for (qsizetype t = first; t < first + perDrawing; ++t)
-            ++here[static_cast<std::size_t>(MatchOutcome(result.ticketList[t], drawing))];
-        for (std::size_t a = 0; a < here.size(); ++a)
-            for (std::size_t b = 0; b < here.size(); ++b)
-                cross[a][b] += here[a] * here[b];
+    std::array<int, 3> below{};
+    for (int r = 0; r < runs; ++r) {
+        const double p = run(r);
+        below[0] += p < 0.05 ? 1 : 0;
+        below[1] += p < 0.01 ? 1 : 0;
+        below[2] += p < 0.001 ? 1 : 0;
     }
-    return cross;
+    return {double(below[0]) / runs, double(below[1]) / runs, double(below[2]) / runs};
 }
 
 qint64 Sum(const OutcomeCounts& counts)
@@ -90,9 +88,13 @@ private Q_SLOTS:
     void fairnessTest();
     void fairnessSentence_data();
     void fairnessSentence();
+    void smallHistoriesFairnessIsCalibrated_data();
+    void smallHistoriesFairnessIsCalibrated();
 
     void historyInDateOrder();
     void numberFigures();
+    void longestGapChanceMatchesSimulation_data();
+    void longestGapChanceMatchesSimulation();
     void csvOfTheCharts();
 
     void ticketTexts_data();
@@ -101,7 +103,9 @@ private Q_SLOTS:
 
     void goodnessOfFitPools();
     void goodnessOfFitStatistic();
-    void clusteredFitAllowsForTicketsMadeTogether();
+    void redrawnFitIsCalibrated_data();
+    void redrawnFitIsCalibrated();
+    void redrawnFitRepeatsAndCounts();
 
     void rollingTablesMatchAFreshLoad();
     void backtestStart_data();
@@ -214,6 +218,7 @@ void TestAnalysis::fairnessTest_data()
     QTest::addColumn<double>("statistic");
     QTest::addColumn<int>("degrees");
     QTest::addColumn<double>("p");
+    QTest::addColumn<double>("within"); // of p: a Monte Carlo p is a share of simulated histories
 
     // 56 drawings running through 1-5, 6-10, ..., 51-55 five times and then 1-5
     // again: 1 to 5 drawn 6 times, 6 to 55 5 times, 56 never; E = 5.
@@ -227,20 +232,25 @@ void TestAnalysis::fairnessTest_data()
         cycle.append({date, first, first + 1, first + 2, first + 3, first + 4, bonus});
         date = date.addDays(3);
     }
-    QTest::newRow("main numbers, near even") << cycle << int(BallKind::Main) << 6.0 * 55 / 51 << 55 << 1.0;
+    QTest::newRow("main numbers, near even")
+        << cycle << int(BallKind::Main) << 6.0 * 55 / 51 << 55 << 1.0 << 1e-10;
 
     // The first 52 of them: Lumo Balls 1 to 25 twice, 51 and 52 once, 26 to 50
-    // never; E = 1, statistic Σ(O−1)² = 25 + 25 = 50.
+    // never; E = 1, statistic Σ(O−1)² = 25 + 25 = 50. Far fewer than 260
+    // drawings: a Monte Carlo p, near the chi-square one in the middle.
     QTest::newRow("Lumo Ball, fifty")
-        << cycle.first(52) << int(BallKind::Bonus) << 50.0 << 51 << 0.513358232549117;
+        << cycle.first(52) << int(BallKind::Bonus) << 50.0 << 51 << 0.513358232549117 << 0.05;
 
     // Every drawing the same: one Lumo Ball 104 times; E = 2: 102²/2 + 51·2.
     QList<DrawingRecord> same(104, Drawing("2005-01-07", 1, 2, 3, 4, 5, 1));
-    QTest::newRow("Lumo Ball, always the same") << same << int(BallKind::Bonus) << 5304.0 << 51 << 0.0;
+    // No simulated history comes near: the smallest Monte Carlo p, 1/10,000.
+    QTest::newRow("Lumo Ball, always the same")
+        << same << int(BallKind::Bonus) << 5304.0 << 51 << 1e-4 << 1e-12;
     // E = 5·104/56: five numbers at 104, 51 at 0; scaled by 55/51.
     const double e = 5.0 * 104 / 56;
     QTest::newRow("main numbers, always the same")
-        << same << int(BallKind::Main) << (5 * (104 - e) * (104 - e) / e + 51 * e) * 55 / 51 << 55 << 0.0;
+        << same << int(BallKind::Main) << (5 * (104 - e) * (104 - e) / e + 51 * e) * 55 / 51 << 55 << 0.0
+        << 1e-10;
 }
 
 void TestAnalysis::fairnessTest()
@@ -250,12 +260,14 @@ void TestAnalysis::fairnessTest()
     QFETCH(double, statistic);
     QFETCH(int, degrees);
     QFETCH(double, p);
+    QFETCH(double, within);
     const ChiSquareTest test = FairnessTest(ComputeNumberFigures(History(drawings), BallKind(kind)));
     QVERIFY(test.valid());
     QCOMPARE(test.degreesOfFreedom, degrees);
+    QCOMPARE(test.simulations > 0, drawings.size() < AsymptoticFairnessFrom(BallKind(kind)));
     QVERIFY2(std::abs(test.statistic - statistic) < 1e-9 * statistic,
              qPrintable(QString::number(test.statistic)));
-    QVERIFY2(std::abs(test.p - p) < 1e-10, qPrintable(QString::number(test.p, 'g', 17)));
+    QVERIFY2(std::abs(test.p - p) < within, qPrintable(QString::number(test.p, 'g', 17)));
 
     const ChiSquareTest none = FairnessTest(ComputeNumberFigures(History({}), BallKind(kind)));
     QVERIFY(!none.valid());
@@ -289,6 +301,65 @@ void TestAnalysis::fairnessSentence()
              qPrintable(sentence));
     QCOMPARE(FairnessSentence(BallKind(kind), ChiSquareTest{}),
              BallKindName(BallKind(kind)) + QStringLiteral(": no drawings to test."));
+    ChiSquareTest tooFew;
+    tooFew.tooFew = true;
+    QCOMPARE(FairnessSentence(BallKind(kind), tooFew),
+             BallKindName(BallKind(kind)) + QStringLiteral(": too few drawings to test."));
+
+    // A p too small for a double reads as a bound, never as 0.
+    const QString underflow = FairnessSentence(BallKind(kind), ChiSquareTest{5304, 51, 0});
+    QVERIFY2(underflow.contains(QLatin1String("with probability below 1e-300 only")) &&
+                 underflow.contains(QLatin1String("p < 1e-300)")),
+             qPrintable(underflow));
+    QCOMPARE(PValueText(4e-310), QStringLiteral("< 1e-300"));
+    QCOMPARE(PValueText(0.01234567), QStringLiteral("0.01235"));
+}
+
+void TestAnalysis::smallHistoriesFairnessIsCalibrated_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("drawings");
+
+    // Where some number expects fewer than five draws the chi-square p is far
+    // off: too small in the tail (two drawings sharing a Lumo Ball, a 1-in-52
+    // event, gave p = 2.9e-05).
+    QTest::newRow("Lumo Ball, 2 drawings") << int(BallKind::Bonus) << 2;
+    QTest::newRow("Lumo Ball, 20 drawings") << int(BallKind::Bonus) << 20;
+    QTest::newRow("main numbers, 30 drawings") << int(BallKind::Main) << 30;
+}
+
+void TestAnalysis::smallHistoriesFairnessIsCalibrated()
+{
+    QFETCH(int, kind);
+    QFETCH(int, drawings);
+    constexpr int Runs = 250;
+    const auto [below5, below1, below01] = RejectionRates(Runs, [&](int r) {
+        const ChiSquareTest test = FairnessTest(
+            ComputeNumberFigures(History(test::RandomDrawings(drawings, 500 + quint64(r))), BallKind(kind)));
+        return test.p;
+    });
+    const QString rates = QStringLiteral("p < 0.05 in %1 %, p < 0.01 in %2 %, p < 0.001 in %3 %")
+                              .arg(below5 * 100)
+                              .arg(below1 * 100)
+                              .arg(below01 * 100);
+    // Never more often than the level (with room for chance); the statistic of
+    // a tiny history takes few values, so it may come up less often. The
+    // chi-square p fails in the far tail.
+    QVERIFY2(below5 <= 0.085, qPrintable(rates));
+    QVERIFY2(below1 <= 0.03, qPrintable(rates));
+    QVERIFY2(below01 <= 0.012, qPrintable(rates));
+
+    // Two drawings with the same Lumo Ball: p is the chance of that, 1/52.
+    if (BallKind(kind) == BallKind::Bonus && drawings == 2) {
+        const ChiSquareTest same = FairnessTest(ComputeNumberFigures(
+            History({Drawing("2005-01-04", 1, 2, 3, 4, 5, 9), Drawing("2005-01-07", 6, 7, 8, 9, 10, 9)}),
+            BallKind::Bonus));
+        QCOMPARE(same.simulations, FairnessSimulations);
+        QVERIFY2(std::abs(same.p - 1.0 / 52) < 0.005, qPrintable(QString::number(same.p)));
+        const ChiSquareTest one = FairnessTest(
+            ComputeNumberFigures(History({Drawing("2005-01-04", 1, 2, 3, 4, 5, 9)}), BallKind::Bonus));
+        QVERIFY(!one.valid() && one.tooFew);
+    }
 }
 
 void TestAnalysis::historyInDateOrder()
@@ -297,12 +368,28 @@ void TestAnalysis::historyInDateOrder()
         Drawing("2005-01-14", 1, 2, 3, 4, 5, 1),      Drawing("2005-01-07", 6, 7, 8, 9, 10, 2),
         Drawing("2005-01-11", 11, 12, 13, 14, 57, 3), // a ball out of range: left out
         Drawing("2005-01-07", 11, 12, 13, 14, 15, 4), Drawing("2005-01-04", 16, 17, 18, 19, 20, 53),
+        Drawing("2005-01-18", 7, 7, 21, 22, 23, 5), // 7 twice: refused by every other part as well
     };
     const AnalysisHistory history = History(stored);
     QCOMPARE(history.drawings, (QList<DrawingRecord>{stored[1], stored[3], stored[0]}));
-    QCOMPARE(history.skipped.skippedRows, 2);
+    QCOMPARE(history.skipped.skippedRows, 3);
     QCOMPARE(history.skipped.firstSkippedRow, 3);
     QCOMPARE(history.skipped.firstSkippedDate, QDate(2005, 1, 11));
+    QCOMPARE(history.skipped.firstSkippedProblem, RowProblem::MainOutOfRange);
+    // The same rows and the same report as a history load.
+    HistoryTables tables;
+    RandomSource random(1);
+    const LoadReport load = LoadHistory(tables, stored, Today, random);
+    QCOMPARE(tables.HistoryGames, history.size());
+    QCOMPARE(load.skippedRows, history.skipped.skippedRows);
+    QCOMPARE(ComputeNumberFigures(history, BallKind::Main).numbers[6].count, tables.MainStats[7].Count);
+    const QString message = SkippedRowsMessage(history.skipped, QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY2(message.startsWith(QLatin1String("3 drawing(s)")) &&
+                 message.endsWith(QLatin1String("dated 1/11/2005 (a main number outside 1 to 56).")),
+             qPrintable(message));
+    const AnalysisHistory repeated = History({stored[1], stored[5]});
+    QCOMPARE(repeated.size(), 1);
+    QCOMPARE(repeated.skipped.firstSkippedProblem, RowProblem::RepeatedMain);
     QCOMPARE(history.firstDate(), QDate(2005, 1, 7));
     QCOMPARE(history.lastDate(), QDate(2005, 1, 14));
 }
@@ -329,12 +416,12 @@ void TestAnalysis::numberFigures()
     QCOMPARE(one.count, 3);
     QCOMPARE(one.lastDate, QDate(2005, 1, 11));
     QCOMPARE(one.gap, 1);
-    QCOMPARE(one.gapChance, 51.0 / 56);
+    QCOMPARE(one.gapChance, 1.0); // some number is missing from any one drawing
     QVERIFY(main.outsideBand(one));
     const NumberFigure& three = main.numbers[2];
     QCOMPARE(three.count, 1);
     QCOMPARE(three.gap, 3);
-    QCOMPARE(three.gapChance, std::pow(51.0 / 56, 3));
+    QCOMPARE(three.gapChance, LongestGapChances(BallKind::Main, 4)[3]);
     QCOMPARE(main.numbers[16].gap, 0); // 17, in the latest drawing
     const NumberFigure& never = main.numbers[55];
     QCOMPARE(never.number, 56);
@@ -350,12 +437,57 @@ void TestAnalysis::numberFigures()
     QCOMPARE(bonus.numbers[1].gap, 2);
     QCOMPARE(bonus.numbers[2].gap, 0);
     QCOMPARE(bonus.numbers[51].gap, 4);
-    QCOMPARE(bonus.numbers[51].gapChance, std::pow(51.0 / 52, 4));
+    QCOMPARE(bonus.numbers[51].gapChance, 1.0);
 
     const NumberFigures empty = ComputeNumberFigures(History({}), BallKind::Main);
     QCOMPARE(empty.drawings, 0);
     QCOMPARE(empty.numbers.size(), 56);
     QCOMPARE(empty.numbers[0].gap, 0);
+}
+
+void TestAnalysis::longestGapChanceMatchesSimulation_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("drawings");
+    QTest::addColumn<QList<int>>("gaps");
+
+    // The longest of 52 Lumo Ball gaps after 1,000 drawings is about 200; one
+    // number's own chance of a gap of 232 is 1.1 %, the longest gap's about 45 %.
+    QTest::newRow("Lumo Ball") << int(BallKind::Bonus) << 1000 << QList<int>{120, 180, 232, 300};
+    QTest::newRow("main numbers") << int(BallKind::Main) << 300 << QList<int>{30, 45, 60, 90};
+}
+
+void TestAnalysis::longestGapChanceMatchesSimulation()
+{
+    QFETCH(int, kind);
+    QFETCH(int, drawings);
+    QFETCH(QList<int>, gaps);
+    const QList<double> chances = LongestGapChances(BallKind(kind), drawings);
+    QCOMPARE(chances.size(), drawings + 1);
+    QCOMPARE(chances[0], 1.0);
+
+    constexpr int Runs = 2000;
+    QList<int> reached(gaps.size(), 0);
+    for (int r = 0; r < Runs; ++r) {
+        const NumberFigures figures =
+            ComputeNumberFigures(History(test::RandomDrawings(drawings, 7000 + quint64(r))), BallKind(kind));
+        int longest = 0;
+        for (const NumberFigure& figure : figures.numbers)
+            longest = std::max(longest, figure.gap);
+        for (qsizetype g = 0; g < gaps.size(); ++g)
+            reached[g] += longest >= gaps[g] ? 1 : 0;
+    }
+    for (qsizetype g = 0; g < gaps.size(); ++g) {
+        const double p = chances[gaps[g]];
+        const double seen = double(reached[g]) / Runs;
+        // Four standard errors of a share of 2,000, and a little more.
+        const double room = 4 * std::sqrt(p * (1 - p) / Runs) + 0.005;
+        QVERIFY2(
+            std::abs(seen - p) <= room,
+            qPrintable(QStringLiteral("gap %1: computed %2, simulated %3").arg(gaps[g]).arg(p).arg(seen)));
+    }
+    if (BallKind(kind) == BallKind::Bonus)
+        QVERIFY2(chances[232] > 0.3 && chances[232] < 0.6, qPrintable(QString::number(chances[232])));
 }
 
 void TestAnalysis::csvOfTheCharts()
@@ -376,11 +508,13 @@ void TestAnalysis::csvOfTheCharts()
 
     const QStringList gaps = GapsCsv(ComputeNumberFigures(history, BallKind::Bonus)).split(QLatin1Char('\n'));
     QCOMPARE(gaps.size(), 1 + 52 + 1);
-    QCOMPARE(gaps[0],
-             QStringLiteral("number,drawings_since_drawn,expected_gap,chance_of_gap_this_long,last_drawn"));
-    QCOMPARE(gaps[1], QStringLiteral("1,1,51.000,%1,2005-01-04").arg(QString::number(51.0 / 52, 'g', 6)));
+    QCOMPARE(
+        gaps[0],
+        QStringLiteral("number,drawings_since_drawn,expected_gap,chance_longest_gap_this_long,last_drawn"));
+    // Two drawings: some Lumo Ball has gone one or two drawings undrawn for sure.
+    QCOMPARE(gaps[1], QStringLiteral("1,1,51.000,1,2005-01-04"));
     QCOMPARE(gaps[2], QStringLiteral("2,0,51.000,1,2005-01-07"));
-    QCOMPARE(gaps[3], QStringLiteral("3,2,51.000,%1,").arg(QString::number(std::pow(51.0 / 52, 2), 'g', 6)));
+    QCOMPARE(gaps[3], QStringLiteral("3,2,51.000,1,"));
 }
 
 void TestAnalysis::ticketTexts_data()
@@ -509,55 +643,82 @@ void TestAnalysis::goodnessOfFitStatistic()
     QVERIFY(std::abs(GoodnessOfFit(swapped, OutcomeDenominator).test.statistic - statistic) < 1e-12);
 }
 
-void TestAnalysis::clusteredFitAllowsForTicketsMadeTogether()
+void TestAnalysis::redrawnFitIsCalibrated_data()
 {
-    // One ticket a drawing, as many drawings as there are equally likely
-    // tickets, the counts a little off the odds: "1" 1,000 too many, "0" too few.
-    const qsizetype drawings = OutcomeDenominator;
-    OutcomeCounts single{};
-    for (int i = 0; i < OutcomeCount; ++i)
-        single[static_cast<std::size_t>(i)] = OutcomeWays(i);
-    single[9] += 1000;
-    single[11] -= 1000;
-    OutcomeCrossCounts singleCross{}; // one ticket a drawing: c(o)·c(o′) is 1 only for o = o′
-    for (std::size_t o = 0; o < single.size(); ++o)
-        singleCross[o][o] = single[o];
-    const FitTest alone = ClusteredGoodnessOfFit(single, singleCross, drawings, 1);
-    const FitTest aloneP = GoodnessOfFit(single, drawings);
-    QVERIFY(alone.test.valid());
-    QVERIFY(alone.test.statistic <= aloneP.test.statistic);
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("tickets");
+    QTest::addColumn<int>("runs");
 
-    // Each of those tickets made four times over for its drawing: the plain
-    // statistic grows fourfold, as if there were four times the evidence; the
-    // corrected one sees the same evidence as before.
-    constexpr int Copies = 4;
-    OutcomeCounts copied = single;
-    for (qint64& count : copied)
-        count *= Copies;
-    OutcomeCrossCounts copiedCross = singleCross;
-    for (auto& row : copiedCross)
-        for (qint64& value : row)
-            value *= Copies * Copies;
-    const FitTest plain = GoodnessOfFit(copied, drawings * Copies);
-    const FitTest together = ClusteredGoodnessOfFit(copied, copiedCross, drawings, Copies);
-    QCOMPARE(plain.groups, aloneP.groups);
-    QCOMPARE(together.groups, plain.groups);
-    QVERIFY(std::abs(plain.test.statistic - Copies * aloneP.test.statistic) < 1e-9 * plain.test.statistic);
-    QVERIFY2(std::abs(together.test.statistic - alone.test.statistic) < 1e-9 * alone.test.statistic,
-             qPrintable(QStringLiteral("%1 vs %2").arg(together.test.statistic).arg(alone.test.statistic)));
-    QCOMPARE(together.test.p, ChiSquareUpperTail(together.test.statistic, together.test.degreesOfFreedom));
+    // Fair histories: the picks can do no better than chance, so p < 0.05 must
+    // come up in about 5 % of runs. The Super Picks of one drawing share a pool,
+    // which made the chi-square p fall below 0.05 in far more runs.
+    QTest::newRow("Super Pick, 10 tickets") << int(PickMethod::Super) << 10 << 300;
+    QTest::newRow("Super Pick, 100 tickets") << int(PickMethod::Super) << 100 << 300;
+    QTest::newRow("Quick Pick, 100 tickets") << int(PickMethod::Quick) << 100 << 300;
+}
 
-    // Ten Super Picks a drawing share one pool, and the backtest sees it.
-    const AnalysisHistory history = History(test::RandomDrawings(700, 12));
+void TestAnalysis::redrawnFitIsCalibrated()
+{
+    QFETCH(int, method);
+    QFETCH(int, tickets);
+    QFETCH(int, runs);
+    const auto [below5, below1, below01] = RejectionRates(runs, [&](int r) {
+        const AnalysisHistory history = History(test::RandomDrawings(160, 1000 + quint64(r)));
+        BacktestOptions options;
+        options.method = PickMethod(method);
+        options.ticketsPerDrawing = tickets;
+        options.seed = quint64(r);
+        options.redraws = 99;
+        const BacktestResult result = RunBacktest(history, options);
+        return result.fit.test.p;
+    });
+    // 300 runs: a correct test lands within ±3.8 points of 5 % nineteen times in
+    // twenty; the chi-square p lands near 20 % and 75 %.
+    Q_UNUSED(below01);
+    const QString rates =
+        QStringLiteral("p < 0.05 in %1 %, p < 0.01 in %2 %").arg(below5 * 100).arg(below1 * 100);
+    QVERIFY2(below5 >= 0.01 && below5 <= 0.10, qPrintable(rates));
+    QVERIFY2(below1 <= 0.035, qPrintable(rates));
+}
+
+void TestAnalysis::redrawnFitRepeatsAndCounts()
+{
+    const AnalysisHistory history = History(test::RandomDrawings(200, 8));
     BacktestOptions options;
     options.method = PickMethod::Super;
-    options.seed = 5;
-    const BacktestResult super = RunBacktest(history, options);
-    QVERIFY2(
-        super.clusteredFit.test.statistic < super.fit.test.statistic,
-        qPrintable(
-            QStringLiteral("%1 vs %2").arg(super.clusteredFit.test.statistic).arg(super.fit.test.statistic)));
-    QCOMPARE(super.clusteredFit.groups, super.fit.groups);
+    options.seed = 41;
+    options.keepTickets = true;
+    const BacktestResult result = RunBacktest(history, options);
+    QCOMPARE(result.fit.redraws, FitRedrawsFor(result.tickets));
+    QCOMPARE(result.fit.test.statistic, GoodnessOfFit(result.counts, result.tickets).test.statistic);
+    // p = (1 + k) / (1 + R) for a whole k.
+    const double k = result.fit.test.p * (1 + result.fit.redraws) - 1;
+    QVERIFY2(std::abs(k - std::round(k)) < 1e-6 && k >= 0, qPrintable(QString::number(result.fit.test.p)));
+    // The same seed gives the same p; the redraws follow the seed.
+    QCOMPARE(RunBacktest(history, options).fit.test.p, result.fit.test.p);
+
+    // Tickets that always meet their drawing's five main numbers are never
+    // matched by a redrawn drawing: the smallest p there is.
+    BacktestTickets perfect;
+    perfect.perDrawing = 10;
+    OutcomeCounts counts{};
+    for (qsizetype d = 0; d < 60; ++d) {
+        for (int t = 0; t < 10; ++t) {
+            perfect.mains.append(MainNumberMask(history.drawings[d]));
+            perfect.lumoBalls.append(static_cast<qint8>(history.drawings[d].LumoBall));
+            ++counts[0];
+        }
+    }
+    const FitTest fit = RedrawnFit(counts, perfect, 199, 3);
+    QCOMPARE(fit.redraws, 199);
+    QCOMPARE(fit.test.p, 1.0 / 200);
+    // Stopped part way: no test.
+    QVERIFY(!RedrawnFit(counts, perfect, 199, 3, [] { return false; }).test.valid());
+
+    QCOMPARE(FitRedrawsFor(30), 9999);
+    QCOMPARE(FitRedrawsFor(30'600), 4899);   // the shipped history, 10 tickets a drawing
+    QCOMPARE(FitRedrawsFor(306'000), 399);   // 100 tickets
+    QCOMPARE(FitRedrawsFor(3'060'000), 199); // 1,000 tickets
 }
 
 void TestAnalysis::rollingTablesMatchAFreshLoad()
@@ -654,7 +815,6 @@ void TestAnalysis::backtestTicketsComeFromEarlierDrawingsOnly()
     }
     // And the tally is theirs, against the drawing they were made for.
     QCOMPARE(result.counts, Tally(history, result, 4));
-    QVERIFY(result.cross == CrossTally(history, result, 4));
     QCOMPARE(result.expected, ExpectedOutcomes(61 * 4));
     QCOMPARE(result.fit.test.statistic, GoodnessOfFit(result.counts, result.tickets).test.statistic);
 }

@@ -36,15 +36,20 @@ QList<DrawingRecord> CycleDrawings()
     return drawings;
 }
 
-// Checks a "name<TAB>statistic<TAB>df<TAB>p" line to four significant figures or better.
-void VerifyTestLine(const QString& line, const QString& name, double statistic, int degrees, double p)
+// Checks a "name<TAB>statistic<TAB>df<TAB>p" line to four significant figures
+// or better; with simulations, a Monte Carlo p within pWithin of p and the
+// number of simulated histories as a fifth field.
+void VerifyTestLine(const QString& line, const QString& name, double statistic, int degrees, double p,
+                    int simulations = 0, double pWithin = 0)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields.size(), simulations > 0 ? 5 : 4);
     QCOMPARE(fields[0], name);
     QVERIFY2(std::abs(fields[1].toDouble() - statistic) <= 5e-5 * statistic, qPrintable(line));
     QCOMPARE(fields[2].toInt(), degrees);
-    QVERIFY2(std::abs(fields[3].toDouble() - p) <= 5e-5 * p, qPrintable(line));
+    QVERIFY2(std::abs(fields[3].toDouble() - p) <= std::max(5e-5 * p, pWithin), qPrintable(line));
+    if (simulations > 0)
+        QCOMPARE(fields[4].toInt(), simulations);
 }
 
 } // namespace
@@ -58,20 +63,24 @@ private Q_SLOTS:
     void cleanup();
 
     void fairness();
+    void rowsOthersRefuse();
     void ticket();
     void badTicket_data();
     void badTicket();
     void backtest();
     void badBacktestOptions_data();
     void badBacktestOptions();
+    void nothingToBacktest_data();
+    void nothingToBacktest();
     void emptyHistory_data();
     void emptyHistory();
 
 private:
     void writeHistory(const QList<DrawingRecord>& rows)
     {
-        const QString failure =
-            fixture::MakeHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), rows);
+        const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+        QFile::remove(path); // a new history in place of the one before
+        const QString failure = fixture::MakeHistoryFile(path, rows);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     Outcome run(const QStringList& arguments) { return test::RunCli(arguments, m_dir->path()); }
@@ -99,12 +108,56 @@ void TestAnalysisCli::fairness()
     const QStringList lines = outcome.lines();
     QCOMPARE(lines.size(), 2);
 
+    // 52 drawings: every number expects fewer than five draws, so both p-values
+    // come from 9,999 simulated fair histories of 52 drawings.
     const double e = 52 * 5.0 / 56;
     const double plain = 40 * (5 - e) * (5 - e) / e + 15 * (4 - e) * (4 - e) / e + e;
-    // p for 1.2897... with 55 degrees: 1 to well beyond four figures.
-    VerifyTestLine(lines[0], QStringLiteral("main"), plain * 55 / 51, 55, 1.0);
-    // Σ(O−1)² = 25 + 25; Q(25.5, 25) from mpmath.
-    VerifyTestLine(lines[1], QStringLiteral("bonus"), 50.0, 51, 0.513358232549117);
+    // Counts this even (1.2897...) are rare: nearly every fair history is less even.
+    VerifyTestLine(lines[0], QStringLiteral("main"), plain * 55 / 51, 55, 1.0, 9999, 1e-3);
+    // Σ(O−1)² = 25 + 25, in the middle of fair histories' statistics.
+    VerifyTestLine(lines[1], QStringLiteral("bonus"), 50.0, 51, 0.513358232549117, 9999, 0.05);
+
+    // From 260 drawings every expected count is five or more: the chi-square p.
+    writeHistory(test::RandomDrawings(260, 3));
+    const QStringList large = run({QStringLiteral("fairness")}).lines();
+    QCOMPARE(large.size(), 2);
+    QCOMPARE(large[0].count(QLatin1Char('\t')), 3);
+    QCOMPARE(large[1].count(QLatin1Char('\t')), 3);
+
+    // One drawing: nothing to test. A p too small for a double is a bound, not 0.
+    writeHistory({Drawing("2005-01-04", 1, 2, 3, 4, 5, 6)});
+    QCOMPARE(run({QStringLiteral("fairness")}).lines(),
+             QStringList({QStringLiteral("main\ttoo few drawings to test"),
+                          QStringLiteral("bonus\ttoo few drawings to test")}));
+    writeHistory(QList<DrawingRecord>(300, Drawing("2005-01-07", 1, 2, 3, 4, 5, 1)));
+    const QStringList same = run({QStringLiteral("fairness")}).lines();
+    QVERIFY2(same.value(0).endsWith(QLatin1String("\t55\t<1e-300")), qPrintable(same.value(0)));
+}
+
+void TestAnalysisCli::rowsOthersRefuse()
+{
+    // A main number drawn twice and a Lumo Ball out of range: left out as a
+    // history load leaves them out, and the message names the count and the
+    // first reason.
+    QList<DrawingRecord> rows = test::RandomDrawings(120, 6);
+    rows.insert(5, Drawing("2003-02-25", 7, 7, 8, 9, 10, 3));
+    rows.append(Drawing("2004-03-05", 1, 2, 3, 4, 5, 60));
+    writeHistory(rows);
+    for (const char* line :
+         {"fairness", "ticket 1 2 3 4 5 6", "backtest --method quick --seed 1", "history"}) {
+        const Outcome outcome = run(Args(line));
+        QVERIFY2(outcome.err.contains(QLatin1String("2 drawing(s)")) &&
+                     outcome.err.contains(QLatin1String("the first of them dated 2/25/2003 (a main number "
+                                                        "drawn twice)")),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(line), outcome.err)));
+    }
+    const Outcome ticket = run(Args("ticket 1 2 3 4 5 6"));
+    qint64 drawings = 0;
+    for (const QString& outcomeLine : ticket.lines()) {
+        if (outcomeLine.startsWith(QLatin1String("outcome\t")))
+            drawings += outcomeLine.section(QLatin1Char('\t'), 2, 2).toLongLong();
+    }
+    QCOMPARE(drawings, 120);
 }
 
 void TestAnalysisCli::ticket()
@@ -178,7 +231,7 @@ void TestAnalysisCli::backtest()
     QCOMPARE(first.exitCode, 0);
     QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
     const QStringList lines = first.lines();
-    QCOMPARE(lines.size(), 1 + 12 + 1);
+    QCOMPARE(lines.size(), 1 + 12 + 1);                // no seed line: the seed was given
     QCOMPARE(lines[0], QStringLiteral("tickets\t93")); // drawings 100 to 130, 3 tickets each
     qint64 total = 0;
     for (int i = 0; i < 12; ++i) {
@@ -192,7 +245,25 @@ void TestAnalysisCli::backtest()
     QCOMPARE(lines[1].section(QLatin1Char('\t'), 1, 1), QStringLiteral("5+LB"));
     QCOMPARE(lines[12].section(QLatin1Char('\t'), 1, 1), QStringLiteral("0"));
     QCOMPARE(total, 93);
-    QVERIFY2(lines[13].startsWith(QLatin1String("fit\t")), qPrintable(lines[13]));
+    // fit: statistic, degrees of freedom, the Monte Carlo p and its redraws.
+    const QStringList fit = lines[13].split(QLatin1Char('\t'));
+    QCOMPARE(fit.size(), 5);
+    QCOMPARE(fit[0], QStringLiteral("fit"));
+    const int redraws = fit[4].toInt();
+    QVERIFY2(redraws >= 199, qPrintable(lines[13]));
+    const double k = fit[3].toDouble() * (redraws + 1) - 1;
+    QVERIFY2(std::abs(k - std::round(k)) < 1e-3 && k >= 0, qPrintable(lines[13]));
+
+    // Without a seed the one used is printed first, and repeats the run.
+    const Outcome unseeded = run(Args("backtest --method super --tickets 3"));
+    QCOMPARE(unseeded.exitCode, 0);
+    const QStringList unseededLines = unseeded.lines();
+    QVERIFY2(unseededLines.value(0).startsWith(QLatin1String("seed\t")), qPrintable(unseeded.out));
+    const QString seed = unseededLines.value(0).section(QLatin1Char('\t'), 1);
+    QCOMPARE(run({QStringLiteral("backtest"), QStringLiteral("--method"), QStringLiteral("super"),
+                  QStringLiteral("--tickets"), QStringLiteral("3"), QStringLiteral("--seed"), seed})
+                 .lines(),
+             unseededLines.mid(1));
 
     // The same seed gives the same output; another seed other tickets.
     QCOMPARE(run(Args("backtest --method super --seed 12345 --tickets 3")).out, first.out);
@@ -227,8 +298,6 @@ void TestAnalysisCli::badBacktestOptions_data()
                                      << QStringLiteral("--from");
     QTest::newRow("from without dashes")
         << Args("backtest --method quick --from 20050101") << QStringLiteral("--from");
-    QTest::newRow("from after the last drawing")
-        << Args("backtest --method quick --from 2030-01-01") << QStringLiteral("later than the last");
     QTest::newRow("a stray argument") << Args("backtest --method quick 10") << QStringLiteral("no arguments");
 }
 
@@ -241,6 +310,37 @@ void TestAnalysisCli::badBacktestOptions()
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
     QVERIFY(outcome.out.isEmpty());
+}
+
+void TestAnalysisCli::nothingToBacktest_data()
+{
+    QTest::addColumn<int>("drawings");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    // 120 drawings on Tuesdays and Fridays from 2003-01-07: the last on 2004-02-27.
+    QTest::newRow("99 drawings") << 99 << Args("backtest --method quick --seed 1")
+                                 << QStringLiteral("starts at the 100th drawing");
+    QTest::newRow("99 drawings, no seed")
+        << 99 << Args("backtest --method super") << QStringLiteral("starts at the 100th drawing");
+    QTest::newRow("from the last drawing")
+        << 120 << Args("backtest --method quick --seed 1 --from 2004-02-27")
+        << QStringLiteral("too few for the test");
+    QTest::newRow("from after the last drawing") << 120 << Args("backtest --method quick --from 2030-01-01")
+                                                 << QStringLiteral("no drawing is dated on or after");
+}
+
+void TestAnalysisCli::nothingToBacktest()
+{
+    QFETCH(int, drawings);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    writeHistory(test::RandomDrawings(drawings, 4));
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains(QLatin1String("Nothing to test")) && outcome.err.contains(message),
+             qPrintable(outcome.err));
+    QVERIFY2(outcome.out.isEmpty(), qPrintable(outcome.out));
 }
 
 void TestAnalysisCli::emptyHistory_data()

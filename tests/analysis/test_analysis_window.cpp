@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <memory>
 
 using namespace lumo;
@@ -93,6 +95,11 @@ private Q_SLOTS:
     void refusedTicket();
     void backtestMatchesTheLibrary();
     void backtestRefusesABadSeed();
+    void nothingToBacktest();
+    void altCGoesToTheFirstTicketBox();
+    void chartsFollowTheDarkPalette();
+    void countAxisShowsTheBand();
+    void fitsASmallScreen();
     void backtestCancels();
 
 private:
@@ -301,25 +308,34 @@ void TestAnalysisWindow::sinceLastDrawnChartAndTable()
 void TestAnalysisWindow::saveAndCopy_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("filter");  // the type chosen in the dialog
     QTest::addColumn<QString>("written"); // empty: nothing
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<bool>("warned");
 
-    QTest::newRow("png") << QStringLiteral("times.png") << QStringLiteral("times.png") << QByteArray("png")
-                         << false;
-    QTest::newRow("svg") << QStringLiteral("times.svg") << QStringLiteral("times.svg") << QByteArray("svg")
-                         << false;
-    QTest::newRow("no ending") << QStringLiteral("times") << QStringLiteral("times.png") << QByteArray("png")
-                               << false;
-    QTest::newRow("another ending") << QStringLiteral("times.jpg") << QString() << QByteArray() << true;
-    QTest::newRow("folder missing") << QStringLiteral("nowhere/times.png") << QString() << QByteArray()
+    const QString png = ChartPanel::PngFilter;
+    const QString svg = ChartPanel::SvgFilter;
+    QTest::newRow("png") << QStringLiteral("times.png") << png << QStringLiteral("times.png")
+                         << QByteArray("png") << false;
+    QTest::newRow("svg") << QStringLiteral("times.svg") << svg << QStringLiteral("times.svg")
+                         << QByteArray("svg") << false;
+    QTest::newRow("no ending, PNG chosen")
+        << QStringLiteral("times") << png << QStringLiteral("times.png") << QByteArray("png") << false;
+    QTest::newRow("no ending, SVG chosen")
+        << QStringLiteral("times") << svg << QStringLiteral("times.svg") << QByteArray("svg") << false;
+    QTest::newRow("no ending, no type known")
+        << QStringLiteral("times") << QString() << QStringLiteral("times.png") << QByteArray("png") << false;
+    QTest::newRow("another ending") << QStringLiteral("times.jpg") << png << QString() << QByteArray()
                                     << true;
-    QTest::newRow("cancelled") << QString() << QString() << QByteArray() << false;
+    QTest::newRow("folder missing") << QStringLiteral("nowhere/times.png") << png << QString() << QByteArray()
+                                    << true;
+    QTest::newRow("cancelled") << QString() << png << QString() << QByteArray() << false;
 }
 
 void TestAnalysisWindow::saveAndCopy()
 {
     QFETCH(QString, answer);
+    QFETCH(QString, filter);
     QFETCH(QString, written);
     QFETCH(QByteArray, format);
     QFETCH(bool, warned);
@@ -327,9 +343,14 @@ void TestAnalysisWindow::saveAndCopy()
     QVERIFY(window);
     const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
     m_fileDialogs.saveAnswers = {answer.isEmpty() ? QString() : m_dir->filePath(answer)};
+    m_fileDialogs.saveFilters = {filter};
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("TimesDrawnMainSave")), Qt::LeftButton);
     QCOMPARE(m_fileDialogs.asked, QStringList{QStringLiteral("Save Chart")});
+    // The dialog and its errors belong to the Analysis window, not the main window.
+    QCOMPARE(m_fileDialogs.windows, QList<QObject*>{window});
     QCOMPARE(m_services->messages.shown.size(), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(m_services->messages.shown.first().window, window);
 
     QStringList after = QDir(m_dir->path()).entryList(QDir::Files);
     if (written.isEmpty()) {
@@ -344,7 +365,7 @@ void TestAnalysisWindow::saveAndCopy()
         } else {
             const QImage image = QImage::fromData(bytes, "PNG");
             QVERIFY(!image.isNull());
-            QVERIFY(image.width() >= 360 && image.height() >= 220);
+            QVERIFY(image.width() >= 280 && image.height() >= 200);
         }
         QVERIFY2(Child<QLabel>(window, QStringLiteral("Status"))->text().startsWith(QLatin1String("Saved")),
                  qPrintable(Child<QLabel>(window, QStringLiteral("Status"))->text()));
@@ -432,6 +453,7 @@ void TestAnalysisWindow::refusedTicket()
     QTest::mouseClick(check, Qt::LeftButton);
     QCOMPARE(m_services->messages.texts(), QStringList{message});
     QCOMPARE(m_services->messages.shown.first().title, QStringLiteral("Lumoria"));
+    QCOMPARE(m_services->messages.shown.first().window, window);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(Child<QTableView>(window, QStringLiteral("TicketOutcomes"))->model()->rowCount(), 0);
 }
@@ -442,8 +464,14 @@ void TestAnalysisWindow::backtestMatchesTheLibrary()
     QVERIFY(window);
     Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
     const AnalysisHistory history = fixtureHistory();
-    // The start offered is the 100th drawing by date.
-    QCOMPARE(Child<QDateEdit>(window, QStringLiteral("From"))->date(), history.drawings[99].GameDate);
+    // The start offered is the 100th drawing by date, as on the command line,
+    // and the window says how many drawings it replays: 61 of 160.
+    auto* from = Child<QDateEdit>(window, QStringLiteral("From"));
+    QCOMPARE(from->date(), from->minimumDate());
+    QCOMPARE(from->text(), QStringLiteral("100th drawing"));
+    auto* status = Child<QLabel>(window, QStringLiteral("BacktestStatus"));
+    QVERIFY2(status->text().startsWith(QLatin1String("Press Run to replay both methods over 61 drawings")),
+             qPrintable(status->text()));
     Child<QSpinBox>(window, QStringLiteral("Tickets"))->setValue(7);
     Child<QLineEdit>(window, QStringLiteral("Seed"))->setText(QStringLiteral("0x2a"));
     auto* run = Child<QPushButton>(window, QStringLiteral("RunBacktest"));
@@ -459,18 +487,125 @@ void TestAnalysisWindow::backtestMatchesTheLibrary()
     options.method = PickMethod::Super;
     const BacktestResult super = RunBacktest(history, options);
     QCOMPARE(quick.tickets, 61 * 7);
+    QVERIFY(super.fit.redraws > 0);
     QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("BacktestTable"))),
              BacktestTable(quick, super).rows);
     QCOMPARE(Child<QLabel>(window, QStringLiteral("QuickFit"))->text(), BacktestFitSentence(quick));
     QCOMPARE(Child<QLabel>(window, QStringLiteral("SuperFit"))->text(), BacktestFitSentence(super));
+    QVERIFY2(BacktestFitSentence(super).contains(QStringLiteral(" random redraws of the drawings")),
+             qPrintable(BacktestFitSentence(super)));
     auto* progress = Child<QProgressBar>(window, QStringLiteral("BacktestProgress"));
     QCOMPARE(progress->value(), progress->maximum());
 
     // A later start date tests fewer drawings.
-    Child<QDateEdit>(window, QStringLiteral("From"))->setDate(history.drawings[150].GameDate);
+    from->setDate(history.drawings[150].GameDate);
+    QVERIFY2(status->text().startsWith(QLatin1String("Press Run to replay both methods over 10 drawings")),
+             qPrintable(status->text()));
     QTest::mouseClick(run, Qt::LeftButton);
     QTRY_VERIFY(run->isEnabled());
     QCOMPARE(Cell(Child<QTableView>(window, QStringLiteral("BacktestTable")), 12, 2), QStringLiteral("70"));
+}
+
+void TestAnalysisWindow::nothingToBacktest()
+{
+    // 99 drawings: the backtest starts at the 100th, so nothing is tested
+    // unless an earlier start is chosen.
+    makeApp(test::RandomDrawings(99, 8));
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
+    auto* status = Child<QLabel>(window, QStringLiteral("BacktestStatus"));
+    QVERIFY2(status->text().startsWith(QLatin1String("Nothing to test")), qPrintable(status->text()));
+    auto* run = Child<QPushButton>(window, QStringLiteral("RunBacktest"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(!window->backtestJob().isRunning());
+    QVERIFY(status->text().startsWith(QLatin1String("Nothing to test")));
+    QCOMPARE(Child<QTableView>(window, QStringLiteral("BacktestTable"))->model()->rowCount(), 0);
+
+    // From the first drawing: all 99.
+    auto* from = Child<QDateEdit>(window, QStringLiteral("From"));
+    from->setDate(window->history().firstDate());
+    QVERIFY2(status->text().startsWith(QLatin1String("Press Run to replay both methods over 99 drawings")),
+             qPrintable(status->text()));
+    QTest::mouseClick(run, Qt::LeftButton);
+    QTRY_VERIFY(run->isEnabled());
+    QCOMPARE(Cell(Child<QTableView>(window, QStringLiteral("BacktestTable")), 12, 2), QStringLiteral("990"));
+}
+
+void TestAnalysisWindow::altCGoesToTheFirstTicketBox()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(Child<QTabWidget>(window, QStringLiteral("Tabs"))->currentIndex(), 3);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
+    // Typing goes on into the box.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QCOMPARE(Child<QLineEdit>(window, QStringLiteral("Text1"))->text(), QStringLiteral("12"));
+}
+
+void TestAnalysisWindow::chartsFollowTheDarkPalette()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    ChartPanel* panel = window->chartPanel(QStringLiteral("TimesDrawnMain"));
+    QVERIFY(panel);
+    QCOMPARE(panel->chartView()->chart()->theme(), QChart::ChartThemeLight);
+    QPalette dark = window->palette();
+    dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    window->setPalette(dark);
+    QTRY_COMPARE(window->chartPanel(QStringLiteral("TimesDrawnMain"))->chartView()->chart()->theme(),
+                 QChart::ChartThemeDark);
+    Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(1);
+    QCOMPARE(window->chartPanel(QStringLiteral("GapBonus"))->chartView()->chart()->theme(),
+             QChart::ChartThemeDark);
+}
+
+void TestAnalysisWindow::countAxisShowsTheBand()
+{
+    // 3,000 drawings: the ±2 SD band of the main numbers spans about 60 of a
+    // count near 270; from 0 it would be a sliver of the chart.
+    makeApp(test::RandomDrawings(3000, 5));
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    const NumberFigures main = ComputeNumberFigures(fixtureHistory(), BallKind::Main);
+    QChart* chart = window->chartPanel(QStringLiteral("TimesDrawnMain"))->chartView()->chart();
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    QVERIFY(y->min() > 0);
+    QVERIFY2((main.highBand() - main.lowBand()) / (y->max() - y->min()) >= 0.25,
+             qPrintable(QStringLiteral("axis %1 to %2").arg(y->min()).arg(y->max())));
+    for (const NumberFigure& figure : main.numbers)
+        QVERIFY(figure.count > y->min()); // every bar still shows
+    QCOMPARE(y->titleText(), QStringLiteral("Drawn"));
+    QCOMPARE(chart->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Number"));
+}
+
+void TestAnalysisWindow::fitsASmallScreen()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    // 1280×800 at twice the scale leaves 640×400 for the window and its frame.
+    QVERIFY2(window->minimumWidth() <= 600 && window->minimumHeight() <= 360,
+             qPrintable(QStringLiteral("%1×%2").arg(window->minimumWidth()).arg(window->minimumHeight())));
+    window->resize(window->minimumSize());
+    auto* tabs = Child<QTabWidget>(window, QStringLiteral("Tabs"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        // A window smaller than its layout needs lays its parts over each other;
+        // the pages scroll instead.
+        const QSize needed = window->layout()->totalMinimumSize();
+        QVERIFY2(needed.width() <= window->width() && needed.height() <= window->height(),
+                 qPrintable(
+                     QStringLiteral("tab %1 needs %2×%3").arg(tab).arg(needed.width()).arg(needed.height())));
+    }
 }
 
 void TestAnalysisWindow::backtestRefusesABadSeed()
@@ -481,6 +616,7 @@ void TestAnalysisWindow::backtestRefusesABadSeed()
     Child<QLineEdit>(window, QStringLiteral("Seed"))->setText(QStringLiteral("-3"));
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("RunBacktest")), Qt::LeftButton);
     QCOMPARE(m_services->messages.texts(), QStringList{SeedRefusalMessage()});
+    QCOMPARE(m_services->messages.shown.first().window, window);
     QVERIFY(!window->backtestJob().isRunning());
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Seed"));
 }

@@ -91,9 +91,19 @@ public:
         asked.append(caption);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
+    // Answers with the next save answer and the next filter (none when none is queued).
+    SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                              QObject* window) override
+    {
+        windows.append(window);
+        return {saveFileName(caption, startPath, filter),
+                saveFilters.isEmpty() ? QString() : saveFilters.takeFirst()};
+    }
     QStringList openAnswers;
     QStringList saveAnswers;
+    QStringList saveFilters;
     QStringList asked;
+    QList<QObject*> windows; // the windows chooseSaveFile was asked over
 };
 
 // All four doubles together, handed out as Services.
