@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace lumo {
@@ -19,18 +21,13 @@ constexpr double WorkPerSecond = 1.0e8;
 
 // Annealing schedule: the temperature falls by CoolingFactor every CoolingSteps
 // steps from StartTemperature; below FrozenTemperature it starts again.
-double Tune(const char* name, double fallback)
-{
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? fallback : v.toDouble();
-}
-const double StartTemperature = Tune("W_T0", 0.25);
-const double FrozenTemperature = Tune("W_T1", 0.2);
-const double CoolingFactor = Tune("W_CF", 0.99);
-const bool BestOut = Tune("W_BO", 1) != 0;
-const bool Weighted = Tune("W_WT", 0) != 0;
-const double Noise = Tune("W_NZ", 0.01);
-const int CoolingSteps = static_cast<int>(Tune("W_CS", 2000));
+// The temperature of the annealing: chain i keeps ChainTemperatures[i mod 4]
+// all through (with a slight cooling within each of its cycles). Low
+// temperatures suit large wheels, higher ones let small ones out of traps.
+constexpr double ChainTemperatures[] = {0.25, 0.45, 0.3, 0.38};
+constexpr double CycleLow = 0.8;       // each cycle falls to this share of the chain's temperature
+constexpr double CoolingFactor = 0.99; // every CoolingSteps steps
+constexpr int CoolingSteps = 2000;
 constexpr int ReportEvery = 1024;
 
 quint64 SplitMix(quint64& state)
@@ -91,8 +88,10 @@ struct Problem
 class Chain
 {
 public:
-    Chain(const Problem& problem, quint64 seed, int target, qint64 work, WheelSearchProgress* progress)
-        : p(problem), m_random(seed), m_target(target), m_work(work), m_progress(progress)
+    Chain(const Problem& problem, quint64 seed, double temperature, int target, qint64 work,
+          std::atomic<qint64>& targetReached, WheelSearchProgress* progress)
+        : p(problem), m_random(seed), m_temperature(temperature), m_target(target), m_work(work),
+          m_targetReached(targetReached), m_progress(progress)
     {
         for (int a = 0; a < 64; ++a)
             for (int b = 0; b <= MainBallCount + 1; ++b)
@@ -106,7 +105,6 @@ public:
             m_subsetMask[rank(mask)] = mask;
         });
         m_count.assign(subsets, 0);
-        m_weight.assign(subsets, 1);
         m_holding.resize(m_binomial[p.n][p.t - 1]);
         m_where.resize(subsets);
         m_uncovered.resize(subsets);
@@ -119,7 +117,7 @@ public:
     void run()
     {
         greedyStart();
-        double temperature = StartTemperature;
+        double temperature = m_temperature;
         qint64 reported = 0;
         int steps = 0;
         std::vector<quint32> candidates;
@@ -136,12 +134,18 @@ public:
                         }
                     }
                 }
-                if (static_cast<int>(m_blocks.size()) <= m_target)
+                if (static_cast<int>(m_blocks.size()) <= m_target) {
+                    // The other chains go on only as far as this one went: none
+                    // of them could win the tie with more work.
+                    qint64 seen = m_targetReached.load();
+                    while (m_done < seen && !m_targetReached.compare_exchange_weak(seen, m_done)) {
+                    }
                     break;
+                }
                 dropBlock();
                 continue;
             }
-            if (m_done >= m_work)
+            if (m_done >= m_work || m_done >= m_targetReached.load(std::memory_order_relaxed))
                 break;
             if (++steps % ReportEvery == 0 && m_progress) {
                 m_progress->workDone.fetch_add(m_done - reported);
@@ -153,8 +157,8 @@ public:
             }
             if (steps % CoolingSteps == 0) {
                 temperature *= CoolingFactor;
-                if (temperature < FrozenTemperature)
-                    temperature = StartTemperature;
+                if (temperature < m_temperature * CycleLow)
+                    temperature = m_temperature;
             }
             step(temperature, candidates);
         }
@@ -335,8 +339,7 @@ private:
     // covers U; the change is kept by the Metropolis rule.
     void step(double temperature, std::vector<quint32>& candidates)
     {
-        const quint32 uRank = m_uncovered[m_random.below(static_cast<quint32>(m_uncovered.size()))];
-        const quint64 u = m_subsetMask[uRank];
+        const quint64 u = m_subsetMask[m_uncovered[m_random.below(static_cast<quint32>(m_uncovered.size()))]];
         // The blocks that meet U in t - 1 points: each is listed under exactly
         // one (t - 1)-subset of U (it cannot meet U in more, U being uncovered).
         candidates.clear();
@@ -365,33 +368,20 @@ private:
         int x = -1;
         int delta = 0;
         int pairs = 0;
-        if (BestOut) {
-            for (quint64 outs = block & ~u; outs != 0; outs &= outs - 1) {
-                const int out = std::countr_zero(outs);
-                int change = 0;
-                pairs = forEachSwapped(block, out, y, [&](quint32 withX, quint32 withY) {
-                    change +=
-                        (m_count[withX] == 1 ? weight(withX) : 0) - (m_count[withY] == 0 ? weight(withY) : 0);
-                });
-                m_done += 4 * pairs;
-                if (x < 0 || change < delta) {
-                    x = out;
-                    delta = change;
-                }
-            }
-        } else {
-            x = RandomBit(block & ~u, m_random);
-            pairs = forEachSwapped(block, x, y, [&](quint32 withX, quint32 withY) {
-                delta +=
-                    (m_count[withX] == 1 ? weight(withX) : 0) - (m_count[withY] == 0 ? weight(withY) : 0);
+        // The point to leave is the one whose swap uncovers the fewest.
+        for (quint64 outs = block & ~u; outs != 0; outs &= outs - 1) {
+            const int out = std::countr_zero(outs);
+            int change = 0;
+            pairs = forEachSwapped(block, out, y, [&](quint32 withX, quint32 withY) {
+                change += (m_count[withX] == 1) - (m_count[withY] == 0);
             });
             m_done += 4 * pairs;
+            if (x < 0 || change < delta) {
+                x = out;
+                delta = change;
+            }
         }
-        if (delta > 0 && Weighted) {
-            m_weight[uRank] += 1;
-            if (m_random.unit() >= Noise)
-                return;
-        } else if (delta > 0 && m_random.unit() >= std::exp(-delta / temperature))
+        if (delta > 0 && m_random.unit() >= std::exp(-delta / temperature))
             return;
         const quint64 moved = (block & ~(quint64(1) << x)) | quint64(1) << y;
         unindex(static_cast<int>(chosen));
@@ -406,14 +396,14 @@ private:
 
     Problem p;
     ChainRandom m_random;
+    double m_temperature;
     int m_target;
     qint64 m_work;
+    std::atomic<qint64>& m_targetReached;
     WheelSearchProgress* m_progress;
     quint32 m_binomial[64][MainBallCount + 2]{};
     std::vector<quint64> m_subsetMask;
     std::vector<quint32> m_count;
-    std::vector<int> m_weight;
-    int weight(quint32 r) const { return Weighted ? m_weight[r] : 1; }
     std::vector<qint32> m_where;
     std::vector<quint32> m_uncovered;
     std::vector<quint64> m_blocks;
@@ -468,10 +458,12 @@ WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& o
         target = std::max(target, *bounds.smallestKnown);
 
     const int threads = std::max(1, options.threads);
+    std::atomic<qint64> targetReached{std::numeric_limits<qint64>::max()};
     std::vector<std::unique_ptr<Chain>> chains;
     quint64 seeder = options.seed;
     for (int i = 0; i < threads; ++i)
-        chains.push_back(std::make_unique<Chain>(problem, SplitMix(seeder), target, options.work, progress));
+        chains.push_back(std::make_unique<Chain>(problem, SplitMix(seeder), ChainTemperatures[i % 4], target,
+                                                 options.work, targetReached, progress));
     std::vector<std::thread> running;
     for (int i = 1; i < threads; ++i)
         running.emplace_back([&chains, i] { chains[static_cast<std::size_t>(i)]->run(); });
@@ -479,20 +471,21 @@ WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& o
     for (std::thread& thread : running)
         thread.join();
 
+    // The smallest wheel wins; among equals, the one reached with the least work, then the first chain.
+    auto rank = [&](int i) {
+        const Chain& chain = *chains[static_cast<std::size_t>(i)];
+        return std::tuple(chain.best().size(), chain.workToBest(), i);
+    };
     int winner = 0;
     for (int i = 1; i < threads; ++i)
-        if (chains[static_cast<std::size_t>(i)]->best().size() <
-            chains[static_cast<std::size_t>(winner)]->best().size())
+        if (rank(i) < rank(winner))
             winner = i;
     const Chain& best = *chains[static_cast<std::size_t>(winner)];
     result.thread = winner;
     result.workDone = best.workDone();
     result.workToBest = best.workToBest();
-    for (const auto& chain : chains) {
+    for (const auto& chain : chains)
         result.cancelled = result.cancelled || chain->cancelled();
-        if (chain->best().size() == best.best().size())
-            result.workToBest = std::min(result.workToBest, chain->workToBest());
-    }
     for (quint64 block : best.best())
         result.tickets.append(toTicket(block));
     return result;
