@@ -19,33 +19,45 @@ struct Tally
     qint64 atLeastThree = 0;
 };
 
-void TallyFirst(int first, const std::vector<quint64>& mains, const std::vector<quint64>& balls, Tally& tally)
+// The tickets as columns: held[n][i] is 1 when ticket i holds number n. The
+// loops below run over the tickets in plain arrays so that the compiler
+// vectorises them.
+struct TicketColumns
 {
-    const std::size_t count = mains.size();
-    std::vector<quint8> met1(count), met2(count), met3(count), met4(count);
-    for (std::size_t i = 0; i < count; ++i)
-        met1[i] = static_cast<quint8>(mains[i] >> first & 1);
+    std::size_t count = 0;
+    std::vector<quint8> held;   // (MainNumberMax + 1) rows of count entries
+    std::vector<quint64> balls; // bit b for Lumo Ball b, per ticket
+    const quint8* row(int number) const { return held.data() + static_cast<std::size_t>(number) * count; }
+};
+
+void TallyFirst(int first, const TicketColumns& tickets, Tally& tally)
+{
+    const std::size_t count = tickets.count;
+    std::vector<quint8> met1(count), met2(count), met3(count), met4(count), met(count);
+    const quint8* heldFirst = tickets.row(first);
+    std::copy(heldFirst, heldFirst + count, met1.begin());
     for (int b = first + 1; b <= MainNumberMax; ++b) {
+        const quint8* heldB = tickets.row(b);
         for (std::size_t i = 0; i < count; ++i)
-            met2[i] = static_cast<quint8>(met1[i] + (mains[i] >> b & 1));
+            met2[i] = static_cast<quint8>(met1[i] + heldB[i]);
         for (int c = b + 1; c <= MainNumberMax; ++c) {
+            const quint8* heldC = tickets.row(c);
             for (std::size_t i = 0; i < count; ++i)
-                met3[i] = static_cast<quint8>(met2[i] + (mains[i] >> c & 1));
+                met3[i] = static_cast<quint8>(met2[i] + heldC[i]);
             for (int d = c + 1; d <= MainNumberMax; ++d) {
+                const quint8* heldD = tickets.row(d);
                 for (std::size_t i = 0; i < count; ++i)
-                    met4[i] = static_cast<quint8>(met3[i] + (mains[i] >> d & 1));
+                    met4[i] = static_cast<quint8>(met3[i] + heldD[i]);
                 for (int e = d + 1; e <= MainNumberMax; ++e) {
-                    int most = 0;
-                    quint64 ballsAtMost = 0;
+                    const quint8* heldE = tickets.row(e);
+                    quint8 most = 0;
                     for (std::size_t i = 0; i < count; ++i) {
-                        const int met = met4[i] + static_cast<int>(mains[i] >> e & 1);
-                        if (met > most) {
-                            most = met;
-                            ballsAtMost = balls[i];
-                        } else if (met == most) {
-                            ballsAtMost |= balls[i];
-                        }
+                        met[i] = static_cast<quint8>(met4[i] + heldE[i]);
+                        most = std::max(most, met[i]);
                     }
+                    quint64 ballsAtMost = 0;
+                    for (std::size_t i = 0; i < count; ++i)
+                        ballsAtMost |= tickets.balls[i] & (quint64(0) - quint64(met[i] == most));
                     const int withBall = std::popcount(ballsAtMost);
                     tally.best[static_cast<std::size_t>(OutcomeIndex(most, true))] += withBall;
                     tally.best[static_cast<std::size_t>(OutcomeIndex(most, false))] +=
@@ -61,11 +73,15 @@ void TallyFirst(int first, const std::vector<quint64>& mains, const std::vector<
 
 CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads)
 {
-    std::vector<quint64> mains;
-    std::vector<quint64> balls;
-    for (const Pick& ticket : tickets) {
-        mains.push_back(MainNumberMask(ticket));
-        balls.push_back(IsBonusNumber(ticket.bonus) ? quint64(1) << ticket.bonus : 0);
+    TicketColumns columns;
+    columns.count = static_cast<std::size_t>(tickets.size());
+    columns.held.assign((MainNumberMax + 1) * columns.count, 0);
+    for (std::size_t i = 0; i < columns.count; ++i) {
+        const Pick& ticket = tickets[static_cast<qsizetype>(i)];
+        for (int number : ticket.main)
+            if (IsMainNumber(number))
+                columns.held[static_cast<std::size_t>(number) * columns.count + i] = 1;
+        columns.balls.push_back(IsBonusNumber(ticket.bonus) ? quint64(1) << ticket.bonus : 0);
     }
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -74,7 +90,7 @@ CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads)
     std::vector<Tally> tallies(static_cast<std::size_t>(threads));
     auto work = [&](int index) {
         for (int first = 1 + index; first <= firstMax; first += threads)
-            TallyFirst(first, mains, balls, tallies[static_cast<std::size_t>(index)]);
+            TallyFirst(first, columns, tallies[static_cast<std::size_t>(index)]);
     };
     std::vector<std::thread> running;
     for (int i = 1; i < threads; ++i)
