@@ -242,6 +242,11 @@ int RunCoverageCommand(const QStringList& arguments)
         err() << tickets.error() << Qt::endl;
         return ExitError;
     }
+    if (tickets->size() > MaxCoverageTickets) {
+        err() << "The ticket file holds " << tickets->size() << " tickets: coverage takes at most "
+              << MaxCoverageTickets << "." << Qt::endl;
+        return ExitError;
+    }
     const CoverageOdds odds = ComputeCoverageOdds(*tickets);
     for (int i = 0; i < OutcomeCount; ++i) {
         const auto at = static_cast<std::size_t>(i);

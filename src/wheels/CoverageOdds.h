@@ -11,6 +11,10 @@ namespace lumo {
 // + C(5,4)·51 + 1.
 inline constexpr qint64 TicketsWithThreeOrMore = Binomial(5, 3) * Binomial(51, 2) + Binomial(5, 4) * 51 + 1;
 
+// Coverage odds are worked out for sets of at most this many tickets (each
+// ticket costs about 6 ms over every drawing).
+inline constexpr qsizetype MaxCoverageTickets = 1000;
+
 // How a ticket set fares over every drawing, exactly: all C(56,5) main
 // combinations, each with each of the 52 Lumo Balls, equally likely.
 struct CoverageOdds
