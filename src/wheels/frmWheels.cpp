@@ -75,6 +75,9 @@ void frmWheels::buildControls()
     auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), this);
     auto* grid = new QGridLayout(gridBox);
     grid->setSpacing(2);
+    // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
+    gridBox->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); "
+                                          "color: palette(highlighted-text); font-weight: bold; }"));
     for (int n = 1; n <= MainNumberMax; ++n) {
         auto* button = new QToolButton(gridBox);
         button->setObjectName(QStringLiteral("PoolNumber_%1").arg(n));
