@@ -36,6 +36,8 @@ const QList<Command>& AllCommands()
         {"ticket", "how a ticket would have fared in every stored drawing", RunTicketCommand},
         {"backtest", "replays Quick Pick or Super Pick over the history, tallied as tickets",
          RunBacktestCommand},
+        {"wheel", "tickets over a pool with a proven guarantee, as few as a search finds", RunWheelCommand},
+        {"coverage", "the exact odds of a ticket set over every drawing", RunCoverageCommand},
     };
     return commands;
 }

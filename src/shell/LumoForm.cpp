@@ -144,6 +144,12 @@ void LumoForm::buildMenu()
     m_analysisAction->setObjectName(QStringLiteral("mnuAnalysis"));
     m_analysisAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
 
+    QMenu* play = menuBar()->addMenu(QStringLiteral("&Play"));
+    play->setObjectName(QStringLiteral("mnuPlay"));
+    m_wheelsAction = play->addAction(QStringLiteral("&Wheels…"));
+    m_wheelsAction->setObjectName(QStringLiteral("mnuWheels"));
+    m_wheelsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     QAction* helpAction = help->addAction(QStringLiteral("NY Lottery Quorvex &Help"));
@@ -157,7 +163,7 @@ void LumoForm::buildMenu()
 
     // Shortcuts work from anywhere in the window, menus open or not.
     for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction,
-                            m_aboutAction, m_analysisAction}) {
+                            m_aboutAction, m_analysisAction, m_wheelsAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

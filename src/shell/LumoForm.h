@@ -64,6 +64,7 @@ public:
     QAction* searchAction() const { return m_searchAction; }
     QAction* aboutAction() const { return m_aboutAction; }
     QAction* analysisAction() const { return m_analysisAction; }
+    QAction* wheelsAction() const { return m_wheelsAction; }
     QAction* importAction() const { return m_importAction; }
     QAction* exportAction() const { return m_exportAction; }
     QAction* undoAction() const { return m_undoAction; }
@@ -123,6 +124,7 @@ private:
     QAction* m_searchAction = nullptr;
     QAction* m_aboutAction = nullptr;
     QAction* m_analysisAction = nullptr;
+    QAction* m_wheelsAction = nullptr;
     QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_undoAction = nullptr;

@@ -48,6 +48,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                      [this] { showEnterResults(); });
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
     QObject::connect(m_form->analysisAction(), &QAction::triggered, m_form.get(), [this] { showAnalysis(); });
+    QObject::connect(m_form->wheelsAction(), &QAction::triggered, m_form.get(), [this] { showWheels(); });
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
                          m_loadedDrawings = drawings;
@@ -120,6 +121,13 @@ void LumoriaApp::showAnalysis()
         }
     }
     BringForward(m_analysis);
+}
+
+void LumoriaApp::showWheels()
+{
+    if (!IsOpen(m_wheels))
+        m_wheels = new frmWheels(m_services, m_fileDialogs, m_form.get());
+    BringForward(m_wheels);
 }
 
 LumoriaApp::~LumoriaApp()

@@ -15,6 +15,7 @@
 #include "frmCLQ_About.h"
 #include "frmEnterResults.h"
 #include "frmSearchResults.h"
+#include "frmWheels.h"
 
 #include <QPointer>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     // store itself when nothing has been loaded yet.
     frmAnalysis* analysisWindow() const { return m_analysis; }
     void showAnalysis();
+    frmWheels* wheelsWindow() const { return m_wheels; }
+    void showWheels();
 
     // Tells in the status bar what finding the history did: the sample copied on
     // a first start, or why no history could be put in place. Nothing otherwise.
@@ -96,6 +99,7 @@ private:
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;
     QPointer<frmAnalysis> m_analysis;
+    QPointer<frmWheels> m_wheels;
     std::optional<QList<DrawingRecord>> m_loadedDrawings; // of the main window's latest load
 };
 

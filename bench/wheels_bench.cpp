@@ -1,0 +1,131 @@
+// The wheel search on every "t if t" case of the table of smallest known
+// coverings with v <= 20 (k = 5), and the coverage odds of 100 tickets:
+//   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only]
+#include "CoverageOdds.h"
+#include "WheelBounds.h"
+#include "WheelProof.h"
+#include "WheelSearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace lumo;
+
+namespace {
+
+struct Run
+{
+    int size = 0;
+    bool proven = false;
+    double seconds = 0;
+    double secondsToFinal = 0;
+};
+
+Run SearchCase(int v, int t, double seconds, int threads, quint64 seed)
+{
+    WheelSpec spec;
+    for (int n = 1; n <= v; ++n)
+        spec.pool.append(n);
+    spec.guarantee = {t, t};
+    WheelSearchOptions options;
+    options.seed = seed;
+    options.threads = threads;
+    options.work = SearchWorkForSeconds(seconds);
+    WheelSearchProgress progress;
+    // Watches the best size so far, to time when each size was first reached.
+    std::atomic<bool> done{false};
+    QList<QPair<int, double>> sizes;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread watcher([&] {
+        int last = 0;
+        while (!done.load()) {
+            const int now = progress.bestSize.load();
+            if (now != last) {
+                sizes.append({now, static_cast<double>(clock.nsecsElapsed()) / 1e9});
+                last = now;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    const WheelSearchResult result = SearchWheel(spec, options, &progress);
+    Run run;
+    run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    done = true;
+    watcher.join();
+    run.size = static_cast<int>(result.tickets.size());
+    run.proven = ProveWheel(spec, result.tickets).holds();
+    run.secondsToFinal = run.seconds;
+    for (const auto& [size, at] : sizes)
+        if (size <= run.size) {
+            run.secondsToFinal = at;
+            break;
+        }
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    auto value = [&](const char* name, const QString& fallback) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    const double seconds = value("--seconds", QString::number(DefaultSearchSeconds)).toDouble();
+    const int threads = value("--threads", QStringLiteral("2")).toInt();
+    const quint64 seed = value("--seed", QStringLiteral("1")).toULongLong();
+    const QString only = value("--only", QString());
+
+    if (!args.contains(QLatin1String("--odds-only"))) {
+        out << "Wheel search, k = 5, " << seconds << " s budget, " << threads << " threads, seed " << seed
+            << "\n";
+        out << "v\tt\tfound\tsmallest-known\tlower-bound\tgap\ttime-to-final-s\twall-s\tproven\n";
+        for (const KnownCovering& known : SmallestKnownCoverings()) {
+            if (known.k != MainBallCount || known.v > 20)
+                continue;
+            if (!only.isEmpty() && only != QStringLiteral("%1/%2").arg(known.v).arg(known.t))
+                continue;
+            const Run run = SearchCase(known.v, known.t, seconds, threads, seed);
+            const double gap = 100.0 * (run.size - known.size) / known.size;
+            out << known.v << '\t' << known.t << '\t' << run.size << '\t' << known.size << '\t'
+                << SchoenheimBound(known.v, MainBallCount, known.t) << '\t' << QString::number(gap, 'f', 1)
+                << "%\t" << QString::number(run.secondsToFinal, 'f', 2) << '\t'
+                << QString::number(run.seconds, 'f', 2) << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
+        }
+    }
+
+    // Coverage odds of 100 tickets over all C(56,5) x 52 drawings.
+    QList<Pick> tickets;
+    quint64 state = 12345;
+    while (tickets.size() < 100) {
+        Pick ticket;
+        quint64 set = 0;
+        for (int i = 0; i < MainBallCount; ++i) {
+            int n = 0;
+            do {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                n = static_cast<int>((state >> 33) % MainNumberMax) + 1;
+            } while (set >> n & 1);
+            set |= quint64(1) << n;
+            ticket.main[static_cast<std::size_t>(i)] = n;
+        }
+        ticket.bonus = static_cast<int>(tickets.size() % BonusNumberMax) + 1;
+        tickets.append(ticket);
+    }
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const CoverageOdds odds = ComputeCoverageOdds(tickets);
+        out << "coverage odds, 100 tickets: " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
+            << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6) << ")" << Qt::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,261 @@
+// lumoria-cli wheel and coverage: wheels with a proven guarantee, and the odds of a ticket set.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "CoverageOdds.h"
+#include "TicketFile.h"
+#include "WheelBounds.h"
+#include "WheelProof.h"
+#include "WheelSearch.h"
+
+#include <thread>
+
+namespace lumo::cli {
+
+namespace {
+
+constexpr int MaxSearchThreads = 64;
+
+QList<NumberSet> TicketSets(const QList<Pick>& tickets)
+{
+    QList<NumberSet> sets;
+    for (const Pick& ticket : tickets)
+        sets.append(MainNumberMask(ticket));
+    return sets;
+}
+
+QString Figure(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+int RunWheelCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes a wheel: tickets over a pool of main numbers that guarantee \"T if M\": whenever M of the "
+        "five "
+        "drawn main numbers are in the pool (and every key is drawn), some ticket holds T of them. Every "
+        "wheel is proven before it is printed.\nPrints one \"ticket\" line per ticket (five mains "
+        "ascending, space separated, then the Lumo Ball), then \"tickets\", \"guarantee\", "
+        "\"smallest-known\" (the smallest covering known, from the La Jolla Covering Repository, D. M. "
+        "Gordon, CC BY 4.0; \"-\" when none applies) and \"lower-bound\" (the Schoenheim bound; \"-\" when "
+        "T is not M).\nWithout --full it searches (simulated annealing, all cores) for as few tickets as it "
+        "can; the same --seed and --threads give the same wheel on any machine.\nWith --check FILE it "
+        "proves the tickets of FILE instead (\"ticket\" lines as printed here, or CSV rows of five mains "
+        "and a Lumo Ball): \"uncovered\" and up to 10 \"example\" lines; exit status 0 when the guarantee "
+        "holds, 1 when it does not."));
+    parser.addHelpOption();
+    const QCommandLineOption poolOption(
+        QStringLiteral("pool"),
+        QStringLiteral("The pool: 5 or more different main numbers, such as 1,5,9,..."),
+        QStringLiteral("N,N,..."));
+    const QCommandLineOption guaranteeOption(
+        QStringLiteral("guarantee"), QStringLiteral("The guarantee T/M, 1 <= T <= M <= 5, such as 3/4."),
+        QStringLiteral("T/M"));
+    const QCommandLineOption keysOption(QStringLiteral("keys"),
+                                        QStringLiteral("Up to 4 numbers of the pool, on every ticket."),
+                                        QStringLiteral("N,..."));
+    const QCommandLineOption lumoBallOption(
+        QStringLiteral("lumoball"),
+        QStringLiteral("The Lumo Ball of every ticket, or a list used in turn (default: 1 to 52 in turn)."),
+        QStringLiteral("B[,B...]"));
+    const QCommandLineOption fullOption(
+        QStringLiteral("full"), QStringLiteral("Every 5-subset of the pool (with the keys): no search."));
+    const QCommandLineOption secondsOption(
+        QStringLiteral("seconds"),
+        QStringLiteral(
+            "The search's budget, about S seconds here, above 0 and at most %1 (default %2). It is "
+            "counted in steps, not time.")
+            .arg(MaxSearchSeconds)
+            .arg(DefaultSearchSeconds),
+        QStringLiteral("S"), QString::number(DefaultSearchSeconds));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("The seed of the search (default 1)."),
+                                        QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption threadsOption(
+        QStringLiteral("threads"),
+        QStringLiteral("Search chains run side by side, 1 to %1 (default: the number of cores).")
+            .arg(MaxSearchThreads),
+        QStringLiteral("T"));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"), QStringLiteral("Proves the tickets of FILE instead of making a wheel."),
+        QStringLiteral("FILE"));
+    parser.addOptions({poolOption, guaranteeOption, keysOption, lumoBallOption, fullOption, secondsOption,
+                       seedOption, threadsOption, checkOption});
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("wheel"), arguments, exitCode))
+        return exitCode;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("wheel")))
+        return ExitError;
+
+    if (!parser.isSet(poolOption) || !parser.isSet(guaranteeOption)) {
+        err() << "wheel needs --pool and --guarantee." << Qt::endl;
+        return ExitError;
+    }
+    WheelSpec spec;
+    const auto pool = ParseMainNumbers(parser.value(poolOption), QStringLiteral("pool"));
+    if (!pool) {
+        err() << pool.error() << Qt::endl;
+        return ExitError;
+    }
+    spec.pool = *pool;
+    const auto guarantee = ParseGuarantee(parser.value(guaranteeOption));
+    if (!guarantee) {
+        err() << guarantee.error() << Qt::endl;
+        return ExitError;
+    }
+    spec.guarantee = *guarantee;
+    if (parser.isSet(keysOption)) {
+        const auto keys = ParseMainNumbers(parser.value(keysOption), QStringLiteral("keys"));
+        if (!keys) {
+            err() << keys.error() << Qt::endl;
+            return ExitError;
+        }
+        spec.keys = *keys;
+    }
+    if (parser.isSet(lumoBallOption)) {
+        const auto balls = ParseLumoBalls(parser.value(lumoBallOption));
+        if (!balls) {
+            err() << balls.error() << Qt::endl;
+            return ExitError;
+        }
+        spec.lumoBalls = *balls;
+    }
+
+    if (parser.isSet(checkOption)) {
+        for (const QCommandLineOption* option :
+             {&lumoBallOption, &fullOption, &secondsOption, &seedOption, &threadsOption})
+            if (parser.isSet(*option)) {
+                err() << "--check proves a file's tickets: --" << option->names().first()
+                      << " does not go with it." << Qt::endl;
+                return ExitError;
+            }
+        if (const QString problem = WheelSpecProblem(spec); !problem.isEmpty()) {
+            err() << problem << Qt::endl;
+            return ExitError;
+        }
+        const auto tickets = ReadTicketFile(parser.value(checkOption));
+        if (!tickets) {
+            err() << tickets.error() << Qt::endl;
+            return ExitError;
+        }
+        const WheelProof proof = ProveWheel(spec, TicketSets(*tickets));
+        out() << "uncovered\t" << proof.uncovered << '\n';
+        for (const QList<int>& example : proof.examples)
+            out() << "example\t" << NumbersText(example) << '\n';
+        out() << Qt::flush;
+        return proof.holds() ? ExitOk : ExitRefused;
+    }
+
+    const bool full = parser.isSet(fullOption);
+    if (full) {
+        for (const QCommandLineOption* option : {&secondsOption, &seedOption, &threadsOption})
+            if (parser.isSet(*option)) {
+                err() << "--full makes every ticket without a search: --" << option->names().first()
+                      << " does not go with it." << Qt::endl;
+                return ExitError;
+            }
+    }
+    if (const QString problem = full ? FullWheelProblem(spec) : SearchProblem(spec); !problem.isEmpty()) {
+        err() << problem << Qt::endl;
+        return ExitError;
+    }
+    bool secondsOk = false;
+    const double seconds = parser.value(secondsOption).toDouble(&secondsOk);
+    if (!secondsOk || !(seconds > 0) || seconds > MaxSearchSeconds) {
+        err() << "--seconds must be a number above 0 and at most " << MaxSearchSeconds << ", not \""
+              << parser.value(secondsOption) << "\"." << Qt::endl;
+        return ExitError;
+    }
+    const auto seed = ParseSeed(parser.value(seedOption));
+    if (!seed)
+        return ExitError;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (parser.isSet(threadsOption)) {
+        bool threadsOk = false;
+        threads = parser.value(threadsOption).toInt(&threadsOk);
+        if (!threadsOk || threads < 1 || threads > MaxSearchThreads) {
+            err() << "--threads must be a whole number from 1 to " << MaxSearchThreads << ", not \""
+                  << parser.value(threadsOption) << "\"." << Qt::endl;
+            return ExitError;
+        }
+    }
+
+    QList<NumberSet> sets;
+    if (full) {
+        sets = FullWheel(spec);
+    } else {
+        WheelSearchOptions options;
+        options.seed = *seed;
+        options.threads = threads;
+        options.work = SearchWorkForSeconds(seconds);
+        sets = SearchWheel(spec, options).tickets;
+    }
+    const WheelProof proof = ProveWheel(spec, sets);
+    if (!proof.holds()) {
+        // Never printed as a wheel: the search or the full wheel went wrong.
+        err() << "The wheel failed its proof: " << proof.uncovered << " of " << proof.subsets
+              << " m-subsets are uncovered." << Qt::endl;
+        return ExitError;
+    }
+    for (const Pick& ticket : WheelTickets(spec, sets))
+        out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
+              << ticket.bonus << '\n';
+    const WheelBounds bounds = BoundsOf(spec);
+    out() << "tickets\t" << sets.size() << '\n';
+    out() << "guarantee\t" << GuaranteeText(spec.guarantee) << "\tproven\n";
+    out() << "smallest-known\t"
+          << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
+    out() << "lower-bound\t"
+          << (bounds.lowerBound ? QString::number(*bounds.lowerBound) : QStringLiteral("-")) << '\n'
+          << Qt::flush;
+    return ExitOk;
+}
+
+int RunCoverageCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The odds of a ticket set, exactly, over all C(56,5) x 52 drawings.\nPrints one \"outcome\" line for "
+        "each of 5+LB, 5, 4+LB, ... 0+LB, 0: the chance that the set's best ticket reaches it, and the "
+        "number "
+        "of tickets expected to reach it (the same for any set of this many tickets: a wheel changes how "
+        "the wins are spread over drawings, never their average); then \"at-least-3\": the chance that some "
+        "ticket holds three or more drawn main numbers, beside that chance for as many distinct random "
+        "tickets."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Tickets: \"ticket\" lines as lumoria-cli wheel prints them, or "
+                       "CSV rows of five mains and a Lumo Ball."));
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("coverage"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1) {
+        err() << "coverage needs one argument: the ticket file." << Qt::endl;
+        return ExitError;
+    }
+    const auto tickets = ReadTicketFile(parser.positionalArguments().first());
+    if (!tickets) {
+        err() << tickets.error() << Qt::endl;
+        return ExitError;
+    }
+    if (tickets->size() > MaxCoverageTickets) {
+        err() << "The ticket file holds " << tickets->size() << " tickets: coverage takes at most "
+              << MaxCoverageTickets << "." << Qt::endl;
+        return ExitError;
+    }
+    const CoverageOdds odds = ComputeCoverageOdds(*tickets);
+    for (int i = 0; i < OutcomeCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out() << "outcome\t" << OutcomeName(i) << '\t' << Figure(odds.bestTicket[at]) << '\t'
+              << Figure(odds.expected[at]) << '\n';
+    }
+    out() << "at-least-3\t" << Figure(odds.atLeastThree) << '\t' << Figure(odds.randomAtLeastThree) << '\n'
+          << Qt::flush;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

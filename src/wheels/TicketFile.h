@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Expected.h"
+#include "Picks.h"
+
+#include <QList>
+#include <QString>
+
+namespace lumo {
+
+// Tickets from a file, one a line, in either form:
+//   ticket<TAB>b1 b2 b3 b4 b5<TAB>lumoball   (as lumoria-cli wheel prints them)
+//   b1,b2,b3,b4,b5,lumoball                  (CSV, as "Save as CSV…" writes them)
+// Blank lines, lines starting with '#', a CSV heading (a first row without numbers) and the
+// summary lines lumoria-cli wheel prints after its tickets are skipped. A bad
+// row refuses the whole file, naming its line.
+Expected<QList<Pick>> ParseTickets(const QString& text);
+Expected<QList<Pick>> ReadTicketFile(const QString& path);
+
+// The CSV form of tickets, with a heading.
+QString TicketsCsv(const QList<Pick>& tickets);
+
+} // namespace lumo

@@ -1,0 +1,69 @@
+#include "WheelBounds.h"
+
+#include "SmallestKnownCoverings.h"
+
+#include <QStringList>
+
+namespace lumo {
+
+qint64 SchoenheimBound(int v, int k, int t)
+{
+    if (t <= 0)
+        return 1;
+    const qint64 inner = SchoenheimBound(v - 1, k - 1, t - 1);
+    return (static_cast<qint64>(v) * inner + k - 1) / k;
+}
+
+const QList<KnownCovering>& SmallestKnownCoverings()
+{
+    static const QList<KnownCovering> table = [] {
+        QList<KnownCovering> rows;
+        const QStringList lines = QString::fromUtf8(SmallestKnownCoveringsTsv).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('v')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.size() < 5)
+                continue;
+            KnownCovering row{
+                fields[0].toInt(), fields[1].toInt(),
+                fields[2].toInt(), fields[3].toInt(),
+                fields[4].toInt(), fields.size() > 5 && fields[5].startsWith(QLatin1String("exact"))};
+            rows.append(row);
+        }
+        return rows;
+    }();
+    return table;
+}
+
+std::optional<KnownCovering> SmallestKnownCovering(int v, int k, int t)
+{
+    for (const KnownCovering& row : SmallestKnownCoverings())
+        if (row.v == v && row.k == k && row.t == t)
+            return row;
+    return std::nullopt;
+}
+
+QString SmallestKnownAttribution()
+{
+    return QStringLiteral("Smallest known coverings: La Jolla Covering Repository, D. M. Gordon, "
+                          "licensed under CC BY 4.0.");
+}
+
+WheelBounds BoundsOf(const WheelSpec& spec)
+{
+    WheelBounds bounds;
+    if (spec.guarantee.t != spec.guarantee.m)
+        return bounds;
+    const int keys = static_cast<int>(spec.keys.size());
+    const int v = static_cast<int>(spec.pool.size()) - keys;
+    const int k = MainBallCount - keys;
+    const int t = spec.guarantee.t - keys;
+    bounds.lowerBound = SchoenheimBound(v, k, t);
+    if (keys == 0)
+        if (const auto known = SmallestKnownCovering(v, k, t))
+            bounds.smallestKnown = known->size;
+    return bounds;
+}
+
+} // namespace lumo

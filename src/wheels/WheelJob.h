@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CoverageOdds.h"
+#include "WheelBounds.h"
+#include "WheelProof.h"
+#include "WheelSearch.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+namespace lumo {
+
+// A wheel as the window and the printout show it: proven, with its bounds and odds.
+struct WheelOutcome
+{
+    WheelSpec spec;
+    QList<NumberSet> sets;
+    QList<Pick> tickets; // as printed
+    WheelProof proof;
+    WheelBounds bounds;
+    std::optional<CoverageOdds> odds; // none above MaxCoverageTickets
+    bool full = false;
+    bool cancelled = false;
+};
+
+// The proof, the bounds and the odds of a set of tickets for spec.
+WheelOutcome DescribeWheel(const WheelSpec& spec, const QList<NumberSet>& sets, bool full);
+
+// The lines of the printout: the wheel, its proof, its comparison and its odds.
+QStringList WheelReportLines(const WheelOutcome& outcome);
+
+// Runs a search (or makes the full wheel), then proves it and works out its
+// odds, on a worker thread. One run at a time.
+class WheelJob final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WheelJob(QObject* parent = nullptr);
+    ~WheelJob() override;
+
+    void startSearch(const WheelSpec& spec, const WheelSearchOptions& options);
+    void startFull(const WheelSpec& spec);
+    void cancel();
+    void wait();
+    bool isRunning() const { return m_running; }
+    // The smallest wheel found so far (0 before the first) and the share of the budget done.
+    int bestSize() const;
+    double fractionDone() const;
+
+Q_SIGNALS:
+    void finished(const lumo::WheelOutcome& outcome);
+
+private:
+    void onFinished();
+
+    QFutureWatcher<WheelOutcome> m_watcher;
+    std::shared_ptr<WheelSearchProgress> m_progress;
+    qint64 m_totalWork = 0;
+    bool m_running = false;
+};
+
+} // namespace lumo

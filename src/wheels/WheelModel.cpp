@@ -1,0 +1,233 @@
+#include "WheelModel.h"
+
+#include "Outcomes.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <bit>
+
+namespace lumo {
+
+NumberSet WheelSpec::poolSet() const
+{
+    return NumbersSet(pool);
+}
+
+NumberSet WheelSpec::keySet() const
+{
+    return NumbersSet(keys);
+}
+
+namespace {
+
+QStringList SplitEntries(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    return trimmed.split(separators, Qt::SkipEmptyParts);
+}
+
+Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int max, bool allowRepeats)
+{
+    const QStringList entries = SplitEntries(text);
+    if (entries.isEmpty())
+        return Expected<QList<int>>::failure(QStringLiteral("The %1 is empty.").arg(what));
+    QList<int> numbers;
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const int number = entry.toInt(&ok);
+        if (!ok)
+            return Expected<QList<int>>::failure(
+                QStringLiteral("The %1 entry \"%2\" is not a whole number.").arg(what, entry));
+        if (number < 1 || number > max)
+            return Expected<QList<int>>::failure(
+                QStringLiteral("The %1 entry %2 is outside 1 to %3.").arg(what).arg(number).arg(max));
+        if (!allowRepeats && numbers.contains(number))
+            return Expected<QList<int>>::failure(
+                QStringLiteral("The %1 holds %2 twice.").arg(what).arg(number));
+        numbers.append(number);
+    }
+    return numbers;
+}
+
+} // namespace
+
+Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what)
+{
+    auto numbers = ParseNumbers(text, what, MainNumberMax, false);
+    if (numbers)
+        std::sort(numbers.value().begin(), numbers.value().end());
+    return numbers;
+}
+
+Expected<QList<int>> ParseLumoBalls(const QString& text)
+{
+    return ParseNumbers(text, QStringLiteral("Lumo Ball list"), BonusNumberMax, true);
+}
+
+Expected<Guarantee> ParseGuarantee(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d+)\\s*(?:/|if)\\s*(\\d+)\\s*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return Expected<Guarantee>::failure(
+            QStringLiteral("The guarantee \"%1\" is not of the form T/M, such as 3/4.").arg(text));
+    return Guarantee{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+QString WheelSpecProblem(const WheelSpec& spec)
+{
+    const int v = static_cast<int>(spec.pool.size());
+    for (qsizetype i = 0; i < spec.pool.size(); ++i) {
+        if (!IsMainNumber(spec.pool[i]))
+            return QStringLiteral("The pool entry %1 is outside 1 to %2.")
+                .arg(spec.pool[i])
+                .arg(MainNumberMax);
+        if (spec.pool.indexOf(spec.pool[i]) != i)
+            return QStringLiteral("The pool holds %1 twice.").arg(spec.pool[i]);
+    }
+    if (v < MinWheelPool)
+        return QStringLiteral("The pool holds %1 numbers: a wheel needs at least %2.")
+            .arg(v)
+            .arg(MinWheelPool);
+    const auto [t, m] = spec.guarantee;
+    if (m < 1 || m > MainBallCount)
+        return QStringLiteral("The guarantee's M is %1: it must be 1 to %2, the main numbers drawn.")
+            .arg(m)
+            .arg(MainBallCount);
+    if (t < 1 || t > m)
+        return QStringLiteral("The guarantee's T is %1: it must be 1 to M (%2).").arg(t).arg(m);
+    if (spec.keys.size() > MaxWheelKeys)
+        return QStringLiteral("There are %1 keys: at most %2 are allowed.")
+            .arg(spec.keys.size())
+            .arg(MaxWheelKeys);
+    for (qsizetype i = 0; i < spec.keys.size(); ++i) {
+        if (!spec.pool.contains(spec.keys[i]))
+            return QStringLiteral("The key %1 is not in the pool.").arg(spec.keys[i]);
+        if (spec.keys.indexOf(spec.keys[i]) != i)
+            return QStringLiteral("The keys hold %1 twice.").arg(spec.keys[i]);
+    }
+    if (spec.keys.size() > m)
+        return QStringLiteral("There are %1 keys but the guarantee's M is %2: a drawing of M pool numbers "
+                              "cannot hold every key.")
+            .arg(spec.keys.size())
+            .arg(m);
+    for (int ball : spec.lumoBalls)
+        if (!IsBonusNumber(ball))
+            return QStringLiteral("The Lumo Ball %1 is outside 1 to %2.").arg(ball).arg(BonusNumberMax);
+    return {};
+}
+
+QString SearchProblem(const WheelSpec& spec)
+{
+    QString problem = WheelSpecProblem(spec);
+    if (problem.isEmpty() && spec.pool.size() > MaxSearchPool)
+        problem = QStringLiteral("The pool holds %1 numbers: a search takes at most %2, since the "
+                                 "m-subsets it must cover grow too fast beyond that.")
+                      .arg(spec.pool.size())
+                      .arg(MaxSearchPool);
+    return problem;
+}
+
+QString FullWheelProblem(const WheelSpec& spec)
+{
+    QString problem = WheelSpecProblem(spec);
+    if (problem.isEmpty() && FullWheelSize(spec) > MaxFullWheelTickets)
+        problem = QStringLiteral("The full wheel of this pool has %1 tickets: at most %2 are allowed.")
+                      .arg(FullWheelSize(spec))
+                      .arg(MaxFullWheelTickets);
+    return problem;
+}
+
+qint64 FullWheelSize(const WheelSpec& spec)
+{
+    const int free = static_cast<int>(spec.pool.size() - spec.keys.size());
+    return Binomial(free, MainBallCount - static_cast<int>(spec.keys.size()));
+}
+
+QList<NumberSet> FullWheel(const WheelSpec& spec)
+{
+    const NumberSet keys = spec.keySet();
+    QList<int> free;
+    for (int n : spec.pool)
+        if (!spec.keys.contains(n))
+            free.append(n);
+    const int choose = MainBallCount - static_cast<int>(spec.keys.size());
+    QList<NumberSet> wheel;
+    wheel.reserve(FullWheelSize(spec));
+    // Positions idx[0] < ... < idx[choose-1] into free, advanced lexicographically.
+    QList<int> idx(choose);
+    for (int i = 0; i < choose; ++i)
+        idx[i] = i;
+    const int n = static_cast<int>(free.size());
+    while (true) {
+        NumberSet set = keys;
+        for (int i : idx)
+            set |= NumberSet(1) << free[i];
+        wheel.append(set);
+        int i = choose - 1;
+        while (i >= 0 && idx[i] == n - choose + i)
+            --i;
+        if (i < 0)
+            break;
+        ++idx[i];
+        for (int j = i + 1; j < choose; ++j)
+            idx[j] = idx[j - 1] + 1;
+    }
+    return wheel;
+}
+
+QList<Pick> WheelTickets(const WheelSpec& spec, QList<NumberSet> sets)
+{
+    std::sort(sets.begin(), sets.end(),
+              [](NumberSet a, NumberSet b) { return SetNumbers(a) < SetNumbers(b); });
+    QList<Pick> tickets;
+    tickets.reserve(sets.size());
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        Pick ticket;
+        const QList<int> numbers = SetNumbers(sets[i]);
+        for (int j = 0; j < MainBallCount && j < numbers.size(); ++j)
+            ticket.main[static_cast<std::size_t>(j)] = numbers[j];
+        ticket.bonus = spec.lumoBalls.isEmpty() ? static_cast<int>(i % BonusNumberMax) + 1
+                                                : spec.lumoBalls[i % spec.lumoBalls.size()];
+        tickets.append(ticket);
+    }
+    return tickets;
+}
+
+QList<int> SetNumbers(NumberSet set)
+{
+    QList<int> numbers;
+    numbers.reserve(std::popcount(set));
+    while (set != 0) {
+        numbers.append(std::countr_zero(set));
+        set &= set - 1;
+    }
+    return numbers;
+}
+
+NumberSet NumbersSet(const QList<int>& numbers)
+{
+    NumberSet set = 0;
+    for (int n : numbers)
+        if (n >= 0 && n < 64)
+            set |= NumberSet(1) << n;
+    return set;
+}
+
+QString NumbersText(const QList<int>& numbers, QChar separator)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(separator);
+}
+
+QString GuaranteeText(Guarantee guarantee)
+{
+    return QStringLiteral("%1 if %2").arg(guarantee.t).arg(guarantee.m);
+}
+
+} // namespace lumo

@@ -1,0 +1,529 @@
+#include "frmWheels.h"
+
+#include "TicketFile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace lumo {
+
+namespace {
+
+constexpr int GridColumns = 8;
+
+QString GuaranteeChoice(int t, int m)
+{
+    return QStringLiteral("%1 if %2").arg(t).arg(m);
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs)
+{
+    setObjectName(QStringLiteral("frmWheels"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Wheels"));
+    buildControls();
+    connect(&m_job, &WheelJob::finished, this, &frmWheels::onFinished);
+    m_tick = new QTimer(this);
+    m_tick->setInterval(100);
+    connect(m_tick, &QTimer::timeout, this, &frmWheels::onProgressTick);
+    refreshSummary();
+}
+
+frmWheels::~frmWheels()
+{
+    m_job.cancel();
+    m_job.wait();
+}
+
+void frmWheels::buildControls()
+{
+    auto* layout = new QHBoxLayout(this);
+
+    // Left: what the wheel is to be.
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left);
+    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), this);
+    auto* grid = new QGridLayout(gridBox);
+    grid->setSpacing(2);
+    // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
+    gridBox->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); "
+                                          "color: palette(highlighted-text); font-weight: bold; }"));
+    for (int n = 1; n <= MainNumberMax; ++n) {
+        auto* button = new QToolButton(gridBox);
+        button->setObjectName(QStringLiteral("PoolNumber_%1").arg(n));
+        button->setText(QString::number(n));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleName(QStringLiteral("Number %1").arg(n));
+        button->setMinimumSize(32, 28);
+        grid->addWidget(button, (n - 1) / GridColumns, (n - 1) % GridColumns);
+        connect(button, &QToolButton::toggled, this, &frmWheels::onGridToggled);
+        m_numbers[static_cast<std::size_t>(n)] = button;
+    }
+    left->addWidget(gridBox);
+
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    m_pool = new QLineEdit(this);
+    m_pool->setObjectName(QStringLiteral("PoolText"));
+    m_pool->setAccessibleName(QStringLiteral("Pool numbers"));
+    m_pool->setPlaceholderText(QStringLiteral("such as 3, 7, 12, 19, 25, 33"));
+    form->addRow(QStringLiteral("Pool &numbers:"), m_pool);
+    connect(m_pool, &QLineEdit::editingFinished, this, &frmWheels::onPoolTyped);
+    m_guarantee = new QComboBox(this);
+    m_guarantee->setObjectName(QStringLiteral("Guarantee"));
+    m_guarantee->setAccessibleName(QStringLiteral("Guarantee"));
+    for (int m = 1; m <= MainBallCount; ++m)
+        for (int t = 1; t <= m; ++t)
+            m_guarantee->addItem(GuaranteeChoice(t, m), QVariant::fromValue(QPoint(t, m)));
+    m_guarantee->setCurrentText(GuaranteeChoice(3, 3));
+    form->addRow(QStringLiteral("&Guarantee:"), m_guarantee);
+    connect(m_guarantee, &QComboBox::currentIndexChanged, this, &frmWheels::refreshSummary);
+    m_keys = new QLineEdit(this);
+    m_keys->setObjectName(QStringLiteral("Keys"));
+    m_keys->setAccessibleName(QStringLiteral("Key numbers"));
+    m_keys->setPlaceholderText(QStringLiteral("none; up to 4 pool numbers on every ticket"));
+    form->addRow(QStringLiteral("&Keys:"), m_keys);
+    connect(m_keys, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
+    m_lumoBalls = new QLineEdit(this);
+    m_lumoBalls->setObjectName(QStringLiteral("LumoBalls"));
+    m_lumoBalls->setAccessibleName(QStringLiteral("Lumo Balls"));
+    m_lumoBalls->setPlaceholderText(QStringLiteral("1 to 52 in turn"));
+    form->addRow(QStringLiteral("&Lumo Balls:"), m_lumoBalls);
+    connect(m_lumoBalls, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
+    m_seconds = new QDoubleSpinBox(this);
+    m_seconds->setObjectName(QStringLiteral("Seconds"));
+    m_seconds->setAccessibleName(QStringLiteral("Search seconds"));
+    m_seconds->setRange(1, MaxSearchSeconds);
+    m_seconds->setDecimals(0);
+    m_seconds->setValue(DefaultSearchSeconds);
+    m_seconds->setSuffix(QStringLiteral(" s"));
+    form->addRow(QStringLiteral("Search &time:"), m_seconds);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("Summary"));
+    m_summary->setWordWrap(true);
+    left->addWidget(m_summary);
+
+    auto* runRow = new QHBoxLayout;
+    left->addLayout(runRow);
+    m_find = new QPushButton(QStringLiteral("&Find Wheel"), this);
+    m_find->setObjectName(QStringLiteral("FindWheel"));
+    m_full = new QPushButton(QStringLiteral("F&ull Wheel"), this);
+    m_full->setObjectName(QStringLiteral("FullWheel"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelSearch"));
+    m_cancel->setEnabled(false);
+    runRow->addWidget(m_find);
+    runRow->addWidget(m_full);
+    runRow->addWidget(m_cancel);
+    connect(m_find, &QPushButton::clicked, this, &frmWheels::startSearch);
+    connect(m_full, &QPushButton::clicked, this, &frmWheels::startFull);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_job.cancel(); });
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("SearchProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Search progress"));
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("No search yet"));
+    left->addWidget(m_progress);
+    auto* attribution = new QLabel(SmallestKnownAttribution(), this);
+    attribution->setObjectName(QStringLiteral("Attribution"));
+    attribution->setWordWrap(true);
+    left->addWidget(attribution);
+    left->addStretch();
+
+    // Right: the wheel, its proof and its odds.
+    auto* right = new QVBoxLayout;
+    layout->addLayout(right, 1);
+    m_tickets = new QTableWidget(0, 7, this);
+    m_tickets->setObjectName(QStringLiteral("Tickets"));
+    m_tickets->setAccessibleName(QStringLiteral("Tickets"));
+    m_tickets->setHorizontalHeaderLabels({QStringLiteral("Ticket"), QStringLiteral("Ball 1"),
+                                          QStringLiteral("Ball 2"), QStringLiteral("Ball 3"),
+                                          QStringLiteral("Ball 4"), QStringLiteral("Ball 5"),
+                                          QStringLiteral("Lumo Ball")});
+    m_tickets->verticalHeader()->hide();
+    m_tickets->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    right->addWidget(m_tickets, 2);
+    m_proof = new QLabel(this);
+    m_proof->setObjectName(QStringLiteral("Proof"));
+    m_proof->setWordWrap(true);
+    m_proof->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    right->addWidget(m_proof);
+    m_odds = new QTableWidget(0, 3, this);
+    m_odds->setObjectName(QStringLiteral("CoverageOdds"));
+    m_odds->setAccessibleName(QStringLiteral("Coverage odds"));
+    m_odds->setHorizontalHeaderLabels({QStringLiteral("Outcome"), QStringLiteral("Best ticket's chance"),
+                                       QStringLiteral("Tickets expected")});
+    m_odds->verticalHeader()->hide();
+    m_odds->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    right->addWidget(m_odds, 2);
+    m_oddsNote = new QLabel(this);
+    m_oddsNote->setObjectName(QStringLiteral("OddsNote"));
+    m_oddsNote->setWordWrap(true);
+    right->addWidget(m_oddsNote);
+
+    auto* actions = new QHBoxLayout;
+    right->addLayout(actions);
+    m_saveCsv = new QPushButton(QStringLiteral("&Save as CSV…"), this);
+    m_saveCsv->setObjectName(QStringLiteral("SaveCsv"));
+    m_print = new QPushButton(QStringLiteral("P&rint…"), this);
+    m_print->setObjectName(QStringLiteral("PrintWheel"));
+    m_check = new QPushButton(QStringLiteral("&Check Tickets…"), this);
+    m_check->setObjectName(QStringLiteral("CheckTickets"));
+    auto* close = new QPushButton(QStringLiteral("Cl&ose"), this);
+    close->setObjectName(QStringLiteral("CloseWheels"));
+    m_saveCsv->setEnabled(false);
+    m_print->setEnabled(false);
+    actions->addWidget(m_saveCsv);
+    actions->addWidget(m_print);
+    actions->addWidget(m_check);
+    actions->addStretch();
+    actions->addWidget(close);
+    connect(m_saveCsv, &QPushButton::clicked, this, &frmWheels::saveCsv);
+    connect(m_print, &QPushButton::clicked, this, &frmWheels::print);
+    connect(m_check, &QPushButton::clicked, this, &frmWheels::checkTickets);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    resize(1100, 760);
+}
+
+Expected<WheelSpec> frmWheels::currentSpec() const
+{
+    WheelSpec spec;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+            spec.pool.append(n);
+    const QPoint choice = m_guarantee->currentData().toPoint();
+    spec.guarantee = {choice.x(), choice.y()};
+    if (!m_keys->text().trimmed().isEmpty()) {
+        const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"));
+        if (!keys)
+            return Expected<WheelSpec>::failure(keys.error());
+        spec.keys = *keys;
+    }
+    if (!m_lumoBalls->text().trimmed().isEmpty()) {
+        const auto balls = ParseLumoBalls(m_lumoBalls->text());
+        if (!balls)
+            return Expected<WheelSpec>::failure(balls.error());
+        spec.lumoBalls = *balls;
+    }
+    if (const QString problem = WheelSpecProblem(spec); !problem.isEmpty())
+        return Expected<WheelSpec>::failure(problem);
+    return spec;
+}
+
+void frmWheels::onGridToggled()
+{
+    if (m_syncing)
+        return;
+    QList<int> pool;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+            pool.append(n);
+    m_syncing = true;
+    m_pool->setText(NumbersText(pool, QLatin1Char(',')).replace(QLatin1Char(','), QStringLiteral(", ")));
+    m_syncing = false;
+    refreshSummary();
+}
+
+void frmWheels::onPoolTyped()
+{
+    if (m_syncing)
+        return;
+    QList<int> pool;
+    if (!m_pool->text().trimmed().isEmpty()) {
+        const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"));
+        if (!typed) {
+            m_summary->setText(typed.error());
+            return;
+        }
+        pool = *typed;
+    }
+    m_syncing = true;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        m_numbers[static_cast<std::size_t>(n)]->setChecked(pool.contains(n));
+    m_syncing = false;
+    refreshSummary();
+}
+
+void frmWheels::refreshSummary()
+{
+    const auto spec = currentSpec();
+    const bool idle = !m_job.isRunning();
+    if (!spec) {
+        m_summary->setText(spec.error());
+        m_find->setEnabled(false);
+        m_full->setEnabled(false);
+        return;
+    }
+    const WheelBounds bounds = BoundsOf(*spec);
+    QString text =
+        QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
+            .arg(spec->pool.size())
+            .arg(GuaranteeText(spec->guarantee))
+            .arg(QLocale().toString(FullWheelSize(*spec)))
+            .arg(bounds.lowerBound ? QString::number(*bounds.lowerBound)
+                                   : QStringLiteral("none for T below M"))
+            .arg(bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-"));
+    const QString searchProblem = SearchProblem(*spec);
+    const QString fullProblem = FullWheelProblem(*spec);
+    if (!searchProblem.isEmpty())
+        text += QLatin1Char(' ') + searchProblem;
+    else if (!fullProblem.isEmpty())
+        text += QLatin1Char(' ') + fullProblem;
+    m_summary->setText(text);
+    m_find->setEnabled(idle && searchProblem.isEmpty());
+    m_full->setEnabled(idle && fullProblem.isEmpty());
+}
+
+void frmWheels::startSearch()
+{
+    const auto spec = currentSpec();
+    if (!spec || !SearchProblem(*spec).isEmpty())
+        return;
+    WheelSearchOptions options;
+    options.seed = 1;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.work = SearchWorkForSeconds(m_seconds->value());
+    m_job.startSearch(*spec, options);
+    setRunning(true);
+}
+
+void frmWheels::startFull()
+{
+    const auto spec = currentSpec();
+    if (!spec || !FullWheelProblem(*spec).isEmpty())
+        return;
+    m_job.startFull(*spec);
+    setRunning(true);
+}
+
+void frmWheels::setRunning(bool running)
+{
+    m_cancel->setEnabled(running);
+    m_progress->setValue(0);
+    m_progress->setFormat(running ? QStringLiteral("Searching…") : m_progress->format());
+    if (running)
+        m_tick->start();
+    else
+        m_tick->stop();
+    refreshSummary();
+}
+
+void frmWheels::onProgressTick()
+{
+    m_progress->setValue(static_cast<int>(m_job.fractionDone() * 1000));
+    const int best = m_job.bestSize();
+    m_progress->setFormat(best > 0 ? QStringLiteral("Best so far: %1 tickets").arg(best)
+                                   : QStringLiteral("Searching…"));
+}
+
+void frmWheels::onFinished(const WheelOutcome& outcome)
+{
+    setRunning(false);
+    m_progress->setValue(1000);
+    m_outcome = outcome;
+    m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())
+                          : outcome.cancelled
+                              ? QStringLiteral("Cancelled: %1 tickets").arg(outcome.tickets.size())
+                              : QStringLiteral("Found: %1 tickets").arg(outcome.tickets.size()));
+    m_tickets->setRowCount(static_cast<int>(outcome.tickets.size()));
+    for (int row = 0; row < outcome.tickets.size(); ++row) {
+        const Pick& ticket = outcome.tickets[row];
+        m_tickets->setItem(row, 0, Cell(QString::number(row + 1)));
+        for (int i = 0; i < MainBallCount; ++i)
+            m_tickets->setItem(row, i + 1, Cell(QString::number(ticket.main[static_cast<std::size_t>(i)])));
+        m_tickets->setItem(row, 6, Cell(QString::number(ticket.bonus)));
+    }
+    const QStringList report = WheelReportLines(outcome);
+    QString proof =
+        outcome.proof.holds()
+            ? QStringLiteral("Proven: every one of the %1 sets of %2 pool numbers meets a ticket in %3 "
+                             "or more numbers.")
+                  .arg(outcome.proof.subsets)
+                  .arg(outcome.spec.guarantee.m)
+                  .arg(outcome.spec.guarantee.t)
+            : QStringLiteral("Not proven: %1 sets are uncovered.").arg(outcome.proof.uncovered);
+    proof += QStringLiteral("\n%1 tickets. Lower bound: %2. Smallest known: %3.")
+                 .arg(outcome.tickets.size())
+                 .arg(outcome.bounds.lowerBound ? QString::number(*outcome.bounds.lowerBound)
+                                                : QStringLiteral("-"))
+                 .arg(outcome.bounds.smallestKnown ? QString::number(*outcome.bounds.smallestKnown)
+                                                   : QStringLiteral("-"));
+    m_proof->setText(proof);
+    if (outcome.odds) {
+        m_odds->setRowCount(OutcomeCount);
+        for (int i = 0; i < OutcomeCount; ++i) {
+            m_odds->setItem(i, 0, Cell(OutcomeName(i)));
+            m_odds->setItem(
+                i, 1, Cell(QString::number(outcome.odds->bestTicket[static_cast<std::size_t>(i)], 'g', 6)));
+            m_odds->setItem(
+                i, 2, Cell(QString::number(outcome.odds->expected[static_cast<std::size_t>(i)], 'g', 6)));
+        }
+        m_oddsNote->setText(QStringLiteral("Three or more main numbers on some ticket: %1; on as many random "
+                                           "tickets: %2.\n%3")
+                                .arg(QString::number(outcome.odds->atLeastThree, 'g', 6),
+                                     QString::number(outcome.odds->randomAtLeastThree, 'g', 6),
+                                     ExpectedOutcomesNote()));
+    } else {
+        m_odds->setRowCount(0);
+        m_oddsNote->setText(QStringLiteral("Coverage odds are worked out for sets of up to %1 tickets.")
+                                .arg(MaxCoverageTickets));
+    }
+    m_saveCsv->setEnabled(outcome.proof.holds());
+    m_print->setEnabled(outcome.proof.holds());
+}
+
+void frmWheels::saveCsv()
+{
+    if (!m_outcome)
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as CSV"),
+                                                    QDir::home().filePath(QStringLiteral("wheel.csv")),
+                                                    QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                   MessageService::Icon::Warning);
+        return;
+    }
+    m_services.messages.inform(
+        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+        MessageService::Icon::Information);
+}
+
+void frmWheels::print()
+{
+    if (!m_outcome)
+        return;
+    QTextDocument document;
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(9);
+    document.setDefaultFont(font);
+    document.setPlainText(WheelReportLines(*m_outcome).join(QLatin1Char('\n')));
+    if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
+        QPrinter printer(info);
+        printer.setDocName(QStringLiteral("Wheel"));
+        document.print(&printer);
+        return;
+    }
+    if (!m_services.messages.askYesNo(QStringLiteral("No printer is installed on this computer.\n"
+                                                     "Do you want to save the wheel as a PDF file instead?")))
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as PDF"),
+                                                    QDir::home().filePath(QStringLiteral("Wheel.pdf")),
+                                                    QStringLiteral("PDF documents (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("Wheel"));
+        writer.setCreator(QStringLiteral("Lumoria"));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        document.print(&writer);
+    }
+    written = written && file.commit();
+    if (!written) {
+        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                   MessageService::Icon::Warning);
+        return;
+    }
+    m_services.messages.inform(
+        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+        MessageService::Icon::Information);
+}
+
+void frmWheels::checkTickets()
+{
+    const auto spec = currentSpec();
+    if (!spec) {
+        m_services.messages.inform(spec.error(), MessageService::Icon::Warning);
+        return;
+    }
+    const QString path =
+        m_fileDialogs.openFileName(QStringLiteral("Check Tickets"), QDir::homePath(),
+                                   QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const auto tickets = ReadTicketFile(path);
+    if (!tickets) {
+        m_services.messages.inform(tickets.error(), MessageService::Icon::Warning);
+        return;
+    }
+    QList<NumberSet> sets;
+    for (const Pick& ticket : *tickets)
+        sets.append(MainNumberMask(ticket));
+    const WheelProof proof = ProveWheel(*spec, sets);
+    if (proof.holds()) {
+        m_services.messages.inform(
+            QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
+                           "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
+                .arg(tickets->size())
+                .arg(GuaranteeText(spec->guarantee))
+                .arg(proof.subsets)
+                .arg(spec->guarantee.m)
+                .arg(spec->guarantee.t),
+            MessageService::Icon::Information);
+        return;
+    }
+    QStringList examples;
+    for (const QList<int>& example : proof.examples)
+        examples.append(NumbersText(example));
+    m_services.messages.inform(
+        QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
+                       "are uncovered, such as:\n%5")
+            .arg(tickets->size())
+            .arg(GuaranteeText(spec->guarantee))
+            .arg(proof.uncovered)
+            .arg(proof.subsets)
+            .arg(examples.join(QLatin1Char('\n'))),
+        MessageService::Icon::Warning);
+}
+
+void frmWheels::closeEvent(QCloseEvent* event)
+{
+    m_job.cancel();
+    m_job.wait();
+    event->accept();
+}
+
+} // namespace lumo

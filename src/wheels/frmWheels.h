@@ -1,0 +1,83 @@
+#pragma once
+
+#include "PlatformServices.h"
+#include "WheelJob.h"
+
+#include <QWidget>
+#include <array>
+
+class QAbstractButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace lumo {
+
+// "Wheels": the player picks a pool on a grid of 56 numbers (or types it), the
+// guarantee, keys and Lumo Balls; sees the full wheel's size and the lower
+// bound; runs a search (progress and Cancel) or takes the full wheel; and gets
+// the tickets, their proof, the comparison with the smallest known wheel and
+// the coverage odds, with "Save as CSV…", "Print…" and "Check Tickets…".
+// Modeless; destroyed when closed.
+class frmWheels final : public QWidget
+{
+    Q_OBJECT
+public:
+    frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent = nullptr);
+    ~frmWheels() override;
+
+    WheelJob& job() { return m_job; }
+    const std::optional<WheelOutcome>& outcome() const { return m_outcome; }
+    // The spec the controls describe, or why they describe none.
+    Expected<WheelSpec> currentSpec() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void onGridToggled();
+    void onPoolTyped();
+    void refreshSummary();
+    void startSearch();
+    void startFull();
+    void onProgressTick();
+    void onFinished(const WheelOutcome& outcome);
+    void setRunning(bool running);
+    void saveCsv();
+    void print();
+    void checkTickets();
+
+    Services m_services;
+    FileDialogService& m_fileDialogs;
+    WheelJob m_job;
+    std::optional<WheelOutcome> m_outcome;
+
+    std::array<QAbstractButton*, MainNumberMax + 1> m_numbers{};
+    QLineEdit* m_pool = nullptr;
+    QComboBox* m_guarantee = nullptr;
+    QLineEdit* m_keys = nullptr;
+    QLineEdit* m_lumoBalls = nullptr;
+    QDoubleSpinBox* m_seconds = nullptr;
+    QLabel* m_summary = nullptr;
+    QPushButton* m_find = nullptr;
+    QPushButton* m_full = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTableWidget* m_tickets = nullptr;
+    QLabel* m_proof = nullptr;
+    QTableWidget* m_odds = nullptr;
+    QLabel* m_oddsNote = nullptr;
+    QPushButton* m_saveCsv = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_check = nullptr;
+    QTimer* m_tick = nullptr;
+    bool m_syncing = false;
+};
+
+} // namespace lumo

@@ -1,0 +1,586 @@
+// The wheel model, its proof, the bounds, the search, the coverage odds and ticket files.
+#include "CoverageOdds.h"
+#include "TicketFile.h"
+#include "WheelBounds.h"
+#include "WheelProof.h"
+#include "WheelSearch.h"
+
+#include <QTest>
+#include <bit>
+
+using namespace lumo;
+
+namespace {
+
+QList<int> Range(int first, int last)
+{
+    QList<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers.append(n);
+    return numbers;
+}
+
+WheelSpec Spec(QList<int> pool, int t, int m, QList<int> keys = {})
+{
+    WheelSpec spec;
+    spec.pool = std::move(pool);
+    spec.guarantee = {t, m};
+    spec.keys = std::move(keys);
+    return spec;
+}
+
+// The uncovered m-subsets counted the plain way: every m-subset of the pool
+// that holds the keys, against every ticket.
+qint64 BruteUncovered(const WheelSpec& spec, const QList<NumberSet>& tickets)
+{
+    const NumberSet keys = spec.keySet();
+    qint64 uncovered = 0;
+    const int v = static_cast<int>(spec.pool.size());
+    ForEachCombination(v, spec.guarantee.m, [&](const int* idx) {
+        NumberSet subset = 0;
+        for (int i = 0; i < spec.guarantee.m; ++i)
+            subset |= NumberSet(1) << spec.pool[idx[i]];
+        if ((subset & keys) != keys)
+            return;
+        for (NumberSet ticket : tickets)
+            if (std::popcount(subset & ticket) >= spec.guarantee.t)
+                return;
+        ++uncovered;
+    });
+    return uncovered;
+}
+
+// The projective plane of order 4 on 1..21: the lines {d + s mod 21} of the
+// difference set {0, 1, 4, 14, 16}. Every pair of points lies on exactly one line.
+QList<NumberSet> ProjectivePlane()
+{
+    QList<NumberSet> lines;
+    for (int s = 0; s < 21; ++s) {
+        NumberSet line = 0;
+        for (int d : {0, 1, 4, 14, 16})
+            line |= NumberSet(1) << ((d + s) % 21 + 1);
+        lines.append(line);
+    }
+    return lines;
+}
+
+// A fixed scatter of tickets over the pool, each holding the keys.
+QList<NumberSet> Scatter(const WheelSpec& spec, int count, quint64 seed)
+{
+    QList<NumberSet> tickets;
+    for (int i = 0; i < count; ++i) {
+        NumberSet ticket = spec.keySet();
+        while (std::popcount(ticket) < MainBallCount) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            ticket |= NumberSet(1) << spec.pool[static_cast<qsizetype>((seed >> 33) % spec.pool.size())];
+        }
+        tickets.append(ticket);
+    }
+    return tickets;
+}
+
+Pick Ticket(std::array<int, 5> mains, int ball)
+{
+    Pick pick;
+    pick.main = mains;
+    pick.bonus = ball;
+    return pick;
+}
+
+} // namespace
+
+class TestWheels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void knownCoveringIsProvenAndEveryTicketIsNeeded();
+    void proofMatchesPlainCount_data();
+    void proofMatchesPlainCount();
+    void fullWheel_data();
+    void fullWheel();
+    void schoenheimBound_data();
+    void schoenheimBound();
+    void boundsOfWheels();
+    void refusals_data();
+    void refusals();
+    void parsing_data();
+    void parsing();
+    void searchResultIsProven_data();
+    void searchResultIsProven();
+    void searchIsDeterministic();
+    void searchReachesSmallestKnown_data();
+    void searchReachesSmallestKnown();
+    void coverageOddsMatchPlainCount();
+    void coverageOddsOfOneTicket();
+    void randomAtLeastThree();
+    void ticketFiles_data();
+    void ticketFiles();
+};
+
+void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
+{
+    const WheelSpec spec = Spec(Range(1, 21), 2, 2);
+    const QList<NumberSet> plane = ProjectivePlane();
+    const WheelProof proof = ProveWheel(spec, plane);
+    QCOMPARE(proof.subsets, 210);
+    QVERIFY(proof.holds());
+    QVERIFY(proof.examples.isEmpty());
+    // Each pair lies on one line only: without a line, its ten pairs are uncovered.
+    for (qsizetype i = 0; i < plane.size(); ++i) {
+        QList<NumberSet> fewer = plane;
+        fewer.removeAt(i);
+        const WheelProof broken = ProveWheel(spec, fewer);
+        QCOMPARE(broken.uncovered, 10);
+        QCOMPARE(broken.examples.size(), 10);
+        for (const QList<int>& pair : broken.examples)
+            QCOMPARE(NumbersSet(pair) & plane[i], NumbersSet(pair));
+    }
+}
+
+void TestWheels::proofMatchesPlainCount_data()
+{
+    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<int>("tickets");
+    QTest::newRow("3 if 3, 12 numbers") << Spec(Range(1, 12), 3, 3) << 20;
+    QTest::newRow("3 if 4, 14 numbers") << Spec(Range(5, 18), 3, 4) << 8;
+    QTest::newRow("4 if 5, 13 numbers") << Spec(Range(40, 52), 4, 5) << 30;
+    QTest::newRow("2 if 5, 20 numbers") << Spec(Range(1, 20), 2, 5) << 4;
+    QTest::newRow("1 if 1, 9 numbers") << Spec(Range(1, 9), 1, 1) << 1;
+    QTest::newRow("5 if 5, 9 numbers") << Spec(Range(1, 9), 5, 5) << 60;
+    QTest::newRow("3 if 4, key 7") << Spec(Range(1, 15), 3, 4, {7}) << 10;
+    QTest::newRow("4 if 4, keys 2 9")
+        << Spec(QList<int>{2, 9, 11, 23, 30, 31, 44, 50, 56}, 4, 4, {2, 9}) << 6;
+    QTest::newRow("2 if 2, two keys") << Spec(Range(1, 8), 2, 2, {3, 4}) << 1;
+}
+
+void TestWheels::proofMatchesPlainCount()
+{
+    QFETCH(WheelSpec, spec);
+    QFETCH(int, tickets);
+    for (quint64 seed : {1ull, 2ull, 3ull}) {
+        const QList<NumberSet> wheel = Scatter(spec, tickets, seed);
+        const WheelProof proof = ProveWheel(spec, wheel);
+        QCOMPARE(proof.uncovered, BruteUncovered(spec, wheel));
+        QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
+        for (const QList<int>& example : proof.examples) {
+            QCOMPARE(example.size(), spec.guarantee.m);
+            QCOMPARE(NumbersSet(example) & spec.keySet(), spec.keySet());
+            for (NumberSet ticket : wheel)
+                QVERIFY(std::popcount(NumbersSet(example) & ticket) < spec.guarantee.t);
+        }
+    }
+    // Tickets without the keys count only by what they hold.
+    const QList<NumberSet> bare = Scatter(Spec(spec.pool, spec.guarantee.t, spec.guarantee.m), tickets, 9);
+    QCOMPARE(ProveWheel(spec, bare).uncovered, BruteUncovered(spec, bare));
+}
+
+void TestWheels::fullWheel_data()
+{
+    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<int>("size");
+    QTest::newRow("5 numbers") << Spec(Range(1, 5), 5, 5) << 1;
+    QTest::newRow("10 numbers, 5 if 5") << Spec(Range(1, 10), 5, 5) << 252;
+    QTest::newRow("12 numbers, 3 if 4") << Spec(Range(20, 31), 3, 4) << 792;
+    QTest::newRow("9 numbers, two keys") << Spec(Range(1, 9), 4, 5, {1, 9}) << 35;
+    QTest::newRow("8 numbers, four keys") << Spec(Range(1, 8), 5, 5, {1, 2, 3, 4}) << 4;
+}
+
+void TestWheels::fullWheel()
+{
+    QFETCH(WheelSpec, spec);
+    QFETCH(int, size);
+    QVERIFY(FullWheelProblem(spec).isEmpty());
+    QCOMPARE(FullWheelSize(spec), size);
+    const QList<NumberSet> wheel = FullWheel(spec);
+    QCOMPARE(wheel.size(), size);
+    QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
+    for (NumberSet ticket : wheel) {
+        QCOMPARE(std::popcount(ticket), MainBallCount);
+        QCOMPARE(ticket & spec.poolSet(), ticket);
+        QCOMPARE(ticket & spec.keySet(), spec.keySet());
+    }
+    QVERIFY(ProveWheel(spec, wheel).holds());
+    // Its own "5 if 5" guarantee too: every 5-subset with the keys is a ticket.
+    WheelSpec all = spec;
+    all.guarantee = {5, 5};
+    QVERIFY(ProveWheel(all, wheel).holds());
+    QVERIFY(!ProveWheel(all, wheel.mid(1)).holds());
+}
+
+void TestWheels::schoenheimBound_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<qint64>("bound");
+    QTest::newRow("C(21,5,2)") << 21 << 5 << 2 << qint64(21);
+    QTest::newRow("C(25,5,2)") << 25 << 5 << 2 << qint64(30);
+    QTest::newRow("C(8,5,3)") << 8 << 5 << 3 << qint64(7);
+    QTest::newRow("C(10,5,3)") << 10 << 5 << 3 << qint64(14);
+    QTest::newRow("C(11,5,4)") << 11 << 5 << 4 << qint64(66);
+    QTest::newRow("C(12,5,4)") << 12 << 5 << 4 << qint64(113);
+    QTest::newRow("C(10,3,2)") << 10 << 3 << 2 << qint64(17);
+    QTest::newRow("C(9,5,5)") << 9 << 5 << 5 << qint64(126);
+    QTest::newRow("t = 0") << 9 << 5 << 0 << qint64(1);
+}
+
+void TestWheels::schoenheimBound()
+{
+    QFETCH(int, v);
+    QFETCH(int, k);
+    QFETCH(int, t);
+    QFETCH(qint64, bound);
+    QCOMPARE(SchoenheimBound(v, k, t), bound);
+}
+
+void TestWheels::boundsOfWheels()
+{
+    // The shipped table: every row is k = 5, and no size is below its lower bound.
+    QVERIFY(SmallestKnownCoverings().size() >= 20);
+    for (const KnownCovering& row : SmallestKnownCoverings()) {
+        QCOMPARE(row.k, 5);
+        QVERIFY(row.size >= row.lower);
+        QVERIFY(row.lower >= SchoenheimBound(row.v, row.k, row.t));
+    }
+    QCOMPARE(SmallestKnownCovering(15, 5, 3)->size, 55);
+    QVERIFY(SmallestKnownCovering(11, 5, 4)->exact);
+    QVERIFY(!SmallestKnownCovering(13, 5, 4));
+
+    const WheelBounds plain = BoundsOf(Spec(Range(1, 15), 3, 3));
+    QCOMPARE(plain.lowerBound, 54);
+    QCOMPARE(plain.smallestKnown, 55);
+    // One key: the rest is a covering of 2-subsets of 14 numbers by 4-subsets.
+    const WheelBounds keyed = BoundsOf(Spec(Range(1, 15), 3, 3, {1}));
+    QCOMPARE(keyed.lowerBound, SchoenheimBound(14, 4, 2));
+    QVERIFY(!keyed.smallestKnown);
+    const WheelBounds partial = BoundsOf(Spec(Range(1, 15), 3, 4));
+    QVERIFY(!partial.lowerBound && !partial.smallestKnown);
+}
+
+void TestWheels::refusals_data()
+{
+    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("searchProblem");
+    QTest::addColumn<QString>("fullProblem");
+    WheelSpec ball = Spec(Range(1, 10), 3, 3);
+    ball.lumoBalls = {5, 53};
+    QTest::newRow("pool of 4") << Spec(Range(1, 4), 2, 2) << "holds 4 numbers"
+                               << ""
+                               << "";
+    QTest::newRow("pool entry 57") << Spec(QList<int>{1, 2, 3, 4, 57}, 2, 2) << "57 is outside"
+                                   << ""
+                                   << "";
+    QTest::newRow("pool entry 0") << Spec(QList<int>{0, 2, 3, 4, 5}, 2, 2) << "0 is outside"
+                                  << ""
+                                  << "";
+    QTest::newRow("repeated pool entry") << Spec(QList<int>{1, 2, 3, 4, 4, 6}, 2, 2) << "holds 4 twice"
+                                         << ""
+                                         << "";
+    QTest::newRow("t above m") << Spec(Range(1, 10), 4, 3) << "T is 4"
+                               << ""
+                               << "";
+    QTest::newRow("m above 5") << Spec(Range(1, 10), 3, 6) << "M is 6"
+                               << ""
+                               << "";
+    QTest::newRow("t of 0") << Spec(Range(1, 10), 0, 3) << "T is 0"
+                            << ""
+                            << "";
+    QTest::newRow("key outside the pool") << Spec(Range(1, 10), 3, 3, {11}) << "key 11 is not in the pool"
+                                          << ""
+                                          << "";
+    QTest::newRow("five keys") << Spec(Range(1, 10), 5, 5, {1, 2, 3, 4, 5}) << "at most 4"
+                               << ""
+                               << "";
+    QTest::newRow("more keys than m") << Spec(Range(1, 10), 2, 2, {1, 2, 3}) << "cannot hold every key"
+                                      << ""
+                                      << "";
+    QTest::newRow("Lumo Ball 53") << ball << "Lumo Ball 53"
+                                  << ""
+                                  << "";
+    QTest::newRow("pool of 37") << Spec(Range(1, 37), 3, 3) << ""
+                                << "at most 36"
+                                << "435897 tickets";
+    QTest::newRow("full wheel of 142,506") << Spec(Range(1, 30), 3, 3) << ""
+                                           << ""
+                                           << "142506 tickets";
+    QTest::newRow("full wheel of 118,755") << Spec(Range(1, 29), 3, 3) << ""
+                                           << ""
+                                           << "118755 tickets";
+    QTest::newRow("full wheel of 98,280") << Spec(Range(1, 28), 3, 3) << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("pool of 36") << Spec(Range(1, 36), 3, 3) << ""
+                                << ""
+                                << "376992 tickets";
+}
+
+void TestWheels::refusals()
+{
+    QFETCH(WheelSpec, spec);
+    QFETCH(QString, problem);
+    QFETCH(QString, searchProblem);
+    QFETCH(QString, fullProblem);
+    auto matches = [](const QString& said, const QString& expected) {
+        return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
+    };
+    QVERIFY2(matches(WheelSpecProblem(spec), problem), qPrintable(WheelSpecProblem(spec)));
+    const QString search = problem.isEmpty() ? searchProblem : problem;
+    QVERIFY2(matches(SearchProblem(spec), search), qPrintable(SearchProblem(spec)));
+    const QString full = problem.isEmpty() ? fullProblem : problem;
+    QVERIFY2(matches(FullWheelProblem(spec), full), qPrintable(FullWheelProblem(spec)));
+}
+
+void TestWheels::parsing_data()
+{
+    QTest::addColumn<QString>("pool");
+    QTest::addColumn<QString>("guarantee");
+    QTest::addColumn<QString>("lumoBalls");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("accepted") << "12, 3,7 30;1"
+                              << "3/4"
+                              << "5,5,52"
+                              << "";
+    QTest::newRow("guarantee in words") << "1 2 3 4 5"
+                                        << "2 if 3"
+                                        << "1"
+                                        << "";
+    QTest::newRow("non-numeric pool entry") << "1,2,x,4,5"
+                                            << "3/3"
+                                            << "1"
+                                            << "\"x\" is not a whole number";
+    QTest::newRow("pool entry 60") << "1,2,60,4,5"
+                                   << "3/3"
+                                   << "1"
+                                   << "60 is outside 1 to 56";
+    QTest::newRow("repeated pool entry") << "1,2,3,3,5"
+                                         << "3/3"
+                                         << "1"
+                                         << "holds 3 twice";
+    QTest::newRow("empty pool") << " "
+                                << "3/3"
+                                << "1"
+                                << "pool is empty";
+    QTest::newRow("bad guarantee") << "1,2,3,4,5"
+                                   << "3-4"
+                                   << "1"
+                                   << "form T/M";
+    QTest::newRow("Lumo Ball 0") << "1,2,3,4,5"
+                                 << "3/3"
+                                 << "4,0"
+                                 << "0 is outside 1 to 52";
+}
+
+void TestWheels::parsing()
+{
+    QFETCH(QString, pool);
+    QFETCH(QString, guarantee);
+    QFETCH(QString, lumoBalls);
+    QFETCH(QString, error);
+    const auto numbers = ParseMainNumbers(pool, QStringLiteral("pool"));
+    const auto parsedGuarantee = ParseGuarantee(guarantee);
+    const auto balls = ParseLumoBalls(lumoBalls);
+    const QString said = !numbers           ? numbers.error()
+                         : !parsedGuarantee ? parsedGuarantee.error()
+                                            : balls.error();
+    if (error.isEmpty()) {
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        QVERIFY(std::is_sorted(numbers->begin(), numbers->end()));
+    } else {
+        QVERIFY2(said.contains(error), qPrintable(said));
+    }
+    if (qstrcmp(QTest::currentDataTag(), "accepted") == 0) {
+        QCOMPARE(*numbers, (QList<int>{1, 3, 7, 12, 30}));
+        QCOMPARE(*parsedGuarantee, (Guarantee{3, 4}));
+        QCOMPARE(*balls, (QList<int>{5, 5, 52}));
+    }
+}
+
+void TestWheels::searchResultIsProven_data()
+{
+    QTest::addColumn<WheelSpec>("spec");
+    QTest::newRow("3 if 3, 10 numbers") << Spec(Range(1, 10), 3, 3);
+    QTest::newRow("3 if 4, 14 numbers") << Spec(Range(31, 44), 3, 4);
+    QTest::newRow("4 if 5, 11 numbers") << Spec(QList<int>{2, 5, 8, 13, 21, 34, 40, 41, 47, 50, 56}, 4, 5);
+    QTest::newRow("2 if 5, 25 numbers") << Spec(Range(1, 25), 2, 5);
+    QTest::newRow("4 if 4, key 3") << Spec(Range(1, 12), 4, 4, {3});
+    QTest::newRow("3 if 4, two keys") << Spec(Range(1, 13), 3, 4, {1, 13});
+    QTest::newRow("2 if 3, two keys") << Spec(Range(1, 9), 2, 3, {4, 5});
+    QTest::newRow("5 if 5, 7 numbers") << Spec(Range(1, 7), 5, 5);
+    QTest::newRow("1 if 1, 36 numbers") << Spec(Range(1, 36), 1, 1);
+}
+
+void TestWheels::searchResultIsProven()
+{
+    QFETCH(WheelSpec, spec);
+    WheelSearchOptions options;
+    options.seed = 7;
+    options.threads = 2;
+    options.work = 3'000'000;
+    const WheelSearchResult result = SearchWheel(spec, options);
+    QVERIFY(!result.tickets.isEmpty());
+    QVERIFY(ProveWheel(spec, result.tickets).holds());
+    QCOMPARE(BruteUncovered(spec, result.tickets), 0);
+    for (NumberSet ticket : result.tickets) {
+        QCOMPARE(std::popcount(ticket), MainBallCount);
+        QCOMPARE(ticket & spec.poolSet(), ticket);
+        QCOMPARE(ticket & spec.keySet(), spec.keySet());
+    }
+    const WheelBounds bounds = BoundsOf(spec);
+    if (bounds.lowerBound)
+        QVERIFY(result.tickets.size() >= *bounds.lowerBound);
+    QVERIFY(result.tickets.size() <= FullWheelSize(spec));
+}
+
+void TestWheels::searchIsDeterministic()
+{
+    const WheelSpec spec = Spec(Range(1, 15), 3, 3);
+    auto run = [&](quint64 seed, int threads) {
+        WheelSearchOptions options;
+        options.seed = seed;
+        options.threads = threads;
+        options.work = 20'000'000;
+        return SearchWheel(spec, options);
+    };
+    const WheelSearchResult first = run(11, 2);
+    const WheelSearchResult again = run(11, 2);
+    QCOMPARE(again.tickets, first.tickets);
+    QCOMPARE(again.workToBest, first.workToBest);
+    QCOMPARE(again.thread, first.thread);
+    QVERIFY(run(12, 2).tickets != first.tickets);
+    const WheelSearchResult single = run(11, 1);
+    QCOMPARE(run(11, 1).tickets, single.tickets);
+}
+
+void TestWheels::searchReachesSmallestKnown_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("t");
+    QTest::newRow("C(9,5,3)") << 9 << 3;
+    QTest::newRow("C(10,5,3)") << 10 << 3;
+    QTest::newRow("C(11,5,4)") << 11 << 4;
+    QTest::newRow("C(14,5,2)") << 14 << 2;
+}
+
+void TestWheels::searchReachesSmallestKnown()
+{
+    QFETCH(int, v);
+    QFETCH(int, t);
+    WheelSearchOptions options;
+    options.seed = 1;
+    options.threads = 2;
+    options.work = SearchWorkForSeconds(DefaultSearchSeconds);
+    WheelSearchProgress progress;
+    const WheelSpec spec = Spec(Range(1, v), t, t);
+    const WheelSearchResult result = SearchWheel(spec, options, &progress);
+    QCOMPARE(result.tickets.size(), SmallestKnownCovering(v, 5, t)->size);
+    QCOMPARE(progress.bestSize.load(), result.tickets.size());
+    QVERIFY(ProveWheel(spec, result.tickets).holds());
+    QVERIFY(!result.cancelled);
+}
+
+void TestWheels::coverageOddsMatchPlainCount()
+{
+    // Overlapping tickets, two sharing a Lumo Ball: the best ticket counted
+    // drawing by drawing over all C(56,5) combinations and 52 Lumo Balls.
+    const QList<Pick> tickets{Ticket({1, 2, 3, 4, 5}, 7), Ticket({3, 4, 5, 6, 7}, 7),
+                              Ticket({1, 10, 20, 30, 56}, 52)};
+    OutcomeCounts best{};
+    qint64 atLeastThree = 0;
+    QList<quint64> masks;
+    for (const Pick& ticket : tickets)
+        masks.append(MainNumberMask(ticket));
+    ForEachCombination(MainNumberMax, MainBallCount, [&](const int* idx) {
+        quint64 drawn = 0;
+        for (int i = 0; i < MainBallCount; ++i)
+            drawn |= quint64(1) << (idx[i] + 1);
+        int met[3];
+        int most = 0;
+        for (int i = 0; i < 3; ++i) {
+            met[i] = std::popcount(drawn & masks[i]);
+            most = std::max(most, met[i]);
+        }
+        atLeastThree += most >= 3;
+        for (int ball = 1; ball <= BonusNumberMax; ++ball) {
+            int outcome = OutcomeCount;
+            for (int i = 0; i < 3; ++i)
+                outcome = std::min(outcome, OutcomeIndex(met[i], tickets[i].bonus == ball));
+            ++best[static_cast<std::size_t>(outcome)];
+        }
+    });
+    for (int threads : {1, 2}) {
+        const CoverageOdds odds = ComputeCoverageOdds(tickets, threads);
+        for (int i = 0; i < OutcomeCount; ++i)
+            QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
+                     static_cast<double>(best[static_cast<std::size_t>(i)]) / OutcomeDenominator);
+        QCOMPARE(odds.atLeastThree, static_cast<double>(atLeastThree) / Binomial(56, 5));
+        QCOMPARE(odds.expected, ExpectedOutcomes(3));
+    }
+}
+
+void TestWheels::coverageOddsOfOneTicket()
+{
+    const CoverageOdds odds = ComputeCoverageOdds({Ticket({9, 18, 27, 36, 45}, 11)});
+    for (int i = 0; i < OutcomeCount; ++i)
+        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], OutcomeProbability(i));
+    QCOMPARE(odds.atLeastThree, odds.randomAtLeastThree);
+    QCOMPARE(odds.randomAtLeastThree, 13006.0 / Binomial(56, 5));
+}
+
+void TestWheels::randomAtLeastThree()
+{
+    QCOMPARE(TicketsWithThreeOrMore, 13006);
+    QCOMPARE(RandomAtLeastThree(0), 0.0);
+    // 1 − C(N − c, 2) / C(N, 2), written out.
+    const double n = Binomial(56, 5);
+    const double c = 13006;
+    QCOMPARE(RandomAtLeastThree(2), 1.0 - (n - c) * (n - c - 1) / (n * (n - 1)));
+    QCOMPARE(RandomAtLeastThree(Binomial(56, 5)), 1.0);
+}
+
+void TestWheels::ticketFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("wheel output")
+        << "ticket\t1 2 3 4 5\t7\nticket\t2 3 4 5 6\t8\ntickets\t2\nguarantee\t3 if 3\t"
+           "proven\nsmallest-known\t-\nlower-bound\t-\n"
+        << 2 << "";
+    QTest::newRow("CSV with heading")
+        << "Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\n5, 4,3,2,1,52\n\n# note\n9,8,7,6,10,1\n"
+        << 2 << "";
+    QTest::newRow("six numbers on a line") << "1,2,3,4,5,6,7\n" << 0 << "Line 1 is not a ticket: it holds 7";
+    QTest::newRow("repeated main") << "1,2,3,4,5,6\n1,2,2,4,5,6\n"
+                                   << 0 << "Line 2 is not a ticket: it holds 2 twice";
+    QTest::newRow("main 57") << "\n1,2,3,4,57,6\n" << 0 << "Line 2 is not a ticket: the main number 57";
+    QTest::newRow("Lumo Ball 53") << "ticket\t1 2 3 4 5\t53\n" << 0 << "the Lumo Ball 53";
+    QTest::newRow("word") << "1,2,3,4,5,6\n1,2,x,4,5,6\n" << 0 << "Line 2 is not a ticket: \"x\"";
+    QTest::newRow("other tab line") << "1,2,3,4,5,6\nhit\t1\n" << 0 << "Line 2 is neither";
+    QTest::newRow("no tickets") << "tickets\t0\n" << 0 << "no tickets";
+}
+
+void TestWheels::ticketFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    const auto tickets = ParseTickets(text);
+    if (!error.isEmpty()) {
+        QVERIFY(!tickets);
+        QVERIFY2(tickets.error().contains(error), qPrintable(tickets.error()));
+        return;
+    }
+    QVERIFY2(tickets.ok(), qPrintable(tickets.error()));
+    QCOMPARE(tickets->size(), count);
+    for (const Pick& ticket : *tickets)
+        QVERIFY(std::is_sorted(ticket.main.begin(), ticket.main.end()));
+    // What "Save as CSV…" writes reads back the same.
+    const auto again = ParseTickets(TicketsCsv(*tickets));
+    QVERIFY2(again.ok(), qPrintable(again.error()));
+    QCOMPARE(*again, *tickets);
+}
+
+QTEST_GUILESS_MAIN(TestWheels)
+#include "test_wheels.moc"

@@ -1,0 +1,271 @@
+// The Wheels window, opened from the main window and driven by objectName: the
+// pool grid and the typed pool, the figures shown before a search, the search
+// on its worker thread with Cancel, the proof and odds it shows, and saving,
+// printing to PDF and checking a ticket file.
+#include "HistoryFile.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+#include "TicketFile.h"
+#include "WheelProof.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace lumo;
+
+namespace {
+
+template <typename T> T* Child(QWidget* window, const QString& name)
+{
+    T* widget = window->findChild<T*>(name);
+    if (!widget)
+        qFatal("%s has no child named %s", qPrintable(window->objectName()), qPrintable(name));
+    return widget;
+}
+
+QToolButton* Number(QWidget* window, int n)
+{
+    return Child<QToolButton>(window, QStringLiteral("PoolNumber_%1").arg(n));
+}
+
+} // namespace
+
+class TestWheelsWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openedFromThePlayMenu();
+    void poolFromGridKeyboardAndText();
+    void searchShowsAProvenWheel();
+    void cancelKeepsTheBestWheelSoFar();
+    void refusedInputStartsNothing();
+    void checkTicketsNamesTheBadLine();
+
+private:
+    frmWheels* open();
+    void runToEnd(frmWheels* window, const char* button);
+    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    test::ScriptedFileDialogs m_fileDialogs;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestWheelsWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"),
+                                   QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6},
+                                                        {QDate(2026, 12, 11), 7, 8, 9, 10, 11, 12}}));
+    m_services = std::make_unique<test::TestServices>();
+    m_services->clock.setToday(QDate(2026, 12, 15));
+    m_fileDialogs = test::ScriptedFileDialogs();
+    LumoForm::Settings settings;
+    settings.helpPage = path("nyqvhelp.htm");
+    settings.seedRandomFromClock = false;
+    LumoriaApp::Overrides overrides;
+    overrides.fileDialogs = &m_fileDialogs;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+}
+
+void TestWheelsWindow::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+frmWheels* TestWheelsWindow::open()
+{
+    m_app->mainWindow().activateWindow();
+    if (!QTest::qWaitForWindowActive(&m_app->mainWindow()))
+        qWarning("the main window did not become active");
+    QTest::keyClick(&m_app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+    frmWheels* window = m_app->wheelsWindow();
+    if (window && !QTest::qWaitForWindowExposed(window))
+        qWarning("the Wheels window was not shown");
+    return window;
+}
+
+void TestWheelsWindow::runToEnd(frmWheels* window, const char* button)
+{
+    auto* run = Child<QPushButton>(window, QLatin1String(button));
+    QVERIFY(run->isEnabled());
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(window->job().isRunning());
+    QVERIFY(Child<QPushButton>(window, QStringLiteral("CancelSearch"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 60000);
+    QVERIFY(window->outcome().has_value());
+}
+
+void TestWheelsWindow::openedFromThePlayMenu()
+{
+    QAction* action = m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuWheels"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("&Wheels…"));
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    frmWheels* window = open();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    // A second Ctrl+W brings the same window forward.
+    QCOMPARE(open(), window);
+    QVERIFY(
+        Child<QLabel>(window, QStringLiteral("Attribution"))->text().contains(QStringLiteral("CC BY 4.0")));
+}
+
+void TestWheelsWindow::poolFromGridKeyboardAndText()
+{
+    frmWheels* window = open();
+    auto* text = Child<QLineEdit>(window, QStringLiteral("PoolText"));
+    auto* summary = Child<QLabel>(window, QStringLiteral("Summary"));
+    for (int n : {2, 4, 6, 8, 10, 12, 14, 16, 18})
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    // The keyboard: focus a number and press Space.
+    Number(window, 20)->setFocus();
+    QTest::keyClick(Number(window, 20), Qt::Key_Space);
+    QCOMPARE(Number(window, 20)->accessibleName(), QStringLiteral("Number 20"));
+    QCOMPARE(text->text(), QStringLiteral("2, 4, 6, 8, 10, 12, 14, 16, 18, 20"));
+    // Before any search: the full wheel (C(10,5) = 252) and the bounds of "3 if 3" on 10.
+    QVERIFY2(summary->text().contains(QStringLiteral("Full wheel: 252 tickets")),
+             qPrintable(summary->text()));
+    QVERIFY(summary->text().contains(QStringLiteral("Lower bound: 14")));
+    QVERIFY(summary->text().contains(QStringLiteral("Smallest known: 17")));
+    // Typing the pool sets the grid.
+    text->setText(QStringLiteral("1 2 3 4 5 6 7"));
+    QMetaObject::invokeMethod(text, "editingFinished");
+    QVERIFY(Number(window, 7)->isChecked());
+    QVERIFY(!Number(window, 20)->isChecked());
+    QVERIFY(summary->text().contains(QStringLiteral("Full wheel: 21 tickets")));
+}
+
+void TestWheelsWindow::searchShowsAProvenWheel()
+{
+    frmWheels* window = open();
+    for (int n = 11; n <= 21; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("3 if 4"));
+    Child<QLineEdit>(window, QStringLiteral("LumoBalls"))->setText(QStringLiteral("7, 9"));
+    Child<QDoubleSpinBox>(window, QStringLiteral("Seconds"))->setValue(1);
+    runToEnd(window, "FindWheel");
+    const WheelOutcome& outcome = *window->outcome();
+    QVERIFY(outcome.proof.holds());
+    QVERIFY(!outcome.cancelled);
+    auto* tickets = Child<QTableWidget>(window, QStringLiteral("Tickets"));
+    QCOMPARE(tickets->rowCount(), outcome.tickets.size());
+    QCOMPARE(tickets->item(0, 6)->text(), QStringLiteral("7"));
+    QCOMPARE(tickets->item(1, 6)->text(), QStringLiteral("9"));
+    QVERIFY(Child<QLabel>(window, QStringLiteral("Proof"))->text().startsWith(QStringLiteral("Proven")));
+    auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
+    QCOMPARE(odds->rowCount(), OutcomeCount);
+    QCOMPARE(odds->item(0, 0)->text(), QStringLiteral("5+LB"));
+    QVERIFY(Child<QLabel>(window, QStringLiteral("OddsNote"))
+                ->text()
+                .contains(QStringLiteral("never their average")));
+    QVERIFY(Child<QProgressBar>(window, QStringLiteral("SearchProgress"))
+                ->format()
+                .contains(QString::number(outcome.tickets.size())));
+
+    // Save as CSV: what it writes reads back as the same tickets, and proves.
+    m_fileDialogs.saveAnswers = {path("wheel.csv")};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("SaveCsv")), Qt::LeftButton);
+    const auto saved = ReadTicketFile(path("wheel.csv"));
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
+    QCOMPARE(*saved, outcome.tickets);
+    QVERIFY(ProveWheel(outcome.spec, outcome.sets).holds());
+
+    // Print…: with no printer, a PDF after a question.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    m_fileDialogs.saveAnswers = {path("wheel.pdf")};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("PrintWheel")), Qt::LeftButton);
+    QFile pdf(path("wheel.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("wheel.pdf")));
+    if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_PAUSE"))
+        QTest::qWait(qEnvironmentVariableIntValue("LUMORIA_WHEELS_PAUSE"));
+}
+
+void TestWheelsWindow::cancelKeepsTheBestWheelSoFar()
+{
+    frmWheels* window = open();
+    for (int n = 1; n <= 18; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("4 if 4"));
+    Child<QDoubleSpinBox>(window, QStringLiteral("Seconds"))->setValue(600);
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("FindWheel")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->job().bestSize() > 0, 20000);
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("CancelSearch")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 20000);
+    QVERIFY(window->outcome()->cancelled);
+    QVERIFY(window->outcome()->proof.holds());
+    QVERIFY(Child<QProgressBar>(window, QStringLiteral("SearchProgress"))
+                ->format()
+                .startsWith(QStringLiteral("Cancelled")));
+}
+
+void TestWheelsWindow::refusedInputStartsNothing()
+{
+    frmWheels* window = open();
+    auto* summary = Child<QLabel>(window, QStringLiteral("Summary"));
+    for (int n = 1; n <= 4; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    QVERIFY(summary->text().contains(QStringLiteral("at least 5")));
+    QVERIFY(!Child<QPushButton>(window, QStringLiteral("FindWheel"))->isEnabled());
+    QTest::mouseClick(Number(window, 5), Qt::LeftButton);
+    Child<QLineEdit>(window, QStringLiteral("Keys"))->setText(QStringLiteral("9"));
+    QVERIFY(summary->text().contains(QStringLiteral("key 9 is not in the pool")));
+    QVERIFY(!Child<QPushButton>(window, QStringLiteral("FullWheel"))->isEnabled());
+    Child<QLineEdit>(window, QStringLiteral("Keys"))->clear();
+    for (int n = 6; n <= 37; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    QVERIFY(summary->text().contains(QStringLiteral("grow too fast")));
+    QVERIFY(!Child<QPushButton>(window, QStringLiteral("FindWheel"))->isEnabled());
+    QVERIFY(!Child<QPushButton>(window, QStringLiteral("FullWheel"))->isEnabled());
+    QVERIFY(!window->job().isRunning());
+}
+
+void TestWheelsWindow::checkTicketsNamesTheBadLine()
+{
+    frmWheels* window = open();
+    for (int n = 1; n <= 7; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    QFile bad(path("bad.csv"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("1,2,3,4,5,6\n1,2,3,4,99,6\n");
+    bad.close();
+    QFile good(path("good.csv"));
+    QVERIFY(good.open(QIODevice::WriteOnly));
+    good.write("1,2,3,4,5,6\n3,4,5,6,7,8\n");
+    good.close();
+    m_fileDialogs.openAnswers = {path("bad.csv"), path("good.csv")};
+    auto* check = Child<QPushButton>(window, QStringLiteral("CheckTickets"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("Line 2")),
+             qPrintable(m_services->messages.lastText()));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("16 of 35 sets are uncovered")),
+             qPrintable(m_services->messages.lastText()));
+}
+
+QTEST_MAIN(TestWheelsWindow)
+#include "test_wheels_window.moc"
