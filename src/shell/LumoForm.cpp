@@ -525,25 +525,32 @@ void LumoForm::setListRows(const QList<ListRow>& mainRows, const QList<ListRow>&
         // still ends before the scroll bar.
         const QList<int> base = list->property(BaseColumnWidths).value<QList<int>>();
         const QFontMetrics metrics = list->fontMetrics();
-        auto fitted = [&](const QString& text) {
-            return metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 4;
-        };
-        QList<int> needed;
-        QList<int> widths;
+        QStyle* style = list->style();
+        // Room around a text: comfortable, and the least that leaves it whole.
+        const int comfortable = 2 * metrics.averageCharWidth() + 4;
+        const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+        const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 2;
+        QList<int> widths, wanted, least;
         for (int column = 0; column < base.size(); ++column) {
-            int width = fitted(list->headerItem()->text(column));
+            int widest = 0;
             for (const ListRow& row : rows)
-                width = qMax(width, fitted(column == 0 ? row.number : column == 1 ? row.won : row.lastDate));
-            needed.append(width);
-            widths.append(qMax(base.at(column), width));
+                widest = qMax(widest, metrics.horizontalAdvance(column == 0   ? row.number
+                                                                : column == 1 ? row.won
+                                                                              : row.lastDate));
+            const int header = metrics.horizontalAdvance(list->headerItem()->text(column)) + headerMargin;
+            least.append(qMax(header, widest + cellMargin));
+            wanted.append(qMax(least.last(), widest + comfortable));
+            widths.append(qMax(base.at(column), wanted.last()));
         }
         const int room = list->width() - 2 * list->frameWidth() -
-                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+                         style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
         int excess = std::accumulate(widths.cbegin(), widths.cend(), 0) - room;
-        for (int column = 0; excess > 0 && column < widths.size(); ++column) {
-            const int giving = qMin(excess, widths.at(column) - needed.at(column));
-            widths[column] -= giving;
-            excess -= giving;
+        for (const QList<int>& floor : {wanted, least}) {
+            for (int column = 0; excess > 0 && column < widths.size(); ++column) {
+                const int giving = qMax(0, qMin(excess, widths.at(column) - floor.at(column)));
+                widths[column] -= giving;
+                excess -= giving;
+            }
         }
         for (int column = 0; column < widths.size(); ++column)
             list->setColumnWidth(column, widths.at(column));
