@@ -364,14 +364,14 @@ void TestKeyboard::enterOnAListRowActivatesTheViewer()
     QTest::keyClick(list, Qt::Key_Return);
     QPointer<ViewGame> viewer = form.drawingViewer();
     QVERIFY(viewer);
-    QTRY_VERIFY(viewer->isActiveWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
 
     // Back in the main window, Enter on a row brings the open viewer forward with the focus.
     ActivateMainWindow(form);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(form.drawingViewer(), viewer.data());
-    QTRY_VERIFY(viewer->isActiveWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
     QVERIFY(viewer->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == viewer);
 }
 
