@@ -101,6 +101,7 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     for (const auto& [name, title] : pages) {
         auto* page = new QWidget();
         page->setObjectName(QLatin1String(name));
+        page->setAccessibleName(QString(title).remove(QLatin1Char('&'))); // focused after its Alt+letter
         new QVBoxLayout(page);
         m_tabs->addTab(page, title);
     }

@@ -56,15 +56,19 @@ public:
         // The window the box belongs to (it stays over it, and the focus comes
         // back to it); none: the window the service was made for.
         QObject* window = nullptr;
+        // The button Enter presses in a Yes/No question.
+        Answer defaultAnswer = Answer::Yes;
     };
 
     virtual ~MessageService() = default;
     virtual Answer show(const Message& message) = 0;
 
     void inform(const QString& text, Icon icon = Icon::None) { show({text, icon, Buttons::Ok}); }
-    bool askYesNo(const QString& text, Icon icon = Icon::Question)
+    bool askYesNo(const QString& text, Icon icon = Icon::Question, Answer defaultAnswer = Answer::Yes)
     {
-        return show({text, icon, Buttons::YesNo}) == Answer::Yes;
+        Message question{text, icon, Buttons::YesNo};
+        question.defaultAnswer = defaultAnswer;
+        return show(question) == Answer::Yes;
     }
 };
 

@@ -34,6 +34,7 @@ PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
     const SavedSimulatorButtons saved{m_window.isCommandEnabled(MainCommand::Command1),
                                       m_window.isCommandEnabled(MainCommand::Quit),
                                       m_window.isCommandEnabled(MainCommand::Continue)};
+    m_window.keepFocusOffCommands();
     for (MainCommand command :
          {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Command1, MainCommand::Overdue,
           MainCommand::History, MainCommand::Continue, MainCommand::Quit})
@@ -43,7 +44,7 @@ PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
     m_window.setListRows({}, {});
     m_window.setCaption(MainCaption::Label7, *view.label7);
     m_window.setCaption(MainCaption::Label8, *view.label8);
-    m_window.setCaption(MainCaption::Games, *view.games);
+    m_window.setCaption(MainCaption::Games, *view.games, view.gamesIndent);
     return saved;
 }
 

@@ -32,7 +32,8 @@ NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const Q
     NumbersView view = PickView(pick, tables, locale);
     view.label7 = QStringLiteral("Here are your Quick Picks!");
     view.label8 = QStringLiteral("Quick Pick Numbers History");
-    view.games = QStringLiteral("       Quick Pick");
+    view.games = QStringLiteral("Quick Pick");
+    view.gamesIndent = PickCaptionIndent;
     const NumberStat& bonus = tables.BonusStats[pick.bonus];
     view.bonusRows.append(RowFor(pick.bonus, bonus, LastDrawnText(bonus.LastDate, locale)));
     return view;
@@ -43,7 +44,8 @@ NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const Q
     NumbersView view = PickView(pick, tables, locale);
     view.label7 = QStringLiteral("Here are your SuperPicks!");
     view.label8 = QStringLiteral("SuperPick Numbers History");
-    view.games = QStringLiteral("       Super Pick");
+    view.games = QStringLiteral("Super Pick");
+    view.gamesIndent = PickCaptionIndent;
     const NumberStat& bonus = tables.BonusStats[pick.bonus];
     view.bonusRows.append(RowFor(pick.bonus, bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
     return view;

@@ -17,12 +17,16 @@ namespace lumo {
 //
 // Each row: the number, its times drawn and its last-drawn text.
 
+// The pick captions of the count label stand this many blanks' width in from
+// its left edge (the window indents them; the text itself has no blanks).
+inline constexpr int PickCaptionIndent = 7;
+
 // Captions "Here are your Quick Picks!", "Quick Pick Numbers History" and
-// "       Quick Pick"; every last-drawn text from LastDrawnText.
+// "Quick Pick", indented by PickCaptionIndent blanks; every last-drawn text from LastDrawnText.
 NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale = QLocale());
 
 // Captions "Here are your SuperPicks!", "SuperPick Numbers History" and
-// "       Super Pick". Main rows take LastDrawnText; the bonus row takes
+// "Super Pick", indented by PickCaptionIndent blanks. Main rows take LastDrawnText; the bonus row takes
 // SuperPickBonusDateText.
 NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale = QLocale());
 

@@ -46,6 +46,11 @@ frmCheckHistory* HistoryFileActions::checkWindow() const
     return m_checkWindow;
 }
 
+bool HistoryFileActions::reload()
+{
+    return reloadHistory && reloadHistory();
+}
+
 QString HistoryFileActions::startFolder() const
 {
     return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
@@ -93,11 +98,11 @@ void HistoryFileActions::storeImport(frmImportResults* report)
     if (plan.added() == 0)
         return;
     m_state.history.HistoryStale = true;
-    m_services.messages.inform(
-        QStringLiteral("%1 added to the history. \"Load History\" shows them in the statistics.")
-            .arg(plan.added() == 1 ? QStringLiteral("1 drawing was")
-                                   : Drawings(plan.added()) + QStringLiteral(" were")),
-        Icon::Information);
+    const QString added = QStringLiteral("%1 added to the history.")
+                              .arg(plan.added() == 1 ? QStringLiteral("1 drawing was")
+                                                     : Drawings(plan.added()) + QStringLiteral(" were"));
+    m_services.messages.inform(reload() ? added + QStringLiteral(" The statistics now include them.") : added,
+                               Icon::Information);
 }
 
 void HistoryFileActions::showNotes()
@@ -167,7 +172,8 @@ void HistoryFileActions::undoLastChange()
             Icon::Information);
         return;
     }
-    if (!m_services.messages.askYesNo(UndoQuestion(*preview), Icon::Question))
+    // No is the default: a Yes replaces the history.
+    if (!m_services.messages.askYesNo(UndoQuestion(*preview), Icon::Question, MessageService::Answer::No))
         return;
     const Status undone = UndoLastChange(m_store);
     showNotes();
@@ -176,10 +182,12 @@ void HistoryFileActions::undoLastChange()
         return;
     }
     m_state.history.HistoryStale = true;
-    m_services.messages.inform(
-        QStringLiteral("The last change was undone. \"Load History\" reads the history "
-                       "again; undoing once more redoes the change."),
-        Icon::Information);
+    m_services.messages.inform(reload() ? QStringLiteral("The last change was undone, and the statistics now "
+                                                         "show the history as it is. Undoing once more "
+                                                         "redoes the change.")
+                                        : QStringLiteral("The last change was undone. Undoing once more "
+                                                         "redoes the change."),
+                               Icon::Information);
 }
 
 } // namespace lumo

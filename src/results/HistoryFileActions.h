@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -16,7 +17,7 @@ class frmImportResults;
 
 // The main window's commands on the history file as a whole: import from a
 // results file, export, check and undo of the last change. Every change sets
-// HistoryStale, so the next "Load History" reads the file again.
+// HistoryStale and has the statistics read again at once (reloadHistory).
 class HistoryFileActions final : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     // history and its backup.
     void undoLastChange();
 
+    // Reads the history again into the statistics and shows them; false when
+    // it could not (the user was told why). Called after every change.
+    std::function<bool()> reloadHistory;
+
     // The import report and the check window while they are open.
     frmImportResults* importReport() const;
     frmCheckHistory* checkWindow() const;
@@ -43,6 +48,7 @@ private:
     void storeImport(frmImportResults* report);
     // What the store has to tell besides success or failure, in a message.
     void showNotes();
+    bool reload();
     QString startFolder() const;
 
     AppState& m_state;

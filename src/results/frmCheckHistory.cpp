@@ -1,20 +1,22 @@
 #include "frmCheckHistory.h"
 
+#include "FormKeyboard.h"
 #include "FormLayout.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lumo {
 
-frmCheckHistory::frmCheckHistory(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmCheckHistory::frmCheckHistory(QWidget* parent) : QWidget(parent, SmallWindowFlags())
 {
     setObjectName(QStringLiteral("frmCheckHistory"));
+    CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Check History - Lumoria"));
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
@@ -53,8 +55,12 @@ void frmCheckHistory::showReport(const HistoryCheckReport& report)
         texts.append(ProblemText(problem));
     m_problems->addItems(texts);
     m_problems->setVisible(!report.clean());
-    if (report.clean())
-        resize(width(), minimumSizeHint().height());
+    if (report.clean()) {
+        // Only the sentence: the window is as tall as its wrapped lines need.
+        layout()->activate();
+        resize(width(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                      : layout()->totalSizeHint().height());
+    }
     m_close->setFocus();
 }
 

@@ -40,15 +40,16 @@ bool IsLeftClick(const QEvent* event)
 
 frmEnterResults::frmEnterResults(AppState& state, const HistoryStore& store, Services services,
                                  QUrl lotteryHomePage, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_state(state), m_store(store), m_services(services), m_lotteryHomePage(std::move(lotteryHomePage))
+    : QWidget(parent, SmallWindowFlags()), m_state(state), m_store(store), m_services(services),
+      m_lotteryHomePage(std::move(lotteryHomePage))
 {
     setObjectName(QStringLiteral("frmEnterResults"));
+    CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Enter Drawing Results - Lumoria"));
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
-    // The outer size less the tool window's title bar and borders.
+    // The outer size less the small window's title bar and borders.
     setFixedSize(Px(8640 - 90), Px(3915 - 330));
     buildControls();
     SetTabOrderByPlace(this);

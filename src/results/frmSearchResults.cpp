@@ -19,15 +19,15 @@
 namespace lumo {
 
 frmSearchResults::frmSearchResults(const HistoryStore& store, Services services, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_store(store), m_services(services)
+    : QWidget(parent, SmallWindowFlags()), m_store(store), m_services(services)
 {
     setObjectName(QStringLiteral("frmSearchResults"));
+    CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Search History for Winners by Date"));
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
-    // The outer size less the tool window's title bar and borders.
+    // The outer size less the small window's title bar and borders.
     setFixedSize(Px(8745 - 90), Px(5115 - 330));
     buildControls();
     SetTabOrderByPlace(this);
@@ -74,6 +74,7 @@ void frmSearchResults::buildControls()
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setFrameShape(QFrame::Box);
+    image->setAccessibleName(QStringLiteral("Lumoria logo"));
     image->setAlignment(Qt::AlignCenter);
     image->setPixmap(QIcon(QStringLiteral(":/lumoria/logo.svg")).pixmap(QSize(Px(1230) - 2, Px(750) - 2)));
     PlaceTwips(image, 3720, 2880, 1230, 750);

@@ -71,8 +71,6 @@ QLabel* BuildBrandPanel(QFrame* frame, const BrandPanelLayout& layout, const QSt
     QLabel* version = AddLabel(frame, "lblVersion", versionText, FormFont(QStringLiteral("Arial"), 9, true),
                                layout.version);
     version->adjustSize(); // sizes itself to its text
-    AddLabel(frame, "Label1", QString(13, QLatin1Char(' ')), FormFont(QStringLiteral("MS Sans Serif"), 8.25),
-             {3420, 1140, 615, 435});
     const QFont notice = FormFont(QStringLiteral("Arial"), 8.25);
     AddLabel(frame, "lblNotice1", QStringLiteral("Lumoria, for players of the game"), notice, layout.notice1);
     AddLabel(frame, "lblNotice2", QStringLiteral("\u00A9 2026 The Lumoria Project"), notice, layout.notice2);

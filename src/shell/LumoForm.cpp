@@ -19,7 +19,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
+#include <numeric>
 
 namespace lumo {
 
@@ -31,6 +34,9 @@ constexpr int StatusBarHeightTwips = 315;
 constexpr int Panel1WidthTwips = 1635;
 constexpr int Panel3WidthTwips = 1620;
 constexpr const char* BaseColumnWidths = "baseColumnWidths";
+constexpr MainCommand AllCommands[] = {MainCommand::Command1,  MainCommand::Quit,      MainCommand::Continue,
+                                       MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Overdue,
+                                       MainCommand::History};
 
 QFont CaptionFont(MainCaption which)
 {
@@ -104,7 +110,8 @@ LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Sett
     if (m_settings.seedRandomFromClock)
         m_state.random.SeedFromClock();
     m_historyButton->setFocus();
-    SetTabOrderByPlace(this);
+    // The command buttons down the left side first, then the lists and the buttons under them.
+    SetTabOrderByPlace(this, Px(300));
 
     adjustSize();
     CenterOnScreen(this);
@@ -186,6 +193,8 @@ void LumoForm::buildControls()
         const char* title;
         int left, top, width, height;
     };
+    std::array<QGroupBox*, 3> frames{};
+    std::size_t frameIndex = 0;
     for (const FrameBox& box : {FrameBox{"Frame1", "LU Simulator", 360, 1080, 1395, 2115},
                                 FrameBox{"Frame2", "Generate Pick", 360, 3480, 1395, 1515},
                                 FrameBox{"Frame3", "Add New Data", 360, 5340, 1455, 855}}) {
@@ -193,7 +202,15 @@ void LumoForm::buildControls()
         frame->setObjectName(QLatin1String(box.name));
         frame->setFont(frameFont);
         PlaceTwips(frame, box.left, box.top, box.width, box.height);
+        frames.at(frameIndex++) = frame;
     }
+    // The buttons of a group are its children, so that a screen reader names the
+    // group with them; they stand where they would on the client.
+    auto placeInFrame = [](QWidget* widget, int left, int top, int width, int height) {
+        const QPoint origin = widget->parentWidget()->pos();
+        PlaceTwips(widget, left, top, width, height);
+        widget->move(widget->pos() - origin);
+    };
 
     m_logo = new QLabel(client);
     m_logo->setObjectName(QStringLiteral("Image1"));
@@ -255,27 +272,27 @@ void LumoForm::buildControls()
                 [this](QTreeWidgetItem* item) { m_history.onItemClicked(item->text(2)); });
     }
 
-    m_command1 = MakeButton(client, "Command1", QStringLiteral("Start"),
+    m_command1 = MakeButton(frames[0], "Command1", QStringLiteral("Start"),
                             QStringLiteral("Start New Drawing Simulations"), buttonFont);
-    PlaceTwips(m_command1, 480, 1440, 1095, 375);
-    m_quit = MakeButton(client, "Quit", QStringLiteral("Stop"),
+    placeInFrame(m_command1, 480, 1440, 1095, 375);
+    m_quit = MakeButton(frames[0], "Quit", QStringLiteral("Stop"),
                         QStringLiteral("Stop Glimball Drawing Simulations"), buttonFont);
-    PlaceTwips(m_quit, 480, 2040, 1095, 375);
-    m_continue = MakeButton(client, "Continue", QStringLiteral("Continue"),
+    placeInFrame(m_quit, 480, 2040, 1095, 375);
+    m_continue = MakeButton(frames[0], "Continue", QStringLiteral("Continue"),
                             QStringLiteral("Pick up where you left off"), buttonFont);
-    PlaceTwips(m_continue, 480, 2640, 1095, 375);
-    m_quickPick = MakeButton(client, "QuickPick", QStringLiteral("Quick Pick"),
+    placeInFrame(m_continue, 480, 2640, 1095, 375);
+    m_quickPick = MakeButton(frames[1], "QuickPick", QStringLiteral("Quick Pick"),
                              QStringLiteral("Generate a QuickPick"), buttonFont);
-    PlaceTwips(m_quickPick, 480, 3840, 1095, 375);
-    m_superPick = MakeButton(client, "SuperPick", QStringLiteral("Super Picks"),
+    placeInFrame(m_quickPick, 480, 3840, 1095, 375);
+    m_superPick = MakeButton(frames[1], "SuperPick", QStringLiteral("Super Picks"),
                              QStringLiteral("Generate a SuperPick"), buttonFont);
-    PlaceTwips(m_superPick, 480, 4440, 1095, 375);
+    placeInFrame(m_superPick, 480, 4440, 1095, 375);
     // The window's cancel button: Esc clicks it, but only while it is enabled.
     m_superPick->setShortcut(QKeySequence(Qt::Key_Escape));
     m_enterResults =
-        MakeButton(client, "EnterResults", QStringLiteral("Enter Results"),
+        MakeButton(frames[2], "EnterResults", QStringLiteral("Enter Results"),
                    QStringLiteral("Enter new Lumoria drawing results into the database"), buttonFont);
-    PlaceTwips(m_enterResults, 480, 5640, 1215, 375);
+    placeInFrame(m_enterResults, 480, 5640, 1215, 375);
 
     const QFont sansSerif = FormFont(QStringLiteral("MS Sans Serif"), 8.25);
     m_historyButton = MakeButton(client, "History", QStringLiteral("Load History"),
@@ -398,12 +415,31 @@ void LumoForm::focusCommand(MainCommand command)
         button->setFocus(Qt::OtherFocusReason);
 }
 
-void LumoForm::setCaption(MainCaption which, const QString& text)
+void LumoForm::keepFocusOffCommands()
+{
+    QWidget* focused = focusWidget();
+    const bool onCommand =
+        std::any_of(std::begin(AllCommands), std::end(AllCommands),
+                    [&](MainCommand command) { return focused && focused == commandButton(command); });
+    if (onCommand)
+        centralWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool LumoForm::reloadHistory()
+{
+    m_state.history.HistoryStale = true;
+    m_history.onHistoryClicked();
+    return !m_state.history.HistoryStale;
+}
+
+void LumoForm::setCaption(MainCaption which, const QString& text, int indent)
 {
     QLabel* label = which == MainCaption::Label7   ? m_label7
                     : which == MainCaption::Label8 ? m_label8
                                                    : m_games;
     label->setText(text);
+    label->setIndent(
+        indent > 0 ? indent * QFontMetrics(CaptionFont(which)).horizontalAdvance(QLatin1Char(' ')) : -1);
     // A long caption ("Simulations: 2,100,000,001") is narrowed to fit rather than cut.
     FitCaption(label, CaptionFont(which));
 }
@@ -490,17 +526,40 @@ void LumoForm::setListRows(const QList<ListRow>& mainRows, const QList<ListRow>&
         }
         list->addTopLevelItems(items);
         // A column keeps its set width unless a text needs more (a simulated
-        // count runs to ten digits): then it widens rather than cut the number.
-        const QList<int> widths = list->property(BaseColumnWidths).value<QList<int>>();
+        // count runs to ten digits): then it widens rather than cut the number,
+        // and the columns with room to spare give way, so that the last one
+        // still ends before the scroll bar.
+        const QList<int> base = list->property(BaseColumnWidths).value<QList<int>>();
         const QFontMetrics metrics = list->fontMetrics();
-        for (int column = 0; column < widths.size(); ++column) {
-            int needed = 0;
-            for (const ListRow& row : rows) {
-                const QString& text = column == 0 ? row.number : column == 1 ? row.won : row.lastDate;
-                needed = qMax(needed, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 4);
-            }
-            list->setColumnWidth(column, qMax(widths.at(column), needed));
+        QStyle* style = list->style();
+        // Room around a text: comfortable, and the least that leaves it whole.
+        const int comfortable = 2 * metrics.averageCharWidth() + 4;
+        const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+        const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 2;
+        QList<int> widths, wanted, least;
+        for (int column = 0; column < base.size(); ++column) {
+            int widest = 0;
+            for (const ListRow& row : rows)
+                widest = qMax(widest, metrics.horizontalAdvance(column == 0   ? row.number
+                                                                : column == 1 ? row.won
+                                                                              : row.lastDate));
+            const int header = metrics.horizontalAdvance(list->headerItem()->text(column)) + headerMargin;
+            least.append(qMax(header, widest + cellMargin));
+            wanted.append(qMax(least.last(), widest + comfortable));
+            widths.append(qMax(base.at(column), wanted.last()));
         }
+        const int room = list->width() - 2 * list->frameWidth() -
+                         style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        int excess = std::accumulate(widths.cbegin(), widths.cend(), 0) - room;
+        for (const QList<int>& floor : {wanted, least}) {
+            for (int column = 0; excess > 0 && column < widths.size(); ++column) {
+                const int giving = qMax(0, qMin(excess, widths.at(column) - floor.at(column)));
+                widths[column] -= giving;
+                excess -= giving;
+            }
+        }
+        for (int column = 0; column < widths.size(); ++column)
+            list->setColumnWidth(column, widths.at(column));
     };
     fill(m_list1, mainRows);
     fill(m_list2, bonusRows);
@@ -556,6 +615,7 @@ void LumoForm::showSelectedDrawing(NumberList list)
     m_viewer->showDrawing(viewed->drawing, viewed->heading);
     m_viewer->show();
     m_viewer->raise();
+    m_viewer->activateWindow();
 }
 
 void LumoForm::openPage(const QUrl& address)

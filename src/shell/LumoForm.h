@@ -43,7 +43,8 @@ public:
     void setCommandEnabled(MainCommand command, bool enabled) override;
     void setCommandCaption(MainCommand command, const QString& caption) override;
     void focusCommand(MainCommand command) override;
-    void setCaption(MainCaption which, const QString& text) override;
+    void keepFocusOffCommands() override;
+    void setCaption(MainCaption which, const QString& text, int indent = 0) override;
     void setWindowCaption(const QString& text) override;
     void setStatusTexts(const QString& firstGame, const QString& lastGame) override;
     void setBallText(int index, const QString& text) override;
@@ -56,6 +57,11 @@ public:
     // set up. Shortened in the middle when the panel is too narrow; its tool tip
     // and accessible name carry it whole, the tool tip with toolTip besides.
     void showStatusNote(const QString& text, const QString& toolTip);
+
+    // Reads the history file again and shows the history view, as "Load
+    // History" does after a change; false when the file could not be read (the
+    // user was told why).
+    bool reloadHistory();
 
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;

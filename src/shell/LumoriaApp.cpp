@@ -58,6 +58,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
 
     m_historyFile = new HistoryFileActions(m_state, m_store, services, m_fileDialogs, m_form.get());
     HistoryFileActions* historyFile = m_historyFile;
+    // A change the user made from the window shows in the statistics at once.
+    historyFile->reloadHistory = [this] { return m_form->reloadHistory(); };
     QObject::connect(m_form->importAction(), &QAction::triggered, historyFile,
                      &HistoryFileActions::importResults);
     QObject::connect(m_form->exportAction(), &QAction::triggered, historyFile,

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace lumo {
@@ -12,26 +13,37 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& messa
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(message.title);
     box->setText(message.text);
+    QString iconName;
     switch (message.icon) {
     case Icon::None:
         box->setIcon(QMessageBox::NoIcon);
         break;
     case Icon::Information:
         box->setIcon(QMessageBox::Information);
+        iconName = QStringLiteral("Information");
         break;
     case Icon::Warning:
         box->setIcon(QMessageBox::Warning);
+        iconName = QStringLiteral("Warning");
         break;
     case Icon::Critical:
         box->setIcon(QMessageBox::Critical);
+        iconName = QStringLiteral("Error");
         break;
     case Icon::Question:
         box->setIcon(QMessageBox::Question);
+        iconName = QStringLiteral("Question");
         break;
+    }
+    // The icon is a picture without text: a screen reader says what kind of message it marks.
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull() || label->objectName() == QLatin1String("qt_msgboxex_icon_label"))
+            label->setAccessibleName(iconName);
     }
     if (message.buttons == MessageService::Buttons::YesNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::Yes);
+        box->setDefaultButton(message.defaultAnswer == MessageService::Answer::No ? QMessageBox::No
+                                                                                  : QMessageBox::Yes);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
     }

@@ -12,15 +12,14 @@
 
 namespace lumo {
 
-frmCLQ_About::frmCLQ_About(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmCLQ_About::frmCLQ_About(QWidget* parent) : QWidget(parent, SmallWindowFlags())
 {
     setObjectName(QStringLiteral("frmCLQ_About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About The CT Lottery Quorvex"));
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/splash.svg")));
     setFont(FormFont(QStringLiteral("Arial"), 8.25));
-    // The outer size less the tool window's title bar and borders.
+    // The outer size less the small window's title bar and borders.
     setFixedSize(Px(7380 - 90), Px(3555 - 330));
 
     auto* frame = new QFrame(this);

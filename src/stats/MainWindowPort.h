@@ -37,8 +37,13 @@ public:
     virtual void setCommandEnabled(MainCommand command, bool enabled) = 0;
     virtual void setCommandCaption(MainCommand command, const QString& caption) = 0;
     virtual void focusCommand(MainCommand command) = 0;
+    // Moves the keyboard focus off the command buttons, where keys do nothing,
+    // before they are disabled for a while: otherwise it would pass on to the
+    // next enabled button (Exit), and a second Enter would press that.
+    virtual void keepFocusOffCommands() = 0;
 
-    virtual void setCaption(MainCaption which, const QString& text) = 0;
+    // indent: the caption starts that many blanks' width in from the left.
+    virtual void setCaption(MainCaption which, const QString& text, int indent = 0) = 0;
     virtual void setWindowCaption(const QString& text) = 0;
     virtual void setStatusTexts(const QString& firstGame, const QString& lastGame) = 0;
 
@@ -60,7 +65,7 @@ public:
         if (view.label8)
             setCaption(MainCaption::Label8, *view.label8);
         if (view.games)
-            setCaption(MainCaption::Games, *view.games);
+            setCaption(MainCaption::Games, *view.games, view.gamesIndent);
         for (int k = 0; k < 6; ++k)
             setBallText(k, view.balls[static_cast<std::size_t>(k)]);
         setListRows(view.mainRows, view.bonusRows);

@@ -24,6 +24,7 @@ struct NumbersView
     std::optional<QString> label7;
     std::optional<QString> label8;
     std::optional<QString> games;
+    int gamesIndent = 0; // games starts that many blanks' width in
     std::array<QString, 6> balls;
     QList<ListRow> mainRows;
     QList<ListRow> bonusRows;

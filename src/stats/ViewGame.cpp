@@ -11,8 +11,7 @@
 
 namespace lumo {
 
-ViewGame::ViewGame(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+ViewGame::ViewGame(QWidget* parent) : QWidget(parent, SmallWindowFlags())
 {
     setObjectName(QStringLiteral("ViewGame"));
     setAttribute(Qt::WA_DeleteOnClose);

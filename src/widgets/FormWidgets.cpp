@@ -35,7 +35,7 @@ void FitCaption(QLabel* label, const QFont& font)
 {
     // A little room is kept at the right: scaled screens lay text out a
     // fraction of a pixel differently from the metrics measured here.
-    const qreal room = label->contentsRect().width() - 2 * label->margin() - 3;
+    const qreal room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent()) - 3;
     auto fits = [&](const QFont& candidate) {
         return QFontMetricsF(candidate, label).horizontalAdvance(label->text()) <= room;
     };
@@ -112,6 +112,23 @@ QCalendarWidget* MakeMonthCalendar(QWidget* parent, const QString& accessibleNam
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
     calendar->setAccessibleName(accessibleName);
+    // Its own parts: arrow buttons without text, and the day grid.
+    const struct
+    {
+        const char* part;
+        QString name;
+    } parts[] = {
+        {"qt_calendar_prevmonth", QStringLiteral("Previous month")},
+        {"qt_calendar_nextmonth", QStringLiteral("Next month")},
+        {"qt_calendar_monthbutton", QStringLiteral("Month")},
+        {"qt_calendar_yearbutton", QStringLiteral("Year")},
+        {"qt_calendar_yearedit", QStringLiteral("Year")},
+        {"qt_calendar_calendarview", accessibleName + QStringLiteral(": days")},
+    };
+    for (const auto& [part, name] : parts) {
+        if (auto* widget = calendar->findChild<QWidget*>(QLatin1String(part)))
+            widget->setAccessibleName(name);
+    }
     return calendar;
 }
 

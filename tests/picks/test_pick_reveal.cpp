@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void pickRestoresTheSimulatorButtons_data();
     void pickRestoresTheSimulatorButtons();
     void pressingDuringTheRevealDoesNothing();
+    void enterDuringTheRevealPressesNothing_data();
+    void enterDuringTheRevealPressesNothing();
     void closingTheWindowAbandonsTheReveal();
 
 private:
@@ -137,14 +140,13 @@ void TestPickReveal::checkPickOnWindow(const char* pickButton, const QString& la
 void TestPickReveal::quickPickRevealsBallByBall()
 {
     checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"),
-                      QStringLiteral("       Quick Pick"));
+                      QStringLiteral("Quick Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("Quick Pick Numbers History"));
 }
 
 void TestPickReveal::superPickRevealsBallByBall()
 {
-    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"),
-                      QStringLiteral("       Super Pick"));
+    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"), QStringLiteral("Super Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("SuperPick Numbers History"));
 }
 
@@ -190,6 +192,44 @@ void TestPickReveal::pressingDuringTheRevealDoesNothing()
     QCOMPARE(picksStarted, 1);
     QCOMPARE(m_services->sound.played.size(), 6);
     QCOMPARE(list("ListView1")->topLevelItemCount(), 5);
+}
+
+void TestPickReveal::enterDuringTheRevealPressesNothing_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::newRow("quick-pick") << QStringLiteral("QuickPick");
+    QTest::newRow("super-pick") << QStringLiteral("SuperPick");
+}
+
+void TestPickReveal::enterDuringTheRevealPressesNothing()
+{
+    QFETCH(QString, pick);
+    m_app->mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_app->mainWindow()));
+    // Exit would end the test program: it only counts here.
+    button("Command2")->disconnect();
+    QSignalSpy exits(button("Command2"), &QPushButton::clicked);
+    QStringList buttonsFocusedDuringReveal;
+    int yields = 0;
+    int picksStarted = 0;
+    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_pacer.duringReveal = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        ++yields;
+        if (qobject_cast<QPushButton*>(focused))
+            buttonsFocusedDuringReveal.append(focused->objectName());
+        // A second Enter, as an impatient user presses it.
+        QTest::keyClick(focused ? focused : &m_app->mainWindow(), Qt::Key_Return);
+    };
+    button(qPrintable(pick))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button(qPrintable(pick)), Qt::Key_Return);
+
+    QCOMPARE(picksStarted, 1);
+    QCOMPARE(exits.size(), 0);
+    QCOMPARE(yields, 6);
+    QCOMPARE(buttonsFocusedDuringReveal, QStringList()); // on no button at all
+    // The pressed button has the focus back.
+    QCOMPARE(QApplication::focusWidget(), button(qPrintable(pick)));
 }
 
 void TestPickReveal::closingTheWindowAbandonsTheReveal()

@@ -192,15 +192,13 @@ void TestHistoryFileWindows::importShowsTheReportAndStoresOnlyWhenAsked()
                                      Drawing(Fri2, 11, 21, 31, 41, 51, 12)};
     QCOMPARE(rows(), History + added);
     QCOMPARE(FileBytes(path("NY-Lumo.bak")), before);
-    QVERIFY(m_app->state().history.HistoryStale);
-    QCOMPARE(messages().texts(), QStringList{QStringLiteral(
-                                     "2 drawings were added to the history. \"Load History\" shows them in "
-                                     "the statistics.")});
-
-    // "Load History" reads the file again and counts them.
-    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
-    QCOMPARE(m_app->state().history.HistoryGames, 4);
+    // The statistics were read again at once, and the window shows them.
     QVERIFY(!m_app->state().history.HistoryStale);
+    QCOMPARE(m_app->state().history.HistoryGames, 4);
+    QCOMPARE(Child<QLabel>(&m_app->mainWindow(), "Games")->text(), QStringLiteral("History Games: 4"));
+    QCOMPARE(messages().texts(),
+             QStringList{
+                 QStringLiteral("2 drawings were added to the history. The statistics now include them.")});
 }
 
 void TestHistoryFileWindows::importOfNothingNewCannotBeConfirmed()
@@ -318,7 +316,17 @@ void TestHistoryFileWindows::checkSaysWhenAllIsWell()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!Child<QListWidget>(window, "ProblemList")->isVisible());
-    QVERIFY(Child<QLabel>(window, "SummaryLabel")->text().startsWith(QStringLiteral("All is well")));
+    auto* summary = Child<QLabel>(window, "SummaryLabel");
+    QVERIFY(summary->text().startsWith(QStringLiteral("All is well")));
+    // The sentence is whole: the label is as tall as its wrapped lines, inside
+    // the window and above the Close button.
+    QVERIFY2(summary->heightForWidth(summary->width()) <= summary->height(),
+             qPrintable(QStringLiteral("%1 px needed, %2 px given")
+                            .arg(summary->heightForWidth(summary->width()))
+                            .arg(summary->height())));
+    auto* close = Child<QPushButton>(window, "CloseButton");
+    QVERIFY(summary->geometry().bottom() < close->geometry().top());
+    QVERIFY(window->rect().contains(close->geometry()));
     // A second check brings the same window forward.
     action("mnuSCheck")->trigger();
     QCOMPARE(m_app->historyFileActions().checkWindow(), window);
@@ -330,25 +338,39 @@ void TestHistoryFileWindows::undoAsksFirst()
     const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
     const QByteArray backup = FileBytes(path("NY-Lumo.bak"));
 
+    // The overdue view shows the statistics of the history before the undo.
+    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
+    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::Overdue), Qt::LeftButton);
+    QCOMPARE(m_app->state().history.HistoryGames, 3);
+
     messages().answers = {Answer::No};
     action("mnuFUndo")->trigger();
     QCOMPARE(messages().shown.size(), 1);
     const MessageService::Message question = messages().shown.constFirst();
     QCOMPARE(question.buttons, Buttons::YesNo);
     QCOMPARE(question.icon, Icon::Question);
+    // Enter answers No: a Yes replaces the history.
+    QCOMPARE(question.defaultAnswer, Answer::No);
     QVERIFY2(question.text.contains(QStringLiteral("1 drawing will disappear:\n    %1   10 20 30 40 50 LB 11")
                                         .arg(ShortDateText(Tue2, QLocale()))),
              qPrintable(question.text));
     QVERIFY(!question.text.contains(QStringLiteral("come back")));
     QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
     QVERIFY(!m_app->state().history.HistoryStale);
+    QCOMPARE(m_app->state().history.HistoryGames, 3);
 
     messages().answers = {Answer::Yes};
     action("mnuFUndo")->trigger();
     QCOMPARE(FileBytes(path("NY-Lumo.mdb")), backup);
     QCOMPARE(FileBytes(path("NY-Lumo.bak")), history);
-    QVERIFY(m_app->state().history.HistoryStale);
+    // The statistics were read again at once: the history view of two drawings.
+    QVERIFY(!m_app->state().history.HistoryStale);
+    QCOMPARE(m_app->state().history.HistoryGames, 2);
+    QCOMPARE(Child<QLabel>(&m_app->mainWindow(), "Games")->text(), QStringLiteral("History Games: 2"));
     QCOMPARE(messages().shown.constLast().icon, Icon::Information);
+    QCOMPARE(messages().lastText(), QStringLiteral("The last change was undone, and the statistics now show "
+                                                   "the history as it is. Undoing once more redoes the "
+                                                   "change."));
 
     // Undoing again asks about the drawing coming back.
     messages().answers = {Answer::Yes};

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 using namespace lumo;
@@ -170,9 +171,13 @@ QWidget* TestResultsWindows::openEntry()
 
 QWidget* TestResultsWindows::openSearch()
 {
-    // A window manager activates the main window when the last window over it closes.
-    if (!QApplication::activeWindow())
-        activated(&m_app->mainWindow());
+    // The main window's shortcut works in the main window: the user clicks it
+    // first (a window manager also activates it when the last window over it closes).
+    if (QApplication::activeWindow() != &m_app->mainWindow()) {
+        m_app->mainWindow().windowHandle()->requestActivate();
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &m_app->mainWindow(); }))
+            qWarning("the main window did not become the active window");
+    }
     QTest::keyClick(&m_app->mainWindow(), Qt::Key_S, Qt::ControlModifier);
     return activated(m_app->searchWindow());
 }

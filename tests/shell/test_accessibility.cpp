@@ -71,6 +71,10 @@ private Q_SLOTS:
     void everyWindowIsAWindowNamedByItsTitle();
     void messageBoxSaysItsMessage_data();
     void messageBoxSaysItsMessage();
+    void questionBoxDefaultsAsAsked();
+    void everyPartOfTheSmallWindowsIsNamed();
+    void commandButtonsAreInTheirGroups();
+    void countLabelHasNoLeadingBlanks();
 
 private:
     LumoForm& form() { return m_app->mainWindow(); }
@@ -322,16 +326,24 @@ void TestAccessibility::messageBoxSaysItsMessage_data()
     QTest::addColumn<MessageService::Icon>("icon");
     QTest::addColumn<MessageService::Buttons>("buttons");
     QTest::addColumn<QStringList>("buttonNames");
+    QTest::addColumn<QString>("iconName");
     using Icon = MessageService::Icon;
     using Buttons = MessageService::Buttons;
     QTest::newRow("ok-no-icon") << QStringLiteral("Game date not found!") << Icon::None << Buttons::Ok
-                                << QStringList{QStringLiteral("OK")};
+                                << QStringList{QStringLiteral("OK")} << QString();
     QTest::newRow("warning-trailing-blanks")
         << QStringLiteral("That LumoBall has never won!  ") << Icon::Warning << Buttons::Ok
-        << QStringList{QStringLiteral("OK")};
+        << QStringList{QStringLiteral("OK")} << QStringLiteral("Warning");
     QTest::newRow("yes-no-two-lines")
         << QStringLiteral("The drawing was stored.\nEnter another drawing?") << Icon::None << Buttons::YesNo
-        << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+        << QStringList{QStringLiteral("Yes"), QStringLiteral("No")} << QString();
+    QTest::newRow("information") << QStringLiteral("1 drawing exported.") << Icon::Information << Buttons::Ok
+                                 << QStringList{QStringLiteral("OK")} << QStringLiteral("Information");
+    QTest::newRow("critical") << QStringLiteral("The file is locked.") << Icon::Critical << Buttons::Ok
+                              << QStringList{QStringLiteral("OK")} << QStringLiteral("Error");
+    QTest::newRow("question") << QStringLiteral("Undo the last change?") << Icon::Question << Buttons::YesNo
+                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No")}
+                              << QStringLiteral("Question");
 }
 
 void TestAccessibility::messageBoxSaysItsMessage()
@@ -340,6 +352,7 @@ void TestAccessibility::messageBoxSaysItsMessage()
     QFETCH(MessageService::Icon, icon);
     QFETCH(MessageService::Buttons, buttons);
     QFETCH(QStringList, buttonNames);
+    QFETCH(QString, iconName);
 
     const std::unique_ptr<QMessageBox> box = MakeMessageBox({text, icon, buttons}, &form());
     QAccessibleInterface* iface = Accessible(box.get());
@@ -356,6 +369,92 @@ void TestAccessibility::messageBoxSaysItsMessage()
     found.sort();
     buttonNames.sort();
     QCOMPARE(found, buttonNames);
+
+    // The icon, a picture, is named by the kind of message it marks.
+    QStringList pictures;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            pictures.append(Name(label));
+    }
+    QCOMPARE(pictures, iconName.isEmpty() ? QStringList() : QStringList{iconName});
+}
+
+void TestAccessibility::questionBoxDefaultsAsAsked()
+{
+    MessageService::Message question{QStringLiteral("Undo the last change?"), MessageService::Icon::Question,
+                                     MessageService::Buttons::YesNo};
+    const std::unique_ptr<QMessageBox> yes = MakeMessageBox(question, &form());
+    QCOMPARE(yes->defaultButton(), yes->button(QMessageBox::Yes));
+    question.defaultAnswer = MessageService::Answer::No;
+    const std::unique_ptr<QMessageBox> no = MakeMessageBox(question, &form());
+    QCOMPARE(no->defaultButton(), no->button(QMessageBox::No));
+}
+
+void TestAccessibility::everyPartOfTheSmallWindowsIsNamed()
+{
+    m_app->showAbout();
+    m_app->showEnterResults();
+    m_app->showSearch();
+    m_app->showAnalysis();
+    const QList<QWidget*> windows{m_app->aboutWindow(), m_app->enterResultsWindow(), m_app->searchWindow()};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        // Every label with blanks or a picture says something (an empty one is
+        // a box that shows a date once there is one).
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(window) && (!label->text().isEmpty() || !label->pixmap().isNull()))
+                QVERIFY2(!Name(label).trimmed().isEmpty(),
+                         qPrintable(window->objectName() + QLatin1Char('/') + label->objectName()));
+        }
+    }
+    // The calendars' month buttons and day grid.
+    for (QWidget* window : {windows.at(1), windows.at(2)}) {
+        auto* calendar = child<QCalendarWidget>(window, QStringLiteral("MonthView1"));
+        for (const char* part : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton",
+                                 "qt_calendar_yearbutton", "qt_calendar_calendarview"}) {
+            auto* widget = child<QWidget>(calendar, QLatin1String(part));
+            QVERIFY2(!Name(widget).trimmed().isEmpty(), part);
+        }
+        QCOMPARE(Name(child<QWidget>(calendar, QStringLiteral("qt_calendar_calendarview"))),
+                 Name(calendar) + QStringLiteral(": days"));
+    }
+    // The Analysis pages, which take the focus after their Alt+letter.
+    QWidget* analysis = m_app->analysisWindow();
+    QVERIFY(analysis);
+    for (const char* page : {"TimesDrawn", "SinceLastDrawn", "Fairness", "TicketCheck", "Backtest"})
+        QVERIFY2(!Name(child<QWidget>(analysis, QLatin1String(page))).isEmpty(), page);
+    QCOMPARE(Name(child<QWidget>(analysis, QStringLiteral("TicketCheck"))), QStringLiteral("Ticket Check"));
+}
+
+void TestAccessibility::commandButtonsAreInTheirGroups()
+{
+    const QList<QPair<QString, QStringList>> groups{
+        {QStringLiteral("LU Simulator"),
+         {QStringLiteral("Command1"), QStringLiteral("Quit"), QStringLiteral("Continue")}},
+        {QStringLiteral("Generate Pick"), {QStringLiteral("QuickPick"), QStringLiteral("SuperPick")}},
+        {QStringLiteral("Add New Data"), {QStringLiteral("EnterResults")}},
+    };
+    for (const auto& [group, buttons] : groups) {
+        for (const QString& name : buttons) {
+            QAccessibleInterface* parent = Accessible(child<QPushButton>(&form(), name))->parent();
+            QVERIFY(parent);
+            QCOMPARE(parent->role(), QAccessible::Grouping);
+            QCOMPARE(parent->text(QAccessible::Name), group);
+        }
+    }
+}
+
+void TestAccessibility::countLabelHasNoLeadingBlanks()
+{
+    clickHistory();
+    auto* games = child<QLabel>(&form(), QStringLiteral("Games"));
+    QVERIFY(games->indent() <= 0);
+    QTest::mouseClick(child<QPushButton>(&form(), QStringLiteral("QuickPick")), Qt::LeftButton);
+    QCOMPARE(Name(games), QStringLiteral("Quick Pick"));
+    // It still stands in from the left edge, as the other captions do not.
+    QVERIFY(games->indent() > 0);
+    clickHistory();
+    QVERIFY(games->indent() <= 0);
 }
 
 QTEST_MAIN(TestAccessibility)

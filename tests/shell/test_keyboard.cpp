@@ -4,17 +4,20 @@
 #include "HistoryFile.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
+#include "frmCheckHistory.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <memory>
 
 using namespace lumo;
@@ -45,6 +48,15 @@ QChar Mnemonic(const QString& text)
     return QChar();
 }
 
+// Makes the main window the active one again, as a click on it does. (Qt's
+// activateWindow() does nothing while one of its own small windows is active,
+// since it then counts the main window as active already.)
+void ActivateMainWindow(QWidget& form)
+{
+    form.windowHandle()->requestActivate();
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -62,6 +74,10 @@ private Q_SLOTS:
     void tabFollowsTheWindowFromTopLeft_data();
     void tabFollowsTheWindowFromTopLeft();
     void everyMenuEntryHasAKey();
+    void escapeClosesOnlyTheSmallWindow_data();
+    void escapeClosesOnlyTheSmallWindow();
+    void mainWindowShortcutsStayInTheMainWindow();
+    void enterOnAListRowActivatesTheViewer();
 
 private:
     QWidget* openWindow(const QString& window);
@@ -107,6 +123,9 @@ QWidget* TestKeyboard::openWindow(const QString& window)
     } else if (window == QLatin1String("frmCLQ_About")) {
         m_app->showAbout();
         opened = m_app->aboutWindow();
+    } else if (window == QLatin1String("frmCheckHistory")) {
+        m_app->historyFileActions().checkHistory();
+        opened = m_app->historyFileActions().checkWindow();
     } else if (window == QLatin1String("ViewGame")) {
         QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
         auto* list = m_app->mainWindow().findChild<QTreeWidget*>(QStringLiteral("ListView1"));
@@ -200,13 +219,14 @@ void TestKeyboard::tabFollowsTheWindowFromTopLeft_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("order");
+    // The buttons down the left side first, then the lists and the buttons under them.
     QTest::newRow("main") << QStringLiteral("LumoForm")
-                          << QStringList{QStringLiteral("Command1"),    QStringLiteral("Quit"),
-                                         QStringLiteral("Continue"),    QStringLiteral("ListView1"),
-                                         QStringLiteral("ListView2"),   QStringLiteral("QuickPick"),
-                                         QStringLiteral("SuperPick"),   QStringLiteral("History"),
-                                         QStringLiteral("Overdue"),     QStringLiteral("Command2"),
-                                         QStringLiteral("EnterResults")};
+                          << QStringList{QStringLiteral("Command1"),  QStringLiteral("Quit"),
+                                         QStringLiteral("Continue"),  QStringLiteral("QuickPick"),
+                                         QStringLiteral("SuperPick"), QStringLiteral("EnterResults"),
+                                         QStringLiteral("ListView1"), QStringLiteral("ListView2"),
+                                         QStringLiteral("History"),   QStringLiteral("Overdue"),
+                                         QStringLiteral("Command2")};
     QTest::newRow("entry") << QStringLiteral("frmEnterResults")
                            << QStringList{QStringLiteral("MonthView1"), QStringLiteral("Text1"),
                                           QStringLiteral("Text2"),      QStringLiteral("Text3"),
@@ -282,6 +302,77 @@ void TestKeyboard::everyMenuEntryHasAKey()
         }
     }
     QVERIFY(entries >= 5);
+}
+
+void TestKeyboard::escapeClosesOnlyTheSmallWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window :
+         {"frmCLQ_About", "ViewGame", "frmSearchResults", "frmEnterResults", "frmCheckHistory"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+void TestKeyboard::escapeClosesOnlyTheSmallWindow()
+{
+    QFETCH(QString, window);
+    // The history is shown, so the main window's Esc (Super Picks) is live there.
+    QTest::mouseClick(m_app->mainWindow().commandButton(MainCommand::History), Qt::LeftButton);
+    QSignalSpy superPicks(m_app->mainWindow().commandButton(MainCommand::SuperPick), &QPushButton::clicked);
+    QPointer<QWidget> opened = openWindow(window);
+    QTRY_VERIFY(opened->isActiveWindow());
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : opened.data(),
+                    Qt::Key_Escape);
+    QTRY_VERIFY(!opened || opened->isHidden());
+    QCOMPARE(superPicks.size(), 0);
+    QVERIFY(m_services->sound.played.isEmpty());
+}
+
+void TestKeyboard::mainWindowShortcutsStayInTheMainWindow()
+{
+    LumoForm& form = m_app->mainWindow();
+    QTest::mouseClick(form.commandButton(MainCommand::History), Qt::LeftButton);
+    QSignalSpy closing(&form, &LumoForm::closing);
+    QSignalSpy abouts(form.aboutAction(), &QAction::triggered);
+    QSignalSpy superPicks(form.commandButton(MainCommand::SuperPick), &QPushButton::clicked);
+    QWidget* check = openWindow(QStringLiteral("frmCheckHistory"));
+    QTRY_VERIFY(check->isActiveWindow());
+    // Ctrl+X (Exit) and Ctrl+A (About) of the main window do nothing here.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(closing.size(), 0);
+    QCOMPARE(abouts.size(), 0);
+    QVERIFY(form.isVisible());
+    QVERIFY(check->isVisible());
+
+    // In the main window they work, Esc (Super Picks) among them.
+    ActivateMainWindow(form);
+    QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(abouts.size(), 1);
+    ActivateMainWindow(form);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTRY_COMPARE(superPicks.size(), 1); // a shortcut clicks after a short press
+}
+
+void TestKeyboard::enterOnAListRowActivatesTheViewer()
+{
+    LumoForm& form = m_app->mainWindow();
+    QTest::mouseClick(form.commandButton(MainCommand::History), Qt::LeftButton);
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QPointer<ViewGame> viewer = form.drawingViewer();
+    QVERIFY(viewer);
+    QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+
+    // Back in the main window, Enter on a row brings the open viewer forward with the focus.
+    ActivateMainWindow(form);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form.drawingViewer(), viewer.data());
+    QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+    QVERIFY(viewer->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == viewer);
 }
 
 QTEST_MAIN(TestKeyboard)

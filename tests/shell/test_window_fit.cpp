@@ -142,6 +142,11 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
     for (QTreeWidget* list : window->findChildren<QTreeWidget*>()) {
         const QFontMetricsF metrics(list->font(), list);
         const QHeaderView* header = list->header();
+        // The columns end before the scroll bar: nothing is scrolled out of sight.
+        if (header->length() > list->viewport()->width())
+            report(list, QStringLiteral("columns %1 px wide in %2 px")
+                             .arg(header->length())
+                             .arg(list->viewport()->width()));
         for (int column = 0; column < list->columnCount(); ++column) {
             const int room =
                 list->columnWidth(column) - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
@@ -251,7 +256,7 @@ void TestWindowFit::captionsFitTheirLabels_data()
         << MainCaption::Games << SimulatorController::ProgressCaption(1000);
     QTest::newRow("games-history") << MainCaption::Games << QStringLiteral("History Games: 3159");
     QTest::newRow("games-game-number") << MainCaption::Games << QStringLiteral("Game #:");
-    QTest::newRow("games-super-pick") << MainCaption::Games << QStringLiteral("       Super Pick");
+    QTest::newRow("games-super-pick") << MainCaption::Games << QStringLiteral("Super Pick");
     for (const char* text :
          {"Top Lumoria Numbers Picked", "Top Previous Lumoria Winners", "Numbers and LB Most Overdue",
           "Here are your Quick Picks!", "Here are your SuperPicks!", "Top Numbers from Simulated Games"})
@@ -326,6 +331,15 @@ void TestWindowFit::everyWindowFitsAndReads()
     check(&form(), QStringLiteral("history"));
     form().setCaption(MainCaption::Games, SimulatorController::ProgressCaption(2100000001));
     check(&form(), QStringLiteral("simulations"));
+    // The ranking at the simulator's maximum: nine-digit counts beside the dates.
+    auto ranking = [](int numbers) {
+        QList<ListRow> rows;
+        for (int n = numbers; n >= 1; --n)
+            rows.append({QString::number(n), QStringLiteral("187500000"), QStringLiteral("12/28/2024")});
+        return rows;
+    };
+    form().setListRows(ranking(56), ranking(52));
+    check(&form(), QStringLiteral("simulated"));
     QTest::mouseClick(form().commandButton(MainCommand::QuickPick), Qt::LeftButton);
     check(&form(), QStringLiteral("quick-pick"));
 

@@ -289,7 +289,7 @@ void TestSimulatorWindow::quickPickDuringARunHaltsItAndRestoresQuit()
     click("QuickPick");
     QCOMPARE(gamesDuringPick.size(), 6);
     QVERIFY(gamesDuringPick.count(gamesDuringPick.first()) == 6);
-    QCOMPARE(text("Games"), QStringLiteral("       Quick Pick"));
+    QCOMPARE(text("Games"), QStringLiteral("Quick Pick"));
     QVERIFY(button("Quit")->isEnabled());
     QVERIFY(!button("Command1")->isEnabled());
     QVERIFY(!button("Continue")->isEnabled());
