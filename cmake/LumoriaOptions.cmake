@@ -10,6 +10,16 @@ endif()
 if(LUMORIA_ASAN AND LUMORIA_TSAN)
   message(FATAL_ERROR "AddressSanitizer and ThreadSanitizer cannot be combined; use the debug or the tsan preset")
 endif()
+# Debian's hardening, as `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives it on Debian 12:
+# checked string and memory functions, stack protection, and a read-only relocation table bound at start.
+# Every optimised build has it, so the package CPack makes from build/release is hardened; the Debug
+# build (and one without a build type) leaves it out, as _FORTIFY_SOURCE needs optimisation.
+if(LUMORIA_HARDENING)
+  set(lumoria_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  target_compile_definitions(lumoria_options INTERFACE $<${lumoria_optimised}:_FORTIFY_SOURCE=2>)
+  target_compile_options(lumoria_options INTERFACE $<${lumoria_optimised}:-fstack-protector-strong>)
+  target_link_options(lumoria_options INTERFACE $<${lumoria_optimised}:LINKER:-z,relro,-z,now>)
+endif()
 if(LUMORIA_ASAN)
   target_compile_options(lumoria_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(lumoria_options INTERFACE -fsanitize=address,undefined)

@@ -11,6 +11,8 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file groff-base clang-format
+  # the package's own check: lintian over the .deb
+  lintian
   # the screen-reader test and the screenshots: AT-SPI, a window manager, import
   python3-pyatspi at-spi2-core dbus-daemon dbus-x11 openbox imagemagick
 )

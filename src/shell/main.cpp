@@ -7,13 +7,71 @@
 #include "frmSplash1.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStyle>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The options lumoria itself takes; QApplication takes Qt's own (-style, -platform, ...) first.
+void DescribeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Drawing statistics, a simulator and ticket picks for the Lumoria jackpot game.\n"
+        "The history is NY-Lumo.mdb in the working directory, else in the data folder "
+        "(~/.local/share/lumoria).\nSee lumoria(6); lumoria-cli(1) is the same without windows."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+// Whether the command line asks only for text (help or version), which needs no display.
+bool AsksForText(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0)
+            return false;
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argument, option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Prints the help or the version without a window; both end the program with 0.
+int PrintText(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    // Options of Qt's windowing (-style fusion) mean nothing here and are let pass.
+    parser.parse(QCoreApplication::arguments());
+    const bool help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    if (!help)
+        parser.showVersion(); // does not return
+    parser.showHelp(0);       // does not return
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Lumoria"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMORIA_VERSION));
+    if (AsksForText(argc, argv))
+        return PrintText(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumoria"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMORIA_VERSION));
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(app); // an unknown option: a message and exit status 1
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "lumoria: unexpected argument \"%s\"; lumoria --help lists the options.\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return 1;
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumoria.Lumoria"));

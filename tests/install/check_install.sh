@@ -19,6 +19,7 @@ expected_files="bin/lumoria
 bin/lumoria-cli
 share/applications/$app.desktop
 share/bash-completion/completions/lumoria-cli
+share/doc/lumoria/changelog.gz
 share/doc/lumoria/copyright
 share/icons/hicolor/128x128/apps/$app.png
 share/icons/hicolor/256x256/apps/$app.png
@@ -55,7 +56,24 @@ report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "ap
 report=$(appstreamcli validate-tree --no-net --no-color "$prefix" 2>&1) || fail "appstreamcli validate-tree: $report"
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" || fail "metainfo names another desktop entry"
 grep -Eq '<release version="2\.1" date="[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$metainfo" || fail "metainfo has no release 2.1 with a date"
-grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
+# The home page and the screenshot are named only when the project's address
+# is configured; the screenshot is the one this tree ships.
+project_url=$(sed -n 's/^LUMORIA_PROJECT_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ -n "$project_url" ]; then
+    grep -qF "<url type=\"homepage\">$project_url" "$metainfo" || fail "metainfo does not name $project_url"
+    grep -q "<image>${project_url%/}/screenshots/main-window.png</image>" "$metainfo" ||
+        fail "metainfo names another screenshot"
+else
+    ! grep -Eq '<url|<screenshot' "$metainfo" || fail "metainfo names an address the project does not have"
+fi
+shot=$(dirname "${BASH_SOURCE[0]}")/../../dist/screenshots/main-window.png
+[[ $(file -b "$shot") == "PNG image data, "* ]] || fail "the tree has no screenshot of the main window"
+if grep -n 'example\.org' "$metainfo" "$prefix/share/doc/lumoria/copyright"; then
+    fail "the metadata names example.org"
+fi
+[ "$(zcat "$prefix/share/doc/lumoria/changelog.gz" | dpkg-parsechangelog -l- -SVersion)" = \
+    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+    fail "the changelog's latest entry is not this version"
 
 cli=$prefix/bin/lumoria-cli
 commands=$("$cli" --help | sed -n '/^Commands:/,/^$/{/^  /s/^ *\([a-z-]*\).*/\1/p}')
@@ -68,6 +86,23 @@ for page in man1/lumoria-cli.1 man6/lumoria.6; do
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
 manual=$(zcat "$prefix/share/man/man1/lumoria-cli.1.gz" | sed 's/\\-/-/g')
+
+# lumoria prints its options without a window, and lumoria(6) names each.
+check_text_options "$prefix/bin/lumoria" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+gui_manual=$(zcat "$prefix/share/man/man6/lumoria.6.gz" | sed 's/\\-/-/g')
+for option in $("$prefix/bin/lumoria" --help | grep -E '^ +-' | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$option" <<<"$gui_manual" || fail "lumoria(6) does not name $option"
+done
+
+# The dates history prints are written in the form lumoria-cli(1) gives for it.
+first=$(HOME=$scratch/dates-user "$cli" history --db "$prefix/share/lumoria/NY-Lumo.mdb" | sed -n 's/^first\t//p')
+case $first in
+[0-9]/*/[0-9][0-9][0-9][0-9] | [0-9][0-9]/*/[0-9][0-9][0-9][0-9]) form=M/D/YYYY ;;
+[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]) form=YYYY-MM-DD ;;
+*) fail "history printed the first date as \"$first\"" ;;
+esac
+sed -n '/^\.B history/,/^\.TP/p' <<<"$manual" | grep -qF "$form" ||
+    fail "lumoria-cli(1) does not say that history prints dates as $form"
 
 # Completion: the commands and each command's options, as the program lists them.
 source "$prefix/share/bash-completion/completions/lumoria-cli"

@@ -49,3 +49,31 @@ check_first_use()
     [ "$(sort "$scratch/out")" = "$expected" ] || fail "second use printed something else"
     [ ! -s "$scratch/err" ] || fail "second use said: $(cat "$scratch/err")"
 }
+
+# check_text_options LUMORIA VERSION: "lumoria --help" and "--version" print
+# and end with 0 without opening a window: with no display at all, and with
+# one (offscreen), where a window would keep the program running.
+check_text_options()
+{
+    local program=$1 version=$2 platform option
+    for platform in none offscreen; do
+        local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+        [ "$platform" = none ] || environment+=(QT_QPA_PLATFORM="$platform")
+        for option in --help -h --version -v; do
+            local status=0
+            "${environment[@]}" timeout 20 "$program" "$option" >"$scratch/out" 2>"$scratch/err" || status=$?
+            [ "$status" -eq 0 ] ||
+                fail "lumoria $option ($platform display) ended with $status: $(cat "$scratch/err")"
+            case $option in
+            --help | -h)
+                grep -Eq '^Usage: [^ ]*lumoria ' "$scratch/out" && grep -q -- '--version' "$scratch/out" ||
+                    fail "lumoria $option printed: $(cat "$scratch/out")"
+                ;;
+            *)
+                [ "$(cat "$scratch/out")" = "Lumoria $version" ] ||
+                    fail "lumoria $option printed: $(cat "$scratch/out")"
+                ;;
+            esac
+        done
+    done
+}
