@@ -28,5 +28,7 @@ int RunImportCommand(const QStringList& arguments);
 int RunExportCommand(const QStringList& arguments);
 int RunCheckCommand(const QStringList& arguments);
 int RunUndoCommand(const QStringList& arguments);
+int RunFilterCommand(const QStringList& arguments);
+int RunValueCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

@@ -36,6 +36,9 @@ const QList<Command>& AllCommands()
         {"ticket", "how a ticket would have fared in every stored drawing", RunTicketCommand},
         {"backtest", "replays Quick Pick or Super Pick over the history, tallied as tickets",
          RunBacktestCommand},
+        {"filter", "counts the tickets a filter keeps and the stored drawings that pass it",
+         RunFilterCommand},
+        {"value", "the expected return of one ticket for a jackpot and ticket sales", RunValueCommand},
     };
     return commands;
 }

@@ -199,8 +199,8 @@ QString FiltersDialog::specText() const
     range("sum", m_sumMin, m_sumMax, all.sumMin, all.sumMax);
     range("odd", m_oddMin, m_oddMax, all.oddMin, all.oddMax);
     range("low", m_lowMin, m_lowMax, all.lowMin, all.lowMax);
-    auto atMost = [&parts](const char* key, QSpinBox* spin, int all) {
-        if (spin->value() != all)
+    auto atMost = [&parts](const char* key, QSpinBox* spin, int keepsAll) {
+        if (spin->value() != keepsAll)
             parts << QStringLiteral("%1<=%2").arg(QLatin1String(key)).arg(spin->value());
     };
     atMost("decade", m_decadeMax, all.decadeMax);
