@@ -143,6 +143,10 @@ void LumoForm::buildMenu()
     m_analysisAction = search->addAction(QStringLiteral("&Analysis…"));
     m_analysisAction->setObjectName(QStringLiteral("mnuAnalysis"));
     m_analysisAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    // The filters Quick Pick draws its tickets under.
+    m_filtersAction = search->addAction(QStringLiteral("&Filters…"));
+    m_filtersAction->setObjectName(QStringLiteral("mnuFilters"));
+    m_filtersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -157,7 +161,7 @@ void LumoForm::buildMenu()
 
     // Shortcuts work from anywhere in the window, menus open or not.
     for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction,
-                            m_aboutAction, m_analysisAction}) {
+                            m_aboutAction, m_analysisAction, m_filtersAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -261,6 +265,9 @@ void LumoForm::buildControls()
     m_quickPick = MakeButton(client, "QuickPick", QStringLiteral("Quick Pick"),
                              QStringLiteral("Generate a QuickPick"), buttonFont);
     PlaceTwips(m_quickPick, 480, 3840, 1095, 375);
+    // A right click on Quick Pick offers the filters it draws under.
+    m_quickPick->addAction(m_filtersAction);
+    m_quickPick->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_superPick = MakeButton(client, "SuperPick", QStringLiteral("Super Picks"),
                              QStringLiteral("Generate a SuperPick"), buttonFont);
     PlaceTwips(m_superPick, 480, 4440, 1095, 375);

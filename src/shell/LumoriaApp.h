@@ -2,6 +2,8 @@
 
 #include "AppFolders.h"
 #include "AppState.h"
+#include "FilterCount.h"
+#include "FiltersDialog.h"
 #include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
@@ -69,6 +71,12 @@ public:
     // store itself when nothing has been loaded yet.
     frmAnalysis* analysisWindow() const { return m_analysis; }
     void showAnalysis();
+    // The Filters dialog while it is open; opens it, or brings the open one
+    // forward. Its "Use for Quick Pick" sets the filter Quick Pick draws under.
+    FiltersDialog* filtersWindow() const { return m_filters; }
+    void showFilters();
+    // The filter Quick Pick draws under; the default keeps every ticket.
+    TicketFilter quickPickFilter() const;
 
     // Tells in the status bar what finding the history did: the sample copied on
     // a first start, or why no history could be put in place. Nothing otherwise.
@@ -78,6 +86,9 @@ public:
     static LumoForm::Settings DefaultSettings();
 
 private:
+    AnalysisHistory currentHistory();
+    void useQuickPickFilter(const TicketFilter& filter);
+
     EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
     AppState m_state;
     HistoryStore m_store;
@@ -96,7 +107,9 @@ private:
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;
     QPointer<frmAnalysis> m_analysis;
-    std::optional<QList<DrawingRecord>> m_loadedDrawings; // of the main window's latest load
+    QPointer<FiltersDialog> m_filters;
+    std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
+    std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
 };
 
 } // namespace lumo
