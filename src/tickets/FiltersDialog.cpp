@@ -35,6 +35,17 @@ QLineEdit* MakeNumbers(QWidget* parent, const char* name, const QString& accessi
     return edit;
 }
 
+// A spin box alone in its row, as wide as its numbers need.
+QWidget* SpinRow(QWidget* parent, QSpinBox* spin)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(spin);
+    layout->addStretch();
+    return row;
+}
+
 // "from [A] to [B]" in one row.
 QWidget* RangeRow(QWidget* parent, QSpinBox* from, QSpinBox* to)
 {
@@ -97,13 +108,13 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, AnalysisHistory history
     form->addRow(QStringLiteral("&Sum of the five numbers:"), RangeRow(this, m_sumMin, m_sumMax));
     form->addRow(QStringLiteral("&Odd numbers:"), RangeRow(this, m_oddMin, m_oddMax));
     form->addRow(QStringLiteral("Lo&w numbers (1–28):"), RangeRow(this, m_lowMin, m_lowMax));
-    form->addRow(QStringLiteral("At most from one &decade:"), m_decadeMax);
-    form->addRow(QStringLiteral("At most &consecutive pairs:"), m_consecutiveMax);
-    form->addRow(QStringLiteral("At most from the la&test drawing:"), m_lastMax);
+    form->addRow(QStringLiteral("At most from one &decade:"), SpinRow(this, m_decadeMax));
+    form->addRow(QStringLiteral("At most &consecutive pairs:"), SpinRow(this, m_consecutiveMax));
+    form->addRow(QStringLiteral("At most from the la&test drawing:"), SpinRow(this, m_lastMax));
     form->addRow(QStringLiteral("&Include:"), m_include);
     form->addRow(QStringLiteral("E&xclude:"), m_exclude);
     form->addRow(QStringLiteral("&Lumo Ball:"), RangeRow(this, m_lumoBallMin, m_lumoBallMax));
-    form->addRow(QStringLiteral("Lumo Lumo Balls to excl&ude:Balls to exclude:"), m_lumoBallExclude);
+    form->addRow(QStringLiteral("Lumo &Balls to exclude:"), m_lumoBallExclude);
 
     m_spec = new QLineEdit(this);
     m_spec->setObjectName(QStringLiteral("Spec"));
