@@ -3,6 +3,7 @@
 #include "Outcomes.h"
 #include "RandomSource.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumo {
@@ -43,6 +44,8 @@ private:
     void step(const Partial& partial, int depth)
     {
         const int left = MainBallCount - depth; // numbers still to choose, this one included
+        if (left == 1)
+            return lastStep(partial);
         for (int n = partial.last + 1; n <= MainNumberMax - left + 1; ++n) {
             // The least the rest can add: n, n+1, ... n+left-1.
             if (partial.sum + left * n + left * (left - 1) / 2 > m_filter.sumMax)
@@ -54,6 +57,9 @@ private:
             const quint64 bit = quint64(1) << n;
             if (m_filter.exclude & bit)
                 continue;
+            // Numbers to include that lie below n can no longer be added.
+            if ((m_filter.include & (bit - 1) & ~partial.mask) != 0)
+                break;
             Partial next = partial;
             next.sum += n;
             next.odd += n & 1;
@@ -68,16 +74,33 @@ private:
                 next.pairs > m_filter.consecutiveMax || next.latest > m_filter.lastMax ||
                 decade > m_filter.decadeMax)
                 continue;
-            // Numbers to include that lie below n can no longer be added.
-            if ((m_filter.include & (bit - 1) & ~next.mask) != 0)
-                break;
-            if (left > 1) {
-                step(next, depth + 1);
+            step(next, depth + 1);
+        }
+    }
+
+    // The fifth number: every condition is now checked in full, on the four
+    // chosen and this one, without building a further state.
+    void lastStep(const Partial& partial)
+    {
+        const int first = std::max(partial.last + 1, m_filter.sumMin - partial.sum);
+        const int end = std::min(MainNumberMax, m_filter.sumMax - partial.sum);
+        const quint32 packedBase = partial.packed;
+        for (int n = first; n <= end; ++n) {
+            const quint64 bit = quint64(1) << n;
+            if (m_filter.exclude & bit)
                 continue;
-            }
-            if (next.sum >= m_filter.sumMin && next.odd >= m_filter.oddMin && next.low >= m_filter.lowMin &&
-                (next.mask & m_filter.include) == m_filter.include)
-                m_visit(next.packed);
+            if (((partial.mask | bit) & m_filter.include) != m_filter.include)
+                continue;
+            const int odd = partial.odd + (n & 1);
+            const int low = partial.low + (n <= LowNumberMax ? 1 : 0);
+            const int pairs = partial.pairs + (n == partial.last + 1 ? 1 : 0);
+            const int latest = partial.latest + ((m_latestMask & bit) ? 1 : 0);
+            const int decade = partial.decades[static_cast<std::size_t>(DecadeOf(n))] + 1;
+            if (odd < m_filter.oddMin || odd > m_filter.oddMax || low < m_filter.lowMin ||
+                low > m_filter.lowMax || pairs > m_filter.consecutiveMax || latest > m_filter.lastMax ||
+                decade > m_filter.decadeMax)
+                continue;
+            m_visit(packedBase | static_cast<quint32>(n) << (6 * (MainBallCount - 1)));
         }
     }
 
@@ -147,8 +170,10 @@ Expected<FilteredQuickPick> FilteredQuickPick::Make(const TicketFilter& filter, 
         if (filter.keepsLumoBall(ball))
             pick.m_lumoBalls.push_back(ball);
     }
-    if (!pick.m_lumoBalls.empty())
+    if (!pick.m_lumoBalls.empty()) {
+        pick.m_mains.reserve(static_cast<std::size_t>(CountKeptMains(filter, latestMask)));
         ForEachKept(filter, latestMask, [&pick](quint32 packed) { pick.m_mains.push_back(packed); });
+    }
     if (pick.m_mains.empty() || pick.m_lumoBalls.empty())
         return Expected<FilteredQuickPick>::failure(
             pick.m_lumoBalls.empty()
