@@ -147,6 +147,8 @@ void LumoForm::buildMenu()
     m_filtersAction = search->addAction(QStringLiteral("&Filters…"));
     m_filtersAction->setObjectName(QStringLiteral("mnuFilters"));
     m_filtersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    m_ticketValueAction = search->addAction(QStringLiteral("Ticket &Value…"));
+    m_ticketValueAction->setObjectName(QStringLiteral("mnuTicketValue"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -69,6 +69,7 @@ public:
     QAction* undoAction() const { return m_undoAction; }
     QAction* checkAction() const { return m_checkAction; }
     QAction* filtersAction() const { return m_filtersAction; }
+    QAction* ticketValueAction() const { return m_ticketValueAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
@@ -129,6 +130,7 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_checkAction = nullptr;
     QAction* m_filtersAction = nullptr;
+    QAction* m_ticketValueAction = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;

@@ -50,6 +50,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
     QObject::connect(m_form->analysisAction(), &QAction::triggered, m_form.get(), [this] { showAnalysis(); });
     QObject::connect(m_form->filtersAction(), &QAction::triggered, m_form.get(), [this] { showFilters(); });
+    QObject::connect(m_form->ticketValueAction(), &QAction::triggered, m_form.get(),
+                     [this] { showTicketValue(); });
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
                          m_loadedDrawings = drawings;
@@ -148,6 +150,16 @@ void LumoriaApp::showFilters()
         CenterOnScreen(m_filters);
     }
     BringForward(m_filters);
+}
+
+void LumoriaApp::showTicketValue()
+{
+    if (!IsOpen(m_ticketValue)) {
+        m_ticketValue = new ValueDialog(m_form.get());
+        m_ticketValue->setAttribute(Qt::WA_DeleteOnClose);
+        CenterOnScreen(m_ticketValue);
+    }
+    BringForward(m_ticketValue);
 }
 
 TicketFilter LumoriaApp::quickPickFilter() const

@@ -13,6 +13,7 @@
 #include "QtServices.h"
 #include "SimulatorController.h"
 #include "SummaryPrinting.h"
+#include "ValueDialog.h"
 #include "frmAnalysis.h"
 #include "frmCLQ_About.h"
 #include "frmEnterResults.h"
@@ -75,6 +76,9 @@ public:
     // forward. Its "Use for Quick Pick" sets the filter Quick Pick draws under.
     FiltersDialog* filtersWindow() const { return m_filters; }
     void showFilters();
+    // The ticket value calculator while it is open; opens it, or brings it forward.
+    ValueDialog* ticketValueWindow() const { return m_ticketValue; }
+    void showTicketValue();
     // The filter Quick Pick draws under; the default keeps every ticket.
     TicketFilter quickPickFilter() const;
 
@@ -108,6 +112,7 @@ private:
     QPointer<frmSearchResults> m_search;
     QPointer<frmAnalysis> m_analysis;
     QPointer<FiltersDialog> m_filters;
+    QPointer<ValueDialog> m_ticketValue;
     std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
     std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
 };

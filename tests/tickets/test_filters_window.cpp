@@ -6,10 +6,12 @@
 #include "TestServices.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void refusedConditionsCannotBeUsed_data();
     void refusedConditionsCannotBeUsed();
     void quickPickDrawsUnderTheFilter();
+    void ticketValue();
 
 private:
     FiltersDialog* openFilters();
@@ -183,6 +186,37 @@ void TestFiltersWindow::quickPickDrawsUnderTheFilter()
         firsts.insert(m_app->mainWindow().findChild<QLabel*>(QStringLiteral("Label1_0"))->text().toInt());
     }
     QVERIFY(firsts.size() > 1);
+}
+
+void TestFiltersWindow::ticketValue()
+{
+    m_app->mainWindow().ticketValueAction()->trigger();
+    ValueDialog* dialog = m_app->ticketValueWindow();
+    QVERIFY(dialog && dialog->isVisible());
+    auto spin = [dialog](const char* name) {
+        return dialog->findChild<QDoubleSpinBox*>(QLatin1String(name));
+    };
+    auto label = [dialog](const char* name) {
+        return dialog->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    // λ = 1 and half the jackpot kept: 0.5·(1 − 1/e) = 0.3161 from the
+    // jackpot, 0.1724 from the fixed prizes.
+    spin("Jackpot")->setValue(198630432);
+    spin("Sales")->setValue(198630432);
+    spin("CashFactor")->setValue(0.5);
+    spin("Stake")->setValue(2);
+    QCOMPARE(label("TotalLabel"),
+             QStringLiteral("Expected return of one ticket: 0.4885 (the jackpot's part 0.3161)."));
+    QCOMPARE(label("VerdictLabel"),
+             QStringLiteral("A ticket is worth less than its stake: on average 0.49 comes "
+                            "back for every 2.00 staked."));
+    const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("ValueTable"));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("5"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("250,000.00"));
+    QCOMPARE(table->item(10, 0)->text(), QStringLiteral("0"));
+    QCOMPARE(table->item(11, 3)->text(), QStringLiteral("0.3161"));
+    spin("Stake")->setValue(0.4);
+    QVERIFY(label("VerdictLabel").startsWith(QLatin1String("A ticket is worth at least its stake")));
 }
 
 QTEST_MAIN(TestFiltersWindow)
