@@ -185,8 +185,8 @@ void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
     auto shared = std::make_shared<const FilteredQuickPick>(std::move(picks.value()));
     m_filteredPicks = shared;
     m_picks.drawQuickPick = [shared](RandomSource& random) { return shared->draw(random); };
-    m_form->showStatusNote(QStringLiteral("Quick Pick draws under the filters %1").arg(filter.specText()),
-                           FilterChanceSentence());
+    m_form->showStatusNote(QStringLiteral("Quick Pick uses filters"),
+                           filter.specText() + QLatin1Char('\n') + FilterChanceSentence());
 }
 
 LumoriaApp::~LumoriaApp()

@@ -61,6 +61,11 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setAccessibleName(QStringLiteral("The expected return of each outcome"));
+    // Every row in view without scrolling.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                              OutcomeCount * m_table->verticalHeader()->defaultSectionSize() +
+                              2 * m_table->frameWidth() + 2);
 
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("TotalLabel"));
@@ -88,7 +93,7 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_verdict);
     layout->addWidget(note);
     layout->addWidget(buttons);
-    resize(560, 560);
+    setMinimumWidth(560);
 
     for (QDoubleSpinBox* spin : {m_jackpot, m_sales, m_cashFactor, m_stake})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &ValueDialog::update);
