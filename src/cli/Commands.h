@@ -30,5 +30,7 @@ int RunCheckCommand(const QStringList& arguments);
 int RunUndoCommand(const QStringList& arguments);
 int RunWheelCommand(const QStringList& arguments);
 int RunCoverageCommand(const QStringList& arguments);
+int RunFilterCommand(const QStringList& arguments);
+int RunValueCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

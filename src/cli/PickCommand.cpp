@@ -1,9 +1,11 @@
 // lumoria-cli pick: Quick Pick and Super Pick tickets as text.
 #include "CliSupport.h"
 #include "Commands.h"
+#include "FilterCount.h"
 #include "HistoryTables.h"
 #include "Picks.h"
 #include "RandomSource.h"
+#include "TicketSupport.h"
 
 #include <QDate>
 
@@ -26,7 +28,9 @@ int RunPickCommand(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Prints tickets, one a line: the five main numbers in the order drawn, then the Lumo Ball.\n"
         "A Super Pick draws from the most drawn, most overdue and middle-ranked numbers of the "
-        "history database."));
+        "history database.\n"
+        "Quick Pick with --filter draws each ticket from the tickets the filter keeps, every one equally "
+        "likely, its main numbers in ascending order; lumoria-cli filter --help describes SPEC."));
     parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("quick or super."),
                                  QStringLiteral("quick|super"));
     const QCommandLineOption countOption(QStringLiteral("count"),
@@ -37,8 +41,14 @@ int RunPickCommand(const QStringList& arguments)
         QStringLiteral("Seeds the random source: the same seed gives the same "
                        "tickets (default: the clock)."),
         QStringLiteral("S"));
+    const QCommandLineOption filterOption(
+        QStringLiteral("filter"),
+        QStringLiteral("Quick Pick only: draws from the tickets this filter keeps; a filter that keeps none "
+                       "is refused."),
+        QStringLiteral("SPEC"));
     parser.addOption(countOption);
     parser.addOption(seedOption);
+    parser.addOption(filterOption);
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("pick"), arguments, exitCode))
@@ -60,6 +70,37 @@ int RunPickCommand(const QStringList& arguments)
     RandomSource random;
     if (!SeedFromOptions(parser, random))
         return ExitError;
+
+    if (parser.isSet(filterOption)) {
+        if (kind != QLatin1String("quick")) {
+            err() << "--filter works with Quick Pick only: pick quick --filter SPEC." << Qt::endl;
+            return ExitError;
+        }
+        const auto filter = ReadFilterSpec(parser.value(filterOption));
+        if (!filter)
+            return ExitError;
+        // Only last<=N looks at the history.
+        AnalysisHistory history;
+        if (filter->usesLatestDrawing()) {
+            auto read = ReadFilterHistory(parser);
+            if (!read)
+                return ExitError;
+            history = std::move(*read);
+            if (history.isEmpty()) {
+                err() << FilterRefusal(*filter, FilterReport{}, history) << Qt::endl;
+                return ExitError;
+            }
+        }
+        const auto picks = FilteredQuickPick::Make(*filter, LatestDrawingMask(history));
+        if (!picks) {
+            err() << picks.error() << Qt::endl;
+            return ExitError;
+        }
+        for (int i = 0; i < count; ++i)
+            PrintTicket(picks->draw(random));
+        out() << Qt::flush;
+        return ExitOk;
+    }
 
     if (kind == QLatin1String("quick")) {
         for (int i = 0; i < count; ++i)

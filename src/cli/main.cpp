@@ -38,6 +38,9 @@ const QList<Command>& AllCommands()
          RunBacktestCommand},
         {"wheel", "tickets over a pool with a proven guarantee, as few as a search finds", RunWheelCommand},
         {"coverage", "the exact odds of a ticket set over every drawing", RunCoverageCommand},
+        {"filter", "counts the tickets a filter keeps and the stored drawings that pass it",
+         RunFilterCommand},
+        {"value", "the expected return of one ticket for a jackpot and ticket sales", RunValueCommand},
     };
     return commands;
 }

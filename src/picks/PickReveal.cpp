@@ -88,7 +88,7 @@ void PickReveal::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
 void PickReveal::RunQuickPick()
 {
     // The draws come first; the reveal itself draws nothing.
-    const Pick pick = QuickPick(m_state.random);
+    const Pick pick = drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.random);
     const NumbersView view = QuickPickView(pick, m_state.history, m_locale);
     const SavedSimulatorButtons saved = beginPick(view);
     for (int k = 0; k < 5; ++k) {

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "MainWindowPort.h"
+#include "Picks.h"
 #include "PlatformServices.h"
 
 #include <QLocale>
@@ -43,6 +44,9 @@ public:
     // running simulation makes no progress during the reveal.
     std::function<void()> onPickStarted;
     std::function<void()> onPickFinished;
+    // Draws the Quick Pick's ticket, when set (filters on the tickets); else
+    // QuickPick draws it from every ticket.
+    std::function<Pick(RandomSource&)> drawQuickPick;
 
     void RunQuickPick();
     void RunSuperPick();

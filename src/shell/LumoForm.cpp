@@ -156,6 +156,12 @@ void LumoForm::buildMenu()
     m_wheelsAction = play->addAction(QStringLiteral("&Wheels…"));
     m_wheelsAction->setObjectName(QStringLiteral("mnuWheels"));
     m_wheelsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    // The filters Quick Pick draws its tickets under.
+    m_filtersAction = play->addAction(QStringLiteral("&Filters…"));
+    m_filtersAction->setObjectName(QStringLiteral("mnuFilters"));
+    m_filtersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    m_ticketValueAction = play->addAction(QStringLiteral("Ticket &Value…"));
+    m_ticketValueAction->setObjectName(QStringLiteral("mnuTicketValue"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -170,7 +176,7 @@ void LumoForm::buildMenu()
 
     // Shortcuts work from anywhere in the window, menus open or not.
     for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction,
-                            m_aboutAction, m_analysisAction, m_wheelsAction}) {
+                            m_aboutAction, m_analysisAction, m_wheelsAction, m_filtersAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -284,6 +290,9 @@ void LumoForm::buildControls()
     m_quickPick = MakeButton(frames[1], "QuickPick", QStringLiteral("Quick Pick"),
                              QStringLiteral("Generate a QuickPick"), buttonFont);
     placeInFrame(m_quickPick, 480, 3840, 1095, 375);
+    // A right click on Quick Pick offers the filters it draws under.
+    m_quickPick->addAction(m_filtersAction);
+    m_quickPick->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_superPick = MakeButton(frames[1], "SuperPick", QStringLiteral("Super Picks"),
                              QStringLiteral("Generate a SuperPick"), buttonFont);
     placeInFrame(m_superPick, 480, 4440, 1095, 375);

@@ -75,6 +75,8 @@ public:
     QAction* exportAction() const { return m_exportAction; }
     QAction* undoAction() const { return m_undoAction; }
     QAction* checkAction() const { return m_checkAction; }
+    QAction* filtersAction() const { return m_filtersAction; }
+    QAction* ticketValueAction() const { return m_ticketValueAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // True once the window has started closing: long-running commands stop.
     bool isClosing() const { return m_closing; }
@@ -135,6 +137,8 @@ private:
     QAction* m_exportAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_checkAction = nullptr;
+    QAction* m_filtersAction = nullptr;
+    QAction* m_ticketValueAction = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QLabel* m_panel3 = nullptr;

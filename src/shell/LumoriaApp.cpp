@@ -1,6 +1,7 @@
 #include "LumoriaApp.h"
 
 #include "FormAccessible.h"
+#include "FormLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -49,11 +50,17 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->searchAction(), &QAction::triggered, m_form.get(), [this] { showSearch(); });
     QObject::connect(m_form->analysisAction(), &QAction::triggered, m_form.get(), [this] { showAnalysis(); });
     QObject::connect(m_form->wheelsAction(), &QAction::triggered, m_form.get(), [this] { showWheels(); });
+    QObject::connect(m_form->filtersAction(), &QAction::triggered, m_form.get(), [this] { showFilters(); });
+    QObject::connect(m_form->ticketValueAction(), &QAction::triggered, m_form.get(),
+                     [this] { showTicketValue(); });
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
                          m_loadedDrawings = drawings;
                          if (m_analysis)
                              m_analysis->setHistory(PrepareHistory(drawings));
+                         // last<=N follows the latest drawing.
+                         if (m_filteredPicks && m_filteredPicks->filter().usesLatestDrawing())
+                             useQuickPickFilter(m_filteredPicks->filter());
                      });
 
     m_historyFile = new HistoryFileActions(m_state, m_store, services, m_fileDialogs, m_form.get());
@@ -130,6 +137,66 @@ void LumoriaApp::showWheels()
     if (!IsOpen(m_wheels))
         m_wheels = new frmWheels(m_services, m_fileDialogs, m_form.get());
     BringForward(m_wheels);
+}
+
+AnalysisHistory LumoriaApp::currentHistory()
+{
+    if (m_loadedDrawings)
+        return PrepareHistory(*m_loadedDrawings);
+    if (const auto drawings = m_store.ReadDrawings())
+        return PrepareHistory(*drawings);
+    return {};
+}
+
+void LumoriaApp::showFilters()
+{
+    if (!IsOpen(m_filters)) {
+        m_filters = new FiltersDialog(quickPickFilter(), currentHistory(), m_form.get());
+        m_filters->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(m_filters, &QDialog::accepted, m_form.get(), [this] {
+            if (m_filters)
+                useQuickPickFilter(m_filters->filter());
+        });
+        CenterOnScreen(m_filters);
+    }
+    BringForward(m_filters);
+}
+
+void LumoriaApp::showTicketValue()
+{
+    if (!IsOpen(m_ticketValue)) {
+        m_ticketValue = new ValueDialog(m_form.get());
+        m_ticketValue->setAttribute(Qt::WA_DeleteOnClose);
+        CenterOnScreen(m_ticketValue);
+    }
+    BringForward(m_ticketValue);
+}
+
+TicketFilter LumoriaApp::quickPickFilter() const
+{
+    return m_filteredPicks ? m_filteredPicks->filter() : TicketFilter{};
+}
+
+void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
+{
+    m_filteredPicks.reset();
+    m_picks.drawQuickPick = nullptr;
+    if (filter == TicketFilter{}) {
+        m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket"), QString());
+        return;
+    }
+    const AnalysisHistory history = currentHistory();
+    auto picks = FilteredQuickPick::Make(filter, LatestDrawingMask(history));
+    if (!picks || (filter.usesLatestDrawing() && history.isEmpty())) {
+        m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket: the filters keep none"),
+                               picks ? QString() : picks.error());
+        return;
+    }
+    auto shared = std::make_shared<const FilteredQuickPick>(std::move(picks.value()));
+    m_filteredPicks = shared;
+    m_picks.drawQuickPick = [shared](RandomSource& random) { return shared->draw(random); };
+    m_form->showStatusNote(QStringLiteral("Quick Pick uses filters"),
+                           filter.specText() + QLatin1Char('\n') + FilterChanceSentence());
 }
 
 LumoriaApp::~LumoriaApp()

@@ -2,6 +2,8 @@
 
 #include "AppFolders.h"
 #include "AppState.h"
+#include "FilterCount.h"
+#include "FiltersDialog.h"
 #include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
@@ -11,6 +13,7 @@
 #include "QtServices.h"
 #include "SimulatorController.h"
 #include "SummaryPrinting.h"
+#include "ValueDialog.h"
 #include "frmAnalysis.h"
 #include "frmCLQ_About.h"
 #include "frmEnterResults.h"
@@ -72,6 +75,15 @@ public:
     void showAnalysis();
     frmWheels* wheelsWindow() const { return m_wheels; }
     void showWheels();
+    // The Filters dialog while it is open; opens it, or brings the open one
+    // forward. Its "Use for Quick Pick" sets the filter Quick Pick draws under.
+    FiltersDialog* filtersWindow() const { return m_filters; }
+    void showFilters();
+    // The ticket value calculator while it is open; opens it, or brings it forward.
+    ValueDialog* ticketValueWindow() const { return m_ticketValue; }
+    void showTicketValue();
+    // The filter Quick Pick draws under; the default keeps every ticket.
+    TicketFilter quickPickFilter() const;
 
     // Tells in the status bar what finding the history did: the sample copied on
     // a first start, or why no history could be put in place. Nothing otherwise.
@@ -81,6 +93,9 @@ public:
     static LumoForm::Settings DefaultSettings();
 
 private:
+    AnalysisHistory currentHistory();
+    void useQuickPickFilter(const TicketFilter& filter);
+
     EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
     AppState m_state;
     HistoryStore m_store;
@@ -100,7 +115,10 @@ private:
     QPointer<frmSearchResults> m_search;
     QPointer<frmAnalysis> m_analysis;
     QPointer<frmWheels> m_wheels;
-    std::optional<QList<DrawingRecord>> m_loadedDrawings; // of the main window's latest load
+    QPointer<FiltersDialog> m_filters;
+    QPointer<ValueDialog> m_ticketValue;
+    std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
+    std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
 };
 
 } // namespace lumo

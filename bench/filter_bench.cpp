@@ -1,0 +1,76 @@
+// bench_filter: how long the exact count of the main combinations a filter
+// keeps takes (the goal: under 100 ms for any filter set), and how long the
+// filtered Quick Pick takes to list the kept combinations.
+//
+//   bench_filter [runs]
+//
+// Each filter set is counted runs times; the minimum and median are printed
+// in ms beside the count, and the slowest median last. No filter is the most
+// work: every combination is reached and none is cut short.
+#include "BenchSupport.h"
+#include "FilterCount.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+using namespace lumo;
+using namespace lumo::bench;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const quint64 latest =
+        (quint64(1) << 5) | (quint64(1) << 6) | (quint64(1) << 22) | (quint64(1) << 41) | (quint64(1) << 50);
+
+    const char* const specs[] = {
+        "",
+        "sum=100..180",
+        "odd=2..3,low=2..3",
+        "decade<=2,consecutive<=1",
+        "last<=1",
+        "lumoball=1..26,lumoball-exclude=7",
+        "sum=100..180,odd=2..3,low=2..3,decade<=2,consecutive<=1,last<=1,exclude=13 31",
+        "include=7 19,sum=90..200",
+        "sum=15..16,odd=5",
+    };
+    out << "filter\tkept\tmin ms\tmedian ms\n";
+    double slowest = 0;
+    for (const char* spec : specs) {
+        const auto filter = ParseTicketFilter(QString::fromLatin1(spec));
+        if (!filter) {
+            err << spec << ": " << filter.error() << Qt::endl;
+            return 1;
+        }
+        Figures figures;
+        qint64 kept = 0;
+        QElapsedTimer timer;
+        for (int run = 0; run < runs; ++run) {
+            timer.restart();
+            kept = CountKeptMains(*filter, latest);
+            figures.add(timer.nsecsElapsed());
+        }
+        slowest = qMax(slowest, figures.median());
+        out << (*spec ? spec : "(none)") << '\t' << kept << '\t' << QString::number(figures.min(), 'f', 2)
+            << '\t' << QString::number(figures.median(), 'f', 2) << '\n';
+    }
+    out << "slowest median count\t" << QString::number(slowest, 'f', 2) << " ms (goal: under 100 ms)\n";
+
+    Figures listing;
+    QElapsedTimer timer;
+    for (int run = 0; run < qMin(runs, 5); ++run) {
+        timer.restart();
+        const auto picks = FilteredQuickPick::Make(TicketFilter{}, latest);
+        listing.add(timer.nsecsElapsed());
+        if (!picks) {
+            err << picks.error() << Qt::endl;
+            return 1;
+        }
+    }
+    out << "filtered Quick Pick, listing all 3,819,816\t" << QString::number(listing.median(), 'f', 2)
+        << " ms median" << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,184 @@
+// lumoria-cli filter and value: what a filter keeps, and what a ticket is worth.
+#include "AnalysisHistory.h"
+#include "CliSupport.h"
+#include "Commands.h"
+#include "FilterCount.h"
+#include "TicketSupport.h"
+#include "TicketValue.h"
+
+#include <cmath>
+
+namespace lumo::cli {
+
+namespace {
+
+QString ShareText(double share)
+{
+    return QString::number(share, 'f', 6);
+}
+
+QString AmountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QString ValueText(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+// A number the user typed: a finite decimal, at least zero. Prints the error
+// and returns nothing when it is not one.
+std::optional<double> ReadAmount(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    const QString text = parser.value(option);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0) {
+        err() << "--" << option.names().constFirst() << " needs a number of at least 0, not \"" << text
+              << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parser)
+{
+    HistoryStore store = StoreFromOptions(parser);
+    const auto stored = store.ReadDrawings();
+    if (!stored) {
+        err() << stored.error() << Qt::endl;
+        return std::nullopt;
+    }
+    AnalysisHistory history = PrepareHistory(*stored);
+    if (history.skipped.skippedRows > 0)
+        err() << SkippedRowsMessage(history.skipped, store.databasePath()) << Qt::endl;
+    return history;
+}
+
+std::optional<TicketFilter> ReadFilterSpec(const QString& spec)
+{
+    const auto filter = ParseTicketFilter(spec);
+    if (!filter) {
+        err() << filter.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return *filter;
+}
+
+int RunFilterCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Counts the tickets a filter keeps, beside the stored drawings that would have passed it.\n"
+        "Prints \"kept\" (main combinations kept and their share of 3,819,816), \"lumoballs-kept\" (of 52) "
+        "and \"drawings-passed\" (count and share of the stored drawings, - when none is stored). A "
+        "drawing passes when its main numbers and its Lumo Ball do; last<=N means the latest drawing's "
+        "numbers for every drawing.\n"
+        "SPEC is a comma-separated list of sum=A..B, odd=A..B, low=A..B (how many mains are 1-28), "
+        "decade<=N (at most N mains from one of 1-9, 10-19, ... 50-56), consecutive<=N (at most N pairs n, "
+        "n+1), last<=N (at most N mains of the latest drawing), include=a b ..., exclude=a b ..., "
+        "lumoball=A..B and lumoball-exclude=a b ...; a single number stands for A..A.\n"
+        "A filter does not change any ticket's chance of winning; it changes only which tickets you hold."));
+    parser.addPositionalArgument(QStringLiteral("SPEC"), QStringLiteral("The filter."));
+    AddDatabaseOption(parser);
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("filter"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1) {
+        err() << "filter needs exactly one SPEC (quote it when it holds spaces)." << Qt::endl;
+        return ExitError;
+    }
+    const auto filter = ReadFilterSpec(parser.positionalArguments().constFirst());
+    if (!filter)
+        return ExitError;
+    const auto history = ReadFilterHistory(parser);
+    if (!history)
+        return ExitError;
+    const FilterReport report = ReportFilter(*filter, *history);
+    if (const QString refusal = FilterRefusal(*filter, report, *history); !refusal.isEmpty()) {
+        err() << refusal << Qt::endl;
+        return ExitError;
+    }
+    out() << "kept\t" << report.keptMains << '\t' << ShareText(report.keptShare()) << '\n';
+    out() << "lumoballs-kept\t" << report.lumoBallsKept << '\n';
+    const auto drawingsShare = report.drawingsShare();
+    out() << "drawings-passed\t" << report.drawingsPassed << '\t'
+          << (drawingsShare ? ShareText(*drawingsShare) : QStringLiteral("-")) << '\n'
+          << Qt::flush;
+    return ExitOk;
+}
+
+int RunValueCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The expected return of one ticket.\nPrints an \"outcome\" line for each of 5, 4+LB, 4, ... 0+LB, "
+        "0: its probability, its prize (0 where there is none) and the part of the return it brings; then "
+        "\"jackpot-part\": the jackpot times the cash factor times (1 - e^-L) / T, where the co-winners "
+        "are Poisson with mean L = T / 198,630,432; then \"total\". When the total is less than the stake, "
+        "a \"below-stake\" line gives the stake and the shortfall. The fixed prizes are the default table; "
+        "the cash factor applies to the jackpot only."));
+    const QCommandLineOption jackpotOption(QStringLiteral("jackpot"), QStringLiteral("The jackpot J."),
+                                           QStringLiteral("J"));
+    const QCommandLineOption salesOption(QStringLiteral("sales"),
+                                         QStringLiteral("Tickets sold for the drawing, T (at least 1)."),
+                                         QStringLiteral("T"));
+    const QCommandLineOption cashOption(
+        QStringLiteral("cash-factor"),
+        QStringLiteral("The share of the jackpot a winner keeps after the cash option and tax, more than 0 "
+                       "and at most 1 (default 1)."),
+        QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption stakeOption(
+        QStringLiteral("stake"),
+        QStringLiteral("The price of the ticket (default %1).").arg(AmountText(DefaultStake)),
+        QStringLiteral("S"), AmountText(DefaultStake));
+    parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption});
+    parser.addHelpOption();
+    int exitCode = ExitOk;
+    if (!ParseArguments(parser, QStringLiteral("value"), arguments, exitCode))
+        return exitCode;
+    if (!parser.positionalArguments().isEmpty()) {
+        err() << "value takes no arguments besides its options." << Qt::endl;
+        return ExitError;
+    }
+    if (!parser.isSet(jackpotOption) || !parser.isSet(salesOption)) {
+        err() << "value needs --jackpot and --sales." << Qt::endl;
+        return ExitError;
+    }
+    ValueInput input;
+    const auto jackpot = ReadAmount(parser, jackpotOption);
+    const auto sales = jackpot ? ReadAmount(parser, salesOption) : std::nullopt;
+    const auto cash = sales ? ReadAmount(parser, cashOption) : std::nullopt;
+    const auto stake = cash ? ReadAmount(parser, stakeOption) : std::nullopt;
+    if (!stake)
+        return ExitError;
+    if (*sales < 1) {
+        err() << "--sales needs at least 1 ticket sold, not \"" << parser.value(salesOption) << "\"."
+              << Qt::endl;
+        return ExitError;
+    }
+    if (*cash <= 0 || *cash > 1) {
+        err() << "--cash-factor needs a number more than 0 and at most 1, not \"" << parser.value(cashOption)
+              << "\"." << Qt::endl;
+        return ExitError;
+    }
+    input.jackpot = *jackpot;
+    input.sales = *sales;
+    input.cashFactor = *cash;
+
+    const TicketValue value = ComputeTicketValue(input);
+    for (const ValuePart& part : value.fixedParts)
+        out() << "outcome\t" << OutcomeName(part.outcome) << '\t' << QString::number(part.probability, 'g', 6)
+              << '\t' << AmountText(part.prize) << '\t' << ValueText(part.expected) << '\n';
+    out() << "jackpot-part\t" << ValueText(value.jackpotPart) << '\n';
+    out() << "total\t" << ValueText(value.total) << '\n';
+    if (value.total < *stake)
+        out() << "below-stake\t" << AmountText(*stake) << '\t' << ValueText(*stake - value.total) << '\n';
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+} // namespace lumo::cli

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Outcomes.h"
+
+#include <array>
+
+namespace lumo {
+
+// The number of equally likely tickets: C(56,5) main combinations times 52
+// Lumo Balls. The jackpot's co-winners are counted against it.
+inline constexpr double TicketCombinations = static_cast<double>(OutcomeDenominator);
+
+// The fixed prize of each outcome other than the jackpot, in the outcomes'
+// order (index 1 = "5" ... index 11 = "0"); index 0, the jackpot, is unused.
+using PrizeTable = std::array<double, OutcomeCount>;
+
+// The prizes used until the player sets their own.
+PrizeTable DefaultPrizes();
+
+// The default price of one ticket for one drawing.
+inline constexpr double DefaultStake = 1.0;
+
+struct ValueInput
+{
+    double jackpot = 0;    // J: the advertised jackpot
+    double sales = 0;      // T: tickets sold for the drawing, at least 1
+    double cashFactor = 1; // F: the share of the jackpot a winner keeps (cash value, tax), 0 < F <= 1
+    PrizeTable prizes = DefaultPrizes();
+};
+
+struct ValuePart
+{
+    int outcome = 0; // OutcomeIndex
+    double probability = 0;
+    double prize = 0;
+    double expected = 0; // probability times prize
+};
+
+// The expected return of one ticket. The jackpot part: co-winners among the
+// other tickets are Poisson with mean λ = T / 198,630,432, and the expected
+// share of F·J that one ticket wins comes to F·J·(1 − e^(−λ)) / T. The fixed
+// prizes are not shared; the cash factor applies to the jackpot only.
+struct TicketValue
+{
+    std::array<ValuePart, OutcomeCount - 1> fixedParts{}; // "5" ... "0"
+    double lambda = 0;
+    double jackpotPart = 0;
+    double total = 0;
+};
+
+TicketValue ComputeTicketValue(const ValueInput& input);
+
+} // namespace lumo
