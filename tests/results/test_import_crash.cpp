@@ -19,13 +19,13 @@ namespace {
 
 const QString WorkerPath = QStringLiteral(APPEND_WORKER_PATH);
 constexpr int WorkerSilenceLimitMs = 120000;
-constexpr int NewDrawings = 20000;
+constexpr int NewDrawings = 10000;
 
-// The i-th Tuesday or Friday from 7 January 1780 on (all before the history's
-// one drawing of 2000).
+// The i-th Tuesday or Friday from 5 January 1900, the game's first possible
+// year, on (all before the history's one drawing of 2000).
 QDate DrawingDate(int i)
 {
-    const QDate firstFriday(1780, 1, 7);
+    const QDate firstFriday(1900, 1, 5);
     return firstFriday.addDays(qint64(i / 2) * 7 + (i % 2) * 4);
 }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
     void entryDateClick();
     void refusedEntryStoresNothing_data();
     void refusedEntryStoresNothing();
-    void yesKeepsTheDateAndStoresASecondRow();
+    void yesKeepsTheDateAndRefusesASecondDrawing();
     void boxesAndTheEnterKey();
     void searchRefusedDateKeepsButtonAndLabel_data();
     void searchRefusedDateKeepsButtonAndLabel();
@@ -427,7 +427,7 @@ void TestResultsWindows::refusedEntryStoresNothing()
     QCOMPARE(Snapshot(QDir(m_dir->path())), before);
 }
 
-void TestResultsWindows::yesKeepsTheDateAndStoresASecondRow()
+void TestResultsWindows::yesKeepsTheDateAndRefusesASecondDrawing()
 {
     const QByteArray original = FileBytes(path("NY-Lumo.mdb"));
     QWidget* window = openEntry();
@@ -462,15 +462,26 @@ void TestResultsWindows::yesKeepsTheDateAndStoresASecondRow()
     QCOMPARE(label(window, "Label6"), QStringLiteral("6/14/2005"));
     QVERIFY(button(window, "UpdateDB")->isEnabled());
 
+    // A date has one drawing: the same numbers again store nothing and say so,
+    // other numbers are refused naming the stored ones; the file stays as it is.
     typeBalls(window, GoodNumbers);
     click(window, "UpdateDB");
-    QCOMPARE(messages().texts(), QStringList(2, confirmation));
-    QCOMPARE(rowsOn(PastTuesday), 2);
-    QCOMPARE(backups, (QList<QByteArray>{original, afterFirst}));
-    QCOMPARE(staleWhileAsked, (QList<bool>{true, true}));
-
-    // No: the window closes.
-    QTRY_VERIFY(!m_app->enterResultsWindow());
+    typeBalls(window, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                       QStringLiteral("5"), QStringLiteral("6")});
+    click(window, "UpdateDB");
+    QCOMPARE(
+        messages().texts(),
+        (QStringList{confirmation,
+                     QStringLiteral("This drawing (7 12 23 34 45 LB 9) is already stored for this date; "
+                                    "nothing was added."),
+                     QStringLiteral("The history already holds another drawing for this date (7 12 23 34 45 "
+                                    "LB 9). A date has one drawing, so 1 2 3 4 5 LB 6 was not stored.")}));
+    QCOMPARE(messages().shown.at(1).icon, Icon::Information);
+    QCOMPARE(rowsOn(PastTuesday), 1);
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), afterFirst);
+    QCOMPARE(backups, (QList<QByteArray>{original, original, original}));
+    QCOMPARE(staleWhileAsked, (QList<bool>{true, true, true}));
+    QVERIFY(m_app->enterResultsWindow());
 }
 
 void TestResultsWindows::boxesAndTheEnterKey()
