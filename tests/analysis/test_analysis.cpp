@@ -2,6 +2,7 @@
 // fairness test, the ticket check and the backtest of the picks.
 #include "AnalysisFixtures.h"
 #include "AnalysisHistory.h"
+#include "AnalysisTables.h"
 #include "Backtest.h"
 #include "Fairness.h"
 #include "HistoryFixture.h"
@@ -387,6 +388,11 @@ void TestAnalysis::historyInDateOrder()
     QVERIFY2(message.startsWith(QLatin1String("3 drawing(s)")) &&
                  message.endsWith(QLatin1String("dated 1/11/2005 (a main number outside 1 to 56).")),
              qPrintable(message));
+    // The Analysis window says the same.
+    QVERIFY2(HistorySummary(history).endsWith(QLatin1String(
+                 " 3 stored row(s) that are not valid drawings are left out, the first of them dated "
+                 "1/11/2005 (a main number outside 1 to 56).")),
+             qPrintable(HistorySummary(history)));
     const AnalysisHistory repeated = History({stored[1], stored[5]});
     QCOMPARE(repeated.size(), 1);
     QCOMPARE(repeated.skipped.firstSkippedProblem, RowProblem::RepeatedMain);

@@ -6,6 +6,7 @@
 #include "ChartPanel.h"
 #include "HistoryFile.h"
 #include "LumoriaApp.h"
+#include "QtServices.h"
 #include "TestServices.h"
 
 #include <QAbstractItemModel>
@@ -22,6 +23,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 #include <memory>
 
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void backtestMatchesTheLibrary();
     void backtestRefusesABadSeed();
     void nothingToBacktest();
+    void boxesStandOverTheWindowTheyBelongTo();
     void altCGoesToTheFirstTicketBox();
     void chartsFollowTheDarkPalette();
     void countAxisShowsTheBand();
@@ -606,6 +610,31 @@ void TestAnalysisWindow::fitsASmallScreen()
                  qPrintable(
                      QStringLiteral("tab %1 needs %2×%3").arg(tab).arg(needed.width()).arg(needed.height())));
     }
+}
+
+void TestAnalysisWindow::boxesStandOverTheWindowTheyBelongTo()
+{
+    // The program's own message boxes: one that names its window is shown over
+    // it, not over the window the service was made for.
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    QtMessageService messages(&m_app->mainWindow());
+    QWidget* parent = nullptr;
+    const auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                parent = box->parentWidget();
+                box->accept();
+            }
+        });
+    };
+    answer();
+    messages.show({QStringLiteral("Over Analysis"), MessageService::Icon::None, MessageService::Buttons::Ok,
+                   QStringLiteral("Lumoria"), window});
+    QCOMPARE(parent, window);
+    answer();
+    messages.inform(QStringLiteral("Over the main window"));
+    QCOMPARE(parent, &m_app->mainWindow());
 }
 
 void TestAnalysisWindow::backtestRefusesABadSeed()
