@@ -34,10 +34,15 @@ bool SameNumbers(const DrawingRecord& a, const DrawingRecord& b)
 
 QString NumbersText(const DrawingRecord& drawing)
 {
+    // Where the stored text is not at hand, a value that is no whole number is
+    // still named as such, never as the marker the store reads it as.
+    const auto ballText = [](int ball) {
+        return ball == NotAWholeValue ? QStringLiteral("[not a whole number]") : QString::number(ball);
+    };
     QString text;
     for (int ball : drawing.mainBalls())
-        text += QString::number(ball) + QLatin1Char(' ');
-    return text + QStringLiteral("LB ") + QString::number(drawing.LumoBall);
+        text += ballText(ball) + QLatin1Char(' ');
+    return text + QStringLiteral("LB ") + ballText(drawing.LumoBall);
 }
 
 QString StoredValueText(const StoredText& value)

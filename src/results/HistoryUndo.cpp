@@ -86,11 +86,11 @@ QString UndoQuestion(const UndoPreview& preview, const QLocale& locale, int list
                              NumbersText(d));
         }
         if (rows.size() > listed)
-            text += QStringLiteral("    and %1 more\n").arg(rows.size() - listed);
+            text += QStringLiteral("    and %1 more\n").arg(locale.toString(rows.size() - listed));
         return text + QLatin1Char('\n');
     };
-    auto count = [](qsizetype n) {
-        return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(n);
+    auto count = [&locale](qsizetype n) {
+        return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(locale.toString(n));
     };
     QString text =
         QStringLiteral("Undo the last change by putting back the history as it was before it?\n\n");

@@ -1,6 +1,7 @@
 // The check of a history: gaps between the first and the last drawing, dates
 // stored more than once, rows the statistics leave out, drawings on other
 // weekdays and in the future; and the undo's comparison with the backup.
+#include "DrawingValidity.h"
 #include "HistoryCheck.h"
 #include "HistoryFiles.h"
 #include "HistoryStore.h"
@@ -233,6 +234,21 @@ void TestHistoryCheck::comparesWithBackup()
     QCOMPARE(UndoLines(CompareWithBackup({a, c}, {a, b})),
              (QStringList{QStringLiteral("remove\t2024-01-09\t1 2 3 4 5 LB 7"),
                           QStringLiteral("restore\t2024-01-05\t7 8 9 10 11 LB 12")}));
+
+    // A stored value that is no whole number is named so, never as the marker it is read as.
+    DrawingRecord unreadable = Drawing(Fri2, 1, 2, 3, 4, 5, 6);
+    unreadable.Ball3 = NotAWholeValue;
+    unreadable.LumoBall = NotAWholeValue;
+    QCOMPARE(UndoLines(CompareWithBackup({a, unreadable}, {a})),
+             QStringList{
+                 QStringLiteral("remove\t2024-01-12\t1 2 [not a whole number] 4 5 LB [not a whole number]")});
+    // The window's question groups its counts as the locale does.
+    QList<DrawingRecord> many;
+    for (int k = 0; k < 1200; ++k)
+        many.append(Drawing(Tue1.addDays(7 * k), 1, 2, 3, 4, 5, 6));
+    const QString question = UndoQuestion(CompareWithBackup(many, {}), QLocale(QLocale::English));
+    QVERIFY2(question.contains(QStringLiteral("1,200 drawings will disappear")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("and 1,188 more")), qPrintable(question));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCheck)
