@@ -166,10 +166,12 @@ public:
                     temperature = ChainTemperatures[m_ladder];
             }
             if (++stalled >= StallSteps) {
-                // No success for long at this temperature: the chain moves to the next one.
+                // No success for long: the chain moves on to the next temperature
+                // and starts again from its best wheel without a random ticket.
                 m_ladder = (m_ladder + 1) % LadderSize;
                 temperature = ChainTemperatures[m_ladder];
                 stalled = 0;
+                restartFromBest();
             }
             step(temperature, candidates);
         }
@@ -317,6 +319,25 @@ private:
             addBlock(block);
             m_done += 16;
         }
+    }
+
+    void restartFromBest()
+    {
+        std::fill(m_count.begin(), m_count.end(), 0);
+        m_uncovered.resize(m_count.size());
+        for (quint32 r = 0; r < m_count.size(); ++r) {
+            m_where[r] = static_cast<qint32>(r);
+            m_uncovered[r] = r;
+        }
+        for (auto& list : m_holding)
+            list.clear();
+        const std::vector<quint64> best = m_best;
+        m_blocks.clear();
+        const std::size_t skip = m_random.below(static_cast<quint32>(best.size()));
+        for (std::size_t i = 0; i < best.size(); ++i)
+            if (i != skip)
+                addBlock(best[i]);
+        m_done += static_cast<qint64>(m_count.size()) + 16 * static_cast<qint64>(best.size());
     }
 
     // After a success: takes out the block whose loss uncovers the fewest m-subsets (the first such).
