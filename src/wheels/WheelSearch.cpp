@@ -17,7 +17,7 @@ namespace lumo {
 namespace {
 
 // Work units one chain gets through in a second here (measured with bench_wheels).
-constexpr double WorkPerSecond = 1.0e8;
+constexpr double WorkPerSecond = 1.2e8;
 
 // Annealing schedule: the temperature falls by CoolingFactor every CoolingSteps
 // steps from StartTemperature; below FrozenTemperature it starts again.
