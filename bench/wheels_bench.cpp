@@ -102,6 +102,29 @@ int main(int argc, char* argv[])
         }
     }
 
+    // The proof of a 20-number "3 if 3" wheel: the full wheel (15,504 tickets) and the searched one.
+    {
+        WheelSpec spec;
+        for (int n = 1; n <= 20; ++n)
+            spec.pool.append(n);
+        spec.guarantee = {3, 3};
+        const QList<NumberSet> full = FullWheel(spec);
+        WheelSearchOptions options;
+        options.seed = 1;
+        options.threads = 2;
+        options.work = SearchWorkForSeconds(1);
+        const QList<NumberSet> searched = SearchWheel(spec, options).tickets;
+        for (const auto& [name, wheel] :
+             {std::pair{"full wheel", full}, std::pair{"searched wheel", searched}}) {
+            QElapsedTimer clock;
+            clock.start();
+            const WheelProof proof = ProveWheel(spec, wheel);
+            out << "proof of the 20-number \"3 if 3\" " << name << " (" << wheel.size()
+                << " tickets): " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 2) << " ms, "
+                << (proof.holds() ? "holds" : "FAILS") << Qt::endl;
+        }
+    }
+
     // Coverage odds of 100 tickets over all C(56,5) x 52 drawings.
     QList<Pick> tickets;
     quint64 state = 12345;

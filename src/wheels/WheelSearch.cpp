@@ -17,14 +17,17 @@ namespace lumo {
 namespace {
 
 // Work units one chain gets through in a second here (measured with bench_wheels).
-constexpr double WorkPerSecond = 1.0e8;
+constexpr double WorkPerSecond = 1.2e8;
 
 // Annealing schedule: the temperature falls by CoolingFactor every CoolingSteps
 // steps from StartTemperature; below FrozenTemperature it starts again.
 // The temperature of the annealing: chain i keeps ChainTemperatures[i mod 4]
 // all through (with a slight cooling within each of its cycles). Low
 // temperatures suit large wheels, higher ones let small ones out of traps.
-constexpr double ChainTemperatures[] = {0.25, 0.45, 0.3, 0.38};
+constexpr int LadderSize = 4;
+constexpr double ChainTemperatures[LadderSize] = {0.25, 0.45, 0.3, 0.38};
+// Steps without a success after which a chain moves on to the next temperature.
+constexpr qint64 StallSteps = 1'500'000;
 constexpr double CycleLow = 0.8;       // each cycle falls to this share of the chain's temperature
 constexpr double CoolingFactor = 0.99; // every CoolingSteps steps
 constexpr int CoolingSteps = 2000;
@@ -88,9 +91,9 @@ struct Problem
 class Chain
 {
 public:
-    Chain(const Problem& problem, quint64 seed, double temperature, int target, qint64 work,
+    Chain(const Problem& problem, quint64 seed, int ladderStart, int target, qint64 work,
           std::atomic<qint64>& targetReached, WheelSearchProgress* progress)
-        : p(problem), m_random(seed), m_temperature(temperature), m_target(target), m_work(work),
+        : p(problem), m_random(seed), m_ladder(ladderStart), m_target(target), m_work(work),
           m_targetReached(targetReached), m_progress(progress)
     {
         for (int a = 0; a < 64; ++a)
@@ -117,7 +120,8 @@ public:
     void run()
     {
         greedyStart();
-        double temperature = m_temperature;
+        double temperature = ChainTemperatures[m_ladder];
+        qint64 stalled = 0;
         qint64 reported = 0;
         int steps = 0;
         std::vector<quint32> candidates;
@@ -143,6 +147,7 @@ public:
                     break;
                 }
                 dropBlock();
+                stalled = 0;
                 continue;
             }
             if (m_done >= m_work || m_done >= m_targetReached.load(std::memory_order_relaxed))
@@ -157,8 +162,16 @@ public:
             }
             if (steps % CoolingSteps == 0) {
                 temperature *= CoolingFactor;
-                if (temperature < m_temperature * CycleLow)
-                    temperature = m_temperature;
+                if (temperature < ChainTemperatures[m_ladder] * CycleLow)
+                    temperature = ChainTemperatures[m_ladder];
+            }
+            if (++stalled >= StallSteps) {
+                // No success for long: the chain moves on to the next temperature
+                // and starts again from its best wheel without a random ticket.
+                m_ladder = (m_ladder + 1) % LadderSize;
+                temperature = ChainTemperatures[m_ladder];
+                stalled = 0;
+                restartFromBest();
             }
             step(temperature, candidates);
         }
@@ -308,6 +321,25 @@ private:
         }
     }
 
+    void restartFromBest()
+    {
+        std::fill(m_count.begin(), m_count.end(), 0);
+        m_uncovered.resize(m_count.size());
+        for (quint32 r = 0; r < m_count.size(); ++r) {
+            m_where[r] = static_cast<qint32>(r);
+            m_uncovered[r] = r;
+        }
+        for (auto& list : m_holding)
+            list.clear();
+        const std::vector<quint64> best = m_best;
+        m_blocks.clear();
+        const std::size_t skip = m_random.below(static_cast<quint32>(best.size()));
+        for (std::size_t i = 0; i < best.size(); ++i)
+            if (i != skip)
+                addBlock(best[i]);
+        m_done += static_cast<qint64>(m_count.size()) + 16 * static_cast<qint64>(best.size());
+    }
+
     // After a success: takes out the block whose loss uncovers the fewest m-subsets (the first such).
     void dropBlock()
     {
@@ -396,7 +428,7 @@ private:
 
     Problem p;
     ChainRandom m_random;
-    double m_temperature;
+    int m_ladder;
     int m_target;
     qint64 m_work;
     std::atomic<qint64>& m_targetReached;
@@ -462,7 +494,7 @@ WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& o
     std::vector<std::unique_ptr<Chain>> chains;
     quint64 seeder = options.seed;
     for (int i = 0; i < threads; ++i)
-        chains.push_back(std::make_unique<Chain>(problem, SplitMix(seeder), ChainTemperatures[i % 4], target,
+        chains.push_back(std::make_unique<Chain>(problem, SplitMix(seeder), i % LadderSize, target,
                                                  options.work, targetReached, progress));
     std::vector<std::thread> running;
     for (int i = 1; i < threads; ++i)
