@@ -1,43 +1,22 @@
 #pragma once
 
+#include "FastRandom.h"
 #include "GameRules.h"
 
 #include <QtGlobal>
-#include <array>
 
 namespace lumo {
 
-// A small, fast generator for the Monte Carlo tests (xoshiro256**, seeded by
-// SplitMix64): millions of fair drawings a second, the same ones for the same seed.
+// Fair drawings for the Monte Carlo tests from the fast generator: millions a
+// second, the same ones for the same seed.
 class FairDrawSource
 {
 public:
-    explicit FairDrawSource(quint64 seed)
-    {
-        for (quint64& word : m_state) {
-            seed += 0x9E3779B97F4A7C15ULL;
-            quint64 z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-            word = z ^ (z >> 31);
-        }
-    }
+    explicit FairDrawSource(quint64 seed) : m_random(seed) {}
 
-    quint64 next()
-    {
-        const quint64 result = rotl(m_state[1] * 5, 7) * 9;
-        const quint64 t = m_state[1] << 17;
-        m_state[2] ^= m_state[0];
-        m_state[3] ^= m_state[1];
-        m_state[1] ^= m_state[2];
-        m_state[0] ^= m_state[3];
-        m_state[2] ^= t;
-        m_state[3] = rotl(m_state[3], 45);
-        return result;
-    }
-
+    quint64 next() { return m_random.next(); }
     // 0 to n−1, every value equally likely (to within n/2^32).
-    int below(int n) { return static_cast<int>(((next() >> 32) * static_cast<quint64>(n)) >> 32); }
+    int below(int n) { return static_cast<int>(m_random.below(static_cast<quint32>(n))); }
 
     // A fair drawing's main numbers as a set (bit n for number n): five of 1 to 56.
     quint64 mainMask()
@@ -56,8 +35,7 @@ public:
     int lumoBall() { return below(BonusNumberMax) + 1; }
 
 private:
-    static quint64 rotl(quint64 x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::array<quint64, 4> m_state{};
+    FastRandom m_random;
 };
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #include "WheelSearch.h"
 
+#include "FastRandom.h"
 #include "Outcomes.h"
 #include "WheelBounds.h"
 #include "WheelProof.h"
@@ -33,42 +34,8 @@ constexpr double CoolingFactor = 0.99; // every CoolingSteps steps
 constexpr int CoolingSteps = 2000;
 constexpr int ReportEvery = 1024;
 
-quint64 SplitMix(quint64& state)
-{
-    quint64 z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-// xoshiro256**: fast, and the same sequence on every machine.
-class ChainRandom
-{
-public:
-    explicit ChainRandom(quint64 seed)
-    {
-        for (quint64& word : m_state)
-            word = SplitMix(seed);
-    }
-    quint64 next()
-    {
-        const quint64 result = std::rotl(m_state[1] * 5, 7) * 9;
-        const quint64 t = m_state[1] << 17;
-        m_state[2] ^= m_state[0];
-        m_state[3] ^= m_state[1];
-        m_state[1] ^= m_state[2];
-        m_state[0] ^= m_state[3];
-        m_state[2] ^= t;
-        m_state[3] = std::rotl(m_state[3], 45);
-        return result;
-    }
-    // Uniform on 0..bound-1 (bound below 2^32).
-    quint32 below(quint32 bound) { return static_cast<quint32>(((next() >> 32) * bound) >> 32); }
-    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-
-private:
-    quint64 m_state[4];
-};
+// Each chain's own stream: the same sequence for a seed on every machine.
+using ChainRandom = FastRandom;
 
 // The index of a random one of the bits of mask (which is not empty).
 int RandomBit(quint64 mask, ChainRandom& random)
