@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# check_deb.sh BUILD_DIR CPACK: makes the Debian package from the build,
-# checks its control fields (dependencies found by dpkg-shlibdeps) and
-# contents, runs lintian over it (no errors, built hardened), unpacks it into
-# a fresh root and runs the unpacked lumoria and lumoria-cli.
+# check_deb.sh BUILD_DIR CPACK [HARDENED]: makes the Debian package from the
+# build, checks its control fields (dependencies found by dpkg-shlibdeps) and
+# contents, runs lintian over it (no errors; built hardened unless HARDENED is
+# 0, as in the sanitizer build), unpacks it into a fresh root and runs the
+# unpacked lumoria and lumoria-cli.
 set -euo pipefail
 build=$1
 cpack=${2:-cpack}
+hardened=${3:-1}
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 (cd "$build" && "$cpack" -G DEB -B "$scratch/package") >"$scratch/cpack.log" 2>&1 || {
@@ -41,7 +43,9 @@ if grep -n 'example\.org' <<<"$fields"; then fail "the control fields name examp
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup-deps.sh installs it)"
 status=0
 lintian --display-info --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ] || grep -Eq '^E: |^[EWI]: lumoria: hardening-' "$scratch/lintian.log"; then
+unhardened='^E: '
+[ "$hardened" = 0 ] || unhardened='^E: |^[EWI]: lumoria: hardening-'
+if [ "$status" -ne 0 ] || grep -Eq "$unhardened" "$scratch/lintian.log"; then
     cat "$scratch/lintian.log" >&2
     fail "lintian reports errors or missing hardening"
 fi

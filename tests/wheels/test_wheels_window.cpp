@@ -208,14 +208,17 @@ void TestWheelsWindow::searchShowsAProvenWheel()
 void TestWheelsWindow::cancelKeepsTheBestWheelSoFar()
 {
     frmWheels* window = open();
-    for (int n = 1; n <= 18; ++n)
+    // "3 if 3" over 20 numbers: no search reaches the smallest known size, so the
+    // search runs until cancelled; its wheel of about 140 tickets keeps the
+    // coverage odds that follow short, even in a sanitizer build.
+    for (int n = 1; n <= 20; ++n)
         QTest::mouseClick(Number(window, n), Qt::LeftButton);
-    Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("4 if 4"));
+    Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("3 if 3"));
     Child<QDoubleSpinBox>(window, QStringLiteral("Seconds"))->setValue(600);
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("FindWheel")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window->job().bestSize() > 0, 20000);
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("CancelSearch")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 60000);
     QVERIFY(window->outcome()->cancelled);
     QVERIFY(window->outcome()->proof.holds());
     QVERIFY(Child<QProgressBar>(window, QStringLiteral("SearchProgress"))
