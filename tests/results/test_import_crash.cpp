@@ -149,8 +149,11 @@ void TestImportCrash::killedWhileImporting()
                     break;
             }
         }
-        if (delayMs > 0)
-            QThread::msleep(static_cast<unsigned long>(delayMs));
+        // The delay halves from round to round, so that on a fast machine, where
+        // the whole insert takes less than the first delay, later kills still
+        // land inside it.
+        if (const int delay = delayMs >> round; delay > 0)
+            QThread::msleep(static_cast<unsigned long>(delay));
         worker.kill();
         worker.waitForFinished();
         const bool finished = worker.readAll().contains("stored");
