@@ -8,7 +8,7 @@ namespace lumo {
 
 bool IsUsableDrawing(const DrawingRecord& drawing)
 {
-    return IsValidDrawing(drawing);
+    return DrawingRowProblem(drawing) == RowProblem::None;
 }
 
 AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored)

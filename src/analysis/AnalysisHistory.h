@@ -24,7 +24,7 @@ struct AnalysisHistory
 // Keeps the usable rows of stored (in store order) and puts them in date order.
 AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored);
 
-// Whether a history load would use the drawing (IsValidDrawing).
+// Whether a history load would use the drawing: it has no DrawingRowProblem.
 bool IsUsableDrawing(const DrawingRecord& drawing);
 
 } // namespace lumo

@@ -24,10 +24,6 @@ enum class RowProblem
 };
 
 RowProblem DrawingRowProblem(const DrawingRecord& drawing);
-inline bool IsValidDrawing(const DrawingRecord& drawing)
-{
-    return DrawingRowProblem(drawing) == RowProblem::None;
-}
 // A short reason for the user, such as "a main number is repeated".
 QString RowProblemText(RowProblem problem);
 

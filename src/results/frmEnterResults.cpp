@@ -128,7 +128,7 @@ void frmEnterResults::buildControls()
     PlaceTwips(m_quitform, 6240, 3120, 1095, 375);
     connect(m_quitform, &QPushButton::clicked, this, &QWidget::close);
 
-    // Enter presses the focused button, as on the platform this window copies.
+    // Enter presses the focused button, as it does in every window of the program.
     for (QPushButton* button : {m_updateDB, m_quitform})
         button->setAutoDefault(true);
 

@@ -99,7 +99,7 @@ void frmSearchResults::buildControls()
     PlaceTwips(m_quitform, 6420, 4260, 1095, 375);
     connect(m_quitform, &QPushButton::clicked, this, &QWidget::close);
 
-    // Enter presses the focused button, as on the platform this window copies.
+    // Enter presses the focused button, as it does in every window of the program.
     for (QPushButton* button : {m_searchDB, m_quitform})
         button->setAutoDefault(true);
 

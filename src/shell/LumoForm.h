@@ -78,8 +78,6 @@ public:
     QAction* filtersAction() const { return m_filtersAction; }
     QAction* ticketValueAction() const { return m_ticketValueAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
-    // True once the window has started closing: long-running commands stop.
-    bool isClosing() const { return m_closing; }
     // The program's other windows and whether a modal box or a menu is up.
     WindowWatcher& windowWatcher() { return *m_windows; }
 

@@ -27,7 +27,6 @@ class QtPrinterService final : public PrinterService
 {
 public:
     explicit QtPrinterService(QWidget* dialogParent = nullptr) : m_parent(dialogParent) {}
-    void setDialogParent(QWidget* parent) { m_parent = parent; }
     QString defaultPrinterName() const override;
     Status printOnDefaultPrinter(const SummaryDocument& document) override;
     QString choosePdfPath(const QString& proposedPath) override;

@@ -37,11 +37,8 @@ public:
     // The window is closing: the workers stop at once.
     void shutdown();
 
-    bool SimStopped() const { return m_stopped; }
     bool SimMaxReached() const { return m_maxReached; }
     qint64 SimGames() const { return m_engine.games(); }
-    const IndexedFromOne<RankEntry, MainNumberMax>& SimMainRank() const { return m_mainRank; }
-    const IndexedFromOne<RankEntry, BonusNumberMax>& SimBonusRank() const { return m_bonusRank; }
     SimulationEngine& engine() { return m_engine; }
 
     // "Simulations: 1,234,000", with "," between groups of three whatever the locale.

@@ -27,9 +27,10 @@ void CenterOnScreen(QWidget* window);
 // back as far as needed to keep it whole on the screen.
 void PlaceOnScreen(QWidget* window, int leftTwips, int topTwips);
 
-// The classic Windows faces mapped to metric-compatible free fonts:
-// Arial -> Liberation Sans, Verdana -> DejaVu Sans, the narrower Tahoma and
-// MS Sans Serif -> DejaVu Sans Condensed.
+// The window's font by the face it is designed for, taken from the
+// metric-compatible free fonts the program ships with: Arial -> Liberation
+// Sans, Verdana -> DejaVu Sans, the narrower Tahoma and MS Sans Serif -> DejaVu
+// Sans Condensed, so the twips layout keeps its proportions.
 QFont FormFont(const QString& windowsFamily, double pointSize, bool bold = false);
 
 inline const QColor& Navy()

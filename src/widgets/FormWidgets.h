@@ -15,8 +15,8 @@ namespace lumo {
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignCenter);
 
-// Shrinks the label's font until its text fits its width: the faces that stand
-// in for the classic Windows ones run wider.
+// Shrinks the label's font until its text fits its width: the free faces run
+// a little wider than the ones the layout was measured with.
 void FitToWidth(QLabel* label);
 
 // Gives the label font and, when its text would run past the label's width,
