@@ -39,10 +39,10 @@ int main(int argc, char* argv[])
     };
     out << "filter\tkept\tmin ms\tmedian ms\n";
     double slowest = 0;
-    for (const char* spec : specs) {
-        const auto filter = ParseTicketFilter(QString::fromLatin1(spec));
+    for (const char* filterText : specs) {
+        const auto filter = ParseTicketFilter(QString::fromLatin1(filterText));
         if (!filter) {
-            err << spec << ": " << filter.error() << Qt::endl;
+            err << filterText << ": " << filter.error() << Qt::endl;
             return 1;
         }
         Figures figures;
@@ -54,8 +54,9 @@ int main(int argc, char* argv[])
             figures.add(timer.nsecsElapsed());
         }
         slowest = qMax(slowest, figures.median());
-        out << (*spec ? spec : "(none)") << '\t' << kept << '\t' << QString::number(figures.min(), 'f', 2)
-            << '\t' << QString::number(figures.median(), 'f', 2) << '\n';
+        out << (*filterText ? filterText : "(none)") << '\t' << kept << '\t'
+            << QString::number(figures.min(), 'f', 2) << '\t' << QString::number(figures.median(), 'f', 2)
+            << '\n';
     }
     out << "slowest median count\t" << QString::number(slowest, 'f', 2) << " ms (goal: under 100 ms)\n";
 

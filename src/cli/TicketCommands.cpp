@@ -58,9 +58,9 @@ std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parse
     return history;
 }
 
-std::optional<TicketFilter> ReadFilterSpec(const QString& spec)
+std::optional<TicketFilter> ReadFilterSpec(const QString& filterText)
 {
-    const auto filter = ParseTicketFilter(spec);
+    const auto filter = ParseTicketFilter(filterText);
     if (!filter) {
         err() << filter.error() << Qt::endl;
         return std::nullopt;

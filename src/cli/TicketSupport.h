@@ -12,6 +12,6 @@ namespace lumo::cli {
 // (after printing the error) when the store cannot be read.
 std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parser);
 // The filter a SPEC text describes; nothing (after printing why) when it is not one.
-std::optional<TicketFilter> ReadFilterSpec(const QString& spec);
+std::optional<TicketFilter> ReadFilterSpec(const QString& filterText);
 
 } // namespace lumo::cli

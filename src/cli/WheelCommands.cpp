@@ -94,26 +94,26 @@ int RunWheelCommand(const QStringList& arguments)
         err() << "wheel needs --pool and --guarantee." << Qt::endl;
         return ExitError;
     }
-    WheelSpec spec;
+    WheelSpec wheelSpec;
     const auto pool = ParseMainNumbers(parser.value(poolOption), QStringLiteral("pool"));
     if (!pool) {
         err() << pool.error() << Qt::endl;
         return ExitError;
     }
-    spec.pool = *pool;
+    wheelSpec.pool = *pool;
     const auto guarantee = ParseGuarantee(parser.value(guaranteeOption));
     if (!guarantee) {
         err() << guarantee.error() << Qt::endl;
         return ExitError;
     }
-    spec.guarantee = *guarantee;
+    wheelSpec.guarantee = *guarantee;
     if (parser.isSet(keysOption)) {
         const auto keys = ParseMainNumbers(parser.value(keysOption), QStringLiteral("keys"));
         if (!keys) {
             err() << keys.error() << Qt::endl;
             return ExitError;
         }
-        spec.keys = *keys;
+        wheelSpec.keys = *keys;
     }
     if (parser.isSet(lumoBallOption)) {
         const auto balls = ParseLumoBalls(parser.value(lumoBallOption));
@@ -121,7 +121,7 @@ int RunWheelCommand(const QStringList& arguments)
             err() << balls.error() << Qt::endl;
             return ExitError;
         }
-        spec.lumoBalls = *balls;
+        wheelSpec.lumoBalls = *balls;
     }
 
     if (parser.isSet(checkOption)) {
@@ -132,7 +132,7 @@ int RunWheelCommand(const QStringList& arguments)
                       << " does not go with it." << Qt::endl;
                 return ExitError;
             }
-        if (const QString problem = WheelSpecProblem(spec); !problem.isEmpty()) {
+        if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty()) {
             err() << problem << Qt::endl;
             return ExitError;
         }
@@ -141,7 +141,7 @@ int RunWheelCommand(const QStringList& arguments)
             err() << tickets.error() << Qt::endl;
             return ExitError;
         }
-        const WheelProof proof = ProveWheel(spec, TicketSets(*tickets));
+        const WheelProof proof = ProveWheel(wheelSpec, TicketSets(*tickets));
         out() << "uncovered\t" << proof.uncovered << '\n';
         for (const QList<int>& example : proof.examples)
             out() << "example\t" << NumbersText(example) << '\n';
@@ -158,7 +158,8 @@ int RunWheelCommand(const QStringList& arguments)
                 return ExitError;
             }
     }
-    if (const QString problem = full ? FullWheelProblem(spec) : SearchProblem(spec); !problem.isEmpty()) {
+    if (const QString problem = full ? FullWheelProblem(wheelSpec) : SearchProblem(wheelSpec);
+        !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
@@ -185,27 +186,27 @@ int RunWheelCommand(const QStringList& arguments)
 
     QList<NumberSet> sets;
     if (full) {
-        sets = FullWheel(spec);
+        sets = FullWheel(wheelSpec);
     } else {
         WheelSearchOptions options;
         options.seed = *seed;
         options.threads = threads;
         options.work = SearchWorkForSeconds(seconds);
-        sets = SearchWheel(spec, options).tickets;
+        sets = SearchWheel(wheelSpec, options).tickets;
     }
-    const WheelProof proof = ProveWheel(spec, sets);
+    const WheelProof proof = ProveWheel(wheelSpec, sets);
     if (!proof.holds()) {
         // Never printed as a wheel: the search or the full wheel went wrong.
         err() << "The wheel failed its proof: " << proof.uncovered << " of " << proof.subsets
               << " m-subsets are uncovered." << Qt::endl;
         return ExitError;
     }
-    for (const Pick& ticket : WheelTickets(spec, sets))
+    for (const Pick& ticket : WheelTickets(wheelSpec, sets))
         out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
               << ticket.bonus << '\n';
-    const WheelBounds bounds = BoundsOf(spec);
+    const WheelBounds bounds = BoundsOf(wheelSpec);
     out() << "tickets\t" << sets.size() << '\n';
-    out() << "guarantee\t" << GuaranteeText(spec.guarantee) << "\tproven\n";
+    out() << "guarantee\t" << GuaranteeText(wheelSpec.guarantee) << "\tproven\n";
     out() << "smallest-known\t"
           << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
     out() << "lower-bound\t"

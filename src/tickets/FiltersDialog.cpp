@@ -230,9 +230,9 @@ QString FiltersDialog::specText() const
 
 void FiltersDialog::update()
 {
-    const QString spec = specText();
-    m_spec->setText(spec.isEmpty() ? QStringLiteral("(every ticket)") : spec);
-    const auto parsed = ParseTicketFilter(spec);
+    const QString filterText = specText();
+    m_spec->setText(filterText.isEmpty() ? QStringLiteral("(every ticket)") : filterText);
+    const auto parsed = ParseTicketFilter(filterText);
     QString problem;
     const QLocale locale;
     if (!parsed) {

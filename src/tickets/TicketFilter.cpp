@@ -99,15 +99,15 @@ QString TicketFilter::specText() const
     return parts.join(QLatin1Char(','));
 }
 
-Expected<TicketFilter> ParseTicketFilter(const QString& spec)
+Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
 {
     using Result = Expected<TicketFilter>;
     TicketFilter filter;
-    if (spec.trimmed().isEmpty())
+    if (filterText.trimmed().isEmpty())
         return filter;
 
     QSet<QString> seen;
-    for (const QString& rawPart : spec.split(QLatin1Char(','))) {
+    for (const QString& rawPart : filterText.split(QLatin1Char(','))) {
         const QString part = rawPart.trimmed();
         static const QRegularExpression shape(QStringLiteral("^([a-z-]+)\\s*(=|<=)\\s*(.*)$"));
         const QRegularExpressionMatch match = shape.match(part);

@@ -63,6 +63,6 @@ struct TicketFilter
 // that keeps everything. Refuses, saying why, a condition it cannot read, one
 // given twice, a number outside the game, a range that runs backwards and
 // numbers both included and excluded.
-Expected<TicketFilter> ParseTicketFilter(const QString& spec);
+Expected<TicketFilter> ParseTicketFilter(const QString& filterText);
 
 } // namespace lumo

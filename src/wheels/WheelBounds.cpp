@@ -50,15 +50,15 @@ QString SmallestKnownAttribution()
                           "licensed under CC BY 4.0.");
 }
 
-WheelBounds BoundsOf(const WheelSpec& spec)
+WheelBounds BoundsOf(const WheelSpec& wheelSpec)
 {
     WheelBounds bounds;
-    if (spec.guarantee.t != spec.guarantee.m)
+    if (wheelSpec.guarantee.t != wheelSpec.guarantee.m)
         return bounds;
-    const int keys = static_cast<int>(spec.keys.size());
-    const int v = static_cast<int>(spec.pool.size()) - keys;
+    const int keys = static_cast<int>(wheelSpec.keys.size());
+    const int v = static_cast<int>(wheelSpec.pool.size()) - keys;
     const int k = MainBallCount - keys;
-    const int t = spec.guarantee.t - keys;
+    const int t = wheelSpec.guarantee.t - keys;
     bounds.lowerBound = SchoenheimBound(v, k, t);
     if (keys == 0)
         if (const auto known = SmallestKnownCovering(v, k, t))

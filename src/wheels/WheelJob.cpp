@@ -4,15 +4,15 @@
 
 namespace lumo {
 
-WheelOutcome DescribeWheel(const WheelSpec& spec, const QList<NumberSet>& sets, bool full)
+WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full)
 {
     WheelOutcome outcome;
-    outcome.spec = spec;
+    outcome.wheelSpec = wheelSpec;
     outcome.sets = sets;
     outcome.full = full;
-    outcome.tickets = WheelTickets(spec, sets);
-    outcome.proof = ProveWheel(spec, sets);
-    outcome.bounds = BoundsOf(spec);
+    outcome.tickets = WheelTickets(wheelSpec, sets);
+    outcome.proof = ProveWheel(wheelSpec, sets);
+    outcome.bounds = BoundsOf(wheelSpec);
     if (sets.size() <= MaxCoverageTickets)
         outcome.odds = ComputeCoverageOdds(outcome.tickets);
     return outcome;
@@ -20,14 +20,14 @@ WheelOutcome DescribeWheel(const WheelSpec& spec, const QList<NumberSet>& sets, 
 
 QStringList WheelReportLines(const WheelOutcome& outcome)
 {
-    const WheelSpec& spec = outcome.spec;
+    const WheelSpec& wheelSpec = outcome.wheelSpec;
     QStringList lines;
     lines << QStringLiteral("Wheel \"%1\" on %2 numbers: %3")
-                 .arg(GuaranteeText(spec.guarantee))
-                 .arg(spec.pool.size())
-                 .arg(NumbersText(spec.pool));
-    if (!spec.keys.isEmpty())
-        lines << QStringLiteral("Keys on every ticket: %1").arg(NumbersText(spec.keys));
+                 .arg(GuaranteeText(wheelSpec.guarantee))
+                 .arg(wheelSpec.pool.size())
+                 .arg(NumbersText(wheelSpec.pool));
+    if (!wheelSpec.keys.isEmpty())
+        lines << QStringLiteral("Keys on every ticket: %1").arg(NumbersText(wheelSpec.keys));
     lines << QString();
     for (qsizetype i = 0; i < outcome.tickets.size(); ++i) {
         const Pick& ticket = outcome.tickets[i];
@@ -40,8 +40,8 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
     lines << (outcome.proof.holds()
                   ? QStringLiteral("Proven: all %1 sets of %2 pool numbers meet a ticket in %3 or more.")
                         .arg(outcome.proof.subsets)
-                        .arg(spec.guarantee.m)
-                        .arg(spec.guarantee.t)
+                        .arg(wheelSpec.guarantee.m)
+                        .arg(wheelSpec.guarantee.t)
                   : QStringLiteral("NOT proven: %1 of %2 sets are uncovered.")
                         .arg(outcome.proof.uncovered)
                         .arg(outcome.proof.subsets));
@@ -81,29 +81,30 @@ WheelJob::~WheelJob()
     wait();
 }
 
-void WheelJob::startSearch(const WheelSpec& spec, const WheelSearchOptions& options)
+void WheelJob::startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options)
 {
     cancel();
     wait();
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = options.work * std::max(1, options.threads);
-    m_watcher.setFuture(QtConcurrent::run([spec, options, progress = m_progress] {
-        const WheelSearchResult result = SearchWheel(spec, options, progress.get());
-        WheelOutcome outcome = DescribeWheel(spec, result.tickets, false);
+    m_watcher.setFuture(QtConcurrent::run([wheelSpec, options, progress = m_progress] {
+        const WheelSearchResult result = SearchWheel(wheelSpec, options, progress.get());
+        WheelOutcome outcome = DescribeWheel(wheelSpec, result.tickets, false);
         outcome.cancelled = result.cancelled;
         return outcome;
     }));
 }
 
-void WheelJob::startFull(const WheelSpec& spec)
+void WheelJob::startFull(const WheelSpec& wheelSpec)
 {
     cancel();
     wait();
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = 0;
-    m_watcher.setFuture(QtConcurrent::run([spec] { return DescribeWheel(spec, FullWheel(spec), true); }));
+    m_watcher.setFuture(
+        QtConcurrent::run([wheelSpec] { return DescribeWheel(wheelSpec, FullWheel(wheelSpec), true); }));
 }
 
 void WheelJob::cancel()

@@ -15,7 +15,7 @@ namespace lumo {
 // A wheel as the window and the printout show it: proven, with its bounds and odds.
 struct WheelOutcome
 {
-    WheelSpec spec;
+    WheelSpec wheelSpec;
     QList<NumberSet> sets;
     QList<Pick> tickets; // as printed
     WheelProof proof;
@@ -25,8 +25,8 @@ struct WheelOutcome
     bool cancelled = false;
 };
 
-// The proof, the bounds and the odds of a set of tickets for spec.
-WheelOutcome DescribeWheel(const WheelSpec& spec, const QList<NumberSet>& sets, bool full);
+// The proof, the bounds and the odds of a set of tickets for a wheel request.
+WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full);
 
 // The lines of the printout: the wheel, its proof, its comparison and its odds.
 QStringList WheelReportLines(const WheelOutcome& outcome);
@@ -40,8 +40,8 @@ public:
     explicit WheelJob(QObject* parent = nullptr);
     ~WheelJob() override;
 
-    void startSearch(const WheelSpec& spec, const WheelSearchOptions& options);
-    void startFull(const WheelSpec& spec);
+    void startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options);
+    void startFull(const WheelSpec& wheelSpec);
     void cancel();
     void wait();
     bool isRunning() const { return m_running; }

@@ -77,86 +77,86 @@ Expected<Guarantee> ParseGuarantee(const QString& text)
     return Guarantee{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
-QString WheelSpecProblem(const WheelSpec& spec)
+QString WheelSpecProblem(const WheelSpec& wheelSpec)
 {
-    const int v = static_cast<int>(spec.pool.size());
-    for (qsizetype i = 0; i < spec.pool.size(); ++i) {
-        if (!IsMainNumber(spec.pool[i]))
+    const int v = static_cast<int>(wheelSpec.pool.size());
+    for (qsizetype i = 0; i < wheelSpec.pool.size(); ++i) {
+        if (!IsMainNumber(wheelSpec.pool[i]))
             return QStringLiteral("The pool entry %1 is outside 1 to %2.")
-                .arg(spec.pool[i])
+                .arg(wheelSpec.pool[i])
                 .arg(MainNumberMax);
-        if (spec.pool.indexOf(spec.pool[i]) != i)
-            return QStringLiteral("The pool holds %1 twice.").arg(spec.pool[i]);
+        if (wheelSpec.pool.indexOf(wheelSpec.pool[i]) != i)
+            return QStringLiteral("The pool holds %1 twice.").arg(wheelSpec.pool[i]);
     }
     if (v < MinWheelPool)
         return QStringLiteral("The pool holds %1 numbers: a wheel needs at least %2.")
             .arg(v)
             .arg(MinWheelPool);
-    const auto [t, m] = spec.guarantee;
+    const auto [t, m] = wheelSpec.guarantee;
     if (m < 1 || m > MainBallCount)
         return QStringLiteral("The guarantee's M is %1: it must be 1 to %2, the main numbers drawn.")
             .arg(m)
             .arg(MainBallCount);
     if (t < 1 || t > m)
         return QStringLiteral("The guarantee's T is %1: it must be 1 to M (%2).").arg(t).arg(m);
-    if (spec.keys.size() > MaxWheelKeys)
+    if (wheelSpec.keys.size() > MaxWheelKeys)
         return QStringLiteral("There are %1 keys: at most %2 are allowed.")
-            .arg(spec.keys.size())
+            .arg(wheelSpec.keys.size())
             .arg(MaxWheelKeys);
-    for (qsizetype i = 0; i < spec.keys.size(); ++i) {
-        if (!spec.pool.contains(spec.keys[i]))
-            return QStringLiteral("The key %1 is not in the pool.").arg(spec.keys[i]);
-        if (spec.keys.indexOf(spec.keys[i]) != i)
-            return QStringLiteral("The keys hold %1 twice.").arg(spec.keys[i]);
+    for (qsizetype i = 0; i < wheelSpec.keys.size(); ++i) {
+        if (!wheelSpec.pool.contains(wheelSpec.keys[i]))
+            return QStringLiteral("The key %1 is not in the pool.").arg(wheelSpec.keys[i]);
+        if (wheelSpec.keys.indexOf(wheelSpec.keys[i]) != i)
+            return QStringLiteral("The keys hold %1 twice.").arg(wheelSpec.keys[i]);
     }
-    if (spec.keys.size() > m)
+    if (wheelSpec.keys.size() > m)
         return QStringLiteral("There are %1 keys but the guarantee's M is %2: a drawing of M pool numbers "
                               "cannot hold every key.")
-            .arg(spec.keys.size())
+            .arg(wheelSpec.keys.size())
             .arg(m);
-    for (int ball : spec.lumoBalls)
+    for (int ball : wheelSpec.lumoBalls)
         if (!IsBonusNumber(ball))
             return QStringLiteral("The Lumo Ball %1 is outside 1 to %2.").arg(ball).arg(BonusNumberMax);
     return {};
 }
 
-QString SearchProblem(const WheelSpec& spec)
+QString SearchProblem(const WheelSpec& wheelSpec)
 {
-    QString problem = WheelSpecProblem(spec);
-    if (problem.isEmpty() && spec.pool.size() > MaxSearchPool)
+    QString problem = WheelSpecProblem(wheelSpec);
+    if (problem.isEmpty() && wheelSpec.pool.size() > MaxSearchPool)
         problem = QStringLiteral("The pool holds %1 numbers: a search takes at most %2, since the "
                                  "m-subsets it must cover grow too fast beyond that.")
-                      .arg(spec.pool.size())
+                      .arg(wheelSpec.pool.size())
                       .arg(MaxSearchPool);
     return problem;
 }
 
-QString FullWheelProblem(const WheelSpec& spec)
+QString FullWheelProblem(const WheelSpec& wheelSpec)
 {
-    QString problem = WheelSpecProblem(spec);
-    if (problem.isEmpty() && FullWheelSize(spec) > MaxFullWheelTickets)
+    QString problem = WheelSpecProblem(wheelSpec);
+    if (problem.isEmpty() && FullWheelSize(wheelSpec) > MaxFullWheelTickets)
         problem = QStringLiteral("The full wheel of this pool has %1 tickets: at most %2 are allowed.")
-                      .arg(FullWheelSize(spec))
+                      .arg(FullWheelSize(wheelSpec))
                       .arg(MaxFullWheelTickets);
     return problem;
 }
 
-qint64 FullWheelSize(const WheelSpec& spec)
+qint64 FullWheelSize(const WheelSpec& wheelSpec)
 {
-    const int free = static_cast<int>(spec.pool.size() - spec.keys.size());
-    return Binomial(free, MainBallCount - static_cast<int>(spec.keys.size()));
+    const int free = static_cast<int>(wheelSpec.pool.size() - wheelSpec.keys.size());
+    return Binomial(free, MainBallCount - static_cast<int>(wheelSpec.keys.size()));
 }
 
-QList<NumberSet> FullWheel(const WheelSpec& spec)
+QList<NumberSet> FullWheel(const WheelSpec& wheelSpec)
 {
-    const NumberSet keys = spec.keySet();
+    const NumberSet keys = wheelSpec.keySet();
     QList<int> free;
-    for (int n : spec.pool)
-        if (!spec.keys.contains(n))
+    for (int n : wheelSpec.pool)
+        if (!wheelSpec.keys.contains(n))
             free.append(n);
-    const int choose = MainBallCount - static_cast<int>(spec.keys.size());
+    const int choose = MainBallCount - static_cast<int>(wheelSpec.keys.size());
     QList<NumberSet> wheel;
-    wheel.reserve(FullWheelSize(spec));
+    wheel.reserve(FullWheelSize(wheelSpec));
     // Positions idx[0] < ... < idx[choose-1] into free, advanced lexicographically.
     QList<int> idx(choose);
     for (int i = 0; i < choose; ++i)
@@ -179,7 +179,7 @@ QList<NumberSet> FullWheel(const WheelSpec& spec)
     return wheel;
 }
 
-QList<Pick> WheelTickets(const WheelSpec& spec, QList<NumberSet> sets)
+QList<Pick> WheelTickets(const WheelSpec& wheelSpec, QList<NumberSet> sets)
 {
     std::sort(sets.begin(), sets.end(),
               [](NumberSet a, NumberSet b) { return SetNumbers(a) < SetNumbers(b); });
@@ -190,8 +190,8 @@ QList<Pick> WheelTickets(const WheelSpec& spec, QList<NumberSet> sets)
         const QList<int> numbers = SetNumbers(sets[i]);
         for (int j = 0; j < MainBallCount && j < numbers.size(); ++j)
             ticket.main[static_cast<std::size_t>(j)] = numbers[j];
-        ticket.bonus = spec.lumoBalls.isEmpty() ? static_cast<int>(i % BonusNumberMax) + 1
-                                                : spec.lumoBalls[i % spec.lumoBalls.size()];
+        ticket.bonus = wheelSpec.lumoBalls.isEmpty() ? static_cast<int>(i % BonusNumberMax) + 1
+                                                     : wheelSpec.lumoBalls[i % wheelSpec.lumoBalls.size()];
         tickets.append(ticket);
     }
     return tickets;

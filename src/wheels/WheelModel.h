@@ -53,24 +53,24 @@ Expected<Guarantee> ParseGuarantee(const QString& text);
 
 // ---- Checks -------------------------------------------------------------------
 
-// Why the spec cannot be a wheel (pool size, guarantee, keys, Lumo Balls), or
+// Why the request cannot be a wheel (pool size, guarantee, keys, Lumo Balls), or
 // an empty text when it can.
-QString WheelSpecProblem(const WheelSpec& spec);
+QString WheelSpecProblem(const WheelSpec& wheelSpec);
 // The same, and why no search can be run on it (pool above MaxSearchPool).
-QString SearchProblem(const WheelSpec& spec);
+QString SearchProblem(const WheelSpec& wheelSpec);
 // The same, and why its full wheel is too large.
-QString FullWheelProblem(const WheelSpec& spec);
+QString FullWheelProblem(const WheelSpec& wheelSpec);
 
 // ---- Tickets ------------------------------------------------------------------
 
 // The number of tickets of the full wheel: every 5-subset of the pool that holds the keys.
-qint64 FullWheelSize(const WheelSpec& spec);
-// The full wheel, in ascending order of the tickets' numbers (spec must pass FullWheelProblem).
-QList<NumberSet> FullWheel(const WheelSpec& spec);
+qint64 FullWheelSize(const WheelSpec& wheelSpec);
+// The full wheel, in ascending order of the tickets' numbers (the request must pass FullWheelProblem).
+QList<NumberSet> FullWheel(const WheelSpec& wheelSpec);
 // Tickets as printed: the five mains ascending and the Lumo Ball of the i-th
-// ticket (the list's entry i mod n; when the spec names none, 1 to 52 in turn). Sorted
+// ticket (the list's entry i mod n; when the request names none, 1 to 52 in turn). Sorted
 // lexicographically by their numbers, so that the same set prints alike.
-QList<Pick> WheelTickets(const WheelSpec& spec, QList<NumberSet> sets);
+QList<Pick> WheelTickets(const WheelSpec& wheelSpec, QList<NumberSet> sets);
 // The numbers of a set, ascending.
 QList<int> SetNumbers(NumberSet set);
 NumberSet NumbersSet(const QList<int>& numbers);

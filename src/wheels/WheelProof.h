@@ -18,8 +18,8 @@ struct WheelProof
 inline constexpr int DefaultProofExamples = 10;
 
 // Tickets may hold numbers outside the pool (they count for nothing) and need
-// not hold the keys. The spec must pass WheelSpecProblem.
-WheelProof ProveWheel(const WheelSpec& spec, const QList<NumberSet>& tickets,
+// not hold the keys. The request must pass WheelSpecProblem.
+WheelProof ProveWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& tickets,
                       int maxExamples = DefaultProofExamples);
 
 // Calls visit(idx) for every k-subset {idx[0] < ... < idx[k-1]} of 0..n-1 in

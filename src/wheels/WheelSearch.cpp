@@ -420,18 +420,18 @@ qint64 SearchWorkForSeconds(double seconds)
     return static_cast<qint64>(std::llround(seconds * WorkPerSecond));
 }
 
-WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& options,
+WheelSearchResult SearchWheel(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
                               WheelSearchProgress* progress)
 {
-    const NumberSet keys = spec.keySet();
+    const NumberSet keys = wheelSpec.keySet();
     QList<int> free;
-    for (int number : spec.pool)
+    for (int number : wheelSpec.pool)
         if ((keys >> number & 1) == 0)
             free.append(number);
     std::sort(free.begin(), free.end());
-    const int keyCount = static_cast<int>(spec.keys.size());
-    Problem problem{static_cast<int>(free.size()), MainBallCount - keyCount, spec.guarantee.m - keyCount,
-                    spec.guarantee.t - keyCount};
+    const int keyCount = static_cast<int>(wheelSpec.keys.size());
+    Problem problem{static_cast<int>(free.size()), MainBallCount - keyCount, wheelSpec.guarantee.m - keyCount,
+                    wheelSpec.guarantee.t - keyCount};
 
     auto toTicket = [&](quint64 block) {
         NumberSet ticket = keys;
@@ -449,7 +449,7 @@ WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& o
         return result;
     }
 
-    const WheelBounds bounds = BoundsOf(spec);
+    const WheelBounds bounds = BoundsOf(wheelSpec);
     int target = 1;
     if (bounds.lowerBound)
         target = std::max<qint64>(target, *bounds.lowerBound);

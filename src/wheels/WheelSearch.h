@@ -39,14 +39,14 @@ struct WheelSearchResult
     bool cancelled = false;
 };
 
-// Looks for a wheel for spec (which must pass SearchProblem) with as few
+// Looks for a wheel for the request (which must pass SearchProblem) with as few
 // tickets as it can: each chain starts from a greedy wheel and anneals over the
 // count of uncovered m-subsets, dropping a ticket after each success. A chain
 // stops early at the lower bound or at the smallest known size, and then the
 // others stop at the work it took. The result is the smallest wheel of any
 // chain (among equals, the one reached with the least work, then the first
 // chain): the same for the same seed and thread count unless cancelled.
-WheelSearchResult SearchWheel(const WheelSpec& spec, const WheelSearchOptions& options,
+WheelSearchResult SearchWheel(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
                               WheelSearchProgress* progress = nullptr);
 
 } // namespace lumo

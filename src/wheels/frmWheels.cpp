@@ -220,27 +220,27 @@ void frmWheels::buildControls()
 
 Expected<WheelSpec> frmWheels::currentSpec() const
 {
-    WheelSpec spec;
+    WheelSpec wheelSpec;
     for (int n = 1; n <= MainNumberMax; ++n)
         if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
-            spec.pool.append(n);
+            wheelSpec.pool.append(n);
     const QPoint choice = m_guarantee->currentData().toPoint();
-    spec.guarantee = {choice.x(), choice.y()};
+    wheelSpec.guarantee = {choice.x(), choice.y()};
     if (!m_keys->text().trimmed().isEmpty()) {
         const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"));
         if (!keys)
             return Expected<WheelSpec>::failure(keys.error());
-        spec.keys = *keys;
+        wheelSpec.keys = *keys;
     }
     if (!m_lumoBalls->text().trimmed().isEmpty()) {
         const auto balls = ParseLumoBalls(m_lumoBalls->text());
         if (!balls)
             return Expected<WheelSpec>::failure(balls.error());
-        spec.lumoBalls = *balls;
+        wheelSpec.lumoBalls = *balls;
     }
-    if (const QString problem = WheelSpecProblem(spec); !problem.isEmpty())
+    if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty())
         return Expected<WheelSpec>::failure(problem);
-    return spec;
+    return wheelSpec;
 }
 
 void frmWheels::onGridToggled()
@@ -279,25 +279,25 @@ void frmWheels::onPoolTyped()
 
 void frmWheels::refreshSummary()
 {
-    const auto spec = currentSpec();
+    const auto wheelSpec = currentSpec();
     const bool idle = !m_job.isRunning();
-    if (!spec) {
-        m_summary->setText(spec.error());
+    if (!wheelSpec) {
+        m_summary->setText(wheelSpec.error());
         m_find->setEnabled(false);
         m_full->setEnabled(false);
         return;
     }
-    const WheelBounds bounds = BoundsOf(*spec);
+    const WheelBounds bounds = BoundsOf(*wheelSpec);
     QString text =
         QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
-            .arg(spec->pool.size())
-            .arg(GuaranteeText(spec->guarantee))
-            .arg(QLocale().toString(FullWheelSize(*spec)))
+            .arg(wheelSpec->pool.size())
+            .arg(GuaranteeText(wheelSpec->guarantee))
+            .arg(QLocale().toString(FullWheelSize(*wheelSpec)))
             .arg(bounds.lowerBound ? QString::number(*bounds.lowerBound)
                                    : QStringLiteral("none for T below M"))
             .arg(bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-"));
-    const QString searchProblem = SearchProblem(*spec);
-    const QString fullProblem = FullWheelProblem(*spec);
+    const QString searchProblem = SearchProblem(*wheelSpec);
+    const QString fullProblem = FullWheelProblem(*wheelSpec);
     if (!searchProblem.isEmpty())
         text += QLatin1Char(' ') + searchProblem;
     else if (!fullProblem.isEmpty())
@@ -309,23 +309,23 @@ void frmWheels::refreshSummary()
 
 void frmWheels::startSearch()
 {
-    const auto spec = currentSpec();
-    if (!spec || !SearchProblem(*spec).isEmpty())
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec || !SearchProblem(*wheelSpec).isEmpty())
         return;
     WheelSearchOptions options;
     options.seed = 1;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
-    m_job.startSearch(*spec, options);
+    m_job.startSearch(*wheelSpec, options);
     setRunning(true);
 }
 
 void frmWheels::startFull()
 {
-    const auto spec = currentSpec();
-    if (!spec || !FullWheelProblem(*spec).isEmpty())
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
         return;
-    m_job.startFull(*spec);
+    m_job.startFull(*wheelSpec);
     setRunning(true);
 }
 
@@ -372,8 +372,8 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
             ? QStringLiteral("Proven: every one of the %1 sets of %2 pool numbers meets a ticket in %3 "
                              "or more numbers.")
                   .arg(outcome.proof.subsets)
-                  .arg(outcome.spec.guarantee.m)
-                  .arg(outcome.spec.guarantee.t)
+                  .arg(outcome.wheelSpec.guarantee.m)
+                  .arg(outcome.wheelSpec.guarantee.t)
             : QStringLiteral("Not proven: %1 sets are uncovered.").arg(outcome.proof.uncovered);
     proof += QStringLiteral("\n%1 tickets. Lower bound: %2. Smallest known: %3.")
                  .arg(outcome.tickets.size())
@@ -474,9 +474,9 @@ void frmWheels::print()
 
 void frmWheels::checkTickets()
 {
-    const auto spec = currentSpec();
-    if (!spec) {
-        m_services.messages.inform(spec.error(), MessageService::Icon::Warning);
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec) {
+        m_services.messages.inform(wheelSpec.error(), MessageService::Icon::Warning);
         return;
     }
     const QString path =
@@ -492,16 +492,16 @@ void frmWheels::checkTickets()
     QList<NumberSet> sets;
     for (const Pick& ticket : *tickets)
         sets.append(MainNumberMask(ticket));
-    const WheelProof proof = ProveWheel(*spec, sets);
+    const WheelProof proof = ProveWheel(*wheelSpec, sets);
     if (proof.holds()) {
         m_services.messages.inform(
             QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
                            "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
                 .arg(tickets->size())
-                .arg(GuaranteeText(spec->guarantee))
+                .arg(GuaranteeText(wheelSpec->guarantee))
                 .arg(proof.subsets)
-                .arg(spec->guarantee.m)
-                .arg(spec->guarantee.t),
+                .arg(wheelSpec->guarantee.m)
+                .arg(wheelSpec->guarantee.t),
             MessageService::Icon::Information);
         return;
     }
@@ -512,7 +512,7 @@ void frmWheels::checkTickets()
         QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
                        "are uncovered, such as:\n%5")
             .arg(tickets->size())
-            .arg(GuaranteeText(spec->guarantee))
+            .arg(GuaranteeText(wheelSpec->guarantee))
             .arg(proof.uncovered)
             .arg(proof.subsets)
             .arg(examples.join(QLatin1Char('\n'))),

@@ -33,7 +33,7 @@ public:
 
     WheelJob& job() { return m_job; }
     const std::optional<WheelOutcome>& outcome() const { return m_outcome; }
-    // The spec the controls describe, or why they describe none.
+    // The request the controls describe, or why they describe none.
     Expected<WheelSpec> currentSpec() const;
 
 protected:

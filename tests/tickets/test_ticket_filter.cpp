@@ -20,11 +20,11 @@ quint64 Mask(std::initializer_list<int> numbers)
     return mask;
 }
 
-TicketFilter Filter(const char* spec)
+TicketFilter Filter(const char* filterText)
 {
-    const auto filter = ParseTicketFilter(QString::fromLatin1(spec));
+    const auto filter = ParseTicketFilter(QString::fromLatin1(filterText));
     if (!filter)
-        qFatal("%s: %s", spec, qPrintable(filter.error()));
+        qFatal("%s: %s", filterText, qPrintable(filter.error()));
     return *filter;
 }
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
 void TestTicketFilter::closedFormCounts_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("filterText");
     QTest::addColumn<qint64>("latest");
     QTest::addColumn<qint64>("expected");
     // 28 odd and 28 even numbers; 28 low (1-28) and 28 high.
@@ -123,17 +123,17 @@ void TestTicketFilter::closedFormCounts_data()
 
 void TestTicketFilter::closedFormCounts()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, filterText);
     QFETCH(qint64, latest);
     QFETCH(qint64, expected);
-    const auto filter = ParseTicketFilter(spec);
+    const auto filter = ParseTicketFilter(filterText);
     QVERIFY2(filter.ok(), qPrintable(filter.error()));
     QCOMPARE(CountKeptMains(*filter, static_cast<quint64>(latest)), expected);
 }
 
 void TestTicketFilter::bruteForceCounts_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("filterText");
     QTest::newRow("sum middle") << QStringLiteral("sum=120..160");
     QTest::newRow("sum low end") << QStringLiteral("sum=15..40");
     QTest::newRow("sum high end") << QStringLiteral("sum=250..270");
@@ -146,8 +146,8 @@ void TestTicketFilter::bruteForceCounts_data()
 
 void TestTicketFilter::bruteForceCounts()
 {
-    QFETCH(QString, spec);
-    const auto filter = ParseTicketFilter(spec);
+    QFETCH(QString, filterText);
+    const auto filter = ParseTicketFilter(filterText);
     QVERIFY2(filter.ok(), qPrintable(filter.error()));
     const quint64 latest = Mask({5, 6, 22, 41, 50});
     const qint64 kept = CountKeptMains(*filter, latest);
@@ -157,7 +157,7 @@ void TestTicketFilter::bruteForceCounts()
 
 void TestTicketFilter::refusals_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("filterText");
     QTest::addColumn<QString>("message");
     QTest::newRow("no condition") << QStringLiteral("sum") << QStringLiteral("is not a condition");
     QTest::newRow("unknown name") << QStringLiteral("even=2") << QStringLiteral("\"even\" is unknown");
@@ -191,9 +191,9 @@ void TestTicketFilter::refusals_data()
 
 void TestTicketFilter::refusals()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, filterText);
     QFETCH(QString, message);
-    const auto filter = ParseTicketFilter(spec);
+    const auto filter = ParseTicketFilter(filterText);
     QVERIFY(!filter.ok());
     QVERIFY2(filter.error().contains(message), qPrintable(filter.error()));
 }
@@ -222,15 +222,15 @@ void TestTicketFilter::drawingsPassed()
     QCOMPARE(LatestDrawingMask(history), Mask({1, 2, 3, 4, 5}));
     struct Case
     {
-        const char* spec;
+        const char* filterText;
         qint64 passed;
     };
     for (const Case& check : {Case{"", 3}, Case{"last<=2", 1}, Case{"last<=3", 2}, Case{"lumoball=8..9", 2},
                               Case{"lumoball-exclude=7 9", 1}, Case{"consecutive<=2", 2}, Case{"sum=150", 1},
                               Case{"decade<=1,lumoball=7", 1}}) {
-        const FilterReport report = ReportFilter(Filter(check.spec), history);
+        const FilterReport report = ReportFilter(Filter(check.filterText), history);
         QCOMPARE(report.drawings, qint64(3));
-        QVERIFY2(report.drawingsPassed == check.passed, check.spec);
+        QVERIFY2(report.drawingsPassed == check.passed, check.filterText);
         QCOMPARE(*report.drawingsShare(), check.passed / 3.0);
     }
     const FilterReport none = ReportFilter(Filter("odd=3"), History({}));
@@ -241,7 +241,7 @@ void TestTicketFilter::keepsNothing()
 {
     struct Case
     {
-        const char* spec;
+        const char* filterText;
         bool empty;
         const char* message;
     };
@@ -251,7 +251,7 @@ void TestTicketFilter::keepsNothing()
                               Case{"lumoball=5,lumoball-exclude=5", false, "no Lumo Ball"},
                               Case{"include=1 2,decade<=1", false, "none of the 3,819,816"},
                               Case{"last<=2", true, "history holds none"}}) {
-        const TicketFilter filter = Filter(check.spec);
+        const TicketFilter filter = Filter(check.filterText);
         const AnalysisHistory& history = check.empty ? empty : one;
         const QString refusal = FilterRefusal(filter, ReportFilter(filter, history), history);
         QVERIFY2(refusal.contains(QLatin1String(check.message)), qPrintable(refusal));

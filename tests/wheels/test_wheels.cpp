@@ -22,28 +22,28 @@ QList<int> Range(int first, int last)
 
 WheelSpec Spec(QList<int> pool, int t, int m, QList<int> keys = {})
 {
-    WheelSpec spec;
-    spec.pool = std::move(pool);
-    spec.guarantee = {t, m};
-    spec.keys = std::move(keys);
-    return spec;
+    WheelSpec wheelSpec;
+    wheelSpec.pool = std::move(pool);
+    wheelSpec.guarantee = {t, m};
+    wheelSpec.keys = std::move(keys);
+    return wheelSpec;
 }
 
 // The uncovered m-subsets counted the plain way: every m-subset of the pool
 // that holds the keys, against every ticket.
-qint64 BruteUncovered(const WheelSpec& spec, const QList<NumberSet>& tickets)
+qint64 BruteUncovered(const WheelSpec& wheelSpec, const QList<NumberSet>& tickets)
 {
-    const NumberSet keys = spec.keySet();
+    const NumberSet keys = wheelSpec.keySet();
     qint64 uncovered = 0;
-    const int v = static_cast<int>(spec.pool.size());
-    ForEachCombination(v, spec.guarantee.m, [&](const int* idx) {
+    const int v = static_cast<int>(wheelSpec.pool.size());
+    ForEachCombination(v, wheelSpec.guarantee.m, [&](const int* idx) {
         NumberSet subset = 0;
-        for (int i = 0; i < spec.guarantee.m; ++i)
-            subset |= NumberSet(1) << spec.pool[idx[i]];
+        for (int i = 0; i < wheelSpec.guarantee.m; ++i)
+            subset |= NumberSet(1) << wheelSpec.pool[idx[i]];
         if ((subset & keys) != keys)
             return;
         for (NumberSet ticket : tickets)
-            if (std::popcount(subset & ticket) >= spec.guarantee.t)
+            if (std::popcount(subset & ticket) >= wheelSpec.guarantee.t)
                 return;
         ++uncovered;
     });
@@ -65,14 +65,15 @@ QList<NumberSet> ProjectivePlane()
 }
 
 // A fixed scatter of tickets over the pool, each holding the keys.
-QList<NumberSet> Scatter(const WheelSpec& spec, int count, quint64 seed)
+QList<NumberSet> Scatter(const WheelSpec& wheelSpec, int count, quint64 seed)
 {
     QList<NumberSet> tickets;
     for (int i = 0; i < count; ++i) {
-        NumberSet ticket = spec.keySet();
+        NumberSet ticket = wheelSpec.keySet();
         while (std::popcount(ticket) < MainBallCount) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            ticket |= NumberSet(1) << spec.pool[static_cast<qsizetype>((seed >> 33) % spec.pool.size())];
+            ticket |=
+                NumberSet(1) << wheelSpec.pool[static_cast<qsizetype>((seed >> 33) % wheelSpec.pool.size())];
         }
         tickets.append(ticket);
     }
@@ -120,9 +121,9 @@ private Q_SLOTS:
 
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 {
-    const WheelSpec spec = Spec(Range(1, 21), 2, 2);
+    const WheelSpec wheelSpec = Spec(Range(1, 21), 2, 2);
     const QList<NumberSet> plane = ProjectivePlane();
-    const WheelProof proof = ProveWheel(spec, plane);
+    const WheelProof proof = ProveWheel(wheelSpec, plane);
     QCOMPARE(proof.subsets, 210);
     QVERIFY(proof.holds());
     QVERIFY(proof.examples.isEmpty());
@@ -130,7 +131,7 @@ void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
     for (qsizetype i = 0; i < plane.size(); ++i) {
         QList<NumberSet> fewer = plane;
         fewer.removeAt(i);
-        const WheelProof broken = ProveWheel(spec, fewer);
+        const WheelProof broken = ProveWheel(wheelSpec, fewer);
         QCOMPARE(broken.uncovered, 10);
         QCOMPARE(broken.examples.size(), 10);
         for (const QList<int>& pair : broken.examples)
@@ -140,7 +141,7 @@ void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 
 void TestWheels::proofMatchesPlainCount_data()
 {
-    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<WheelSpec>("wheelSpec");
     QTest::addColumn<int>("tickets");
     QTest::newRow("3 if 3, 12 numbers") << Spec(Range(1, 12), 3, 3) << 20;
     QTest::newRow("3 if 4, 14 numbers") << Spec(Range(5, 18), 3, 4) << 8;
@@ -156,28 +157,29 @@ void TestWheels::proofMatchesPlainCount_data()
 
 void TestWheels::proofMatchesPlainCount()
 {
-    QFETCH(WheelSpec, spec);
+    QFETCH(WheelSpec, wheelSpec);
     QFETCH(int, tickets);
     for (quint64 seed : {1ull, 2ull, 3ull}) {
-        const QList<NumberSet> wheel = Scatter(spec, tickets, seed);
-        const WheelProof proof = ProveWheel(spec, wheel);
-        QCOMPARE(proof.uncovered, BruteUncovered(spec, wheel));
+        const QList<NumberSet> wheel = Scatter(wheelSpec, tickets, seed);
+        const WheelProof proof = ProveWheel(wheelSpec, wheel);
+        QCOMPARE(proof.uncovered, BruteUncovered(wheelSpec, wheel));
         QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
         for (const QList<int>& example : proof.examples) {
-            QCOMPARE(example.size(), spec.guarantee.m);
-            QCOMPARE(NumbersSet(example) & spec.keySet(), spec.keySet());
+            QCOMPARE(example.size(), wheelSpec.guarantee.m);
+            QCOMPARE(NumbersSet(example) & wheelSpec.keySet(), wheelSpec.keySet());
             for (NumberSet ticket : wheel)
-                QVERIFY(std::popcount(NumbersSet(example) & ticket) < spec.guarantee.t);
+                QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelSpec.guarantee.t);
         }
     }
     // Tickets without the keys count only by what they hold.
-    const QList<NumberSet> bare = Scatter(Spec(spec.pool, spec.guarantee.t, spec.guarantee.m), tickets, 9);
-    QCOMPARE(ProveWheel(spec, bare).uncovered, BruteUncovered(spec, bare));
+    const QList<NumberSet> bare =
+        Scatter(Spec(wheelSpec.pool, wheelSpec.guarantee.t, wheelSpec.guarantee.m), tickets, 9);
+    QCOMPARE(ProveWheel(wheelSpec, bare).uncovered, BruteUncovered(wheelSpec, bare));
 }
 
 void TestWheels::fullWheel_data()
 {
-    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<WheelSpec>("wheelSpec");
     QTest::addColumn<int>("size");
     QTest::newRow("5 numbers") << Spec(Range(1, 5), 5, 5) << 1;
     QTest::newRow("10 numbers, 5 if 5") << Spec(Range(1, 10), 5, 5) << 252;
@@ -188,21 +190,21 @@ void TestWheels::fullWheel_data()
 
 void TestWheels::fullWheel()
 {
-    QFETCH(WheelSpec, spec);
+    QFETCH(WheelSpec, wheelSpec);
     QFETCH(int, size);
-    QVERIFY(FullWheelProblem(spec).isEmpty());
-    QCOMPARE(FullWheelSize(spec), size);
-    const QList<NumberSet> wheel = FullWheel(spec);
+    QVERIFY(FullWheelProblem(wheelSpec).isEmpty());
+    QCOMPARE(FullWheelSize(wheelSpec), size);
+    const QList<NumberSet> wheel = FullWheel(wheelSpec);
     QCOMPARE(wheel.size(), size);
     QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
     for (NumberSet ticket : wheel) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
-        QCOMPARE(ticket & spec.poolSet(), ticket);
-        QCOMPARE(ticket & spec.keySet(), spec.keySet());
+        QCOMPARE(ticket & wheelSpec.poolSet(), ticket);
+        QCOMPARE(ticket & wheelSpec.keySet(), wheelSpec.keySet());
     }
-    QVERIFY(ProveWheel(spec, wheel).holds());
+    QVERIFY(ProveWheel(wheelSpec, wheel).holds());
     // Its own "5 if 5" guarantee too: every 5-subset with the keys is a ticket.
-    WheelSpec all = spec;
+    WheelSpec all = wheelSpec;
     all.guarantee = {5, 5};
     QVERIFY(ProveWheel(all, wheel).holds());
     QVERIFY(!ProveWheel(all, wheel.mid(1)).holds());
@@ -260,7 +262,7 @@ void TestWheels::boundsOfWheels()
 
 void TestWheels::refusals_data()
 {
-    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<WheelSpec>("wheelSpec");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("searchProblem");
     QTest::addColumn<QString>("fullProblem");
@@ -318,18 +320,18 @@ void TestWheels::refusals_data()
 
 void TestWheels::refusals()
 {
-    QFETCH(WheelSpec, spec);
+    QFETCH(WheelSpec, wheelSpec);
     QFETCH(QString, problem);
     QFETCH(QString, searchProblem);
     QFETCH(QString, fullProblem);
     auto matches = [](const QString& said, const QString& expected) {
         return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
     };
-    QVERIFY2(matches(WheelSpecProblem(spec), problem), qPrintable(WheelSpecProblem(spec)));
+    QVERIFY2(matches(WheelSpecProblem(wheelSpec), problem), qPrintable(WheelSpecProblem(wheelSpec)));
     const QString search = problem.isEmpty() ? searchProblem : problem;
-    QVERIFY2(matches(SearchProblem(spec), search), qPrintable(SearchProblem(spec)));
+    QVERIFY2(matches(SearchProblem(wheelSpec), search), qPrintable(SearchProblem(wheelSpec)));
     const QString full = problem.isEmpty() ? fullProblem : problem;
-    QVERIFY2(matches(FullWheelProblem(spec), full), qPrintable(FullWheelProblem(spec)));
+    QVERIFY2(matches(FullWheelProblem(wheelSpec), full), qPrintable(FullWheelProblem(wheelSpec)));
 }
 
 void TestWheels::parsing_data()
@@ -399,7 +401,7 @@ void TestWheels::parsing()
 
 void TestWheels::searchResultIsProven_data()
 {
-    QTest::addColumn<WheelSpec>("spec");
+    QTest::addColumn<WheelSpec>("wheelSpec");
     QTest::newRow("3 if 3, 10 numbers") << Spec(Range(1, 10), 3, 3);
     QTest::newRow("3 if 4, 14 numbers") << Spec(Range(31, 44), 3, 4);
     QTest::newRow("4 if 5, 11 numbers") << Spec(QList<int>{2, 5, 8, 13, 21, 34, 40, 41, 47, 50, 56}, 4, 5);
@@ -413,35 +415,35 @@ void TestWheels::searchResultIsProven_data()
 
 void TestWheels::searchResultIsProven()
 {
-    QFETCH(WheelSpec, spec);
+    QFETCH(WheelSpec, wheelSpec);
     WheelSearchOptions options;
     options.seed = 7;
     options.threads = 2;
     options.work = 3'000'000;
-    const WheelSearchResult result = SearchWheel(spec, options);
+    const WheelSearchResult result = SearchWheel(wheelSpec, options);
     QVERIFY(!result.tickets.isEmpty());
-    QVERIFY(ProveWheel(spec, result.tickets).holds());
-    QCOMPARE(BruteUncovered(spec, result.tickets), 0);
+    QVERIFY(ProveWheel(wheelSpec, result.tickets).holds());
+    QCOMPARE(BruteUncovered(wheelSpec, result.tickets), 0);
     for (NumberSet ticket : result.tickets) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
-        QCOMPARE(ticket & spec.poolSet(), ticket);
-        QCOMPARE(ticket & spec.keySet(), spec.keySet());
+        QCOMPARE(ticket & wheelSpec.poolSet(), ticket);
+        QCOMPARE(ticket & wheelSpec.keySet(), wheelSpec.keySet());
     }
-    const WheelBounds bounds = BoundsOf(spec);
+    const WheelBounds bounds = BoundsOf(wheelSpec);
     if (bounds.lowerBound)
         QVERIFY(result.tickets.size() >= *bounds.lowerBound);
-    QVERIFY(result.tickets.size() <= FullWheelSize(spec));
+    QVERIFY(result.tickets.size() <= FullWheelSize(wheelSpec));
 }
 
 void TestWheels::searchIsDeterministic()
 {
-    const WheelSpec spec = Spec(Range(1, 15), 3, 3);
+    const WheelSpec wheelSpec = Spec(Range(1, 15), 3, 3);
     auto run = [&](quint64 seed, int threads) {
         WheelSearchOptions options;
         options.seed = seed;
         options.threads = threads;
         options.work = 20'000'000;
-        return SearchWheel(spec, options);
+        return SearchWheel(wheelSpec, options);
     };
     const WheelSearchResult first = run(11, 2);
     const WheelSearchResult again = run(11, 2);
@@ -472,11 +474,11 @@ void TestWheels::searchReachesSmallestKnown()
     options.threads = 2;
     options.work = SearchWorkForSeconds(DefaultSearchSeconds);
     WheelSearchProgress progress;
-    const WheelSpec spec = Spec(Range(1, v), t, t);
-    const WheelSearchResult result = SearchWheel(spec, options, &progress);
+    const WheelSpec wheelSpec = Spec(Range(1, v), t, t);
+    const WheelSearchResult result = SearchWheel(wheelSpec, options, &progress);
     QCOMPARE(result.tickets.size(), SmallestKnownCovering(v, 5, t)->size);
     QCOMPARE(progress.bestSize.load(), result.tickets.size());
-    QVERIFY(ProveWheel(spec, result.tickets).holds());
+    QVERIFY(ProveWheel(wheelSpec, result.tickets).holds());
     QVERIFY(!result.cancelled);
 }
 

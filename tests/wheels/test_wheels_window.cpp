@@ -190,7 +190,7 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     const auto saved = ReadTicketFile(path("wheel.csv"));
     QVERIFY2(saved.ok(), qPrintable(saved.error()));
     QCOMPARE(*saved, outcome.tickets);
-    QVERIFY(ProveWheel(outcome.spec, outcome.sets).holds());
+    QVERIFY(ProveWheel(outcome.wheelSpec, outcome.sets).holds());
 
     // Print…: with no printer, a PDF after a question.
     if (!QPrinterInfo::defaultPrinter().isNull())
