@@ -50,14 +50,15 @@ Expected<Pick> ParseRow(const QStringList& fields)
 
 } // namespace
 
-Expected<QList<Pick>> ParseTickets(const QString& text)
+TicketLines ScanTickets(const QString& text)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    QList<Pick> tickets;
+    TicketLines result;
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool seenRow = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
+        const int number = int(i + 1);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         QStringList fields;
@@ -65,19 +66,28 @@ Expected<QList<Pick>> ParseTickets(const QString& text)
             const QStringList parts = line.split(QLatin1Char('\t'));
             if (SummaryKeys().contains(parts.first()))
                 continue;
-            if (parts.first() != QLatin1String("ticket") || parts.size() != 3)
-                return Expected<QList<Pick>>::failure(
-                    QStringLiteral("Line %1 is neither \"ticket<TAB>five mains<TAB>Lumo Ball\" nor five main "
-                                   "numbers and a Lumo Ball separated by commas.")
-                        .arg(i + 1));
+            if (parts.first() != QLatin1String("ticket") || parts.size() != 3) {
+                seenRow = true;
+                result.refused.append(
+                    {number,
+                     QStringLiteral(
+                         "it is neither \"ticket<TAB>five mains<TAB>Lumo Ball\" nor five main numbers "
+                         "and a Lumo Ball separated by commas"),
+                     QStringLiteral(
+                         "Line %1 is neither \"ticket<TAB>five mains<TAB>Lumo Ball\" nor five main "
+                         "numbers and a Lumo Ball separated by commas.")
+                         .arg(number),
+                     line});
+                continue;
+            }
             fields = parts[1].trimmed().split(spaces);
             fields.append(parts[2]);
         } else {
             fields = line.split(QLatin1Char(','));
             if (!seenRow && std::none_of(fields.begin(), fields.end(), [](const QString& field) {
-                    bool number = false;
-                    field.trimmed().toInt(&number);
-                    return number;
+                    bool isNumber = false;
+                    field.trimmed().toInt(&isNumber);
+                    return isNumber;
                 })) {
                 seenRow = true; // a CSV heading
                 continue;
@@ -85,13 +95,28 @@ Expected<QList<Pick>> ParseTickets(const QString& text)
         }
         seenRow = true;
         const Expected<Pick> ticket = ParseRow(fields);
-        if (!ticket)
-            return Expected<QList<Pick>>::failure(
-                QStringLiteral("Line %1 is not a ticket: %2.").arg(i + 1).arg(ticket.error()));
-        tickets.append(*ticket);
+        if (!ticket) {
+            result.refused.append(
+                {number, ticket.error(),
+                 QStringLiteral("Line %1 is not a ticket: %2.").arg(number).arg(ticket.error()), line});
+            continue;
+        }
+        result.tickets.append({number, *ticket});
     }
-    if (tickets.isEmpty())
+    return result;
+}
+
+Expected<QList<Pick>> ParseTickets(const QString& text)
+{
+    const TicketLines lines = ScanTickets(text);
+    if (!lines.refused.isEmpty())
+        return Expected<QList<Pick>>::failure(lines.refused.constFirst().message);
+    if (lines.tickets.isEmpty())
         return Expected<QList<Pick>>::failure(QStringLiteral("There are no tickets in it."));
+    QList<Pick> tickets;
+    tickets.reserve(lines.tickets.size());
+    for (const TicketLine& line : lines.tickets)
+        tickets.append(line.ticket);
     return tickets;
 }
 

@@ -15,6 +15,27 @@ namespace lumo {
 // summary lines lumoria-cli wheel prints after its tickets are skipped. A bad
 // row refuses the whole file, naming its line.
 Expected<QList<Pick>> ParseTickets(const QString& text);
+
+// The same reading, line by line: every ticket with its line, and every line
+// that is not one with why (ParseTickets refuses the file at the first).
+struct TicketLine
+{
+    int line = 0; // line 1 is the text's first line
+    Pick ticket;
+};
+struct RefusedTicketLine
+{
+    int line = 0;
+    QString reason;  // a clause, "it holds 4 numbers, not ..."
+    QString message; // a sentence naming the line
+    QString text;    // the line, trimmed
+};
+struct TicketLines
+{
+    QList<TicketLine> tickets;
+    QList<RefusedTicketLine> refused;
+};
+TicketLines ScanTickets(const QString& text);
 Expected<QList<Pick>> ReadTicketFile(const QString& path);
 
 // The CSV form of tickets, with a heading.

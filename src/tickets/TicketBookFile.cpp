@@ -1,0 +1,474 @@
+#include "TicketBookFile.h"
+
+#include "AppFolders.h"
+#include "GameRules.h"
+#include "HistoryStore.h"
+#include "Outcomes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QVariant>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lumo {
+
+namespace {
+
+const QString FormatKey = QStringLiteral("format");
+const QString FormatValue = QStringLiteral("Lumoria ticket book");
+const QString VersionValue = QStringLiteral("1");
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString SqlReason(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}
+
+// A named connection to one file for one piece of work, removed afterwards.
+class BookConnection
+{
+public:
+    BookConnection(const QString& path, bool readOnly)
+    {
+        static std::atomic<int> next{0};
+        m_name = QStringLiteral("lumoria-ticket-book-%1").arg(next++);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+    }
+    ~BookConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    BookConnection(const BookConnection&) = delete;
+    BookConnection& operator=(const BookConnection&) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+Status Failure(const QString& message)
+{
+    return Status::failure(message);
+}
+
+QString NotABookMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" is not a ticket book, or it is damaged: %2.")
+        .arg(Native(path), reason);
+}
+
+// Whether the open file is a ticket book.
+Status ProbeBook(QSqlDatabase& db, const QString& path)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT Value FROM BookInfo WHERE Key = '%1'").arg(FormatKey)))
+        return Failure(NotABookMessage(path, SqlReason(query.lastError())));
+    if (!query.next() || query.value(0).toString() != FormatValue)
+        return Failure(NotABookMessage(path, QStringLiteral("it does not say it is one")));
+    return Status();
+}
+
+int SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+const char* const Schema[] = {
+    "CREATE TABLE BookInfo (Key TEXT PRIMARY KEY, Value TEXT NOT NULL)",
+    "CREATE TABLE Tickets (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1 SMALLINT NOT NULL, "
+    "Ball2 SMALLINT NOT NULL, Ball3 SMALLINT NOT NULL, Ball4 SMALLINT NOT NULL, Ball5 SMALLINT NOT NULL, "
+    "LumoBall SMALLINT NOT NULL, FirstDate DATE NOT NULL, Draws INTEGER NOT NULL, "
+    "Label TEXT NOT NULL DEFAULT '', Stake REAL NOT NULL DEFAULT 1)",
+    "CREATE TABLE Prizes (Outcome TEXT PRIMARY KEY, Amount REAL NOT NULL)",
+    "CREATE TABLE Jackpots (GameDate DATE PRIMARY KEY, Amount REAL NOT NULL)",
+};
+
+// Makes the empty book at path when there is no file there: written in full
+// to a temporary file beside it, flushed, then linked under its name, which
+// fails when another program made the file meanwhile (its book is kept).
+Status CreateBook(const QString& path)
+{
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        return Status();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Failure(
+            QStringLiteral("Could not make the folder \"%1\" for the ticket book.").arg(Native(folder)));
+    QTemporaryFile temp(path + QStringLiteral(".new-XXXXXX"));
+    if (!temp.open())
+        return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
+                           .arg(Native(path), temp.errorString()));
+    const QString tempPath = temp.fileName();
+    {
+        BookConnection connection(tempPath, false);
+        QSqlDatabase db = connection.db();
+        if (!db.isOpen())
+            return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
+                               .arg(Native(path), SqlReason(db.lastError())));
+        QSqlQuery query(db);
+        bool ok = query.exec(QStringLiteral("BEGIN"));
+        for (const char* statement : Schema)
+            ok = ok && query.exec(QString::fromLatin1(statement));
+        ok = ok && query.prepare(QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?)"));
+        if (ok) {
+            query.addBindValue(FormatKey);
+            query.addBindValue(FormatValue);
+            query.addBindValue(QStringLiteral("version"));
+            query.addBindValue(VersionValue);
+            ok = query.exec();
+        }
+        ok = ok && query.exec(QStringLiteral("COMMIT"));
+        if (!ok)
+            return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
+                               .arg(Native(path), SqlReason(query.lastError())));
+    }
+    if (::fsync(temp.handle()) != 0)
+        return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
+                           .arg(Native(path), QString::fromLocal8Bit(strerror(errno))));
+    if (::link(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0 &&
+        errno != EEXIST)
+        return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
+                           .arg(Native(path), QString::fromLocal8Bit(strerror(errno))));
+    temp.remove();
+    SyncFolder(folder);
+    return Status();
+}
+
+// Copies the open book to backup: a temporary file beside it, flushed, then
+// renamed over it, so the backup is either the old one or a whole copy.
+Status CopyToBackup(QFile& book, const QString& backup)
+{
+    const auto failed = [&backup](const QString& reason) {
+        return Failure(
+            QStringLiteral("Could not write the backup file \"%1\": %2.").arg(Native(backup), reason));
+    };
+    QSaveFile copy(backup);
+    copy.setDirectWriteFallback(false);
+    if (!book.seek(0))
+        return failed(book.errorString());
+    if (!copy.open(QIODevice::WriteOnly))
+        return failed(copy.errorString());
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = book.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return failed(book.errorString());
+        if (read == 0)
+            break;
+        if (copy.write(buffer.constData(), read) != read)
+            return failed(copy.errorString());
+    }
+    if (!copy.flush() || ::fsync(copy.handle()) != 0)
+        return failed(copy.errorString());
+    if (!copy.commit())
+        return failed(copy.errorString());
+    SyncFolder(QFileInfo(backup).absolutePath());
+    return Status();
+}
+
+QString IsoText(QDate date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// A stored ticket row as a ticket, or why the book is damaged.
+Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
+{
+    BookTicket ticket;
+    ticket.id = query.value(0).toLongLong();
+    for (int i = 0; i < MainBallCount; ++i)
+        ticket.numbers.main[static_cast<std::size_t>(i)] = query.value(1 + i).toInt();
+    ticket.numbers.bonus = query.value(6).toInt();
+    ticket.firstDate = QDate::fromString(query.value(7).toString(), Qt::ISODate);
+    ticket.draws = query.value(8).toInt();
+    ticket.label = query.value(9).toString();
+    ticket.stake = query.value(10).toDouble();
+    std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
+    if (const QString problem = TicketProblem(ticket); !problem.isEmpty())
+        return Expected<BookTicket>::failure(
+            QStringLiteral("The ticket book \"%1\" is damaged: ticket %2 cannot be read. %3")
+                .arg(Native(path))
+                .arg(ticket.id)
+                .arg(problem));
+    return ticket;
+}
+
+} // namespace
+
+QString DefaultTicketBookPath()
+{
+    return QDir(UserDataFolder()).filePath(QString::fromLatin1(TicketBookName));
+}
+
+TicketBookFile::TicketBookFile(QString path) : m_path(std::move(path)) {}
+
+QString TicketBookFile::backupPath() const
+{
+    return HistoryStore::BackupPathFor(m_path);
+}
+
+Expected<TicketBook> TicketBookFile::read() const
+{
+    using Result = Expected<TicketBook>;
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return TicketBook();
+    if (!info.isFile() || !info.isReadable())
+        return Result::failure(
+            QStringLiteral("The ticket book \"%1\" cannot be read: it is not a readable file.")
+                .arg(Native(m_path)));
+    // A writable book is opened for writing, so that SQLite can roll back a
+    // change that was interrupted; reading it writes nothing else.
+    BookConnection connection(m_path, !info.isWritable());
+    QSqlDatabase db = connection.db();
+    if (!db.isOpen())
+        return Result::failure(NotABookMessage(m_path, SqlReason(db.lastError())));
+    if (Status probed = ProbeBook(db, m_path); !probed)
+        return Result::failure(probed.error());
+    const auto damaged = [this](const QSqlQuery& query) {
+        return Result::failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
+                                   .arg(Native(m_path), SqlReason(query.lastError())));
+    };
+    TicketBook book;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("BEGIN")))
+        return damaged(query);
+    if (!query.exec(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, "
+                                   "Draws, Label, Stake FROM Tickets ORDER BY TicketId")))
+        return damaged(query);
+    while (query.next()) {
+        const Expected<BookTicket> ticket = TicketFromRow(query, m_path);
+        if (!ticket)
+            return Result::failure(ticket.error());
+        book.tickets.append(*ticket);
+    }
+    if (query.lastError().isValid())
+        return damaged(query);
+    if (!query.exec(QStringLiteral("SELECT Outcome, Amount FROM Prizes")))
+        return damaged(query);
+    while (query.next()) {
+        const int outcome = OutcomeFromName(query.value(0).toString());
+        const double amount = query.value(1).toDouble();
+        if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
+            return Result::failure(
+                QStringLiteral("The ticket book \"%1\" is damaged: its prize of \"%2\" cannot be read.")
+                    .arg(Native(m_path), query.value(0).toString()));
+        book.prizes[static_cast<std::size_t>(outcome)] = amount;
+    }
+    if (!query.exec(QStringLiteral("SELECT GameDate, Amount FROM Jackpots")))
+        return damaged(query);
+    while (query.next()) {
+        const QDate date = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        const double amount = query.value(1).toDouble();
+        if (!date.isValid() || !AmountProblem(amount, QString()).isEmpty())
+            return Result::failure(
+                QStringLiteral("The ticket book \"%1\" is damaged: its jackpot of \"%2\" cannot be read.")
+                    .arg(Native(m_path), query.value(0).toString()));
+        book.jackpots.insert(date, amount);
+    }
+    query.exec(QStringLiteral("COMMIT"));
+    return book;
+}
+
+Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
+{
+    const auto fail = [&notDone](const QString& message) {
+        return Status::failure(message + QLatin1Char('\n') + notDone);
+    };
+    if (Status made = CreateBook(m_path); !made)
+        return fail(made.error());
+    // Opened for writing first: SQLite opens a file it may not write read-only
+    // without a word. The handle stays open until the connection is closed,
+    // since closing any handle of the file drops the locks SQLite holds on it.
+    QFile file(m_path);
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadWrite))
+        return fail(QStringLiteral("The ticket book \"%1\" cannot be written: %2.")
+                        .arg(Native(m_path), QFileInfo(m_path).isFile()
+                                                 ? file.errorString()
+                                                 : QStringLiteral("it is not a file")));
+    BookConnection connection(m_path, false);
+    QSqlDatabase db = connection.db();
+    if (!db.isOpen())
+        return fail(NotABookMessage(m_path, SqlReason(db.lastError())));
+    QSqlQuery query(db);
+    // BEGIN IMMEDIATE takes the write lock (rolling back an interrupted change
+    // first), so the file copied to the backup is whole and stays as copied.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("The ticket book \"%1\" cannot be written: %2.")
+                        .arg(Native(m_path), SqlReason(query.lastError())));
+    struct RollBack
+    {
+        QSqlDatabase& db;
+        bool active = true;
+        ~RollBack()
+        {
+            if (active)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+    } rollBack{db};
+    if (Status probed = ProbeBook(db, m_path); !probed)
+        return fail(probed.error());
+    if (check) {
+        if (Status accepted = check(db); !accepted)
+            return fail(accepted.error());
+    }
+    if (Status backup = CopyToBackup(file, backupPath()); !backup)
+        return fail(backup.error());
+    if (Status done = statements(db); !done)
+        return fail(done.error());
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                        .arg(Native(m_path), SqlReason(query.lastError())));
+    rollBack.active = false;
+    return Status();
+}
+
+Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tickets) const
+{
+    using Result = Expected<QList<qint64>>;
+    if (tickets.isEmpty())
+        return QList<qint64>();
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        if (const QString problem = TicketProblem(tickets.at(i)); !problem.isEmpty())
+            return Result::failure(problem + QStringLiteral("\nNo ticket was stored."));
+    }
+    QList<qint64> ids;
+    const Status written = change(QStringLiteral("No ticket was stored."), [&](QSqlDatabase& db) {
+        QSqlQuery insert(db);
+        if (!insert.prepare(
+                QStringLiteral("INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
+                               "FirstDate, Draws, Label, Stake) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                               .arg(Native(m_path), SqlReason(insert.lastError())));
+        for (const BookTicket& ticket : tickets) {
+            for (int n : ticket.numbers.main)
+                insert.addBindValue(n);
+            insert.addBindValue(ticket.numbers.bonus);
+            insert.addBindValue(IsoText(ticket.firstDate));
+            insert.addBindValue(ticket.draws);
+            insert.addBindValue(ticket.label);
+            insert.addBindValue(ticket.stake);
+            if (!insert.exec())
+                return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                                   .arg(Native(m_path), SqlReason(insert.lastError())));
+            ids.append(insert.lastInsertId().toLongLong());
+        }
+        return Status();
+    });
+    if (!written)
+        return Result::failure(written.error());
+    return ids;
+}
+
+Status TicketBookFile::removeTickets(const QList<qint64>& ids) const
+{
+    if (ids.isEmpty())
+        return Status();
+    const auto check = [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM Tickets WHERE TicketId = ?"));
+        for (qint64 id : ids) {
+            query.addBindValue(id);
+            if (!query.exec())
+                return Failure(QStringLiteral("Could not read the ticket book \"%1\": %2.")
+                                   .arg(Native(m_path), SqlReason(query.lastError())));
+            if (!query.next())
+                return Failure(
+                    QStringLiteral("The ticket book \"%1\" holds no ticket %2.").arg(Native(m_path)).arg(id));
+            query.finish();
+        }
+        return Status();
+    };
+    return change(
+        QStringLiteral("No ticket was removed."),
+        [&](QSqlDatabase& db) {
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM Tickets WHERE TicketId = ?"));
+            for (qint64 id : ids) {
+                remove.addBindValue(id);
+                if (!remove.exec())
+                    return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                                       .arg(Native(m_path), SqlReason(remove.lastError())));
+            }
+            return Status();
+        },
+        check);
+}
+
+Status TicketBookFile::setPrize(int outcome, double amount) const
+{
+    const QString notDone = QStringLiteral("The prize was not changed.");
+    if (outcome <= 0 || outcome >= OutcomeCount)
+        return Status::failure(
+            QStringLiteral("The prize of %1 is the jackpot, which is entered for each drawing date.\n%2")
+                .arg(OutcomeName(0), notDone));
+    if (const QString problem = AmountProblem(amount, QStringLiteral("A prize")); !problem.isEmpty())
+        return Status::failure(problem + QLatin1Char('\n') + notDone);
+    return change(notDone, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT OR REPLACE INTO Prizes (Outcome, Amount) VALUES (?, ?)"));
+        query.addBindValue(OutcomeName(outcome));
+        query.addBindValue(amount);
+        if (!query.exec())
+            return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                               .arg(Native(m_path), SqlReason(query.lastError())));
+        return Status();
+    });
+}
+
+Status TicketBookFile::setJackpot(QDate date, std::optional<double> amount) const
+{
+    const QString notDone = QStringLiteral("The jackpot was not changed.");
+    if (!IsDrawingDay(date))
+        return Status::failure(QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2")
+                                   .arg(IsoText(date), notDone));
+    if (amount) {
+        if (const QString problem = AmountProblem(*amount, QStringLiteral("A jackpot")); !problem.isEmpty())
+            return Status::failure(problem + QLatin1Char('\n') + notDone);
+    }
+    return change(notDone, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (amount) {
+            query.prepare(QStringLiteral("INSERT OR REPLACE INTO Jackpots (GameDate, Amount) VALUES (?, ?)"));
+            query.addBindValue(IsoText(date));
+            query.addBindValue(*amount);
+        } else {
+            query.prepare(QStringLiteral("DELETE FROM Jackpots WHERE GameDate = ?"));
+            query.addBindValue(IsoText(date));
+        }
+        if (!query.exec())
+            return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                               .arg(Native(m_path), SqlReason(query.lastError())));
+        return Status();
+    });
+}
+
+} // namespace lumo

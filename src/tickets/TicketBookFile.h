@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Expected.h"
+#include "TicketBook.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace lumo {
+
+// ---------------------------------------------------------------------------
+// The ticket book's file: SQLite, "Lumoria-Tickets.db" in the user's data
+// folder, apart from the history (whose format it leaves alone). Tables:
+//   BookInfo (Key TEXT PRIMARY KEY, Value TEXT): Key 'format' = 'Lumoria ticket
+//            book', Key 'version' = '1'; a file without them is no ticket book.
+//   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..Ball5, LumoBall
+//            SMALLINT, FirstDate DATE as YYYY-MM-DD, Draws INTEGER, Label TEXT,
+//            Stake REAL)
+//   Prizes   (Outcome TEXT PRIMARY KEY as OutcomeName, Amount REAL): the prizes
+//            the player set; an outcome without a row has its default prize.
+//   Jackpots (GameDate DATE PRIMARY KEY, Amount REAL): the entered jackpots; a
+//            date without a row has an unknown jackpot.
+//
+// Every change is one transaction under the file's write lock, after the file
+// has been copied to its backup ("<file>.bak" beside it, as the history's
+// backup is named): a change that fails, or is killed, leaves the book as it
+// was; a failed backup writes nothing. The file is made on the first change:
+// the empty book is written to a temporary file beside it and then put in
+// place under its name, so a kill never leaves a half-made book. A file that
+// is not a ticket book or is damaged is refused with a message naming it, and
+// nothing is written.
+// ---------------------------------------------------------------------------
+
+inline constexpr auto TicketBookName = "Lumoria-Tickets.db";
+
+// The book in the user's data folder (UserDataFolder()).
+QString DefaultTicketBookPath();
+
+class TicketBookFile
+{
+public:
+    explicit TicketBookFile(QString path);
+
+    const QString& path() const { return m_path; }
+    // HistoryStore::BackupPathFor(path()).
+    QString backupPath() const;
+
+    // The whole book; a book whose file does not exist yet is empty (with the
+    // default prizes), and reading it makes no file.
+    Expected<TicketBook> read() const;
+
+    // Stores the tickets (each checked with TicketProblem first) in one change:
+    // all of them or none. Their ids, in order. An empty list writes nothing.
+    Expected<QList<qint64>> addTickets(const QList<BookTicket>& tickets) const;
+    // Removes the tickets; an id the book does not hold refuses them all.
+    Status removeTickets(const QList<qint64>& ids) const;
+    // Sets the prize of a fixed outcome (not the jackpot, "5+LB").
+    Status setPrize(int outcome, double amount) const;
+    // Sets the jackpot of a drawing date, or makes it unknown.
+    Status setJackpot(QDate date, std::optional<double> amount) const;
+
+private:
+    // One change: the file is made when missing, opened for writing, its write
+    // lock taken and checked to be a ticket book; check may refuse the change
+    // then, before anything is written; the file is copied to the backup,
+    // statements run and the transaction is committed. notDone ends a failure's
+    // message.
+    using Step = std::function<Status(QSqlDatabase&)>;
+    Status change(const QString& notDone, const Step& statements, const Step& check = {}) const;
+
+    QString m_path;
+};
+
+} // namespace lumo
