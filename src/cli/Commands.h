@@ -32,5 +32,6 @@ int RunWheelCommand(const QStringList& arguments);
 int RunCoverageCommand(const QStringList& arguments);
 int RunFilterCommand(const QStringList& arguments);
 int RunValueCommand(const QStringList& arguments);
+int RunTicketsCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

@@ -119,8 +119,9 @@ int RunValueCommand(const QStringList& arguments)
         "0: its probability, its prize (0 where there is none) and the part of the return it brings; then "
         "\"jackpot-part\": the jackpot times the cash factor times (1 - e^-L) / T, where the co-winners "
         "are Poisson with mean L = T / 198,630,432; then \"total\". When the total is less than the stake, "
-        "a \"below-stake\" line gives the stake and the shortfall. The fixed prizes are the default table; "
-        "the cash factor applies to the jackpot only."));
+        "a \"below-stake\" line gives the stake and the shortfall. The fixed prizes are the default table, "
+        "or "
+        "the ticket book's with --book; the cash factor applies to the jackpot only."));
     const QCommandLineOption jackpotOption(QStringLiteral("jackpot"), QStringLiteral("The jackpot J."),
                                            QStringLiteral("J"));
     const QCommandLineOption salesOption(QStringLiteral("sales"),
@@ -136,6 +137,7 @@ int RunValueCommand(const QStringList& arguments)
         QStringLiteral("The price of the ticket (default %1).").arg(AmountText(DefaultStake)),
         QStringLiteral("S"), AmountText(DefaultStake));
     parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption});
+    AddBookOption(parser);
     parser.addHelpOption();
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("value"), arguments, exitCode))
@@ -165,6 +167,10 @@ int RunValueCommand(const QStringList& arguments)
               << "\"." << Qt::endl;
         return ExitError;
     }
+    const auto prizes = ReadBookPrizes(parser);
+    if (!prizes)
+        return ExitError;
+    input.prizes = *prizes;
     input.jackpot = *jackpot;
     input.sales = *sales;
     input.cashFactor = *cash;

@@ -2,6 +2,7 @@
 
 #include "AnalysisHistory.h"
 #include "TicketFilter.h"
+#include "TicketValue.h"
 
 #include <QCommandLineParser>
 #include <optional>
@@ -13,5 +14,10 @@ namespace lumo::cli {
 std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parser);
 // The filter a SPEC text describes; nothing (after printing why) when it is not one.
 std::optional<TicketFilter> ReadFilterSpec(const QString& filterText);
+// Adds --book, the ticket book, to parser.
+void AddBookOption(QCommandLineParser& parser);
+// The prizes of the ticket book named by --book, or the default table when
+// --book is not given; nothing (after printing why) when the book cannot be read.
+std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser);
 
 } // namespace lumo::cli

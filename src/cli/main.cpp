@@ -41,6 +41,8 @@ const QList<Command>& AllCommands()
         {"filter", "counts the tickets a filter keeps and the stored drawings that pass it",
          RunFilterCommand},
         {"value", "the expected return of one ticket for a jackpot and ticket sales", RunValueCommand},
+        {"tickets", "the player's own tickets: add, import, list, check, remove, prizes, jackpot",
+         RunTicketsCommand},
     };
     return commands;
 }

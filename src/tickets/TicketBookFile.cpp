@@ -185,6 +185,8 @@ Status CopyToBackup(QFile& book, const QString& backup)
         if (copy.write(buffer.constData(), read) != read)
             return failed(copy.errorString());
     }
+    // The backup holds what the book holds: no more readers than the book has.
+    copy.setPermissions(book.permissions());
     if (!copy.flush() || ::fsync(copy.handle()) != 0)
         return failed(copy.errorString());
     if (!copy.commit())
@@ -374,7 +376,8 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             insert.addBindValue(ticket.numbers.bonus);
             insert.addBindValue(IsoText(ticket.firstDate));
             insert.addBindValue(ticket.draws);
-            insert.addBindValue(ticket.label);
+            // An empty label is stored as empty text, not NULL.
+            insert.addBindValue(ticket.label.isNull() ? QString::fromLatin1("") : ticket.label);
             insert.addBindValue(ticket.stake);
             if (!insert.exec())
                 return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")

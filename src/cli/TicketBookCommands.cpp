@@ -1,0 +1,570 @@
+// lumoria-cli tickets: the player's own tickets, their prizes and the jackpots,
+// kept in the ticket book and checked against the history.
+#include "CliSupport.h"
+#include "Commands.h"
+#include "DateText.h"
+#include "EntryChecks.h"
+#include "Outcomes.h"
+#include "TicketBookFile.h"
+#include "TicketFile.h"
+#include "TicketSupport.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace lumo::cli {
+
+namespace {
+
+QString AmountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QString IsoText(QDate date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+const QCommandLineOption& BookOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("book"),
+        QStringLiteral("The ticket book (default: %1 in the data folder ~/.local/share/lumoria).")
+            .arg(QString::fromLatin1(TicketBookName)),
+        QStringLiteral("path"));
+    return option;
+}
+
+TicketBookFile BookFromOptions(const QCommandLineParser& parser)
+{
+    return TicketBookFile(parser.isSet(BookOption()) ? parser.value(BookOption()) : DefaultTicketBookPath());
+}
+
+// Prints the error and gives nothing when the book cannot be read.
+std::optional<TicketBook> ReadBook(const TicketBookFile& file)
+{
+    const Expected<TicketBook> book = file.read();
+    if (!book) {
+        err() << book.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return *book;
+}
+
+// A drawing date typed for a ticket or a jackpot: YYYY-MM-DD, a Tuesday or a
+// Friday, in the game's years. Prints why and gives an invalid date when not.
+QDate ReadDrawingDate(const QString& text)
+{
+    const QDate date = ParseIsoDate(text);
+    if (!date.isValid()) {
+        err() << "\"" << text << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
+        return QDate();
+    }
+    if (date.year() < FirstDrawingYear) {
+        err() << DisplayText(TooEarlyDateMessage()) << Qt::endl;
+        return QDate();
+    }
+    if (!IsDrawingDay(date)) {
+        err() << text << " is a " << QLocale::c().dayName(date.dayOfWeek())
+              << ", not a Tuesday or a Friday: tickets are played for drawings, held on those days."
+              << Qt::endl;
+        return QDate();
+    }
+    return date;
+}
+
+// An amount typed by the user: a finite number from 0 to BookAmountMax.
+std::optional<double> ReadAmount(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !AmountProblem(value, QString()).isEmpty()) {
+        err() << what << " needs a number from 0 to " << GroupedNumber(qint64(BookAmountMax)) << ", not \""
+              << text << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The options every ticket added shares: the drawings it is played for, its
+// label and stake.
+struct PlayOptions
+{
+    QCommandLineOption date{
+        QStringLiteral("date"),
+        QStringLiteral("The first drawing the ticket is played for (a Tuesday or a Friday)."),
+        QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption draws{
+        QStringLiteral("draws"),
+        QStringLiteral("How many drawings it is played for: the date and the drawing days after it, %1 at "
+                       "most (default 1).")
+            .arg(TicketDrawsMax),
+        QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption label{QStringLiteral("label"), QStringLiteral("A label, such as a syndicate's name."),
+                             QStringLiteral("L")};
+    QCommandLineOption stake{QStringLiteral("stake"),
+                             QStringLiteral("The price of the ticket for one drawing (default 1)."),
+                             QStringLiteral("S"), QStringLiteral("1")};
+
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({date, draws, label, stake}); }
+
+    // A ticket with the options' dates, label and stake (no numbers yet);
+    // nothing after printing why when an option is refused.
+    std::optional<BookTicket> read(const QCommandLineParser& parser) const
+    {
+        if (!parser.isSet(date)) {
+            err() << "--date is needed: the first drawing the tickets are played for." << Qt::endl;
+            return std::nullopt;
+        }
+        BookTicket ticket;
+        ticket.firstDate = ReadDrawingDate(parser.value(date));
+        if (!ticket.firstDate.isValid())
+            return std::nullopt;
+        bool ok = false;
+        ticket.draws = parser.value(draws).toInt(&ok);
+        if (!ok || ticket.draws < 1 || ticket.draws > TicketDrawsMax) {
+            err() << "--draws needs a whole number from 1 to " << TicketDrawsMax << ", not \""
+                  << parser.value(draws) << "\"." << Qt::endl;
+            return std::nullopt;
+        }
+        const auto price = ReadAmount(parser.value(stake), QStringLiteral("--stake"));
+        if (!price)
+            return std::nullopt;
+        ticket.stake = *price;
+        ticket.label = parser.value(label).trimmed();
+        if (ticket.label.contains(QLatin1Char('\t')) || ticket.label.contains(QLatin1Char('\n')) ||
+            ticket.label.contains(QLatin1Char('\r'))) {
+            err() << "--label must not hold a tab or a line break." << Qt::endl;
+            return std::nullopt;
+        }
+        return ticket;
+    }
+};
+
+// A subcommand's parser with --help and --book (and --db when it reads the history).
+bool ParseSub(QCommandLineParser& parser, const QString& name, const QStringList& arguments, int& exitCode,
+              bool history = false)
+{
+    if (history)
+        AddDatabaseOption(parser);
+    else
+        parser.addHelpOption();
+    parser.addOption(BookOption());
+    if (!ParseArguments(parser, QStringLiteral("tickets ") + name, arguments, exitCode))
+        return false;
+    if (parser.isSet(BookOption()) && parser.value(BookOption()).isEmpty()) {
+        err() << "--book needs the path of a ticket book; it was given an empty one." << Qt::endl;
+        exitCode = ExitError;
+        return false;
+    }
+    return true;
+}
+
+int Stored(const Expected<QList<qint64>>& ids)
+{
+    if (!ids) {
+        err() << ids.error() << Qt::endl;
+        return ExitError;
+    }
+    for (qint64 id : *ids)
+        out() << "ticket\t" << id << '\n';
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunAdd(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stores a ticket in the ticket book, played for --draws drawings from --date; the book is copied to "
+        "its backup (<book>.bak) first. Prints \"ticket\" and the ticket's id."));
+    parser.addPositionalArgument(QStringLiteral("balls"),
+                                 QStringLiteral("The five main numbers (1-56, all different)."),
+                                 QStringLiteral("b1 b2 b3 b4 b5"));
+    parser.addPositionalArgument(QStringLiteral("lumoball"), QStringLiteral("The Lumo Ball (1-52)."));
+    const PlayOptions play;
+    play.addTo(parser);
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("add"), arguments, exitCode))
+        return exitCode;
+    const QStringList values = parser.positionalArguments();
+    if (values.size() != BallBoxCount) {
+        err() << "tickets add needs the five main numbers and the Lumo Ball." << Qt::endl;
+        return ExitError;
+    }
+    auto ticket = play.read(parser);
+    if (!ticket)
+        return ExitError;
+    for (int box = 1; box <= BallBoxCount; ++box) {
+        const QString& text = values.at(box - 1);
+        if (!IsBallTextAllowed(text, box < BallBoxCount ? MainNumberMax : BonusNumberMax)) {
+            err() << BallRangeMessage(BoxAt(box)) << Qt::endl;
+            return ExitError;
+        }
+        const int value = BallTextValue(text);
+        if (box < BallBoxCount) {
+            for (int i = 0; i < box - 1; ++i) {
+                if (ticket->numbers.main[static_cast<std::size_t>(i)] == value) {
+                    err() << DuplicateNumberMessage() << Qt::endl;
+                    return ExitError;
+                }
+            }
+            ticket->numbers.main[static_cast<std::size_t>(box - 1)] = value;
+        } else {
+            ticket->numbers.bonus = value;
+        }
+    }
+    std::sort(ticket->numbers.main.begin(), ticket->numbers.main.end());
+    return Stored(BookFromOptions(parser).addTickets({*ticket}));
+}
+
+int RunImport(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stores the tickets of a file, all played for the same drawings. A line holds five main numbers and "
+        "a Lumo Ball, as \"b1,b2,b3,b4,b5,lumoball\" or as lumoria-cli wheel prints them; blank lines, lines "
+        "starting with # and a heading are skipped.\nPrints the report first: \"added\" and \"refused\" "
+        "counts and a \"line\" line (number, reason, text) per refused line; then \"ticket\" and the id of "
+        "each ticket stored. Exits with 0 when stored, 1 when lines were refused (nothing is stored unless "
+        "--skip-bad is given), 2 for usage or file errors and when the file holds no ticket."));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file of tickets."));
+    parser.addOption({QStringLiteral("skip-bad"),
+                      QStringLiteral("Stores the good lines' tickets even when some lines are refused.")});
+    const PlayOptions play;
+    play.addTo(parser);
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("import"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1) {
+        err() << "tickets import needs exactly one file of tickets." << Qt::endl;
+        return ExitError;
+    }
+    const auto shared = play.read(parser);
+    if (!shared)
+        return ExitError;
+    const QString path = parser.positionalArguments().constFirst();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err() << "The ticket file \"" << path << "\" cannot be read: " << file.errorString() << "."
+              << Qt::endl;
+        return ExitError;
+    }
+    const TicketLines lines = ScanTickets(QString::fromUtf8(file.readAll()));
+    out() << "added\t" << lines.tickets.size() << '\n';
+    out() << "refused\t" << lines.refused.size() << '\n';
+    for (const RefusedTicketLine& line : lines.refused)
+        out() << "line\t" << line.line << '\t' << line.reason << '\t' << line.text << '\n';
+    out() << Qt::flush;
+    if (lines.tickets.isEmpty()) {
+        err() << "Nothing was stored: the file \"" << path << "\" holds no ticket." << Qt::endl;
+        return lines.refused.isEmpty() ? ExitError : ExitRefused;
+    }
+    if (!lines.refused.isEmpty() && !parser.isSet(QStringLiteral("skip-bad"))) {
+        err() << "Nothing was stored: " << lines.refused.size()
+              << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
+        return ExitRefused;
+    }
+    QList<BookTicket> tickets;
+    tickets.reserve(lines.tickets.size());
+    for (const TicketLine& line : lines.tickets) {
+        BookTicket ticket = *shared;
+        ticket.numbers = line.ticket;
+        tickets.append(ticket);
+    }
+    return Stored(BookFromOptions(parser).addTickets(tickets));
+}
+
+int RunList(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints every ticket of the book: \"ticket\", its id, the five main numbers, the Lumo "
+                       "Ball, the first "
+                       "and the last drawing date it is played for and its label."));
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("list"), arguments, exitCode))
+        return exitCode;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("tickets list")))
+        return ExitError;
+    const auto book = ReadBook(BookFromOptions(parser));
+    if (!book)
+        return ExitError;
+    for (const BookTicket& ticket : book->tickets) {
+        QStringList mains;
+        for (int n : ticket.numbers.main)
+            mains.append(QString::number(n));
+        out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t' << ticket.numbers.bonus << '\t'
+              << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t' << ticket.label
+              << '\n';
+    }
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunCheck(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks every ticket against the drawings stored in the history; a drawing not stored yet is not "
+        "counted. Prints a \"win\" line (ticket id, date, outcome, prize) for every drawing whose outcome "
+        "has a prize: the jackpot (5+LB) wins the amount entered for its date, or - when it is unknown and "
+        "counts nothing; then a \"label\" line per label (label, ticket-drawings played, wins, winnings) and "
+        "a \"total\" line (ticket-drawings played, wins, winnings)."));
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("check"), arguments, exitCode, true))
+        return exitCode;
+    if (!NoArgumentsBesidesOptions(parser, QStringLiteral("tickets check")))
+        return ExitError;
+    const auto book = ReadBook(BookFromOptions(parser));
+    if (!book)
+        return ExitError;
+    const auto history = ReadFilterHistory(parser);
+    if (!history)
+        return ExitError;
+    const BookCheck check = CheckBook(*book, history->drawings);
+    for (const TicketDrawing& played : check.drawings) {
+        if (!played.won)
+            continue;
+        out() << "win\t" << played.ticketId << '\t' << IsoText(played.date) << '\t'
+              << OutcomeName(played.outcome) << '\t'
+              << (played.prize ? AmountText(*played.prize) : QStringLiteral("-")) << '\n';
+    }
+    const auto printTotals = [](const BookTotals& totals) {
+        out() << totals.played << '\t' << totals.wins << '\t' << AmountText(totals.winnings) << '\n';
+    };
+    for (auto label = check.byLabel.cbegin(); label != check.byLabel.cend(); ++label) {
+        out() << "label\t" << label.key() << '\t';
+        printTotals(label.value());
+    }
+    out() << "total\t";
+    printTotals(check.total);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunRemove(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Removes tickets from the book, after a backup; an id the book does not hold removes none of them. "
+        "Prints \"removed\" and each id."));
+    parser.addPositionalArgument(QStringLiteral("id"), QStringLiteral("The ids of the tickets."),
+                                 QStringLiteral("id..."));
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("remove"), arguments, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().isEmpty()) {
+        err() << "tickets remove needs the id of at least one ticket." << Qt::endl;
+        return ExitError;
+    }
+    QList<qint64> ids;
+    for (const QString& text : parser.positionalArguments()) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (!ok || id <= 0) {
+            err() << "\"" << text << "\" is not the id of a ticket (lumoria-cli tickets list shows them)."
+                  << Qt::endl;
+            return ExitError;
+        }
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    const TicketBookFile file = BookFromOptions(parser);
+    // Read first, so that an unknown id in a book not made yet makes no file.
+    const auto book = ReadBook(file);
+    if (!book)
+        return ExitError;
+    for (qint64 id : ids) {
+        if (!book->ticket(id)) {
+            err() << "The ticket book \"" << file.path() << "\" holds no ticket " << id << "." << Qt::endl;
+            return ExitError;
+        }
+    }
+    if (Status removed = file.removeTickets(ids); !removed) {
+        err() << removed.error() << Qt::endl;
+        return ExitError;
+    }
+    for (qint64 id : ids)
+        out() << "removed\t" << id << '\n';
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+void PrintPrize(const TicketBook& book, int outcome)
+{
+    out() << "prize\t" << OutcomeName(outcome) << '\t'
+          << (outcome == 0 ? QStringLiteral("jackpot")
+                           : AmountText(book.prizes[static_cast<std::size_t>(outcome)]))
+          << '\n';
+}
+
+int RunPrizes(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints the book's prize of each outcome (\"prize\", outcome, amount; the jackpot's is \"jackpot\", "
+        "entered for each date with lumoria-cli tickets jackpot), or with \"set OUTCOME AMOUNT\" sets the "
+        "prize of one of 5, 4+LB, 4, ... 0+LB, 0 and prints it."));
+    parser.addPositionalArgument(QStringLiteral("set"), QStringLiteral("Sets a prize."),
+                                 QStringLiteral("[set OUTCOME AMOUNT]"));
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("prizes"), arguments, exitCode))
+        return exitCode;
+    const QStringList values = parser.positionalArguments();
+    const TicketBookFile file = BookFromOptions(parser);
+    if (values.isEmpty()) {
+        const auto book = ReadBook(file);
+        if (!book)
+            return ExitError;
+        for (int outcome = 0; outcome < OutcomeCount; ++outcome)
+            PrintPrize(*book, outcome);
+        out() << Qt::flush;
+        return ExitOk;
+    }
+    if (values.size() != 3 || values.constFirst() != QLatin1String("set")) {
+        err() << "tickets prizes takes nothing, or \"set OUTCOME AMOUNT\"." << Qt::endl;
+        return ExitError;
+    }
+    const int outcome = OutcomeFromName(values.at(1));
+    if (outcome < 0) {
+        err() << "\"" << values.at(1) << "\" is not an outcome: 5+LB, 5, 4+LB, 4, ... 0+LB or 0." << Qt::endl;
+        return ExitError;
+    }
+    if (outcome == 0) {
+        err() << "The prize of 5+LB is the jackpot: enter it for its date with lumoria-cli tickets jackpot."
+              << Qt::endl;
+        return ExitError;
+    }
+    const auto amount = ReadAmount(values.at(2), QStringLiteral("AMOUNT"));
+    if (!amount)
+        return ExitError;
+    if (!ReadBook(file))
+        return ExitError;
+    if (Status set = file.setPrize(outcome, *amount); !set) {
+        err() << set.error() << Qt::endl;
+        return ExitError;
+    }
+    const auto book = ReadBook(file);
+    if (!book)
+        return ExitError;
+    PrintPrize(*book, outcome);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+int RunJackpot(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Sets the jackpot of a drawing date, or makes it unknown, and prints it (\"jackpot\", "
+                       "date, amount or "
+                       "unknown); without arguments prints every jackpot entered."));
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
+                                 QStringLiteral("[YYYY-MM-DD AMOUNT|unknown]"));
+    int exitCode = ExitOk;
+    if (!ParseSub(parser, QStringLiteral("jackpot"), arguments, exitCode))
+        return exitCode;
+    const QStringList values = parser.positionalArguments();
+    const TicketBookFile file = BookFromOptions(parser);
+    if (values.isEmpty()) {
+        const auto book = ReadBook(file);
+        if (!book)
+            return ExitError;
+        for (auto jackpot = book->jackpots.cbegin(); jackpot != book->jackpots.cend(); ++jackpot)
+            out() << "jackpot\t" << IsoText(jackpot.key()) << '\t' << AmountText(jackpot.value()) << '\n';
+        out() << Qt::flush;
+        return ExitOk;
+    }
+    if (values.size() != 2) {
+        err() << "tickets jackpot needs a date and an amount (or \"unknown\")." << Qt::endl;
+        return ExitError;
+    }
+    const QDate date = ReadDrawingDate(values.at(0));
+    if (!date.isValid())
+        return ExitError;
+    std::optional<double> amount;
+    if (values.at(1) != QLatin1String("unknown")) {
+        amount = ReadAmount(values.at(1), QStringLiteral("The jackpot"));
+        if (!amount)
+            return ExitError;
+    }
+    if (!ReadBook(file))
+        return ExitError;
+    if (Status set = file.setJackpot(date, amount); !set) {
+        err() << set.error() << Qt::endl;
+        return ExitError;
+    }
+    out() << "jackpot\t" << IsoText(date) << '\t'
+          << (amount ? AmountText(*amount) : QStringLiteral("unknown")) << '\n'
+          << Qt::flush;
+    return ExitOk;
+}
+
+struct Subcommand
+{
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList&);
+};
+
+const Subcommand Subcommands[] = {
+    {"add", "stores a ticket played for one or more drawings", RunAdd},
+    {"import", "stores the tickets of a file, with a report of the lines refused", RunImport},
+    {"list", "prints every ticket of the book", RunList},
+    {"check", "the outcomes and winnings of the tickets in the stored drawings", RunCheck},
+    {"remove", "removes tickets by id", RunRemove},
+    {"prizes", "prints the prize table, or sets a prize", RunPrizes},
+    {"jackpot", "sets a drawing's jackpot, or prints the jackpots entered", RunJackpot},
+};
+
+void PrintTicketsUsage(QTextStream& stream)
+{
+    stream << "Usage: lumoria-cli tickets <subcommand> [options]\n\nThe player's own tickets, kept in the "
+              "ticket "
+              "book (--book, default "
+           << TicketBookName << " in the data folder).\n\nSubcommands:\n";
+    for (const Subcommand& sub : Subcommands)
+        stream << "  " << QString::fromLatin1(sub.name).leftJustified(9) << sub.summary << '\n';
+    stream << "\nlumoria-cli tickets <subcommand> --help describes its options." << Qt::endl;
+}
+
+} // namespace
+
+std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(BookOption()))
+        return DefaultPrizes();
+    const auto book = ReadBook(BookFromOptions(parser));
+    if (!book)
+        return std::nullopt;
+    return book->prizes;
+}
+
+void AddBookOption(QCommandLineParser& parser)
+{
+    parser.addOption(BookOption());
+}
+
+int RunTicketsCommand(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        PrintTicketsUsage(err());
+        return ExitError;
+    }
+    const QString& name = arguments.constFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        PrintTicketsUsage(out());
+        return ExitOk;
+    }
+    for (const Subcommand& sub : Subcommands) {
+        if (name == QLatin1String(sub.name))
+            return sub.run(arguments.mid(1));
+    }
+    err() << "Unknown subcommand \"" << name << "\" of tickets.\n";
+    PrintTicketsUsage(err());
+    return ExitError;
+}
+
+} // namespace lumo::cli
