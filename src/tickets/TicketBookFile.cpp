@@ -222,6 +222,56 @@ Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
     return ticket;
 }
 
+// The whole book through an open connection: refused, naming the file, when
+// the file is no ticket book or a row cannot be read.
+Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
+{
+    using Result = Expected<TicketBook>;
+    if (Status probed = ProbeBook(db, path); !probed)
+        return Result::failure(probed.error());
+    const auto damaged = [&path](const QSqlQuery& query) {
+        return Result::failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
+                                   .arg(Native(path), SqlReason(query.lastError())));
+    };
+    TicketBook book;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, "
+                                   "Draws, Label, Stake FROM Tickets ORDER BY TicketId")))
+        return damaged(query);
+    while (query.next()) {
+        const Expected<BookTicket> ticket = TicketFromRow(query, path);
+        if (!ticket)
+            return Result::failure(ticket.error());
+        book.tickets.append(*ticket);
+    }
+    if (query.lastError().isValid())
+        return damaged(query);
+    if (!query.exec(QStringLiteral("SELECT Outcome, Amount FROM Prizes")))
+        return damaged(query);
+    while (query.next()) {
+        const int outcome = OutcomeFromName(query.value(0).toString());
+        const double amount = query.value(1).toDouble();
+        if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
+            return Result::failure(
+                QStringLiteral("The ticket book \"%1\" is damaged: its prize of \"%2\" cannot be read.")
+                    .arg(Native(path), query.value(0).toString()));
+        book.prizes[static_cast<std::size_t>(outcome)] = amount;
+    }
+    if (!query.exec(QStringLiteral("SELECT GameDate, Amount FROM Jackpots")))
+        return damaged(query);
+    while (query.next()) {
+        const QDate date = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        const double amount = query.value(1).toDouble();
+        if (!date.isValid() || !AmountProblem(amount, QString()).isEmpty())
+            return Result::failure(
+                QStringLiteral("The ticket book \"%1\" is damaged: its jackpot of \"%2\" cannot be read.")
+                    .arg(Native(path), query.value(0).toString()));
+        book.jackpots.insert(date, amount);
+    }
+    return book;
+}
+
 } // namespace
 
 QString DefaultTicketBookPath()
@@ -252,50 +302,10 @@ Expected<TicketBook> TicketBookFile::read() const
     QSqlDatabase db = connection.db();
     if (!db.isOpen())
         return Result::failure(NotABookMessage(m_path, SqlReason(db.lastError())));
-    if (Status probed = ProbeBook(db, m_path); !probed)
-        return Result::failure(probed.error());
-    const auto damaged = [this](const QSqlQuery& query) {
-        return Result::failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
-                                   .arg(Native(m_path), SqlReason(query.lastError())));
-    };
-    TicketBook book;
     QSqlQuery query(db);
-    query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("BEGIN")))
-        return damaged(query);
-    if (!query.exec(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, "
-                                   "Draws, Label, Stake FROM Tickets ORDER BY TicketId")))
-        return damaged(query);
-    while (query.next()) {
-        const Expected<BookTicket> ticket = TicketFromRow(query, m_path);
-        if (!ticket)
-            return Result::failure(ticket.error());
-        book.tickets.append(*ticket);
-    }
-    if (query.lastError().isValid())
-        return damaged(query);
-    if (!query.exec(QStringLiteral("SELECT Outcome, Amount FROM Prizes")))
-        return damaged(query);
-    while (query.next()) {
-        const int outcome = OutcomeFromName(query.value(0).toString());
-        const double amount = query.value(1).toDouble();
-        if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
-            return Result::failure(
-                QStringLiteral("The ticket book \"%1\" is damaged: its prize of \"%2\" cannot be read.")
-                    .arg(Native(m_path), query.value(0).toString()));
-        book.prizes[static_cast<std::size_t>(outcome)] = amount;
-    }
-    if (!query.exec(QStringLiteral("SELECT GameDate, Amount FROM Jackpots")))
-        return damaged(query);
-    while (query.next()) {
-        const QDate date = QDate::fromString(query.value(0).toString(), Qt::ISODate);
-        const double amount = query.value(1).toDouble();
-        if (!date.isValid() || !AmountProblem(amount, QString()).isEmpty())
-            return Result::failure(
-                QStringLiteral("The ticket book \"%1\" is damaged: its jackpot of \"%2\" cannot be read.")
-                    .arg(Native(m_path), query.value(0).toString()));
-        book.jackpots.insert(date, amount);
-    }
+        return Result::failure(NotABookMessage(m_path, SqlReason(query.lastError())));
+    Result book = ReadBookFrom(db, m_path);
     query.exec(QStringLiteral("COMMIT"));
     return book;
 }
@@ -323,9 +333,14 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
     QSqlQuery query(db);
     // BEGIN IMMEDIATE takes the write lock (rolling back an interrupted change
     // first), so the file copied to the backup is whole and stays as copied.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        // SQLITE_CORRUPT and SQLITE_NOTADB: the file is no database at all.
+        const QString code = query.lastError().nativeErrorCode();
+        if (code == QLatin1String("11") || code == QLatin1String("26"))
+            return fail(NotABookMessage(m_path, SqlReason(query.lastError())));
         return fail(QStringLiteral("The ticket book \"%1\" cannot be written: %2.")
                         .arg(Native(m_path), SqlReason(query.lastError())));
+    }
     struct RollBack
     {
         QSqlDatabase& db;
@@ -336,8 +351,9 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         }
     } rollBack{db};
-    if (Status probed = ProbeBook(db, m_path); !probed)
-        return fail(probed.error());
+    // A book that cannot be read whole is not changed.
+    if (const auto book = ReadBookFrom(db, m_path); !book)
+        return fail(book.error());
     if (check) {
         if (Status accepted = check(db); !accepted)
             return fail(accepted.error());
