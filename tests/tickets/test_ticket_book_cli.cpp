@@ -1,0 +1,382 @@
+// lumoria-cli tickets, run as a user's script would run it: the ticket book's
+// commands, their refusals, and a kill in the middle of a large import.
+#include "CliRun.h"
+#include "HistoryFixture.h"
+#include "TicketBookFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace lumo;
+using fixture::Drawing;
+
+namespace {
+
+QStringList Args(std::initializer_list<const char*> words)
+{
+    QStringList arguments;
+    for (const char* word : words)
+        arguments << QString::fromUtf8(word);
+    return arguments;
+}
+
+// Every file of folder by name, with its bytes.
+QMap<QString, QByteArray> FolderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return files;
+}
+
+QString IntegrityCheck(const QString& path)
+{
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("integrity"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+                result = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("integrity"));
+    return result;
+}
+
+constexpr int LargeImport = 20000;
+constexpr int WorkerSilenceLimitMs = 120000;
+
+} // namespace
+
+class TestTicketBookCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void addCheckListRemove();
+    void import();
+    void refusals_data();
+    void refusals();
+    void killedDuringImport_data();
+    void killedDuringImport();
+
+private:
+    test::CliOutcome run(const QStringList& arguments, const test::EnvironmentVariables& variables = {})
+    {
+        return test::RunCli(arguments, m_dir->path(), {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
+                            variables);
+    }
+    // Runs, expecting success.
+    QStringList ok(const QStringList& arguments)
+    {
+        const auto outcome = run(arguments);
+        if (outcome.exitCode != 0)
+            qWarning("%s: %s", qPrintable(arguments.join(u' ')), qPrintable(outcome.err));
+        return outcome.exitCode == 0 ? outcome.lines() : QStringList{QStringLiteral("failed")};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTicketBookCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // Tuesdays and Fridays of December 2026; 12-22 is not stored.
+    const QString failure = fixture::MakeHistoryFile(
+        m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+        {Drawing("2026-12-04", 5, 6, 7, 8, 9, 1), Drawing("2026-12-08", 1, 2, 3, 4, 5, 9),
+         Drawing("2026-12-11", 10, 20, 30, 40, 50, 7), Drawing("2026-12-15", 1, 2, 3, 40, 50, 6),
+         Drawing("2026-12-18", 11, 12, 13, 14, 15, 52)});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestTicketBookCli::addCheckListRemove()
+{
+    // Without --book the book is made in the data folder.
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    const auto first = run(Args({"tickets", "add", "5", "3", "1", "4", "2", "9", "--date", "2026-12-08",
+                                 "--draws", "3", "--label", "Office"}),
+                           {{QStringLiteral("LUMORIA_DATA_DIR"), data}});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(first.lines(), QStringList{QStringLiteral("ticket\t1")});
+    QVERIFY(QFile::rename(QDir(data).filePath(QStringLiteral("Lumoria-Tickets.db")),
+                          m_dir->filePath(QStringLiteral("book.db"))));
+
+    QCOMPARE(ok(Args({"tickets", "add", "10", "20", "30", "40", "50", "7", "--date", "2026-12-11", "--draws",
+                      "4", "--book", "book.db"})),
+             QStringList{QStringLiteral("ticket\t2")});
+    QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "33", "44", "6", "--date", "2026-12-15", "--label",
+                      "Office", "--stake", "2", "--book", "book.db"})),
+             QStringList{QStringLiteral("ticket\t3")});
+    QCOMPARE(ok(Args({"tickets", "add", "6", "7", "8", "9", "11", "1", "--date", "2026-12-18", "--draws", "2",
+                      "--book", "book.db"})),
+             QStringList{QStringLiteral("ticket\t4")});
+    QCOMPARE(ok(Args({"tickets", "jackpot", "2026-12-08", "5000000", "--book", "book.db"})),
+             QStringList{QStringLiteral("jackpot\t2026-12-08\t5000000.00")});
+    QCOMPARE(ok(Args({"tickets", "jackpot", "2026-12-11", "unknown", "--book", "book.db"})),
+             QStringList{QStringLiteral("jackpot\t2026-12-11\tunknown")});
+
+    QCOMPARE(ok(Args({"tickets", "list", "--book", "book.db"})),
+             QStringList({QStringLiteral("ticket\t1\t1 2 3 4 5\t9\t2026-12-08\t2026-12-15\tOffice"),
+                          QStringLiteral("ticket\t2\t10 20 30 40 50\t7\t2026-12-11\t2026-12-22\t"),
+                          QStringLiteral("ticket\t3\t1 2 3 33 44\t6\t2026-12-15\t2026-12-15\tOffice"),
+                          QStringLiteral("ticket\t4\t6 7 8 9 11\t1\t2026-12-18\t2026-12-22\t")}));
+    // Ticket 2's jackpot is unknown, and it plays 12-22, which is not stored;
+    // ticket 4 plays 12-18 only and wins nothing.
+    QCOMPARE(ok(Args({"tickets", "check", "--book", "book.db", "--db", "NY-Lumo.mdb"})),
+             QStringList({QStringLiteral("win\t1\t2026-12-08\t5+LB\t5000000.00"),
+                          QStringLiteral("win\t1\t2026-12-15\t3\t7.00"),
+                          QStringLiteral("win\t2\t2026-12-11\t5+LB\t-"),
+                          QStringLiteral("win\t3\t2026-12-15\t3+LB\t150.00"),
+                          QStringLiteral("label\tOffice\t4\t3\t5000157.00"),
+                          QStringLiteral("total\t8\t4\t5000157.00")}));
+
+    // The book's prizes count in check and in value.
+    QCOMPARE(ok(Args({"tickets", "prizes", "set", "3", "12.5", "--book", "book.db"})),
+             QStringList{QStringLiteral("prize\t3\t12.50")});
+    const QStringList prizes = ok(Args({"tickets", "prizes", "--book", "book.db"}));
+    QCOMPARE(prizes.size(), 12);
+    QCOMPARE(prizes.first(), QStringLiteral("prize\t5+LB\tjackpot"));
+    QCOMPARE(prizes.at(5), QStringLiteral("prize\t3\t12.50"));
+    QCOMPARE(
+        ok(Args({"value", "--jackpot", "0", "--sales", "1", "--book", "book.db"})).at(4).section(u'\t', 0, 3),
+        QStringLiteral("outcome\t3\t0.00327367\t12.50"));
+
+    QCOMPARE(ok(Args({"tickets", "remove", "3", "1", "--book", "book.db"})),
+             QStringList({QStringLiteral("removed\t3"), QStringLiteral("removed\t1")}));
+    QCOMPARE(
+        ok(Args({"tickets", "check", "--book", "book.db", "--db", "NY-Lumo.mdb"})),
+        QStringList({QStringLiteral("win\t2\t2026-12-11\t5+LB\t-"), QStringLiteral("total\t4\t1\t0.00")}));
+}
+
+void TestTicketBookCli::import()
+{
+    QFile file(m_dir->filePath(QStringLiteral("tickets.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\n"
+               "5,4,3,2,1,9\n"
+               "1,2,3,4\n"
+               "# a comment\n"
+               "ticket\t10 20 30 40 50\t7\n"
+               "1,2,3,4,57,9\n"
+               "\n"
+               "6,7,8,9,11,1\n");
+    file.close();
+    const QStringList report{
+        QStringLiteral("added\t3"), QStringLiteral("refused\t2"),
+        QStringLiteral("line\t3\tit holds 4 numbers, not five main numbers and a Lumo Ball\t1,2,3,4"),
+        QStringLiteral("line\t6\tthe main number 57 is outside 1 to 56\t1,2,3,4,57,9")};
+    const auto refused = run(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--draws", "2",
+                                   "--label", "Club", "--book", "book.db"}));
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.lines(), report);
+    QVERIFY2(refused.err.contains(QLatin1String("Nothing was stored")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("book.db"))));
+
+    QCOMPARE(ok(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--draws", "2", "--label",
+                      "Club", "--skip-bad", "--book", "book.db"})),
+             report + QStringList({QStringLiteral("ticket\t1"), QStringLiteral("ticket\t2"),
+                                   QStringLiteral("ticket\t3")}));
+    QCOMPARE(ok(Args({"tickets", "list", "--book", "book.db"})),
+             QStringList({QStringLiteral("ticket\t1\t1 2 3 4 5\t9\t2026-12-15\t2026-12-18\tClub"),
+                          QStringLiteral("ticket\t2\t10 20 30 40 50\t7\t2026-12-15\t2026-12-18\tClub"),
+                          QStringLiteral("ticket\t3\t6 7 8 9 11\t1\t2026-12-15\t2026-12-18\tClub")}));
+
+    // A file without a ticket stores nothing.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# nothing\n");
+    file.close();
+    const auto empty =
+        run(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--book", "none.db"}));
+    QCOMPARE(empty.exitCode, 2);
+    QVERIFY2(empty.err.contains(QLatin1String("holds no ticket")), qPrintable(empty.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("none.db"))));
+}
+
+void TestTicketBookCli::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // --book book.db is added unless --book is given
+    QTest::addColumn<QString>("message");
+    const auto add = [](std::initializer_list<const char*> more) {
+        return Args({"tickets", "add", "1", "2", "3", "4", "5", "6"}) + Args(more);
+    };
+    QTest::newRow("add not a date") << add({"--date", "12/15/2026"})
+                                    << QStringLiteral("not a date of the form");
+    QTest::newRow("add Monday") << add({"--date", "2026-12-14"})
+                                << QStringLiteral("not a Tuesday or a Friday");
+    QTest::newRow("add before the game") << add({"--date", "1899-12-29"}) << QStringLiteral("1900 or later");
+    QTest::newRow("add without date") << add({}) << QStringLiteral("--date is needed");
+    QTest::newRow("add main number") << Args({"tickets", "add", "57", "2", "3", "4", "5", "6", "--date",
+                                              "2026-12-15"})
+                                     << QStringLiteral("Only Numbers from 1 - 56 are allowed");
+    QTest::newRow("add Lumo Ball") << Args({"tickets", "add", "1", "2", "3", "4", "5", "53", "--date",
+                                            "2026-12-15"})
+                                   << QStringLiteral("Only Lumo Ball Numbers from 1 - 52");
+    QTest::newRow("add duplicate") << Args({"tickets", "add", "1", "2", "3", "4", "1", "6", "--date",
+                                            "2026-12-15"})
+                                   << QStringLiteral("duplicate number");
+    QTest::newRow("add five numbers")
+        << Args({"tickets", "add", "1", "2", "3", "4", "5", "--date", "2026-12-15"})
+        << QStringLiteral("five main numbers and the Lumo Ball");
+    QTest::newRow("add no drawings") << add({"--date", "2026-12-15", "--draws", "0"})
+                                     << QStringLiteral("--draws needs a whole number from 1 to 1040");
+    QTest::newRow("add negative stake")
+        << add({"--date", "2026-12-15", "--stake", "-1"}) << QStringLiteral("--stake needs a number from 0");
+    QTest::newRow("add text stake") << add({"--date", "2026-12-15", "--stake", "two"})
+                                    << QStringLiteral("not \"two\"");
+    QTest::newRow("add label with tab")
+        << add({"--date", "2026-12-15", "--label", "a\tb"}) << QStringLiteral("tab or a line break");
+    QTest::newRow("import missing file") << Args({"tickets", "import", "missing.csv", "--date", "2026-12-15"})
+                                         << QStringLiteral("missing.csv");
+    QTest::newRow("remove unknown id")
+        << Args({"tickets", "remove", "1", "7"}) << QStringLiteral("holds no ticket 7");
+    QTest::newRow("remove text id") << Args({"tickets", "remove", "one"})
+                                    << QStringLiteral("not the id of a ticket");
+    QTest::newRow("prize negative") << Args({"tickets", "prizes", "set", "4", "-1"})
+                                    << QStringLiteral("no date or number of lumoria-cli is negative");
+    QTest::newRow("prize text") << Args({"tickets", "prizes", "set", "4", "lots"})
+                                << QStringLiteral("AMOUNT needs a number");
+    QTest::newRow("prize of the jackpot")
+        << Args({"tickets", "prizes", "set", "5+LB", "10"}) << QStringLiteral("is the jackpot");
+    QTest::newRow("prize unknown outcome")
+        << Args({"tickets", "prizes", "set", "6", "10"}) << QStringLiteral("is not an outcome");
+    QTest::newRow("jackpot text") << Args({"tickets", "jackpot", "2026-12-15", "lots"})
+                                  << QStringLiteral("The jackpot needs a number");
+    QTest::newRow("jackpot infinite")
+        << Args({"tickets", "jackpot", "2026-12-15", "inf"}) << QStringLiteral("The jackpot needs a number");
+    QTest::newRow("jackpot Friday missed")
+        << Args({"tickets", "jackpot", "2026-12-16", "5"}) << QStringLiteral("not a Tuesday or a Friday");
+    QTest::newRow("unknown subcommand") << Args({"tickets", "buy"}) << QStringLiteral("Unknown subcommand");
+    QTest::newRow("add to a damaged book") << add({"--date", "2026-12-15", "--book", "damaged.db"})
+                                           << QStringLiteral("\"damaged.db\" is not a ticket book");
+    QTest::newRow("list a damaged book") << Args({"tickets", "list", "--book", "damaged.db"})
+                                         << QStringLiteral("\"damaged.db\" is not a ticket book");
+    QTest::newRow("add to the history") << add({"--date", "2026-12-15", "--book", "NY-Lumo.mdb"})
+                                        << QStringLiteral("\"NY-Lumo.mdb\" is not a ticket book");
+    QTest::newRow("value with a damaged book")
+        << Args({"value", "--jackpot", "5", "--sales", "9", "--book", "damaged.db"})
+        << QStringLiteral("\"damaged.db\" is not a ticket book");
+}
+
+void TestTicketBookCli::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-15", "--book",
+                      "book.db"})),
+             QStringList{QStringLiteral("ticket\t1")});
+    QFile damaged(m_dir->filePath(QStringLiteral("damaged.db")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4000, 'x')));
+    damaged.close();
+    if (!arguments.contains(QLatin1String("--book")))
+        arguments << QStringLiteral("--book") << QStringLiteral("book.db");
+    const auto before = FolderBytes(m_dir->path());
+
+    const auto outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+    QVERIFY2(outcome.out.isEmpty(), qPrintable(outcome.out));
+    // Nothing was written: no file changed, and no backup was made.
+    QCOMPARE(FolderBytes(m_dir->path()), before);
+}
+
+void TestTicketBookCli::killedDuringImport_data()
+{
+    QTest::addColumn<bool>("inJournal"); // killed once the journal is there, else once the report is printed
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("after the report") << false << 0;
+    QTest::newRow("soon after the report") << false << 5;
+    QTest::newRow("inserting") << true << 0;
+    QTest::newRow("well into inserting") << true << 20;
+}
+
+void TestTicketBookCli::killedDuringImport()
+{
+    QFETCH(bool, inJournal);
+    QFETCH(int, delayMs);
+    const QString tickets = m_dir->filePath(QStringLiteral("large.csv"));
+    {
+        QFile file(tickets);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < LargeImport; ++i)
+            file.write(QStringLiteral("%1,%2,%3,%4,%5,%6\n")
+                           .arg(i % 11 + 1)
+                           .arg(i % 11 + 12)
+                           .arg(i % 13 + 23)
+                           .arg(i % 7 + 36)
+                           .arg(i % 13 + 44)
+                           .arg(i % 52 + 1)
+                           .toLatin1());
+    }
+    int interrupted = 0;
+    for (int round = 0; round < 3; ++round) {
+        const QString book = m_dir->filePath(QStringLiteral("book%1.db").arg(round));
+        QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-15", "--book",
+                          qPrintable(book)})),
+                 QStringList{QStringLiteral("ticket\t1")});
+        const QString backup = TicketBookFile(book).backupPath();
+        const QByteArray before = FolderBytes(m_dir->path()).value(QFileInfo(book).fileName());
+        const QByteArray backupBefore = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
+        const QString journal = book + QStringLiteral("-journal");
+
+        QProcess cli;
+        cli.setWorkingDirectory(m_dir->path());
+        cli.start(QStringLiteral(LUMORIA_CLI_PATH),
+                  {QStringLiteral("tickets"), QStringLiteral("import"), tickets, QStringLiteral("--date"),
+                   QStringLiteral("2026-12-15"), QStringLiteral("--book"), book});
+        QVERIFY(cli.waitForStarted());
+        // The report is printed before anything is written.
+        QByteArray report;
+        while (!report.contains("refused\t0\n")) {
+            QVERIFY2(cli.waitForReadyRead(WorkerSilenceLimitMs), cli.readAllStandardError().constData());
+            report += cli.readAllStandardOutput();
+        }
+        if (inJournal) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(journal) && cli.state() == QProcess::Running && !cli.waitForFinished(0) &&
+                   waited.elapsed() < WorkerSilenceLimitMs) {
+            }
+        }
+        // The delay halves from round to round, so that on a fast machine later
+        // kills still land inside the import.
+        if (const int delay = delayMs >> round; delay > 0)
+            QThread::msleep(static_cast<unsigned long>(delay));
+        cli.kill();
+        cli.waitForFinished();
+        const QByteArray printed = report + cli.readAllStandardOutput();
+        if (cli.exitStatus() == QProcess::CrashExit && !printed.contains("ticket\t"))
+            ++interrupted;
+
+        // Read as the program reads, which rolls back what the kill interrupted.
+        const auto read = TicketBookFile(book).read();
+        QVERIFY2(read, qPrintable(read.error()));
+        QCOMPARE(IntegrityCheck(book), QStringLiteral("ok"));
+        QVERIFY2(read->tickets.size() == 1 || read->tickets.size() == 1 + LargeImport,
+                 qPrintable(QString::number(read->tickets.size())));
+        // The backup is the book as it was before the import, or (when the kill
+        // came before the import's backup) the one its first ticket's add made.
+        const QByteArray backupAfter = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
+        QVERIFY(backupAfter == before || (backupAfter == backupBefore && read->tickets.size() == 1));
+    }
+    QVERIFY2(interrupted > 0, "every import finished before it was killed");
+}
+
+QTEST_GUILESS_MAIN(TestTicketBookCli)
+#include "test_ticket_book_cli.moc"
