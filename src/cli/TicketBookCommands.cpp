@@ -161,8 +161,16 @@ bool ParseSub(QCommandLineParser& parser, const QString& name, const QStringList
     return true;
 }
 
-int Stored(const Expected<QList<qint64>>& ids)
+// Says what the book's changes had to tell besides success or failure.
+void PrintNotes(const TicketBookFile& file)
 {
+    if (const QString notes = file.takeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+}
+
+int Stored(const TicketBookFile& file, const Expected<QList<qint64>>& ids)
+{
+    PrintNotes(file);
     if (!ids) {
         err() << ids.error() << Qt::endl;
         return ExitError;
@@ -216,7 +224,8 @@ int RunAdd(const QStringList& arguments)
         }
     }
     std::sort(ticket->numbers.main.begin(), ticket->numbers.main.end());
-    return Stored(BookFromOptions(parser).addTickets({*ticket}));
+    const TicketBookFile file = BookFromOptions(parser);
+    return Stored(file, file.addTickets({*ticket}));
 }
 
 int RunImport(const QStringList& arguments)
@@ -273,7 +282,8 @@ int RunImport(const QStringList& arguments)
         ticket.numbers = line.ticket;
         tickets.append(ticket);
     }
-    return Stored(BookFromOptions(parser).addTickets(tickets));
+    const TicketBookFile book = BookFromOptions(parser);
+    return Stored(book, book.addTickets(tickets));
 }
 
 int RunList(const QStringList& arguments)
@@ -382,7 +392,9 @@ int RunRemove(const QStringList& arguments)
             return ExitError;
         }
     }
-    if (Status removed = file.removeTickets(ids); !removed) {
+    const Status removed = file.removeTickets(ids);
+    PrintNotes(file);
+    if (!removed) {
         err() << removed.error() << Qt::endl;
         return ExitError;
     }
@@ -442,7 +454,9 @@ int RunPrizes(const QStringList& arguments)
         return ExitError;
     if (!ReadBook(file))
         return ExitError;
-    if (Status set = file.setPrize(outcome, *amount); !set) {
+    const Status set = file.setPrize(outcome, *amount);
+    PrintNotes(file);
+    if (!set) {
         err() << set.error() << Qt::endl;
         return ExitError;
     }
@@ -492,7 +506,9 @@ int RunJackpot(const QStringList& arguments)
     }
     if (!ReadBook(file))
         return ExitError;
-    if (Status set = file.setJackpot(date, amount); !set) {
+    const Status set = file.setJackpot(date, amount);
+    PrintNotes(file);
+    if (!set) {
         err() << set.error() << Qt::endl;
         return ExitError;
     }

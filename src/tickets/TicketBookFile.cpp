@@ -4,11 +4,11 @@
 #include "GameRules.h"
 #include "HistoryStore.h"
 #include "Outcomes.h"
+#include "WriteSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lumo {
 
@@ -75,18 +76,17 @@ Status Failure(const QString& message)
 
 QString NotABookMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The file \"%1\" is not a ticket book, or it is damaged: %2.")
-        .arg(Native(path), reason);
+    return QStringLiteral("\"%1\" is not a Lumoria ticket book (%2).").arg(Native(path), reason);
 }
 
 // Whether the open file is a ticket book.
 Status ProbeBook(QSqlDatabase& db, const QString& path)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT Value FROM BookInfo WHERE Key = '%1'").arg(FormatKey)))
-        return Failure(NotABookMessage(path, SqlReason(query.lastError())));
+    if (!query.exec(TicketBookKind().probeQuery))
+        return Failure(NotABookMessage(path, sqliteReason(query.lastError(), TicketBookKind())));
     if (!query.next() || query.value(0).toString() != FormatValue)
-        return Failure(NotABookMessage(path, QStringLiteral("it does not say it is one")));
+        return Failure(NotABookMessage(path, QStringLiteral("its table BookInfo does not name it one")));
     return Status();
 }
 
@@ -152,46 +152,15 @@ Status CreateBook(const QString& path)
     if (::fsync(temp.handle()) != 0)
         return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
                            .arg(Native(path), QString::fromLocal8Bit(strerror(errno))));
-    if (::link(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0 &&
-        errno != EEXIST)
+    const QByteArray from = QFile::encodeName(tempPath);
+    const QByteArray to = QFile::encodeName(path);
+    // A file system without hard links gets a rename, once nothing is there.
+    if (::link(from.constData(), to.constData()) != 0 && errno != EEXIST && !QFileInfo::exists(path) &&
+        ::rename(from.constData(), to.constData()) != 0)
         return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
                            .arg(Native(path), QString::fromLocal8Bit(strerror(errno))));
     temp.remove();
     SyncFolder(folder);
-    return Status();
-}
-
-// Copies the open book to backup: a temporary file beside it, flushed, then
-// renamed over it, so the backup is either the old one or a whole copy.
-Status CopyToBackup(QFile& book, const QString& backup)
-{
-    const auto failed = [&backup](const QString& reason) {
-        return Failure(
-            QStringLiteral("Could not write the backup file \"%1\": %2.").arg(Native(backup), reason));
-    };
-    QSaveFile copy(backup);
-    copy.setDirectWriteFallback(false);
-    if (!book.seek(0))
-        return failed(book.errorString());
-    if (!copy.open(QIODevice::WriteOnly))
-        return failed(copy.errorString());
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = book.read(buffer.data(), buffer.size());
-        if (read < 0)
-            return failed(book.errorString());
-        if (read == 0)
-            break;
-        if (copy.write(buffer.constData(), read) != read)
-            return failed(copy.errorString());
-    }
-    // The backup holds what the book holds: no more readers than the book has.
-    copy.setPermissions(book.permissions());
-    if (!copy.flush() || ::fsync(copy.handle()) != 0)
-        return failed(copy.errorString());
-    if (!copy.commit())
-        return failed(copy.errorString());
-    SyncFolder(QFileInfo(backup).absolutePath());
     return Status();
 }
 
@@ -274,6 +243,12 @@ Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
 
 } // namespace
 
+StoredFileKind TicketBookKind()
+{
+    return {QStringLiteral("ticket book"), QStringLiteral("SELECT Value FROM BookInfo WHERE Key = 'format'"),
+            QStringLiteral("it holds no table BookInfo of a ticket book")};
+}
+
 QString DefaultTicketBookPath()
 {
     return QDir(UserDataFolder()).filePath(QString::fromLatin1(TicketBookName));
@@ -301,10 +276,11 @@ Expected<TicketBook> TicketBookFile::read() const
     BookConnection connection(m_path, !info.isWritable());
     QSqlDatabase db = connection.db();
     if (!db.isOpen())
-        return Result::failure(NotABookMessage(m_path, SqlReason(db.lastError())));
+        return Result::failure(sqlMessage(TicketBookKind(), m_path, QStringLiteral("open"), db.lastError()));
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN")))
-        return Result::failure(NotABookMessage(m_path, SqlReason(query.lastError())));
+        return Result::failure(
+            sqlMessage(TicketBookKind(), m_path, QStringLiteral("read"), query.lastError()));
     Result book = ReadBookFrom(db, m_path);
     query.exec(QStringLiteral("COMMIT"));
     return book;
@@ -312,61 +288,28 @@ Expected<TicketBook> TicketBookFile::read() const
 
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
 {
-    const auto fail = [&notDone](const QString& message) {
-        return Status::failure(message + QLatin1Char('\n') + notDone);
-    };
     if (Status made = CreateBook(m_path); !made)
-        return fail(made.error());
-    // Opened for writing first: SQLite opens a file it may not write read-only
-    // without a word. The handle stays open until the connection is closed,
-    // since closing any handle of the file drops the locks SQLite holds on it.
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadWrite))
-        return fail(QStringLiteral("The ticket book \"%1\" cannot be written: %2.")
-                        .arg(Native(m_path), QFileInfo(m_path).isFile()
-                                                 ? file.errorString()
-                                                 : QStringLiteral("it is not a file")));
-    BookConnection connection(m_path, false);
-    QSqlDatabase db = connection.db();
-    if (!db.isOpen())
-        return fail(NotABookMessage(m_path, SqlReason(db.lastError())));
-    QSqlQuery query(db);
-    // BEGIN IMMEDIATE takes the write lock (rolling back an interrupted change
-    // first), so the file copied to the backup is whole and stays as copied.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        // SQLITE_CORRUPT and SQLITE_NOTADB: the file is no database at all.
-        const QString code = query.lastError().nativeErrorCode();
-        if (code == QLatin1String("11") || code == QLatin1String("26"))
-            return fail(NotABookMessage(m_path, SqlReason(query.lastError())));
-        return fail(QStringLiteral("The ticket book \"%1\" cannot be written: %2.")
-                        .arg(Native(m_path), SqlReason(query.lastError())));
-    }
-    struct RollBack
-    {
-        QSqlDatabase& db;
-        bool active = true;
-        ~RollBack()
-        {
-            if (active)
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        }
-    } rollBack{db};
+        return Status::failure(made.error() + QLatin1Char('\n') + notDone);
+    WriteSession session(TicketBookKind(), m_path, notDone);
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
     // A book that cannot be read whole is not changed.
-    if (const auto book = ReadBookFrom(db, m_path); !book)
-        return fail(book.error());
+    if (const auto book = ReadBookFrom(session.db(), m_path); !book)
+        return session.fail(book.error());
     if (check) {
-        if (Status accepted = check(db); !accepted)
-            return fail(accepted.error());
+        if (Status accepted = check(session.db()); !accepted)
+            return session.fail(accepted.error());
     }
-    if (Status backup = CopyToBackup(file, backupPath()); !backup)
-        return fail(backup.error());
-    if (Status done = statements(db); !done)
-        return fail(done.error());
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
-                        .arg(Native(m_path), SqlReason(query.lastError())));
-    rollBack.active = false;
-    return Status();
+    if (Status saved = session.backUp(); !saved)
+        return saved;
+    if (Status done = statements(session.db()); !done)
+        return session.fail(done.error());
+    return session.commit();
+}
+
+QString TicketBookFile::takeNotes() const
+{
+    return std::exchange(m_notes, QString());
 }
 
 Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tickets) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Expected.h"
+#include "SqliteFile.h"
 #include "TicketBook.h"
 
 #include <QList>
@@ -36,6 +37,10 @@ namespace lumo {
 
 inline constexpr auto TicketBookName = "Lumoria-Tickets.db";
 
+// The ticket book as the write session knows it: a file with the table
+// BookInfo (the session's probe); the format row is checked as the book is read.
+StoredFileKind TicketBookKind();
+
 // The book in the user's data folder (UserDataFolder()).
 QString DefaultTicketBookPath();
 
@@ -61,17 +66,22 @@ public:
     Status setPrize(int outcome, double amount) const;
     // Sets the jackpot of a drawing date, or makes it unknown.
     Status setJackpot(QDate date, std::optional<double> amount) const;
+    // What the changes since the last call have to tell besides success or
+    // failure (a tidied leftover of an interrupted change); empty when nothing.
+    QString takeNotes() const;
 
 private:
-    // One change: the file is made when missing, opened for writing, its write
-    // lock taken and checked to be a ticket book; check may refuse the change
-    // then, before anything is written; the file is copied to the backup,
-    // statements run and the transaction is committed. notDone ends a failure's
-    // message.
+    // One change through the store's write session: the file is made when
+    // missing, opened for writing, its write lock taken and read whole (a file
+    // that is no ticket book or is damaged stops here); check may refuse the
+    // change then, before anything is written; the file is copied to the
+    // backup, statements run and the transaction is committed. notDone ends a
+    // failure's message.
     using Step = std::function<Status(QSqlDatabase&)>;
     Status change(const QString& notDone, const Step& statements, const Step& check = {}) const;
 
     QString m_path;
+    mutable QString m_notes; // see takeNotes
 };
 
 } // namespace lumo

@@ -198,8 +198,9 @@ void TestTicketBook::refusedFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("is not a ticket book");
-    QTest::newRow("history file") << QStringLiteral("history") << QStringLiteral("is not a ticket book");
+    QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("is not a Lumoria ticket book");
+    QTest::newRow("history file") << QStringLiteral("history")
+                                  << QStringLiteral("is not a Lumoria ticket book");
     QTest::newRow("a ticket outside the game") << QStringLiteral("damaged") << QStringLiteral("is damaged");
 }
 

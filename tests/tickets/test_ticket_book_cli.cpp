@@ -263,14 +263,14 @@ void TestTicketBookCli::refusals_data()
         << Args({"tickets", "jackpot", "2026-12-16", "5"}) << QStringLiteral("not a Tuesday or a Friday");
     QTest::newRow("unknown subcommand") << Args({"tickets", "buy"}) << QStringLiteral("Unknown subcommand");
     QTest::newRow("add to a damaged book") << add({"--date", "2026-12-15", "--book", "damaged.db"})
-                                           << QStringLiteral("\"damaged.db\" is not a ticket book");
+                                           << QStringLiteral("\"damaged.db\" is not a Lumoria ticket book");
     QTest::newRow("list a damaged book") << Args({"tickets", "list", "--book", "damaged.db"})
-                                         << QStringLiteral("\"damaged.db\" is not a ticket book");
+                                         << QStringLiteral("\"damaged.db\" is not a Lumoria ticket book");
     QTest::newRow("add to the history") << add({"--date", "2026-12-15", "--book", "NY-Lumo.mdb"})
-                                        << QStringLiteral("\"NY-Lumo.mdb\" is not a ticket book");
+                                        << QStringLiteral("\"NY-Lumo.mdb\" is not a Lumoria ticket book");
     QTest::newRow("value with a damaged book")
         << Args({"value", "--jackpot", "5", "--sales", "9", "--book", "damaged.db"})
-        << QStringLiteral("\"damaged.db\" is not a ticket book");
+        << QStringLiteral("\"damaged.db\" is not a Lumoria ticket book");
 }
 
 void TestTicketBookCli::refusals()
