@@ -32,5 +32,7 @@ int RunWheelCommand(const QStringList& arguments);
 int RunCoverageCommand(const QStringList& arguments);
 int RunFilterCommand(const QStringList& arguments);
 int RunValueCommand(const QStringList& arguments);
+// Paints: needs a QGuiApplication.
+int RunSlipsCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

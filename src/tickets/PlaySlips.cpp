@@ -26,15 +26,15 @@ constexpr double TitleHeight = 16;
 constexpr double DatesHeight = 13;
 constexpr double CaptionHeight = 11;
 constexpr double HeadingHeight = TitleHeight + DatesHeight + CaptionHeight;
-constexpr double LetterWidth = 20;
-// The circles: 28 points across, numbers in 17 point bold, so that a
+constexpr double LetterWidth = 18;
+// The circles: 30 points across, numbers in 17 point bold, so that a
 // two-digit number reads at arm's length and is copied without a doubt.
-constexpr double BallDiameter = 28;
-constexpr double BallPitch = 34;
+constexpr double BallDiameter = 30;
+constexpr double BallPitch = 35;
 constexpr double BallPointSize = 17;
 constexpr double AnyPointSize = 9;
-constexpr double LumoGap = 12;
-constexpr double RowHeight = 33;
+constexpr double LumoGap = 10;
+constexpr double RowHeight = 34;
 constexpr double SlipHeight = SlipPadding + HeadingHeight + TicketsPerSlip * RowHeight + SlipPadding - 4;
 constexpr double SlipMinWidth =
     SlipPadding + LetterWidth + MainBallCount * BallPitch + LumoGap + BallDiameter + SlipPadding;
