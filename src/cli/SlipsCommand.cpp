@@ -13,21 +13,14 @@ namespace lumo::cli {
 
 namespace {
 
-// Why target must not be written: a folder, a history file or its backup (the
-// one --db names, the working directory's, the user's, or one beside the
-// target), or a file named as a history or its backup, since the program
-// finds the history by its name without regard to case; empty when it may be.
+// Why target must not be written: a folder or a file named as a history (see
+// SlipsTargetProblem), or a history file or its backup under any name (the one
+// --db names, the working directory's, the user's, or one beside the target);
+// empty when it may be.
 QString TargetProblem(const QString& target, const QCommandLineParser& parser)
 {
-    if (QFileInfo(target).isDir())
-        return QStringLiteral("\"%1\" is a folder: -o needs the path of the PDF file to write.")
-            .arg(QDir::toNativeSeparators(target));
-    const QString name = QFileInfo(target).fileName();
-    for (const char* historyName : {HistoryStore::DatabaseName, HistoryStore::BackupName})
-        if (name.compare(QLatin1String(historyName), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("\"%1\" is named as the history file or its backup: the play slips are "
-                                  "never written there. Choose another name.")
-                .arg(QDir::toNativeSeparators(target));
+    if (const QString problem = SlipsTargetProblem(target); !problem.isEmpty())
+        return problem;
     std::vector<HistoryStore> stores;
     if (parser.isSet(QStringLiteral("db")))
         stores.push_back(HistoryStore::forFile(parser.value(QStringLiteral("db"))));

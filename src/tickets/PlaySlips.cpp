@@ -1,8 +1,10 @@
 #include "PlaySlips.h"
 
 #include "GameRules.h"
+#include "HistoryStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -353,10 +355,27 @@ Status RenderPlaySlips(const PlaySlipsRequest& request, QPagedPaintDevice* devic
     return Status();
 }
 
+QString SlipsTargetProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" is a folder: choose the PDF file to write.")
+            .arg(QDir::toNativeSeparators(path));
+    for (const char* historyName : {HistoryStore::DatabaseName, HistoryStore::BackupName})
+        if (info.fileName().compare(QLatin1String(historyName), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(
+                       "\"%1\" is named as the history file or its backup: the play slips are never "
+                       "written there. Choose another name.")
+                .arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
 Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize& pageSize,
                                const QString& path)
 {
     if (const QString problem = PlaySlipsProblem(request); !problem.isEmpty())
+        return Expected<int>::failure(problem);
+    if (const QString problem = SlipsTargetProblem(path); !problem.isEmpty())
         return Expected<int>::failure(problem);
     const auto failed = [&](const QString& reason) {
         return Expected<int>::failure(QStringLiteral("The play slips could not be saved as \"%1\": %2")

@@ -122,6 +122,11 @@ PlaySlipsLayout LayOutPlaySlips(const PlaySlipsRequest& request, const QRectF& p
 // (with why) when the request has a problem or the device cannot be painted on.
 Status RenderPlaySlips(const PlaySlipsRequest& request, QPagedPaintDevice* device);
 
+// Why a PDF must not be written at path: it is a folder, or it is named as the
+// history file or its backup (the program finds the history by its name without
+// regard to case, so a PDF of that name could be taken for it); empty when it may be.
+QString SlipsTargetProblem(const QString& path);
+
 // Writes the slips as a PDF of pageSize at path, replacing a file there only
 // once the whole PDF is written. The number of pages, or why nothing was written.
 Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize& pageSize,
