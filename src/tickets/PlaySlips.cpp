@@ -20,23 +20,23 @@ namespace {
 
 // ---- The slip's measures, in points ----------------------------------------
 constexpr double FooterHeight = 14;
-constexpr double FooterGap = 8;
+constexpr double FooterGap = 6;
 constexpr double SlipPadding = 8;
 constexpr double SlipGapX = 14;
-constexpr double SlipGapY = 12;
+constexpr double SlipGapY = 10;
 constexpr double TitleHeight = 16;
-constexpr double DatesHeight = 13;
-constexpr double CaptionHeight = 11;
+constexpr double DatesHeight = 12;
+constexpr double CaptionHeight = 10;
 constexpr double HeadingHeight = TitleHeight + DatesHeight + CaptionHeight;
-constexpr double LetterWidth = 18;
-// The circles: 30 points across, numbers in 17 point bold, so that a
+constexpr double LetterWidth = 16;
+// The circles: 32 points across, numbers in 16 point bold, so that a
 // two-digit number reads at arm's length and is copied without a doubt.
-constexpr double BallDiameter = 30;
-constexpr double BallPitch = 35;
-constexpr double BallPointSize = 17;
+constexpr double BallDiameter = 32;
+constexpr double BallPitch = 36;
+constexpr double BallPointSize = 16;
 constexpr double AnyPointSize = 9;
-constexpr double LumoGap = 10;
-constexpr double RowHeight = 34;
+constexpr double LumoGap = 6;
+constexpr double RowHeight = 35;
 constexpr double SlipHeight = SlipPadding + HeadingHeight + TicketsPerSlip * RowHeight + SlipPadding - 4;
 constexpr double SlipMinWidth =
     SlipPadding + LetterWidth + MainBallCount * BallPitch + LumoGap + BallDiameter + SlipPadding;
