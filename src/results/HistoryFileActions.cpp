@@ -1,12 +1,12 @@
 #include "HistoryFileActions.h"
 
-#include "AppState.h"
 #include "EntryChecks.h"
 #include "HistoryCheck.h"
 #include "HistoryStore.h"
 #include "HistoryUndo.h"
 #include "ResultsExport.h"
 #include "ResultsImport.h"
+#include "SessionState.h"
 #include "frmCheckHistory.h"
 #include "frmImportResults.h"
 
@@ -29,7 +29,7 @@ QString Drawings(qsizetype n)
 
 } // namespace
 
-HistoryFileActions::HistoryFileActions(AppState& state, HistoryStore& store, Services services,
+HistoryFileActions::HistoryFileActions(SessionState& state, HistoryStore& store, Services services,
                                        FileDialogService& fileDialogs, QWidget* window)
     : QObject(window), m_state(state), m_store(store), m_services(services), m_fileDialogs(fileDialogs),
       m_window(window)

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace lumo {
 
-struct AppState;
+struct SessionState;
 class HistoryStore;
 class frmCheckHistory;
 class frmImportResults;
@@ -22,7 +22,7 @@ class HistoryFileActions final : public QObject
 {
     Q_OBJECT
 public:
-    HistoryFileActions(AppState& state, HistoryStore& store, Services services,
+    HistoryFileActions(SessionState& state, HistoryStore& store, Services services,
                        FileDialogService& fileDialogs, QWidget* window);
 
     // File > Import Results...: a file chooser, the report, then the import on
@@ -51,7 +51,7 @@ private:
     bool reload();
     QString startFolder() const;
 
-    AppState& m_state;
+    SessionState& m_state;
     HistoryStore& m_store;
     Services m_services;
     FileDialogService& m_fileDialogs;

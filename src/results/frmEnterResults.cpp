@@ -1,12 +1,12 @@
 #include "frmEnterResults.h"
 
-#include "AppState.h"
 #include "BallShape.h"
 #include "FormKeyboard.h"
 #include "FormLayout.h"
 #include "FormWidgets.h"
 #include "HistoryStore.h"
 #include "ResultsEntry.h"
+#include "SessionState.h"
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
@@ -38,7 +38,7 @@ bool IsLeftClick(const QEvent* event)
 
 } // namespace
 
-frmEnterResults::frmEnterResults(AppState& state, const HistoryStore& store, Services services,
+frmEnterResults::frmEnterResults(SessionState& state, const HistoryStore& store, Services services,
                                  QUrl lotteryHomePage, QWidget* parent)
     : QWidget(parent, SmallWindowFlags()), m_state(state), m_store(store), m_services(services),
       m_lotteryHomePage(std::move(lotteryHomePage))

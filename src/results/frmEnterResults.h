@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace lumo {
 
-struct AppState;
+struct SessionState;
 class HistoryStore;
 
 // "Enter Drawing Results": the drawing date picked on a calendar, the five main
@@ -25,7 +25,7 @@ class frmEnterResults final : public QWidget
 {
     Q_OBJECT
 public:
-    frmEnterResults(AppState& state, const HistoryStore& store, Services services, QUrl lotteryHomePage,
+    frmEnterResults(SessionState& state, const HistoryStore& store, Services services, QUrl lotteryHomePage,
                     QWidget* parent = nullptr);
 
 protected:
@@ -44,7 +44,7 @@ private:
     void setBallTexts(const BallTexts& texts);
     QLineEdit* box(BallBox which) const;
 
-    AppState& m_state;
+    SessionState& m_state;
     const HistoryStore& m_store;
     Services m_services;
     QUrl m_lotteryHomePage;

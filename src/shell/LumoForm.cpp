@@ -83,7 +83,7 @@ QTreeWidget* MakeList(QWidget* parent, const char* name)
 
 } // namespace
 
-LumoForm::LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings,
+LumoForm::LumoForm(SessionState& state, HistoryStore& store, Services services, Settings settings,
                    QWidget* parent)
     : QMainWindow(parent), m_state(state), m_services(services), m_settings(std::move(settings)),
       m_history(state, store, *this, services)

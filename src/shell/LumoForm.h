@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryController.h"
-#include "MainWindowPort.h"
+#include "HistoryPresenter.h"
+#include "MainWindowView.h"
 #include "ViewGame.h"
 #include "WindowWatcher.h"
 
@@ -22,7 +22,7 @@ class BallShape;
 // The main window: two number lists, six balls, the command buttons and the
 // menu. It owns its layout and the enabled state of its commands; every
 // command's work is done by the part it hands over to.
-class LumoForm final : public QMainWindow, public MainWindowPort
+class LumoForm final : public QMainWindow, public MainWindowView
 {
     Q_OBJECT
 public:
@@ -34,11 +34,11 @@ public:
         bool seedRandomFromClock = true;
     };
 
-    LumoForm(AppState& state, HistoryStore& store, Services services, Settings settings,
+    LumoForm(SessionState& state, HistoryStore& store, Services services, Settings settings,
              QWidget* parent = nullptr);
     ~LumoForm() override;
 
-    // MainWindowPort
+    // MainWindowView
     bool isCommandEnabled(MainCommand command) const override;
     void setCommandEnabled(MainCommand command, bool enabled) override;
     void setCommandCaption(MainCommand command, const QString& caption) override;
@@ -103,10 +103,10 @@ private:
     void showSelectedDrawing(NumberList list);
     QTreeWidget* listView(NumberList list) const;
 
-    AppState& m_state;
+    SessionState& m_state;
     Services m_services;
     Settings m_settings;
-    HistoryController m_history;
+    HistoryPresenter m_history;
 
     QLabel* m_logo = nullptr;
     QLabel* m_label7 = nullptr;

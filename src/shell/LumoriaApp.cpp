@@ -19,19 +19,19 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_fileDialogs(overrides.fileDialogs ? *overrides.fileDialogs : m_qtFileDialogs),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
       m_simulator(
-          std::make_unique<SimulatorController>(m_state, *m_form, services.messages, overrides.simulation))
+          std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation))
 {
     QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
     ReportProgramWindowsAsWindows();
 
-    SimulatorController* simulator = m_simulator.get();
+    SimulationPresenter* simulator = m_simulator.get();
     QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
-                     &SimulatorController::onStartClicked);
+                     &SimulationPresenter::onStartClicked);
     QObject::connect(m_form->commandButton(MainCommand::Quit), &QPushButton::clicked, simulator,
-                     &SimulatorController::onStopClicked);
+                     &SimulationPresenter::onStopClicked);
     QObject::connect(m_form->commandButton(MainCommand::Continue), &QPushButton::clicked, simulator,
-                     &SimulatorController::onContinueClicked);
-    QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulatorController::shutdown);
+                     &SimulationPresenter::onContinueClicked);
+    QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulationPresenter::shutdown);
     m_picks.onPickStarted = [simulator] { simulator->suspend(); };
     m_picks.onPickFinished = [simulator] { simulator->resumeAfterSuspend(); };
     // A modal box or an open menu holds the run as a reveal does.

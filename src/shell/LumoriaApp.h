@@ -1,17 +1,17 @@
 #pragma once
 
 #include "AppFolders.h"
-#include "AppState.h"
 #include "FilterCount.h"
 #include "FiltersDialog.h"
 #include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
 #include "LumoForm.h"
-#include "PickReveal.h"
+#include "PickPresenter.h"
 #include "PlatformServices.h"
 #include "QtServices.h"
-#include "SimulatorController.h"
+#include "SessionState.h"
+#include "SimulationPresenter.h"
 #include "SummaryPrinting.h"
 #include "ValueDialog.h"
 #include "frmAnalysis.h"
@@ -49,11 +49,11 @@ public:
     LumoriaApp(const LumoriaApp&) = delete;
     LumoriaApp& operator=(const LumoriaApp&) = delete;
 
-    AppState& state() { return m_state; }
+    SessionState& state() { return m_state; }
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
-    PickReveal& pickReveal() { return m_picks; }
-    SimulatorController& simulator() { return *m_simulator; }
+    PickPresenter& pickReveal() { return m_picks; }
+    SimulationPresenter& simulator() { return *m_simulator; }
     // File choosers of the import, export and save commands.
     FileDialogService& fileDialogs() { return m_fileDialogs; }
     // The About window while it is open.
@@ -97,7 +97,7 @@ private:
     void useQuickPickFilter(const TicketFilter& filter);
 
     EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
-    AppState m_state;
+    SessionState m_state;
     HistoryStore m_store;
     Services m_services;
     QUrl m_lotteryHomePage;
@@ -107,8 +107,8 @@ private:
     PrinterService& m_printer;
     QtFileDialogService m_qtFileDialogs;
     FileDialogService& m_fileDialogs;
-    PickReveal m_picks;
-    std::unique_ptr<SimulatorController> m_simulator;
+    PickPresenter m_picks;
+    std::unique_ptr<SimulationPresenter> m_simulator;
     HistoryFileActions* m_historyFile = nullptr; // owned by the main window
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;

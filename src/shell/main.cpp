@@ -3,6 +3,7 @@
 #include "FormPalette.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
+#include "SoundFromFolders.h"
 #include "SoundPlayer.h"
 #include "frmSplash1.h"
 

@@ -1,6 +1,7 @@
 // Where the programs find their history, the shipped files and the sound when
 // they are started outside the folder of the history.
 #include "AppFolders.h"
+#include "SoundFromFolders.h"
 #include "TestServices.h"
 
 #include <QCoreApplication>

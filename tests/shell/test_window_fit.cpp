@@ -251,9 +251,9 @@ void TestWindowFit::captionsFitTheirLabels_data()
     QTest::addColumn<MainCaption>("caption");
     QTest::addColumn<QString>("text");
     QTest::newRow("games-simulations-maximum")
-        << MainCaption::Games << SimulatorController::ProgressCaption(2100000001);
+        << MainCaption::Games << SimulationPresenter::ProgressCaption(2100000001);
     QTest::newRow("games-simulations-short")
-        << MainCaption::Games << SimulatorController::ProgressCaption(1000);
+        << MainCaption::Games << SimulationPresenter::ProgressCaption(1000);
     QTest::newRow("games-history") << MainCaption::Games << QStringLiteral("History Games: 3159");
     QTest::newRow("games-game-number") << MainCaption::Games << QStringLiteral("Game #:");
     QTest::newRow("games-super-pick") << MainCaption::Games << QStringLiteral("Super Pick");
@@ -329,7 +329,7 @@ void TestWindowFit::everyWindowFitsAndReads()
     check(&form(), QStringLiteral("start"));
     QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
     check(&form(), QStringLiteral("history"));
-    form().setCaption(MainCaption::Games, SimulatorController::ProgressCaption(2100000001));
+    form().setCaption(MainCaption::Games, SimulationPresenter::ProgressCaption(2100000001));
     check(&form(), QStringLiteral("simulations"));
     // The ranking at the simulator's maximum: nine-digit counts beside the dates.
     auto ranking = [](int numbers) {

@@ -171,7 +171,7 @@ void TestSimulatorWindow::continueKeepsTheCounts()
     const SimulationCounts before = m_app->simulator().engine().counts();
 
     click("Continue");
-    QCOMPARE(text("Games"), SimulatorController::ProgressCaption(stoppedAt));
+    QCOMPARE(text("Games"), SimulationPresenter::ProgressCaption(stoppedAt));
     QVERIFY(button("Quit")->isEnabled());
     runUntilShown(stoppedAt + 1000);
     click("Quit");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickReveal.h"
+#include "PickPresenter.h"
 
 #include <functional>
 

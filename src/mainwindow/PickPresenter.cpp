@@ -1,4 +1,4 @@
-#include "PickReveal.h"
+#include "PickPresenter.h"
 
 #include "PickViews.h"
 #include "Picks.h"
@@ -21,13 +21,13 @@ void EventLoopPacer::pause()
     loop.exec();
 }
 
-PickReveal::PickReveal(AppState& state, MainWindowPort& window, SoundService& sound, RevealPacer& pacer,
-                       QLocale locale)
+PickPresenter::PickPresenter(SessionState& state, MainWindowView& window, SoundService& sound,
+                             RevealPacer& pacer, QLocale locale)
     : m_state(state), m_window(window), m_sound(sound), m_pacer(pacer), m_locale(std::move(locale))
 {
 }
 
-PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
+PickPresenter::SavedSimulatorButtons PickPresenter::beginPick(const NumbersView& view)
 {
     if (onPickStarted)
         onPickStarted();
@@ -50,7 +50,7 @@ PickReveal::SavedSimulatorButtons PickReveal::beginPick(const NumbersView& view)
 
 // Shows one ball, lets it paint, plays the pop and (for the main balls) pauses.
 // False when the window closed meanwhile: the pick is abandoned.
-bool PickReveal::showBall(int index, const QString& number, bool pauseAfter)
+bool PickPresenter::showBall(int index, const QString& number, bool pauseAfter)
 {
     m_window.setBallText(index, number);
     m_window.setBallVisible(index, true);
@@ -69,7 +69,7 @@ bool PickReveal::showBall(int index, const QString& number, bool pauseAfter)
     return true;
 }
 
-void PickReveal::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
+void PickPresenter::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
 {
     for (MainCommand command :
          {MainCommand::History, MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Overdue})
@@ -85,7 +85,7 @@ void PickReveal::endPick(const SavedSimulatorButtons& saved, MainCommand focus)
         onPickFinished();
 }
 
-void PickReveal::RunQuickPick()
+void PickPresenter::RunQuickPick()
 {
     // The draws come first; the reveal itself draws nothing.
     const Pick pick = drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.random);
@@ -101,7 +101,7 @@ void PickReveal::RunQuickPick()
     endPick(saved, MainCommand::QuickPick);
 }
 
-void PickReveal::RunSuperPick()
+void PickPresenter::RunSuperPick()
 {
     const SuperPickDraw draw = SuperPick(m_state.history, m_state.random);
     const NumbersView view = SuperPickView(draw.pick, m_state.history, m_locale);
@@ -118,7 +118,7 @@ void PickReveal::RunSuperPick()
     endPick(saved, MainCommand::SuperPick);
 }
 
-void PickReveal::abandon()
+void PickPresenter::abandon()
 {
     if (onPickFinished)
         onPickFinished();

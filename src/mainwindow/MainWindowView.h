@@ -28,10 +28,10 @@ enum class MainCaption
 
 // What the features need of the main window, without depending on widgets:
 // the window implements it, logic tests use a recording double.
-class MainWindowPort
+class MainWindowView
 {
 public:
-    virtual ~MainWindowPort() = default;
+    virtual ~MainWindowView() = default;
 
     virtual bool isCommandEnabled(MainCommand command) const = 0;
     virtual void setCommandEnabled(MainCommand command, bool enabled) = 0;

@@ -1,33 +1,34 @@
-#include "SimulatorController.h"
+#include "SimulationPresenter.h"
 
 #include "DateText.h"
 #include "HistoryViews.h"
 
 namespace lumo {
 
-SimulatorController::SimulatorController(AppState& state, MainWindowPort& window, MessageService& messages,
-                                         const SimulationOptions& options, QLocale locale, QObject* parent)
+SimulationPresenter::SimulationPresenter(SessionState& state, MainWindowView& window,
+                                         MessageService& messages, const SimulationOptions& options,
+                                         QLocale locale, QObject* parent)
     : QObject(parent), m_state(state), m_window(window), m_messages(messages), m_locale(std::move(locale)),
       m_engine(state.random, options)
 {
     m_progress.setInterval(ProgressMilliseconds);
-    connect(&m_progress, &QTimer::timeout, this, &SimulatorController::showProgress);
+    connect(&m_progress, &QTimer::timeout, this, &SimulationPresenter::showProgress);
     // Emitted from a worker thread; queued to this object's thread.
-    connect(&m_engine, &SimulationEngine::maximumReached, this, &SimulatorController::onMaximumReached,
+    connect(&m_engine, &SimulationEngine::maximumReached, this, &SimulationPresenter::onMaximumReached,
             Qt::QueuedConnection);
 }
 
-SimulatorController::~SimulatorController()
+SimulationPresenter::~SimulationPresenter()
 {
     shutdown();
 }
 
-QString SimulatorController::ProgressCaption(qint64 games)
+QString SimulationPresenter::ProgressCaption(qint64 games)
 {
     return QStringLiteral("Simulations: ") + GroupedNumber(games);
 }
 
-void SimulatorController::onStartClicked()
+void SimulationPresenter::onStartClicked()
 {
     m_window.setCommandEnabled(MainCommand::Command1, false);
     m_window.setCommandEnabled(MainCommand::Quit, true);
@@ -55,13 +56,13 @@ void SimulatorController::onStartClicked()
     m_progress.start();
 }
 
-void SimulatorController::onContinueClicked()
+void SimulationPresenter::onContinueClicked()
 {
     m_stopped = false;
     onStartClicked();
 }
 
-void SimulatorController::showProgress()
+void SimulationPresenter::showProgress()
 {
     const qint64 games = m_engine.games();
     if (games > m_shownGames) {
@@ -70,7 +71,7 @@ void SimulatorController::showProgress()
     }
 }
 
-void SimulatorController::onMaximumReached()
+void SimulationPresenter::onMaximumReached()
 {
     if (m_stopped)
         return;
@@ -79,7 +80,7 @@ void SimulatorController::onMaximumReached()
     onStopClicked();
 }
 
-void SimulatorController::onStopClicked()
+void SimulationPresenter::onStopClicked()
 {
     m_progress.stop();
     m_engine.stop();
@@ -108,7 +109,7 @@ void SimulatorController::onStopClicked()
     showRanking();
 }
 
-void SimulatorController::showRanking()
+void SimulationPresenter::showRanking()
 {
     const SimulationCounts counts = m_engine.counts();
     for (int i = 1; i <= MainNumberMax; ++i)
@@ -128,7 +129,7 @@ void SimulatorController::showRanking()
     m_window.applyView(view);
 }
 
-void SimulatorController::suspend()
+void SimulationPresenter::suspend()
 {
     ++m_suspends;
     if (m_engine.isRunning()) {
@@ -137,7 +138,7 @@ void SimulatorController::suspend()
     }
 }
 
-void SimulatorController::resumeAfterSuspend()
+void SimulationPresenter::resumeAfterSuspend()
 {
     if (m_suspends > 0)
         --m_suspends;
@@ -147,7 +148,7 @@ void SimulatorController::resumeAfterSuspend()
     }
 }
 
-void SimulatorController::shutdown()
+void SimulationPresenter::shutdown()
 {
     m_progress.stop();
     m_engine.stop();

@@ -1,17 +1,17 @@
-#include "HistoryController.h"
+#include "HistoryPresenter.h"
 
 #include "DateText.h"
 #include "HistoryViews.h"
 
 namespace lumo {
 
-HistoryController::HistoryController(AppState& state, HistoryStore& store, MainWindowPort& window,
-                                     Services services, QLocale locale)
+HistoryPresenter::HistoryPresenter(SessionState& state, HistoryStore& store, MainWindowView& window,
+                                   Services services, QLocale locale)
     : m_state(state), m_store(store), m_window(window), m_services(services), m_locale(std::move(locale))
 {
 }
 
-void HistoryController::onHistoryClicked()
+void HistoryPresenter::onHistoryClicked()
 {
     HistoryTables& tables = m_state.history;
     QString skippedMessage;
@@ -43,18 +43,18 @@ void HistoryController::onHistoryClicked()
         m_services.messages.inform(skippedMessage, MessageService::Icon::Warning);
 }
 
-void HistoryController::onOverdueClicked()
+void HistoryPresenter::onOverdueClicked()
 {
     m_window.setCommandEnabled(MainCommand::History, true);
     m_window.applyView(OverdueView(m_state.history, m_locale));
 }
 
-void HistoryController::onItemClicked(const QString& lastDrawnText)
+void HistoryPresenter::onItemClicked(const QString& lastDrawnText)
 {
     m_state.SelectedGameDate = lastDrawnText;
 }
 
-std::optional<ViewedDrawing> HistoryController::onListDoubleClicked(NumberList list)
+std::optional<ViewedDrawing> HistoryPresenter::onListDoubleClicked(NumberList list)
 {
     const QString& selected = m_state.SelectedGameDate;
     if (selected == NeverText()) {

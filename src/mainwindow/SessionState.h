@@ -10,7 +10,7 @@ namespace lumo {
 // The state that outlives a single command, for the life of the program: the
 // history statistics, the row last clicked in either list, the random source.
 // The application owns one; each test makes a fresh one.
-struct AppState
+struct SessionState
 {
     HistoryTables history;
     QString SelectedGameDate;

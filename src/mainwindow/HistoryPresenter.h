@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AppState.h"
 #include "DrawingRecord.h"
 #include "HistoryStore.h"
-#include "MainWindowPort.h"
+#include "MainWindowView.h"
 #include "PlatformServices.h"
+#include "SessionState.h"
 
 #include <QLocale>
 #include <functional>
@@ -27,11 +27,11 @@ enum class NumberList
 
 // The history view, the overdue view and the look-up behind a double-clicked
 // list row: the handlers of History, Overdue and the two lists.
-class HistoryController
+class HistoryPresenter
 {
 public:
-    HistoryController(AppState& state, HistoryStore& store, MainWindowPort& window, Services services,
-                      QLocale locale = QLocale());
+    HistoryPresenter(SessionState& state, HistoryStore& store, MainWindowView& window, Services services,
+                     QLocale locale = QLocale());
 
     // Loads when nothing is loaded yet or the store has changed, then shows
     // the history view. A store that cannot be read changes nothing.
@@ -46,9 +46,9 @@ public:
     std::function<void(const QList<DrawingRecord>&)> onLoaded;
 
 private:
-    AppState& m_state;
+    SessionState& m_state;
     HistoryStore& m_store;
-    MainWindowPort& m_window;
+    MainWindowView& m_window;
     Services m_services;
     QLocale m_locale;
 };

@@ -21,7 +21,7 @@ const char* const AllCommands[] = {"Command1",  "Quit",    "Continue", "QuickPic
 
 } // namespace
 
-class TestPickReveal : public QObject
+class TestPickPresenter : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<LumoriaApp> m_app;
 };
 
-void TestPickReveal::init()
+void TestPickPresenter::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // Few numbers ever drawn: most picks include never-drawn numbers.
@@ -82,14 +82,14 @@ void TestPickReveal::init()
     QTest::mouseClick(button("History"), Qt::LeftButton);
 }
 
-void TestPickReveal::cleanup()
+void TestPickPresenter::cleanup()
 {
     m_app.reset();
     m_services.reset();
     m_dir.reset();
 }
 
-void TestPickReveal::checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games)
+void TestPickPresenter::checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games)
 {
     QList<int> visibleAtYield;
     QList<QStringList> disabledAtYield;
@@ -137,20 +137,20 @@ void TestPickReveal::checkPickOnWindow(const char* pickButton, const QString& la
     QTRY_COMPARE(QApplication::focusWidget(), button(pickButton));
 }
 
-void TestPickReveal::quickPickRevealsBallByBall()
+void TestPickPresenter::quickPickRevealsBallByBall()
 {
     checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"),
                       QStringLiteral("Quick Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("Quick Pick Numbers History"));
 }
 
-void TestPickReveal::superPickRevealsBallByBall()
+void TestPickPresenter::superPickRevealsBallByBall()
 {
     checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"), QStringLiteral("Super Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("SuperPick Numbers History"));
 }
 
-void TestPickReveal::pickRestoresTheSimulatorButtons_data()
+void TestPickPresenter::pickRestoresTheSimulatorButtons_data()
 {
     QTest::addColumn<QString>("pick");
     QTest::addColumn<bool>("command1");
@@ -163,7 +163,7 @@ void TestPickReveal::pickRestoresTheSimulatorButtons_data()
     QTest::newRow("super-while-running") << QStringLiteral("SuperPick") << false << true << false;
 }
 
-void TestPickReveal::pickRestoresTheSimulatorButtons()
+void TestPickPresenter::pickRestoresTheSimulatorButtons()
 {
     QFETCH(QString, pick);
     QFETCH(bool, command1);
@@ -179,7 +179,7 @@ void TestPickReveal::pickRestoresTheSimulatorButtons()
     QVERIFY(button("History")->isEnabled());
 }
 
-void TestPickReveal::pressingDuringTheRevealDoesNothing()
+void TestPickPresenter::pressingDuringTheRevealDoesNothing()
 {
     int picksStarted = 0;
     m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
@@ -194,14 +194,14 @@ void TestPickReveal::pressingDuringTheRevealDoesNothing()
     QCOMPARE(list("ListView1")->topLevelItemCount(), 5);
 }
 
-void TestPickReveal::enterDuringTheRevealPressesNothing_data()
+void TestPickPresenter::enterDuringTheRevealPressesNothing_data()
 {
     QTest::addColumn<QString>("pick");
     QTest::newRow("quick-pick") << QStringLiteral("QuickPick");
     QTest::newRow("super-pick") << QStringLiteral("SuperPick");
 }
 
-void TestPickReveal::enterDuringTheRevealPressesNothing()
+void TestPickPresenter::enterDuringTheRevealPressesNothing()
 {
     QFETCH(QString, pick);
     m_app->mainWindow().activateWindow();
@@ -232,7 +232,7 @@ void TestPickReveal::enterDuringTheRevealPressesNothing()
     QCOMPARE(QApplication::focusWidget(), button(qPrintable(pick)));
 }
 
-void TestPickReveal::closingTheWindowAbandonsTheReveal()
+void TestPickPresenter::closingTheWindowAbandonsTheReveal()
 {
     int finished = 0;
     m_app->pickReveal().onPickFinished = [&] { ++finished; };
@@ -249,5 +249,5 @@ void TestPickReveal::closingTheWindowAbandonsTheReveal()
     QVERIFY(!button("History")->isEnabled());
 }
 
-QTEST_MAIN(TestPickReveal)
-#include "test_pick_reveal.moc"
+QTEST_MAIN(TestPickPresenter)
+#include "test_pick_presenter.moc"

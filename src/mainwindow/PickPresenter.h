@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppState.h"
-#include "MainWindowPort.h"
+#include "MainWindowView.h"
 #include "Picks.h"
 #include "PlatformServices.h"
+#include "SessionState.h"
 
 #include <QLocale>
 #include <functional>
@@ -34,11 +34,11 @@ public:
 // The Quick Pick and Super Pick commands: the pick is revealed ball by ball
 // with a sound, then listed with each number's history. Every other command
 // button is disabled meanwhile; the simulator's buttons come back as they were.
-class PickReveal
+class PickPresenter
 {
 public:
-    PickReveal(AppState& state, MainWindowPort& window, SoundService& sound, RevealPacer& pacer,
-               QLocale locale = QLocale());
+    PickPresenter(SessionState& state, MainWindowView& window, SoundService& sound, RevealPacer& pacer,
+                  QLocale locale = QLocale());
 
     // Called as a pick begins and after it ends (or is abandoned), so that a
     // running simulation makes no progress during the reveal.
@@ -64,8 +64,8 @@ private:
     // The window closed during the reveal: nothing more is written to it.
     void abandon();
 
-    AppState& m_state;
-    MainWindowPort& m_window;
+    SessionState& m_state;
+    MainWindowView& m_window;
     SoundService& m_sound;
     RevealPacer& m_pacer;
     QLocale m_locale;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppState.h"
-#include "MainWindowPort.h"
+#include "MainWindowView.h"
 #include "PlatformServices.h"
+#include "SessionState.h"
 #include "SimulationEngine.h"
 
 #include <QLocale>
@@ -15,16 +15,16 @@ namespace lumo {
 // Continue. The games are played by the engine's worker threads; the window
 // shows the progress about twenty times a second, always in whole thousands,
 // and stays responsive throughout.
-class SimulatorController final : public QObject
+class SimulationPresenter final : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int ProgressMilliseconds = 50;
 
-    SimulatorController(AppState& state, MainWindowPort& window, MessageService& messages,
+    SimulationPresenter(SessionState& state, MainWindowView& window, MessageService& messages,
                         const SimulationOptions& options = {}, QLocale locale = QLocale(),
                         QObject* parent = nullptr);
-    ~SimulatorController() override;
+    ~SimulationPresenter() override;
 
     void onStartClicked();    // Command1
     void onStopClicked();     // Quit
@@ -49,8 +49,8 @@ private:
     void onMaximumReached();
     void showRanking();
 
-    AppState& m_state;
-    MainWindowPort& m_window;
+    SessionState& m_state;
+    MainWindowView& m_window;
     MessageService& m_messages;
     QLocale m_locale;
     SimulationEngine m_engine;
