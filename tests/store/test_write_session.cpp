@@ -123,7 +123,7 @@ private Q_SLOTS:
                                                         "Tickets).");
         QTest::newRow("no database") << QStringLiteral("text.db")
                                      << QStringLiteral("\"%1\" is not a Lumoria ticket book (not a SQLite "
-                                                       "database).");
+                                                       "database).\nNothing was changed.");
     }
 
     void refusesWhatIsNoBook()
