@@ -34,8 +34,6 @@ bool isTemporaryCopy(const QString& entry, const QString& prefix)
     return true;
 }
 
-// Under the write lock no other change is under way, so a temporary copy beside
-
 QString notABackupMessage(const QString& backup, const QString& reason)
 {
     return QStringLiteral("The backup file \"%1\" is not a history file (%2), so it cannot be put back.")
@@ -112,11 +110,6 @@ QString tidyLeftovers(const QString& history, const QString& backup, const QStri
     }
     return notes;
 }
-
-// One change of the history under its write lock, the steps every writer
-// shares. The file written is the history's target (a link's target, in the
-// target's folder). It is opened for writing before anything else, because
-// SQLite opens a file it may not write read-only without a word and fails only
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const
 {

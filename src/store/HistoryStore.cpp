@@ -1,6 +1,5 @@
 #include "HistoryStore.h"
 
-#include "DurableCopy.h"
 #include "HistoryRows.h"
 #include "SqliteFile.h"
 #include "WriteSession.h"
@@ -11,9 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace lumo {
@@ -268,21 +264,7 @@ Status HistoryStore::CheckWritable() const
     WriteSession session(HistoryFileKind(), databasePath(), QString());
     if (Status opened = session.open(false, nullptr); !opened)
         return opened;
-    // The backup is written as a temporary copy beside it, then renamed into place.
-    const QString backup = session.backup();
-    const QFileInfo backupInfo(backup);
-    const auto cannotWrite = [&backup](const QString& reason) {
-        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2.")
-                                   .arg(QDir::toNativeSeparators(backup), reason));
-    };
-    if (backupInfo.exists() && !backupInfo.isFile())
-        return cannotWrite(QStringLiteral("it is a folder, a device or a pipe, not a regular file"));
-    QByteArray probe = QFile::encodeName(backup + backupCopyInfix) + QByteArrayLiteral("XXXXXX");
-    FileDescriptor copy(::mkostemp(probe.data(), O_CLOEXEC));
-    if (copy.get() < 0)
-        return cannotWrite(systemReason(errno));
-    ::unlink(probe.constData());
-    return Status();
+    return session.canBackUp();
 }
 
 Status HistoryStore::TidyInterruptedChanges() const

@@ -68,7 +68,7 @@ public:
     Expected<QList<DrawingRecord>> ReadDrawings();
     Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
 
-    // Every writer goes through one write session: the history (a link's
+    // Every writer goes through one write session (WriteSession): the history (a link's
     // target, in the target's folder) is opened for writing, its write lock
     // taken and the leftovers of interrupted changes tidied (see
     // TidyInterruptedChanges); then the file is copied to its backup and changed

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace lumo {
@@ -112,6 +115,25 @@ Status WriteSession::backUp()
     return Status();
 }
 
+Status WriteSession::canBackUp() const
+{
+    // The backup is written as a temporary copy beside it, then renamed into place.
+    const QString backup = this->backup();
+    const QFileInfo backupInfo(backup);
+    const auto cannotWrite = [&backup](const QString& reason) {
+        return Status::failure(QStringLiteral("Could not write the backup file \"%1\": %2.")
+                                   .arg(QDir::toNativeSeparators(backup), reason));
+    };
+    if (backupInfo.exists() && !backupInfo.isFile())
+        return cannotWrite(QStringLiteral("it is a folder, a device or a pipe, not a regular file"));
+    QByteArray probe = QFile::encodeName(backup + backupCopyInfix) + QByteArrayLiteral("XXXXXX");
+    FileDescriptor copy(::mkostemp(probe.data(), O_CLOEXEC));
+    if (copy.get() < 0)
+        return cannotWrite(systemReason(errno));
+    ::unlink(probe.constData());
+    return Status();
+}
+
 QSqlDatabase& WriteSession::db()
 {
     return m_connection->db();
@@ -133,7 +155,7 @@ Status WriteSession::commit()
 
 QString WriteSession::backup() const
 {
-    return HistoryStore::BackupPathFor(m_target);
+    return HistoryStore::BackupPathFor(m_target.isEmpty() ? m_named : m_target);
 }
 
 } // namespace lumo

@@ -48,6 +48,9 @@ public:
     // copy. Its failure ends with the session's notDone sentence; then nothing
     // may be written.
     Status backUp();
+    // Whether backUp() could write the backup now (for a dry run): it is no
+    // folder or device, and a file can be made beside it. Writes nothing.
+    Status canBackUp() const;
     // The session's connection; its transaction holds the write lock.
     QSqlDatabase& db();
     // message, then the sentence that says nothing was done.
