@@ -33,5 +33,7 @@ int RunCoverageCommand(const QStringList& arguments);
 int RunFilterCommand(const QStringList& arguments);
 int RunValueCommand(const QStringList& arguments);
 int RunTicketsCommand(const QStringList& arguments);
+// Paints: needs a QGuiApplication.
+int RunSlipsCommand(const QStringList& arguments);
 
 } // namespace lumo::cli

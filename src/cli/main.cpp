@@ -3,9 +3,11 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +45,7 @@ const QList<Command>& AllCommands()
         {"value", "the expected return of one ticket for a jackpot and ticket sales", RunValueCommand},
         {"tickets", "the player's own tickets: add, import, list, check, remove, prizes, jackpot",
          RunTicketsCommand},
+        {"slips", "writes a ticket file as play slips or a plain list in a PDF", RunSlipsCommand},
     };
     return commands;
 }
@@ -82,7 +85,15 @@ bool GuardClosedStandardStreams()
 int main(int argc, char* argv[])
 {
     const bool outputClosed = GuardClosedStandardStreams();
-    QCoreApplication app(argc, argv);
+    // slips paints its pages, and painting text needs the fonts of a
+    // QGuiApplication; on the offscreen platform it needs no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "slips") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("lumoria-cli"));
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {

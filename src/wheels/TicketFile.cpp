@@ -17,13 +17,18 @@ const QStringList& SummaryKeys()
 }
 
 // The six numbers of a row, or why they are not a ticket.
-Expected<Pick> ParseRow(const QStringList& fields)
+Expected<Pick> ParseRow(const QStringList& fields, LumoBallInFile lumoBall)
 {
-    if (fields.size() != MainBallCount + 1)
+    const bool withoutLumoBall = lumoBall == LumoBallInFile::Optional && fields.size() == MainBallCount;
+    if (fields.size() != MainBallCount + 1 && !withoutLumoBall)
         return Expected<Pick>::failure(
-            QStringLiteral("it holds %1 numbers, not five main numbers and a Lumo Ball").arg(fields.size()));
+            lumoBall == LumoBallInFile::Optional
+                ? QStringLiteral("it holds %1 numbers, not five main numbers and perhaps a Lumo Ball")
+                      .arg(fields.size())
+                : QStringLiteral("it holds %1 numbers, not five main numbers and a Lumo Ball")
+                      .arg(fields.size()));
     Pick ticket;
-    for (int i = 0; i <= MainBallCount; ++i) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString field = fields[i].trimmed();
         bool ok = false;
         const int value = field.toInt(&ok);
@@ -50,7 +55,7 @@ Expected<Pick> ParseRow(const QStringList& fields)
 
 } // namespace
 
-TicketLines ScanTickets(const QString& text)
+TicketLines ScanTickets(const QString& text, LumoBallInFile lumoBall)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     TicketLines result;
@@ -66,7 +71,8 @@ TicketLines ScanTickets(const QString& text)
             const QStringList parts = line.split(QLatin1Char('\t'));
             if (SummaryKeys().contains(parts.first()))
                 continue;
-            if (parts.first() != QLatin1String("ticket") || parts.size() != 3) {
+            const bool lumoBallLeftOut = lumoBall == LumoBallInFile::Optional && parts.size() == 2;
+            if (parts.first() != QLatin1String("ticket") || (parts.size() != 3 && !lumoBallLeftOut)) {
                 seenRow = true;
                 result.refused.append(
                     {number,
@@ -81,7 +87,8 @@ TicketLines ScanTickets(const QString& text)
                 continue;
             }
             fields = parts[1].trimmed().split(spaces);
-            fields.append(parts[2]);
+            if (!lumoBallLeftOut)
+                fields.append(parts[2]);
         } else {
             fields = line.split(QLatin1Char(','));
             if (!seenRow && std::none_of(fields.begin(), fields.end(), [](const QString& field) {
@@ -94,7 +101,7 @@ TicketLines ScanTickets(const QString& text)
             }
         }
         seenRow = true;
-        const Expected<Pick> ticket = ParseRow(fields);
+        const Expected<Pick> ticket = ParseRow(fields, lumoBall);
         if (!ticket) {
             result.refused.append(
                 {number, ticket.error(),
@@ -106,9 +113,9 @@ TicketLines ScanTickets(const QString& text)
     return result;
 }
 
-Expected<QList<Pick>> ParseTickets(const QString& text)
+Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
 {
-    const TicketLines lines = ScanTickets(text);
+    const TicketLines lines = ScanTickets(text, lumoBall);
     if (!lines.refused.isEmpty())
         return Expected<QList<Pick>>::failure(lines.refused.constFirst().message);
     if (lines.tickets.isEmpty())
@@ -120,13 +127,13 @@ Expected<QList<Pick>> ParseTickets(const QString& text)
     return tickets;
 }
 
-Expected<QList<Pick>> ReadTicketFile(const QString& path)
+Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Expected<QList<Pick>>::failure(
             QStringLiteral("The ticket file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
-    const Expected<QList<Pick>> tickets = ParseTickets(QString::fromUtf8(file.readAll()));
+    const Expected<QList<Pick>> tickets = ParseTickets(QString::fromUtf8(file.readAll()), lumoBall);
     if (!tickets)
         return Expected<QList<Pick>>::failure(
             QStringLiteral("The ticket file \"%1\" is refused. %2").arg(path, tickets.error()));

@@ -14,7 +14,14 @@ namespace lumo {
 // Blank lines, lines starting with '#', a CSV heading (a first row without numbers) and the
 // summary lines lumoria-cli wheel prints after its tickets are skipped. A bad
 // row refuses the whole file, naming its line.
-Expected<QList<Pick>> ParseTickets(const QString& text);
+// Where the Lumo Ball may be left out, a row of five mains alone is a ticket
+// without a Lumo Ball (bonus 0), such as a play slip that leaves it open.
+enum class LumoBallInFile
+{
+    Required,
+    Optional
+};
+Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall = LumoBallInFile::Required);
 
 // The same reading, line by line: every ticket with its line, and every line
 // that is not one with why (ParseTickets refuses the file at the first).
@@ -35,8 +42,8 @@ struct TicketLines
     QList<TicketLine> tickets;
     QList<RefusedTicketLine> refused;
 };
-TicketLines ScanTickets(const QString& text);
-Expected<QList<Pick>> ReadTicketFile(const QString& path);
+TicketLines ScanTickets(const QString& text, LumoBallInFile lumoBall = LumoBallInFile::Required);
+Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required);
 
 // The CSV form of tickets, with a heading.
 QString TicketsCsv(const QList<Pick>& tickets);

@@ -1,5 +1,6 @@
 #include "frmWheels.h"
 
+#include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 
 #include <QCloseEvent>
@@ -204,15 +205,20 @@ void frmWheels::buildControls()
     m_check->setObjectName(QStringLiteral("CheckTickets"));
     auto* close = new QPushButton(QStringLiteral("Cl&ose"), this);
     close->setObjectName(QStringLiteral("CloseWheels"));
+    m_printSlips = new QPushButton(QStringLiteral("Print Sl&ips…"), this);
+    m_printSlips->setObjectName(QStringLiteral("PrintSlips"));
     m_saveCsv->setEnabled(false);
     m_print->setEnabled(false);
+    m_printSlips->setEnabled(false);
     actions->addWidget(m_saveCsv);
     actions->addWidget(m_print);
+    actions->addWidget(m_printSlips);
     actions->addWidget(m_check);
     actions->addStretch();
     actions->addWidget(close);
     connect(m_saveCsv, &QPushButton::clicked, this, &frmWheels::saveCsv);
     connect(m_print, &QPushButton::clicked, this, &frmWheels::print);
+    connect(m_printSlips, &QPushButton::clicked, this, &frmWheels::printSlips);
     connect(m_check, &QPushButton::clicked, this, &frmWheels::checkTickets);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     resize(1100, 760);
@@ -403,6 +409,7 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
     }
     m_saveCsv->setEnabled(outcome.proof.holds());
     m_print->setEnabled(outcome.proof.holds());
+    m_printSlips->setEnabled(outcome.proof.holds());
 }
 
 void frmWheels::saveCsv()
@@ -470,6 +477,15 @@ void frmWheels::print()
     m_services.messages.inform(
         QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
         MessageService::Icon::Information);
+}
+
+void frmWheels::printSlips()
+{
+    if (!m_outcome)
+        return;
+    auto* dialog = new PlaySlipsDialog(m_outcome->tickets, m_services, m_fileDialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void frmWheels::checkTickets()

@@ -22,7 +22,8 @@ namespace lumo {
 // guarantee, keys and Lumo Balls; sees the full wheel's size and the lower
 // bound; runs a search (progress and Cancel) or takes the full wheel; and gets
 // the tickets, their proof, the comparison with the smallest known wheel and
-// the coverage odds, with "Save as CSV…", "Print…" and "Check Tickets…".
+// the coverage odds, with "Save as CSV…", "Print…", "Print Slips…" (the tickets
+// as play slips to copy at a counter) and "Check Tickets…".
 // Modeless; destroyed when closed.
 class frmWheels final : public QWidget
 {
@@ -51,6 +52,7 @@ private:
     void setRunning(bool running);
     void saveCsv();
     void print();
+    void printSlips();
     void checkTickets();
 
     Services m_services;
@@ -75,6 +77,7 @@ private:
     QLabel* m_oddsNote = nullptr;
     QPushButton* m_saveCsv = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_printSlips = nullptr;
     QPushButton* m_check = nullptr;
     QTimer* m_tick = nullptr;
     bool m_syncing = false;

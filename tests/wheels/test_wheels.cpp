@@ -117,6 +117,8 @@ private Q_SLOTS:
     void randomAtLeastThree();
     void ticketFiles_data();
     void ticketFiles();
+    void ticketFilesWithoutLumoBall_data();
+    void ticketFilesWithoutLumoBall();
 };
 
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
@@ -582,6 +584,43 @@ void TestWheels::ticketFiles()
     const auto again = ParseTickets(TicketsCsv(*tickets));
     QVERIFY2(again.ok(), qPrintable(again.error()));
     QCOMPARE(*again, *tickets);
+}
+
+void TestWheels::ticketFilesWithoutLumoBall_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lumoBalls");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("CSV of five") << "Ball1,Ball2,Ball3,Ball4,Ball5\n5,4,3,2,1\n" << QList<int>{0} << "";
+    QTest::newRow("mixed rows") << "1,2,3,4,5\n6,7,8,9,10,11\n" << QList<int>{0, 11} << "";
+    QTest::newRow("ticket line without a Lumo Ball") << "ticket\t1 2 3 4 5\nticket\t2 3 4 5 6\t9\n"
+                                                     << QList<int>{0, 9} << "";
+    QTest::newRow("four numbers") << "1,2,3,4\n" << QList<int>() << "it holds 4 numbers";
+    QTest::newRow("Lumo Ball 0") << "1,2,3,4,5,0\n" << QList<int>() << "the Lumo Ball 0";
+}
+
+void TestWheels::ticketFilesWithoutLumoBall()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lumoBalls);
+    QFETCH(QString, error);
+    const auto tickets = ParseTickets(text, LumoBallInFile::Optional);
+    if (!error.isEmpty()) {
+        QVERIFY(!tickets);
+        QVERIFY2(tickets.error().contains(error), qPrintable(tickets.error()));
+        return;
+    }
+    QVERIFY2(tickets.ok(), qPrintable(tickets.error()));
+    QList<int> read;
+    for (const Pick& ticket : *tickets)
+        read << ticket.bonus;
+    QCOMPARE(read, lumoBalls);
+    // Where the Lumo Ball is required, the same file is refused.
+    const auto required = ParseTickets(text);
+    QVERIFY(!required);
+    QVERIFY2(required.error().contains(QStringLiteral("is not a ticket")) ||
+                 required.error().contains(QStringLiteral("is neither")),
+             qPrintable(required.error()));
 }
 
 QTEST_GUILESS_MAIN(TestWheels)

@@ -1,0 +1,206 @@
+#include "PlaySlipsDialog.h"
+
+#include "GameRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+// The first drawing day on or after date.
+QDate NextDrawingDay(QDate date)
+{
+    while (!IsDrawingDay(date))
+        date = date.addDays(1);
+    return date;
+}
+
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Slips"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
+                                 QWidget* parent)
+    : QDialog(parent), m_tickets(std::move(tickets)), m_services(services), m_fileDialogs(fileDialogs),
+      m_chooser(ShowPrintDialog)
+{
+    setObjectName(QStringLiteral("frmPlaySlips"));
+    setWindowTitle(QStringLiteral("Print Slips"));
+
+    m_mode = new QComboBox(this);
+    m_mode->setObjectName(QStringLiteral("SlipMode"));
+    m_mode->addItem(QStringLiteral("Play slips, five tickets to a slip"), static_cast<int>(SlipMode::Slips));
+    m_mode->addItem(QStringLiteral("Plain list, one line per ticket"), static_cast<int>(SlipMode::PlainList));
+    m_label = new QLineEdit(this);
+    m_label->setObjectName(QStringLiteral("SlipLabel"));
+    m_label->setMaxLength(80);
+    m_label->setPlaceholderText(QStringLiteral("such as a syndicate's name"));
+    m_dates = new QCheckBox(QStringLiteral("Print the &drawing dates"), this);
+    m_dates->setObjectName(QStringLiteral("SlipDates"));
+    m_dates->setChecked(true);
+    m_firstDate = new QDateEdit(NextDrawingDay(services.clock.today()), this);
+    m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
+    m_firstDate->setCalendarPopup(true);
+    m_firstDate->setDisplayFormat(QStringLiteral("ddd yyyy-MM-dd"));
+    m_drawings = new QSpinBox(this);
+    m_drawings->setObjectName(QStringLiteral("Drawings"));
+    m_drawings->setRange(1, MaxSlipDrawings);
+    m_drawings->setValue(1);
+    m_paper = new QComboBox(this);
+    m_paper->setObjectName(QStringLiteral("PaperSize"));
+    m_paper->addItem(QStringLiteral("Letter"), static_cast<int>(QPageSize::Letter));
+    m_paper->addItem(QStringLiteral("A4"), static_cast<int>(QPageSize::A4));
+    if (QLocale::system().measurementSystem() != QLocale::ImperialUSSystem)
+        m_paper->setCurrentIndex(1);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Layout:"), m_mode);
+    form->addRow(QStringLiteral("La&bel:"), m_label);
+    form->addRow(QString(), m_dates);
+    form->addRow(QStringLiteral("&First drawing:"), m_firstDate);
+    form->addRow(QStringLiteral("&Number of drawings:"), m_drawings);
+    form->addRow(QStringLiteral("P&aper:"), m_paper);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("SlipsSummary"));
+    m_summary->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* printButton = buttons->addButton(QStringLiteral("&Print…"), QDialogButtonBox::ActionRole);
+    printButton->setObjectName(QStringLiteral("PrintSlipsNow"));
+    auto* saveButton = buttons->addButton(QStringLiteral("&Save as PDF…"), QDialogButtonBox::ActionRole);
+    saveButton->setObjectName(QStringLiteral("SaveSlipsPdf"));
+    auto* closeButton = buttons->addButton(QDialogButtonBox::Close);
+    closeButton->setObjectName(QStringLiteral("CloseSlips"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_summary);
+    layout->addWidget(buttons);
+
+    connect(printButton, &QPushButton::clicked, this, &PlaySlipsDialog::print);
+    connect(saveButton, &QPushButton::clicked, this, &PlaySlipsDialog::savePdf);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_dates, &QCheckBox::toggled, this, [this](bool on) {
+        m_firstDate->setEnabled(on);
+        m_drawings->setEnabled(on);
+        refreshSummary();
+    });
+    connect(m_mode, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
+    connect(m_firstDate, &QDateEdit::dateChanged, this, &PlaySlipsDialog::refreshSummary);
+    refreshSummary();
+}
+
+PlaySlipsRequest PlaySlipsDialog::request() const
+{
+    PlaySlipsRequest request;
+    request.tickets = m_tickets;
+    request.mode = static_cast<SlipMode>(m_mode->currentData().toInt());
+    request.label = m_label->text().trimmed();
+    if (m_dates->isChecked()) {
+        request.firstDate = m_firstDate->date();
+        request.drawings = m_drawings->value();
+    }
+    return request;
+}
+
+QPageSize PlaySlipsDialog::pageSize() const
+{
+    return QPageSize(static_cast<QPageSize::PageSizeId>(m_paper->currentData().toInt()));
+}
+
+void PlaySlipsDialog::refreshSummary()
+{
+    const PlaySlipsRequest wanted = request();
+    if (const QString problem = PlaySlipsProblem(wanted); !problem.isEmpty()) {
+        m_summary->setText(problem);
+        return;
+    }
+    const auto pages = LayOutPlaySlips(wanted, pageSize()).pages.size();
+    const auto tickets = wanted.tickets.size();
+    const QString ticketText =
+        tickets == 1 ? QStringLiteral("1 ticket") : QStringLiteral("%1 tickets").arg(tickets);
+    const QString pageText = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+    if (wanted.mode == SlipMode::Slips) {
+        const auto slips = (tickets + TicketsPerSlip - 1) / TicketsPerSlip;
+        m_summary->setText(QStringLiteral("%1 on %2 %3, %4.")
+                               .arg(ticketText)
+                               .arg(slips)
+                               .arg(slips == 1 ? QStringLiteral("slip") : QStringLiteral("slips"), pageText));
+    } else {
+        m_summary->setText(QStringLiteral("%1 on %2.").arg(ticketText, pageText));
+    }
+}
+
+std::optional<PlaySlipsRequest> PlaySlipsDialog::checkedRequest()
+{
+    const PlaySlipsRequest wanted = request();
+    if (const QString problem = PlaySlipsProblem(wanted); !problem.isEmpty()) {
+        m_services.messages.inform(problem, MessageService::Icon::Warning);
+        return std::nullopt;
+    }
+    return wanted;
+}
+
+void PlaySlipsDialog::print()
+{
+    const auto wanted = checkedRequest();
+    if (!wanted)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Play Slips"));
+    printer.setPageSize(pageSize());
+    if (!m_chooser(printer, this))
+        return;
+    const Status printed = RenderPlaySlips(*wanted, &printer);
+    if (!printed || printer.printerState() == QPrinter::Error) {
+        m_services.messages.inform(
+            QStringLiteral("The play slips could not be printed: %1")
+                .arg(printed ? QStringLiteral("the printer reported an error.") : printed.error()),
+            MessageService::Icon::Warning);
+    }
+}
+
+void PlaySlipsDialog::savePdf()
+{
+    const auto wanted = checkedRequest();
+    if (!wanted)
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Play Slips as PDF"),
+                                                    QDir::home().filePath(QStringLiteral("Play slips.pdf")),
+                                                    QStringLiteral("PDF documents (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const auto pages = SavePlaySlipsPdf(*wanted, pageSize(), path);
+    if (!pages) {
+        m_services.messages.inform(pages.error(), MessageService::Icon::Warning);
+        return;
+    }
+    m_services.messages.inform(
+        QStringLiteral("The play slips were saved as \"%1\" (%2).")
+            .arg(QDir::toNativeSeparators(path),
+                 *pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(*pages)),
+        MessageService::Icon::Information);
+}
+
+} // namespace lumo

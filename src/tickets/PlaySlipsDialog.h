@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PlatformServices.h"
+#include "PlaySlips.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QSpinBox;
+
+namespace lumo {
+
+// "Print Slips": a ticket set as play slips or a plain list, with a label and
+// the drawing dates, printed (through the print dialog) or saved as a PDF (through
+// the file chooser). Any window with a ticket list opens it with its own tickets.
+class PlaySlipsDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
+                    QWidget* parent = nullptr);
+
+    // What the controls ask for (its problem, if any, is told when printing or saving).
+    PlaySlipsRequest request() const;
+    QPageSize pageSize() const;
+
+    // Asks for the printer and its settings; false when the user cancels. The
+    // print dialog by default; tests set their own.
+    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+
+private:
+    void print();
+    void savePdf();
+    void refreshSummary();
+    // The request, or nothing after telling the user why it cannot be printed.
+    std::optional<PlaySlipsRequest> checkedRequest();
+
+    QList<Pick> m_tickets;
+    Services m_services;
+    FileDialogService& m_fileDialogs;
+    PrinterChooser m_chooser;
+
+    QComboBox* m_mode = nullptr;
+    QLineEdit* m_label = nullptr;
+    QCheckBox* m_dates = nullptr;
+    QDateEdit* m_firstDate = nullptr;
+    QSpinBox* m_drawings = nullptr;
+    QComboBox* m_paper = nullptr;
+    QLabel* m_summary = nullptr;
+};
+
+} // namespace lumo

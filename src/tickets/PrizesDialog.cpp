@@ -1,0 +1,110 @@
+#include "PrizesDialog.h"
+
+#include "DateText.h"
+#include "GameRules.h"
+#include "Outcomes.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
+    : QDialog(parent), m_book(book)
+{
+    setObjectName(QStringLiteral("frmPrizes"));
+    setWindowTitle(QStringLiteral("Prizes and Jackpots"));
+
+    auto* prizes = new QFormLayout;
+    for (int outcome = 1; outcome < OutcomeCount; ++outcome) {
+        auto* spin = new QDoubleSpinBox(this);
+        spin->setObjectName(QStringLiteral("Prize_%1").arg(OutcomeName(outcome)));
+        spin->setRange(0, BookAmountMax);
+        spin->setDecimals(2);
+        spin->setGroupSeparatorShown(true);
+        spin->setValue(book.prizes[std::size_t(outcome)]);
+        spin->setAccessibleName(QStringLiteral("Prize for %1").arg(OutcomeName(outcome)));
+        m_prizes[std::size_t(outcome)] = spin;
+        prizes->addRow(OutcomeName(outcome) + QLatin1Char(':'), spin);
+    }
+    auto* prizeBox = new QGroupBox(QStringLiteral("Fixed prizes"), this);
+    prizeBox->setLayout(prizes);
+
+    m_jackpotDate = new QDateEdit(today, this);
+    m_jackpotDate->setObjectName(QStringLiteral("JackpotDate"));
+    m_jackpotDate->setCalendarPopup(true);
+    m_jackpotDate->setDisplayFormat(ShortDateFormat());
+    m_jackpotDate->setMinimumDate(QDate(FirstDrawingYear, 1, 1));
+    m_jackpot = new QDoubleSpinBox(this);
+    m_jackpot->setObjectName(QStringLiteral("JackpotAmount"));
+    m_jackpot->setRange(0, BookAmountMax);
+    m_jackpot->setDecimals(0);
+    m_jackpot->setGroupSeparatorShown(true);
+    m_jackpotUnknown = new QCheckBox(QStringLiteral("&Unknown"), this);
+    m_jackpotUnknown->setObjectName(QStringLiteral("JackpotUnknown"));
+    connect(m_jackpotUnknown, &QCheckBox::toggled, m_jackpot, &QWidget::setDisabled);
+    connect(m_jackpotDate, &QDateEdit::dateChanged, this, &PrizesDialog::showJackpotOf);
+    auto* jackpot = new QFormLayout;
+    jackpot->addRow(QStringLiteral("&Drawing:"), m_jackpotDate);
+    jackpot->addRow(QStringLiteral("&Jackpot:"), m_jackpot);
+    jackpot->addRow(QString(), m_jackpotUnknown);
+    auto* jackpotBox = new QGroupBox(QStringLiteral("Jackpot (5+LB) of a drawing"), this);
+    jackpotBox->setLayout(jackpot);
+    auto* note = new QLabel(QStringLiteral("A jackpot win whose amount is unknown is listed as a win and "
+                                           "adds nothing to the winnings."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(prizeBox);
+    auto* right = new QVBoxLayout;
+    right->addWidget(jackpotBox);
+    right->addWidget(note);
+    right->addStretch(1);
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+    showJackpotOf(today);
+}
+
+void PrizesDialog::showJackpotOf(QDate date)
+{
+    const std::optional<double> amount = m_book.jackpotOn(date);
+    m_jackpotUnknown->setChecked(!amount);
+    m_jackpot->setValue(amount.value_or(0));
+    m_jackpot->setDisabled(!amount);
+}
+
+QList<std::pair<int, double>> PrizesDialog::changedPrizes() const
+{
+    QList<std::pair<int, double>> changed;
+    for (int outcome = 1; outcome < OutcomeCount; ++outcome) {
+        const double amount = m_prizes[std::size_t(outcome)]->value();
+        if (amount != m_book.prizes[std::size_t(outcome)])
+            changed.append({outcome, amount});
+    }
+    return changed;
+}
+
+std::optional<std::pair<QDate, std::optional<double>>> PrizesDialog::changedJackpot() const
+{
+    const QDate date = m_jackpotDate->date();
+    const std::optional<double> entered =
+        m_jackpotUnknown->isChecked() ? std::nullopt : std::optional<double>(m_jackpot->value());
+    if (entered == m_book.jackpotOn(date))
+        return std::nullopt;
+    return std::pair{date, entered};
+}
+
+} // namespace lumo

@@ -1,0 +1,135 @@
+#include "TicketBookRows.h"
+
+#include "DateText.h"
+#include "Outcomes.h"
+#include "TicketFile.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace lumo {
+
+namespace {
+
+QString Amount(double value, const QLocale& locale)
+{
+    return locale.toString(value, 'f', 2);
+}
+
+QString MainsText(const Pick& pick)
+{
+    QStringList mains;
+    for (int n : pick.main)
+        mains.append(QString::number(n));
+    return mains.join(QLatin1Char(' '));
+}
+
+QString DatesText(const BookTicket& ticket, const QLocale& locale)
+{
+    const QString first = ShortDateText(ticket.firstDate, locale);
+    if (ticket.draws <= 1)
+        return first;
+    return QStringLiteral("%1 – %2 (%3 drawings)")
+        .arg(first, ShortDateText(ticket.lastDate(), locale))
+        .arg(ticket.draws);
+}
+
+QString TotalsLine(const QString& who, const BookTotals& totals, const QLocale& locale)
+{
+    return QStringLiteral("%1: %2 %3 played, %4 %5, %6 won for %7 staked.")
+        .arg(who, locale.toString(totals.played),
+             totals.played == 1 ? QStringLiteral("drawing") : QStringLiteral("drawings"),
+             locale.toString(totals.wins), totals.wins == 1 ? QStringLiteral("win") : QStringLiteral("wins"),
+             Amount(totals.winnings, locale), Amount(totals.staked, locale));
+}
+
+} // namespace
+
+QList<TicketBookRow> TicketBookRows(const TicketBook& book, const BookCheck& check, const QLocale& locale)
+{
+    struct Result
+    {
+        int played = 0;
+        int best = -1; // the lowest outcome index seen: the best outcome
+        double winnings = 0;
+        bool unknownJackpot = false;
+    };
+    QHash<qint64, Result> results;
+    for (const TicketDrawing& drawing : check.drawings) {
+        Result& result = results[drawing.ticketId];
+        ++result.played;
+        if (result.best < 0 || drawing.outcome < result.best)
+            result.best = drawing.outcome;
+        if (drawing.won) {
+            if (drawing.prize)
+                result.winnings += *drawing.prize;
+            else
+                result.unknownJackpot = true;
+        }
+    }
+    QList<TicketBookRow> rows;
+    rows.reserve(book.tickets.size());
+    for (const BookTicket& ticket : book.tickets) {
+        const Result result = results.value(ticket.id);
+        TicketBookRow row;
+        row.id = ticket.id;
+        row.numbers = MainsText(ticket.numbers);
+        row.lumoBall = QString::number(ticket.numbers.bonus);
+        row.dates = DatesText(ticket, locale);
+        row.label = ticket.label;
+        row.stake = Amount(ticket.stake, locale);
+        row.played = QStringLiteral("%1 of %2").arg(result.played).arg(ticket.draws);
+        row.best = result.best < 0 ? QStringLiteral("-") : OutcomeName(result.best);
+        row.winnings = Amount(result.winnings, locale);
+        if (result.unknownJackpot)
+            row.winnings += QStringLiteral(" + jackpot");
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<TicketWinRow> TicketWinRows(const BookCheck& check, const QLocale& locale)
+{
+    QList<TicketWinRow> rows;
+    for (const TicketDrawing& drawing : check.drawings) {
+        if (!drawing.won)
+            continue;
+        rows.append({drawing.ticketId, ShortDateText(drawing.date, locale), OutcomeName(drawing.outcome),
+                     drawing.prize ? Amount(*drawing.prize, locale) : QStringLiteral("-")});
+    }
+    return rows;
+}
+
+QStringList TicketBookTotalsLines(const BookCheck& check, const QLocale& locale)
+{
+    QStringList lines{TotalsLine(QStringLiteral("All tickets"), check.total, locale)};
+    for (auto it = check.byLabel.cbegin(); it != check.byLabel.cend(); ++it)
+        lines.append(TotalsLine(it.key(), it.value(), locale));
+    return lines;
+}
+
+Expected<Pick> ParseTypedTicket(const QString& text)
+{
+    // "LB 9" and "LB-9" name the Lumo Ball; a dash between two numbers separates them.
+    static const QRegularExpression lumoBallWord(QStringLiteral("\\b[LG]B\\b-?"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression separators(QStringLiteral("[\\s,;+]+|(?<=\\d)-(?=\\d)"));
+    const QStringList parts =
+        QString(text).replace(lumoBallWord, QStringLiteral(" ")).split(separators, Qt::SkipEmptyParts);
+    if (parts.size() != 6)
+        return Expected<Pick>::failure(
+            QStringLiteral("Type five main numbers and then the Lumo Ball, for example \"7 12 23 34 45 9\"; "
+                           "\"%1\" holds %2.")
+                .arg(text.trimmed())
+                .arg(parts.size() == 1 ? QStringLiteral("1 number")
+                                       : QStringLiteral("%1 numbers").arg(parts.size())));
+    const TicketLines lines = ScanTickets(parts.join(QLatin1Char(',')));
+    if (lines.tickets.size() == 1)
+        return lines.tickets.constFirst().ticket;
+    if (!lines.refused.isEmpty())
+        return Expected<Pick>::failure(QStringLiteral("\"%1\" is not a ticket: %2.")
+                                           .arg(text.trimmed(), lines.refused.constFirst().reason));
+    return Expected<Pick>::failure(QStringLiteral("\"%1\" is not a ticket.").arg(text.trimmed()));
+}
+
+} // namespace lumo

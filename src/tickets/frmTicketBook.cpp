@@ -1,0 +1,440 @@
+#include "frmTicketBook.h"
+
+#include "DateText.h"
+#include "GameRules.h"
+#include "PrizesDialog.h"
+#include "TicketBookRows.h"
+#include "TicketFile.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace lumo {
+
+namespace {
+
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headings,
+                        const QString& accessible)
+{
+    auto* table = new QTableWidget(0, int(headings.size()), parent);
+    table->setObjectName(QLatin1String(name));
+    table->setHorizontalHeaderLabels(headings);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setAlternatingRowColors(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setAccessibleName(accessible);
+    return table;
+}
+
+QTableWidgetItem* Cell(const QString& text, bool number = false)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+// The first drawing day on or after date.
+QDate DrawingDayFrom(QDate date)
+{
+    const QList<QDate> dates = DrawingDatesFrom(date, 1);
+    return dates.isEmpty() ? date : dates.constFirst();
+}
+
+} // namespace
+
+frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogService& fileDialogs,
+                             TicketBookSources sources, QWidget* parent)
+    : QDialog(parent), m_book(std::move(book)), m_services(services), m_fileDialogs(fileDialogs),
+      m_sources(std::move(sources))
+{
+    setObjectName(QStringLiteral("frmTicketBook"));
+    setWindowTitle(QStringLiteral("My Tickets"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // ---- what the next tickets are played for, and where they come from ----
+    m_numbers = new QLineEdit(this);
+    m_numbers->setObjectName(QStringLiteral("TicketNumbers"));
+    m_numbers->setPlaceholderText(QStringLiteral("e.g. 7 12 23 34 45 9"));
+    m_numbers->setAccessibleName(QStringLiteral("Five main numbers and the Lumo Ball"));
+    m_add = new QPushButton(QStringLiteral("&Add Ticket"), this);
+    m_add->setObjectName(QStringLiteral("AddTicket"));
+    auto* typed = new QHBoxLayout;
+    typed->addWidget(m_numbers, 1);
+    typed->addWidget(m_add);
+
+    m_firstDate = new QDateEdit(DrawingDayFrom(m_services.clock.today()), this);
+    m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
+    m_firstDate->setCalendarPopup(true);
+    m_firstDate->setDisplayFormat(ShortDateFormat());
+    m_firstDate->setMinimumDate(QDate(FirstDrawingYear, 1, 1));
+    m_draws = new QSpinBox(this);
+    m_draws->setObjectName(QStringLiteral("Drawings"));
+    m_draws->setRange(1, TicketDrawsMax);
+    m_label = new QLineEdit(this);
+    m_label->setObjectName(QStringLiteral("TicketLabel"));
+    m_label->setPlaceholderText(QStringLiteral("a syndicate's name (optional)"));
+    m_stake = new QDoubleSpinBox(this);
+    m_stake->setObjectName(QStringLiteral("Stake"));
+    m_stake->setRange(0, 1e6);
+    m_stake->setDecimals(2);
+    m_stake->setValue(DefaultStake);
+
+    m_pickCount = new QSpinBox(this);
+    m_pickCount->setObjectName(QStringLiteral("PickCount"));
+    m_pickCount->setRange(1, 100);
+    m_pickCount->setValue(5);
+    m_pickCount->setAccessibleName(QStringLiteral("How many picks to add"));
+    m_quickPicks = new QPushButton(QStringLiteral("&Quick Picks"), this);
+    m_quickPicks->setObjectName(QStringLiteral("AddQuickPicks"));
+    m_superPicks = new QPushButton(QStringLiteral("S&uper Picks"), this);
+    m_superPicks->setObjectName(QStringLiteral("AddSuperPicks"));
+    m_import = new QPushButton(QStringLiteral("&Import…"), this);
+    m_import->setObjectName(QStringLiteral("ImportTickets"));
+    auto* picks = new QHBoxLayout;
+    picks->addWidget(m_pickCount);
+    picks->addWidget(m_quickPicks);
+    picks->addWidget(m_superPicks);
+    picks->addStretch(1);
+    picks->addWidget(m_import);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Numbers:"), typed);
+    form->addRow(QStringLiteral("Add &several:"), picks);
+    form->addRow(QStringLiteral("&First drawing:"), m_firstDate);
+    form->addRow(QStringLiteral("&Drawings played:"), m_draws);
+    form->addRow(QStringLiteral("&Label:"), m_label);
+    form->addRow(QStringLiteral("S&take per drawing:"), m_stake);
+    auto* adding = new QGroupBox(QStringLiteral("Add tickets"), this);
+    adding->setLayout(form);
+
+    // ---- the book and what it won ----
+    m_tickets = MakeTable(this, "TicketTable",
+                          {QStringLiteral("Ticket"), QStringLiteral("Numbers"), QStringLiteral("LB"),
+                           QStringLiteral("Drawings"), QStringLiteral("Label"), QStringLiteral("Stake"),
+                           QStringLiteral("Played"), QStringLiteral("Best"), QStringLiteral("Won")},
+                          QStringLiteral("The tickets of the book"));
+    m_tickets->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_wins = MakeTable(this, "WinTable",
+                       {QStringLiteral("Ticket"), QStringLiteral("Drawing"), QStringLiteral("Outcome"),
+                        QStringLiteral("Prize")},
+                       QStringLiteral("Every win of the book"));
+    m_wins->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("TotalsLabel"));
+    m_totals->setWordWrap(true);
+    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("ProblemLabel"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_problem->hide();
+    auto* note = new QLabel(QStringLiteral("Tickets are checked against the drawings stored in the history; "
+                                           "a drawing not yet entered is not counted."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* tables = new QHBoxLayout;
+    auto* ticketsBox = new QVBoxLayout;
+    ticketsBox->addWidget(new QLabel(QStringLiteral("Tickets"), this));
+    ticketsBox->addWidget(m_tickets, 1);
+    auto* winsBox = new QVBoxLayout;
+    winsBox->addWidget(new QLabel(QStringLiteral("Wins"), this));
+    winsBox->addWidget(m_wins, 1);
+    tables->addLayout(ticketsBox, 3);
+    tables->addLayout(winsBox, 1);
+
+    m_remove = new QPushButton(QStringLiteral("&Remove Selected"), this);
+    m_remove->setObjectName(QStringLiteral("RemoveTickets"));
+    m_remove->setEnabled(false);
+    m_prizes = new QPushButton(QStringLiteral("&Prizes and Jackpots…"), this);
+    m_prizes->setObjectName(QStringLiteral("EditPrizes"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
+    buttons->addButton(m_remove, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_prizes, QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(adding);
+    layout->addWidget(m_problem);
+    layout->addLayout(tables, 1);
+    layout->addWidget(m_totals);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+    resize(900, 600);
+
+    connect(m_add, &QPushButton::clicked, this, &frmTicketBook::addTyped);
+    connect(m_numbers, &QLineEdit::returnPressed, this, &frmTicketBook::addTyped);
+    connect(m_quickPicks, &QPushButton::clicked, this, [this] { addPicks(false); });
+    connect(m_superPicks, &QPushButton::clicked, this, [this] { addPicks(true); });
+    connect(m_import, &QPushButton::clicked, this, &frmTicketBook::importFile);
+    connect(m_remove, &QPushButton::clicked, this, &frmTicketBook::removeSelected);
+    connect(m_prizes, &QPushButton::clicked, this, &frmTicketBook::editPrizes);
+    connect(m_tickets, &QTableWidget::itemSelectionChanged, this,
+            [this] { m_remove->setEnabled(!selectedTickets().isEmpty()); });
+    refresh();
+}
+
+void frmTicketBook::showProblem(const QString& text)
+{
+    m_problem->setText(text);
+    m_problem->setVisible(!text.isEmpty());
+}
+
+void frmTicketBook::refresh()
+{
+    const auto book = m_book.read();
+    const bool readable = bool(book);
+    for (QWidget* change :
+         std::initializer_list<QWidget*>{m_add, m_quickPicks, m_superPicks, m_import, m_prizes})
+        change->setEnabled(readable);
+    if (!readable) {
+        // Nothing of an unreadable book is shown, so nothing can be changed through it.
+        m_shown = TicketBook{};
+        m_tickets->setRowCount(0);
+        m_wins->setRowCount(0);
+        m_totals->clear();
+        showProblem(book.error());
+        return;
+    }
+    m_shown = *book;
+    QString problem;
+    QList<DrawingRecord> drawings;
+    if (m_sources.history) {
+        if (auto history = m_sources.history())
+            drawings = std::move(*history);
+        else
+            problem = QStringLiteral("The history could not be read, so no ticket was checked: %1")
+                          .arg(history.error());
+    }
+    const BookCheck check = CheckBook(m_shown, drawings);
+
+    const QList<TicketBookRow> rows = TicketBookRows(m_shown, check);
+    m_tickets->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const TicketBookRow& row = rows.at(r);
+        auto* id = Cell(QString::number(row.id), true);
+        id->setData(Qt::UserRole, row.id);
+        m_tickets->setItem(r, 0, id);
+        m_tickets->setItem(r, 1, Cell(row.numbers));
+        m_tickets->setItem(r, 2, Cell(row.lumoBall, true));
+        m_tickets->setItem(r, 3, Cell(row.dates));
+        m_tickets->setItem(r, 4, Cell(row.label));
+        m_tickets->setItem(r, 5, Cell(row.stake, true));
+        m_tickets->setItem(r, 6, Cell(row.played, true));
+        m_tickets->setItem(r, 7, Cell(row.best));
+        m_tickets->setItem(r, 8, Cell(row.winnings, true));
+    }
+    const QList<TicketWinRow> wins = TicketWinRows(check);
+    m_wins->setRowCount(int(wins.size()));
+    for (int r = 0; r < wins.size(); ++r) {
+        const TicketWinRow& win = wins.at(r);
+        m_wins->setItem(r, 0, Cell(QString::number(win.id), true));
+        m_wins->setItem(r, 1, Cell(win.date));
+        m_wins->setItem(r, 2, Cell(win.outcome));
+        m_wins->setItem(r, 3, Cell(win.prize, true));
+    }
+    m_totals->setText(m_shown.tickets.isEmpty() ? QStringLiteral("The book holds no ticket yet.")
+                                                : TicketBookTotalsLines(check).join(QLatin1Char('\n')));
+    showProblem(problem);
+    m_remove->setEnabled(!selectedTickets().isEmpty());
+}
+
+QList<qint64> frmTicketBook::selectedTickets() const
+{
+    QList<qint64> ids;
+    const QModelIndexList rows = m_tickets->selectionModel()->selectedRows();
+    for (const QModelIndex& row : rows)
+        ids.append(m_tickets->item(row.row(), 0)->data(Qt::UserRole).toLongLong());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+BookTicket frmTicketBook::playedTicket() const
+{
+    BookTicket ticket;
+    ticket.firstDate = m_firstDate->date();
+    ticket.draws = m_draws->value();
+    ticket.label = m_label->text().trimmed();
+    ticket.stake = m_stake->value();
+    return ticket;
+}
+
+bool frmTicketBook::store(const QList<BookTicket>& tickets)
+{
+    // The date and the other play boxes are checked before anything is drawn or stored.
+    if (const QString problem = TicketProblem(tickets.constFirst()); !problem.isEmpty()) {
+        m_services.messages.inform(problem, MessageService::Icon::Warning);
+        return false;
+    }
+    const auto stored = m_book.addTickets(tickets);
+    if (!stored) {
+        m_services.messages.inform(stored.error(), MessageService::Icon::Warning);
+        refresh();
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+void frmTicketBook::addTyped()
+{
+    const auto numbers = ParseTypedTicket(m_numbers->text());
+    if (!numbers) {
+        m_services.messages.inform(numbers.error(), MessageService::Icon::Warning);
+        m_numbers->setFocus();
+        m_numbers->selectAll();
+        return;
+    }
+    BookTicket ticket = playedTicket();
+    ticket.numbers = *numbers;
+    std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
+    if (store({ticket}))
+        m_numbers->clear();
+}
+
+void frmTicketBook::addPicks(bool super)
+{
+    const BookTicket played = playedTicket();
+    if (const QString problem = TicketProblem([&] {
+            BookTicket probe = played;
+            probe.numbers = Pick{{1, 2, 3, 4, 5}, 1};
+            return probe;
+        }());
+        !problem.isEmpty()) {
+        m_services.messages.inform(problem, MessageService::Icon::Warning);
+        return;
+    }
+    QList<BookTicket> tickets;
+    for (int i = 0; i < m_pickCount->value(); ++i) {
+        BookTicket ticket = played;
+        if (super) {
+            const std::optional<Pick> pick = m_sources.superPick ? m_sources.superPick() : std::nullopt;
+            if (!pick) {
+                m_services.messages.inform(
+                    QStringLiteral("Super Pick needs the history's statistics: press History on the main "
+                                   "window first."),
+                    MessageService::Icon::Information);
+                return;
+            }
+            ticket.numbers = *pick;
+        } else {
+            ticket.numbers = m_sources.quickPick();
+        }
+        std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
+        tickets.append(ticket);
+    }
+    store(tickets);
+}
+
+void frmTicketBook::importFile()
+{
+    const QString path =
+        m_fileDialogs.openFileName(QStringLiteral("Import Tickets"), QString(),
+                                   QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_services.messages.inform(
+            QStringLiteral("The ticket file \"%1\" cannot be read: %2.").arg(path, file.errorString()),
+            MessageService::Icon::Warning);
+        return;
+    }
+    // A ticket file of a few thousand tickets is some hundred kilobytes.
+    constexpr qint64 TicketFileSizeMax = 16 * 1024 * 1024;
+    if (file.size() > TicketFileSizeMax) {
+        m_services.messages.inform(QStringLiteral("The file \"%1\" is too large for a ticket file (more than "
+                                                  "16 MiB); nothing was stored.")
+                                       .arg(path),
+                                   MessageService::Icon::Warning);
+        return;
+    }
+    const TicketLines lines = ScanTickets(QString::fromUtf8(file.readAll()));
+    if (lines.tickets.isEmpty()) {
+        m_services.messages.inform(
+            QStringLiteral("Nothing was stored: the file \"%1\" holds no ticket.%2")
+                .arg(path, lines.refused.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\n") + lines.refused.constFirst().message),
+            MessageService::Icon::Warning);
+        return;
+    }
+    if (!lines.refused.isEmpty()) {
+        QStringList named;
+        for (const RefusedTicketLine& line : lines.refused.mid(0, 10))
+            named.append(line.message);
+        if (lines.refused.size() > 10)
+            named.append(QStringLiteral("… and %1 more.").arg(lines.refused.size() - 10));
+        const bool storeGood = m_services.messages.askYesNo(
+            QStringLiteral(
+                "%1 of the file's lines are tickets; %2 were refused:\n%3\n\nStore the %1 tickets?")
+                .arg(lines.tickets.size())
+                .arg(lines.refused.size())
+                .arg(named.join(QLatin1Char('\n'))),
+            MessageService::Icon::Question, MessageService::Answer::No);
+        if (!storeGood)
+            return;
+    }
+    QList<BookTicket> tickets;
+    for (const TicketLine& line : lines.tickets) {
+        BookTicket ticket = playedTicket();
+        ticket.numbers = line.ticket;
+        std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
+        tickets.append(ticket);
+    }
+    if (store(tickets))
+        m_services.messages.inform(QStringLiteral("%1 tickets were added to the book.").arg(tickets.size()));
+}
+
+void frmTicketBook::removeSelected()
+{
+    const QList<qint64> ids = selectedTickets();
+    if (ids.isEmpty())
+        return;
+    const QString question = ids.size() == 1
+                                 ? QStringLiteral("Remove ticket %1 from the book?").arg(ids.constFirst())
+                                 : QStringLiteral("Remove these %1 tickets from the book?").arg(ids.size());
+    if (!m_services.messages.askYesNo(question, MessageService::Icon::Question, MessageService::Answer::No))
+        return;
+    if (Status removed = m_book.removeTickets(ids); !removed)
+        m_services.messages.inform(removed.error(), MessageService::Icon::Warning);
+    refresh();
+}
+
+void frmTicketBook::editPrizes()
+{
+    PrizesDialog dialog(m_shown, m_services.clock.today(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList failures;
+    for (const auto& [outcome, amount] : dialog.changedPrizes()) {
+        if (Status set = m_book.setPrize(outcome, amount); !set)
+            failures.append(set.error());
+    }
+    if (const auto jackpot = dialog.changedJackpot()) {
+        if (Status set = m_book.setJackpot(jackpot->first, jackpot->second); !set)
+            failures.append(set.error());
+    }
+    if (!failures.isEmpty())
+        m_services.messages.inform(failures.join(QLatin1Char('\n')), MessageService::Icon::Warning);
+    refresh();
+}
+
+} // namespace lumo

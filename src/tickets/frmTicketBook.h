@@ -1,0 +1,85 @@
+#pragma once
+
+#include "DrawingRecord.h"
+#include "PlatformServices.h"
+#include "TicketBookFile.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace lumo {
+
+// Where the ticket book window gets what it does not keep itself.
+struct TicketBookSources
+{
+    // The drawings stored now; a failure's text when the history cannot be read.
+    std::function<Expected<QList<DrawingRecord>>()> history;
+    // A Quick Pick, and a Super Pick (nothing when the history is not loaded).
+    std::function<Pick()> quickPick;
+    std::function<std::optional<Pick>()> superPick;
+};
+
+// My Tickets: the player's ticket book, checked against every stored drawing.
+// Tickets are typed, drawn by Quick Pick or Super Pick, or read from a file,
+// each played for a first drawing date and the drawings after it; the window
+// shows each ticket's best outcome and winnings, every win, and the totals of
+// the book and of each label. A book that cannot be read is named in the
+// window, which then changes nothing.
+class frmTicketBook final : public QDialog
+{
+    Q_OBJECT
+public:
+    frmTicketBook(TicketBookFile book, Services services, FileDialogService& fileDialogs,
+                  TicketBookSources sources, QWidget* parent = nullptr);
+
+    // Reads the book and the history again and checks every ticket.
+    void refresh();
+    // The tickets the table has selected, in id order.
+    QList<qint64> selectedTickets() const;
+
+private:
+    // The ticket as the play boxes describe it, numbers aside.
+    BookTicket playedTicket() const;
+    void addTyped();
+    void addPicks(bool super);
+    void importFile();
+    void removeSelected();
+    void editPrizes();
+    // Stores the tickets and shows the book again; a refusal is shown.
+    bool store(const QList<BookTicket>& tickets);
+    void showProblem(const QString& text);
+
+    TicketBookFile m_book;
+    Services m_services;
+    FileDialogService& m_fileDialogs;
+    TicketBookSources m_sources;
+    TicketBook m_shown;
+
+    QLineEdit* m_numbers = nullptr;
+    QDateEdit* m_firstDate = nullptr;
+    QSpinBox* m_draws = nullptr;
+    QLineEdit* m_label = nullptr;
+    QDoubleSpinBox* m_stake = nullptr;
+    QSpinBox* m_pickCount = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_quickPicks = nullptr;
+    QPushButton* m_superPicks = nullptr;
+    QPushButton* m_import = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_prizes = nullptr;
+    QTableWidget* m_tickets = nullptr;
+    QTableWidget* m_wins = nullptr;
+    QLabel* m_totals = nullptr;
+    QLabel* m_problem = nullptr;
+};
+
+} // namespace lumo

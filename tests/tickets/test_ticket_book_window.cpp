@@ -1,0 +1,291 @@
+#include "TestServices.h"
+#include "TicketBookRows.h"
+#include "frmTicketBook.h"
+
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+
+namespace {
+
+DrawingRecord Drawn(QDate date, std::array<int, 5> mains, int lumoBall)
+{
+    return DrawingRecord{date, mains[0], mains[1], mains[2], mains[3], mains[4], lumoBall};
+}
+
+BookTicket Ticket(qint64 id, std::array<int, 5> mains, int lumoBall, QDate first, int draws,
+                  QString label = QString())
+{
+    BookTicket ticket;
+    ticket.id = id;
+    ticket.numbers = Pick{mains, lumoBall};
+    ticket.firstDate = first;
+    ticket.draws = draws;
+    ticket.label = std::move(label);
+    return ticket;
+}
+
+// Two drawings: Tuesday 12/8/2026 and Friday 12/11/2026.
+QList<DrawingRecord> TwoDrawings()
+{
+    return {Drawn(QDate(2026, 12, 8), {1, 2, 3, 4, 5}, 9),
+            Drawn(QDate(2026, 12, 11), {10, 20, 30, 40, 50}, 7)};
+}
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestTicketBookWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void rowsSayWhatEachTicketWon();
+    void typedTickets_data();
+    void typedTickets();
+    void addsTypedTicketAndShowsItsWin();
+    void refusesABadTicketAndStoresNothing();
+    void importsGoodLinesAfterNamingRefusedOnes();
+    void removesSelectedTickets();
+    void unreadableBookIsNamedAndLeftAlone();
+
+private:
+    struct Window
+    {
+        test::TestServices services;
+        test::ScriptedFileDialogs files;
+        std::unique_ptr<frmTicketBook> window;
+    };
+    std::unique_ptr<Window> open(const QList<DrawingRecord>& history);
+    QString bookPath() const { return m_dir->filePath(QStringLiteral("tickets.db")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTicketBookWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+std::unique_ptr<TestTicketBookWindow::Window> TestTicketBookWindow::open(const QList<DrawingRecord>& history)
+{
+    auto opened = std::make_unique<Window>();
+    TicketBookSources sources;
+    sources.history = [history] { return Expected<QList<DrawingRecord>>(history); };
+    sources.quickPick = [] { return Pick{{5, 4, 3, 2, 1}, 52}; };
+    sources.superPick = [] { return std::optional<Pick>(); };
+    opened->window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath()), opened->services.services(),
+                                                     opened->files, sources);
+    opened->window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return opened;
+}
+
+void TestTicketBookWindow::rowsSayWhatEachTicketWon()
+{
+    TicketBook book;
+    // 3+LB on 12/8 (prize 150), then nothing on 12/11; two drawings of four played so far.
+    book.tickets.append(Ticket(1, {1, 2, 3, 44, 45}, 9, QDate(2026, 12, 8), 4, QStringLiteral("Office")));
+    // The jackpot on 12/11, whose amount nobody entered.
+    book.tickets.append(Ticket(2, {10, 20, 30, 40, 50}, 7, QDate(2026, 12, 11), 1));
+    const BookCheck check = CheckBook(book, TwoDrawings());
+    const QLocale c(QLocale::C);
+
+    const QList<TicketBookRow> rows = TicketBookRows(book, check, c);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].numbers, QStringLiteral("1 2 3 44 45"));
+    QCOMPARE(rows[0].dates, QStringLiteral("12/8/2026 – 12/18/2026 (4 drawings)"));
+    QCOMPARE(rows[0].played, QStringLiteral("2 of 4"));
+    QCOMPARE(rows[0].best, QStringLiteral("3+LB"));
+    QCOMPARE(rows[0].winnings, QStringLiteral("150.00"));
+    QCOMPARE(rows[1].dates, QStringLiteral("12/11/2026"));
+    QCOMPARE(rows[1].best, QStringLiteral("5+LB"));
+    QCOMPARE(rows[1].winnings, QStringLiteral("0.00 + jackpot"));
+
+    const QList<TicketWinRow> wins = TicketWinRows(check, c);
+    QCOMPARE(wins, (QList<TicketWinRow>{
+                       {1, QStringLiteral("12/8/2026"), QStringLiteral("3+LB"), QStringLiteral("150.00")},
+                       {2, QStringLiteral("12/11/2026"), QStringLiteral("5+LB"), QStringLiteral("-")}}));
+    QCOMPARE(
+        TicketBookTotalsLines(check, c),
+        (QStringList{QStringLiteral("All tickets: 3 drawings played, 2 wins, 150.00 won for 3.00 staked."),
+                     QStringLiteral("Office: 2 drawings played, 1 win, 150.00 won for 2.00 staked.")}));
+}
+
+void TestTicketBookWindow::typedTickets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("said"); // part of the refusal
+    QTest::newRow("blanks") << "7 12 23 34 45 9" << true << "";
+    QTest::newRow("dashes and LB") << "7-12-23-34-45 LB-9" << true << "";
+    QTest::newRow("commas") << " 45, 34, 23, 12, 7, 9 " << true << "";
+    QTest::newRow("five numbers") << "7 12 23 34 45" << false << "holds 5 numbers";
+    QTest::newRow("main too big") << "7 12 23 34 57 9" << false << "57";
+    QTest::newRow("main twice") << "7 7 23 34 45 9" << false << "7";
+    QTest::newRow("lumo ball too big") << "7 12 23 34 45 53" << false << "53";
+    QTest::newRow("a word") << "7 12 twenty 34 45 9" << false << "is not a ticket";
+    QTest::newRow("negative") << "7 12 23 34 45 -9" << false << "";
+}
+
+void TestTicketBookWindow::typedTickets()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(QString, said);
+    const auto ticket = ParseTypedTicket(text);
+    QCOMPARE(bool(ticket), accepted);
+    if (accepted) {
+        std::array<int, 5> mains = ticket->main;
+        std::sort(mains.begin(), mains.end());
+        QCOMPARE(mains, (std::array<int, 5>{7, 12, 23, 34, 45}));
+        QCOMPARE(ticket->bonus, 9);
+    } else {
+        QVERIFY2(ticket.error().contains(said), qPrintable(ticket.error()));
+    }
+}
+
+void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
+{
+    auto opened = open(TwoDrawings());
+    frmTicketBook& window = *opened->window;
+    window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"))->setText(QStringLiteral("45 44 3 2 1 9"));
+    window.findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 8));
+    window.findChild<QSpinBox*>(QStringLiteral("Drawings"))->setValue(2);
+    window.findChild<QLineEdit*>(QStringLiteral("TicketLabel"))->setText(QStringLiteral("Office"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddTicket")), Qt::LeftButton);
+
+    QVERIFY2(opened->services.messages.shown.isEmpty(), qPrintable(opened->services.messages.lastText()));
+    const auto stored = TicketBookFile(bookPath()).read();
+    QVERIFY(stored);
+    QCOMPARE(stored->tickets.size(), 1);
+    QCOMPARE(stored->tickets[0].numbers, (Pick{{1, 2, 3, 44, 45}, 9}));
+    QCOMPARE(stored->tickets[0].label, QStringLiteral("Office"));
+    auto* tickets = window.findChild<QTableWidget*>(QStringLiteral("TicketTable"));
+    QCOMPARE(tickets->rowCount(), 1);
+    QCOMPARE(tickets->item(0, 7)->text(), QStringLiteral("3+LB"));
+    auto* wins = window.findChild<QTableWidget*>(QStringLiteral("WinTable"));
+    QCOMPARE(wins->rowCount(), 1);
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("TotalsLabel"))
+                ->text()
+                .contains(QStringLiteral("Office: 2 drawings played, 1 win")));
+    QVERIFY(window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"))->text().isEmpty());
+
+    // Quick Picks are played for the same drawings.
+    window.findChild<QSpinBox*>(QStringLiteral("PickCount"))->setValue(3);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddQuickPicks")), Qt::LeftButton);
+    QCOMPARE(TicketBookFile(bookPath()).read()->tickets.size(), 4);
+    QCOMPARE(tickets->rowCount(), 4);
+    QCOMPARE(tickets->item(3, 1)->text(), QStringLiteral("1 2 3 4 5"));
+}
+
+void TestTicketBookWindow::refusesABadTicketAndStoresNothing()
+{
+    auto opened = open(TwoDrawings());
+    frmTicketBook& window = *opened->window;
+    auto* numbers = window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"));
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("AddTicket"));
+    // A number outside the game.
+    numbers->setText(QStringLiteral("7 12 23 34 60 9"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(opened->services.messages.lastText().contains(QStringLiteral("60")));
+    // A first drawing that is not a Tuesday or a Friday.
+    numbers->setText(QStringLiteral("7 12 23 34 45 9"));
+    window.findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 9));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY2(opened->services.messages.lastText().contains(QStringLiteral("not a Tuesday or a Friday")),
+             qPrintable(opened->services.messages.lastText()));
+    QCOMPARE(numbers->text(), QStringLiteral("7 12 23 34 45 9"));
+    QVERIFY(!QFile::exists(bookPath()));
+}
+
+void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
+{
+    const QString file = m_dir->filePath(QStringLiteral("syndicate.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("b1,b2,b3,b4,b5,lb\n1,2,3,4,5,6\n1,2,3,4,99,6\n10,20,30,40,50,7\n");
+    csv.close();
+
+    auto opened = open(TwoDrawings());
+    opened->window->findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 11));
+    // First the user declines, then accepts.
+    opened->files.openAnswers = {file, file};
+    opened->services.messages.answers = {MessageService::Answer::No, MessageService::Answer::Yes};
+    auto* import = opened->window->findChild<QPushButton*>(QStringLiteral("ImportTickets"));
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(opened->services.messages.lastText().contains(QStringLiteral("Line 3")));
+    QVERIFY(!QFile::exists(bookPath()));
+
+    QTest::mouseClick(import, Qt::LeftButton);
+    const auto stored = TicketBookFile(bookPath()).read();
+    QVERIFY(stored);
+    QCOMPARE(stored->tickets.size(), 2);
+    QCOMPARE(stored->tickets[1].firstDate, QDate(2026, 12, 11));
+    QCOMPARE(opened->window->findChild<QTableWidget*>(QStringLiteral("WinTable"))->rowCount(), 1);
+}
+
+void TestTicketBookWindow::removesSelectedTickets()
+{
+    TicketBookFile file(bookPath());
+    QVERIFY(file.addTickets({Ticket(0, {1, 2, 3, 4, 5}, 1, QDate(2026, 12, 8), 1),
+                             Ticket(0, {6, 7, 8, 9, 10}, 2, QDate(2026, 12, 8), 1),
+                             Ticket(0, {11, 12, 13, 14, 15}, 3, QDate(2026, 12, 8), 1)}));
+    auto opened = open(TwoDrawings());
+    auto* table = opened->window->findChild<QTableWidget*>(QStringLiteral("TicketTable"));
+    auto* remove = opened->window->findChild<QPushButton*>(QStringLiteral("RemoveTickets"));
+    QVERIFY(!remove->isEnabled());
+    table->selectRow(0);
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    table->selectRow(2);
+    QVERIFY(remove->isEnabled());
+    opened->services.messages.answers = {MessageService::Answer::No, MessageService::Answer::Yes};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(file.read()->tickets.size(), 3);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    const auto left = file.read();
+    QCOMPARE(left->tickets.size(), 1);
+    QCOMPARE(left->tickets[0].numbers.bonus, 2);
+    QCOMPARE(table->rowCount(), 1);
+}
+
+void TestTicketBookWindow::unreadableBookIsNamedAndLeftAlone()
+{
+    QFile damaged(bookPath());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("this is no ticket book, just text that happens to be here");
+    damaged.close();
+    const QByteArray before = Digest(bookPath());
+
+    auto opened = open(TwoDrawings());
+    auto* problem = opened->window->findChild<QLabel*>(QStringLiteral("ProblemLabel"));
+    QVERIFY(!problem->isHidden());
+    QVERIFY2(problem->text().contains(QStringLiteral("tickets.db")), qPrintable(problem->text()));
+    for (const char* name : {"AddTicket", "AddQuickPicks", "AddSuperPicks", "ImportTickets", "EditPrizes"})
+        QVERIFY2(!opened->window->findChild<QPushButton*>(QLatin1String(name))->isEnabled(), name);
+    opened->window->findChild<QLineEdit*>(QStringLiteral("TicketNumbers"))
+        ->setText(QStringLiteral("1 2 3 4 5 6"));
+    QTest::keyClick(opened->window->findChild<QLineEdit*>(QStringLiteral("TicketNumbers")), Qt::Key_Return);
+    QCOMPARE(Digest(bookPath()), before);
+    QVERIFY(!QFile::exists(TicketBookFile(bookPath()).backupPath()));
+}
+
+QTEST_MAIN(TestTicketBookWindow)
+#include "test_ticket_book_window.moc"
