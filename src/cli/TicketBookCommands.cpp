@@ -539,8 +539,10 @@ void PrintTicketsUsage(QTextStream& stream)
 {
     stream << "Usage: lumoria-cli tickets <subcommand> [options]\n\nThe player's own tickets, kept in the "
               "ticket "
-              "book (--book, default "
-           << TicketBookName << " in the data folder).\n\nSubcommands:\n";
+              "book apart from the history.\n\nOptions:\n"
+              "  -h, --help     Displays this help.\n"
+              "  --book <path>  The ticket book (default: "
+           << TicketBookName << " in the data folder ~/.local/share/lumoria).\n\nSubcommands:\n";
     for (const Subcommand& sub : Subcommands)
         stream << "  " << QString::fromLatin1(sub.name).leftJustified(9) << sub.summary << '\n';
     stream << "\nlumoria-cli tickets <subcommand> --help describes its options." << Qt::endl;
@@ -565,18 +567,26 @@ void AddBookOption(QCommandLineParser& parser)
 
 int RunTicketsCommand(const QStringList& arguments)
 {
-    if (arguments.isEmpty()) {
+    // The subcommand is the first word that is neither --book nor its path, so
+    // that --book may come before it.
+    qsizetype at = 0;
+    while (at < arguments.size() && (arguments.at(at) == QLatin1String("--book") ||
+                                     arguments.at(at).startsWith(QLatin1String("--book="))))
+        at += arguments.at(at) == QLatin1String("--book") ? 2 : 1;
+    if (at >= arguments.size()) {
         PrintTicketsUsage(err());
         return ExitError;
     }
-    const QString& name = arguments.constFirst();
+    const QString& name = arguments.at(at);
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         PrintTicketsUsage(out());
         return ExitOk;
     }
+    QStringList rest = arguments;
+    rest.removeAt(at);
     for (const Subcommand& sub : Subcommands) {
         if (name == QLatin1String(sub.name))
-            return sub.run(arguments.mid(1));
+            return sub.run(rest);
     }
     err() << "Unknown subcommand \"" << name << "\" of tickets.\n";
     PrintTicketsUsage(err());

@@ -131,7 +131,8 @@ void TestTicketBookCli::addCheckListRemove()
     QCOMPARE(ok(Args({"tickets", "jackpot", "2026-12-11", "unknown", "--book", "book.db"})),
              QStringList{QStringLiteral("jackpot\t2026-12-11\tunknown")});
 
-    QCOMPARE(ok(Args({"tickets", "list", "--book", "book.db"})),
+    // --book may come before the subcommand.
+    QCOMPARE(ok(Args({"tickets", "--book", "book.db", "list"})),
              QStringList({QStringLiteral("ticket\t1\t1 2 3 4 5\t9\t2026-12-08\t2026-12-15\tOffice"),
                           QStringLiteral("ticket\t2\t10 20 30 40 50\t7\t2026-12-11\t2026-12-22\t"),
                           QStringLiteral("ticket\t3\t1 2 3 33 44\t6\t2026-12-15\t2026-12-15\tOffice"),
