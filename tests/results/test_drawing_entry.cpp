@@ -173,7 +173,7 @@ void TestDrawingEntry::findsTheFirstDrawingOfADate()
     const SearchOutcome outcome = SearchDrawing(HistoryStore::forFile(m_database), Friday, UnitedStates);
 
     QCOMPARE(outcome.result, SearchOutcome::Result::Found);
-    QCOMPARE(outcome.label2, QStringLiteral("Here are the Winning Numbers for:  6/17/2005"));
+    QCOMPARE(outcome.caption, QStringLiteral("Here are the Winning Numbers for:  6/17/2005"));
     QCOMPARE(outcome.boxes, Texts("40", "41", "42", "43", "44", "45"));
 }
 

@@ -151,21 +151,21 @@ void TestEntryChecks::entryBalls_data()
     const QString duplicate = QStringLiteral("You entered a duplicate number - please correct the error");
 
     QTest::newRow("all valid") << ValidWith(1, "7") << EntryProblem::None << BallBox::None << QString();
-    QTest::newRow("Text1 57") << ValidWith(1, "57") << EntryProblem::Ball << BallBox::Text1 << ball1;
-    QTest::newRow("Text2 0") << ValidWith(2, "0") << EntryProblem::Ball << BallBox::Text2 << ball2;
-    QTest::newRow("Text3 5a") << ValidWith(3, "5a") << EntryProblem::Ball << BallBox::Text3 << ball3;
+    QTest::newRow("Text1 57") << ValidWith(1, "57") << EntryProblem::Ball << BallBox::Ball1 << ball1;
+    QTest::newRow("Text2 0") << ValidWith(2, "0") << EntryProblem::Ball << BallBox::Ball2 << ball2;
+    QTest::newRow("Text3 5a") << ValidWith(3, "5a") << EntryProblem::Ball << BallBox::Ball3 << ball3;
     QTest::newRow("Text4 question mark")
-        << ValidWith(4, "?") << EntryProblem::Ball << BallBox::Text4 << ball4;
-    QTest::newRow("Text5 empty") << ValidWith(5, "") << EntryProblem::Ball << BallBox::Text5 << ball5;
-    QTest::newRow("Text6 53") << ValidWith(6, "53") << EntryProblem::Ball << BallBox::Text6 << lumo;
-    QTest::newRow("Text6 -1") << ValidWith(6, "-1") << EntryProblem::Ball << BallBox::Text6 << lumo;
+        << ValidWith(4, "?") << EntryProblem::Ball << BallBox::Ball4 << ball4;
+    QTest::newRow("Text5 empty") << ValidWith(5, "") << EntryProblem::Ball << BallBox::Ball5 << ball5;
+    QTest::newRow("Text6 53") << ValidWith(6, "53") << EntryProblem::Ball << BallBox::LumoBall << lumo;
+    QTest::newRow("Text6 -1") << ValidWith(6, "-1") << EntryProblem::Ball << BallBox::LumoBall << lumo;
     QTest::newRow("Text6 52") << ValidWith(6, "52") << EntryProblem::None << BallBox::None << QString();
     QTest::newRow("untouched boxes refuse Text1")
-        << FreshBallTexts() << EntryProblem::Ball << BallBox::Text1 << ball1;
+        << FreshBallTexts() << EntryProblem::Ball << BallBox::Ball1 << ball1;
     QTest::newRow("first bad box wins")
-        << Texts("7", "99", "23", "x", "45", "9") << EntryProblem::Ball << BallBox::Text2 << ball2;
+        << Texts("7", "99", "23", "x", "45", "9") << EntryProblem::Ball << BallBox::Ball2 << ball2;
     QTest::newRow("bonus refused before duplicates")
-        << Texts("7", "7", "1", "2", "3", "60") << EntryProblem::Ball << BallBox::Text6 << lumo;
+        << Texts("7", "7", "1", "2", "3", "60") << EntryProblem::Ball << BallBox::LumoBall << lumo;
     QTest::newRow("duplicate 7-7-1-2-3")
         << Texts("7", "7", "1", "2", "3", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
     QTest::newRow("duplicate first and last")
@@ -285,12 +285,12 @@ void TestEntryChecks::dateClickReaction_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("showsDate");
-    QTest::addColumn<bool>("clearText1");
+    QTest::addColumn<bool>("clearFirstBall");
     QTest::addColumn<ButtonChange>("button");
     QTest::addColumn<DateFocus>("focus");
 
     QTest::newRow("entry, accepted") << DateWindow::EnterResults << Tuesday << QString() << true << true
-                                     << ButtonChange::Enable << DateFocus::Text1;
+                                     << ButtonChange::Enable << DateFocus::FirstBall;
     QTest::newRow("entry, future") << DateWindow::EnterResults << Friday.addDays(14) << FutureMessage << false
                                    << false << ButtonChange::Disable << DateFocus::Cancel;
     QTest::newRow("entry, Wednesday") << DateWindow::EnterResults << Wednesday << WeekdayMessage << false
@@ -309,7 +309,7 @@ void TestEntryChecks::dateClickReaction()
     QFETCH(QDate, date);
     QFETCH(QString, message);
     QFETCH(bool, showsDate);
-    QFETCH(bool, clearText1);
+    QFETCH(bool, clearFirstBall);
     QFETCH(ButtonChange, button);
     QFETCH(DateFocus, focus);
 
@@ -318,10 +318,10 @@ void TestEntryChecks::dateClickReaction()
     QCOMPARE(reaction.accepted(), message.isEmpty());
     QCOMPARE(reaction.message, message);
     if (showsDate)
-        QCOMPARE(reaction.label6, std::optional<QString>(QStringLiteral("6/14/2005")));
+        QCOMPARE(reaction.dateText, std::optional<QString>(QStringLiteral("6/14/2005")));
     else
-        QVERIFY(!reaction.label6.has_value());
-    QCOMPARE(reaction.clearText1, clearText1);
+        QVERIFY(!reaction.dateText.has_value());
+    QCOMPARE(reaction.clearFirstBall, clearFirstBall);
     QCOMPARE(reaction.actionButton, button);
     QCOMPARE(reaction.focus, focus);
 }
@@ -366,7 +366,7 @@ void TestEntryChecks::boxesAfterAnotherEntry()
     QCOMPARE(NextEntryBallTexts(), (BallTexts{QString(), unset, unset, unset, unset, unset}));
     // Entering right away refuses the emptied first box.
     const EntryCheck check = CheckEntry(Tuesday, NextEntryBallTexts(), Tuesday);
-    QCOMPARE(check.box, BallBox::Text1);
+    QCOMPARE(check.box, BallBox::Ball1);
 }
 
 QTEST_GUILESS_MAIN(TestEntryChecks)
