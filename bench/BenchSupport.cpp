@@ -1,8 +1,7 @@
 #include "BenchSupport.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "HistoryFixture.h"
+
 #include <algorithm>
 
 namespace lumo::bench {
@@ -24,40 +23,23 @@ void DrawBalls(RandomSource& random, int (&balls)[6])
 
 bool MakeHistory(const QString& path, int drawings, QDate first, QTextStream& err)
 {
-    const QString name = QStringLiteral("bench-writer-%1").arg(drawings);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) &&
-                 query.exec(
-                     QStringLiteral("CREATE TABLE GameData (GameDate DATE, Ball1 SMALLINT, Ball2 SMALLINT, "
-                                    "Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, LumoBall SMALLINT)")) &&
-                 db.transaction() &&
-                 query.prepare(QStringLiteral("INSERT INTO GameData VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            RandomSource random(19960906);
-            QDate date = first;
-            for (int i = 0; ok && i < drawings; ++i) {
-                int balls[6];
-                DrawBalls(random, balls);
-                query.addBindValue(date.toString(Qt::ISODate));
-                for (int ball : balls)
-                    query.addBindValue(ball);
-                ok = query.exec();
-                date = NextDrawingDate(date);
-            }
-            ok = ok && db.commit();
-            if (!ok)
-                err << "Could not fill " << path << ": " << query.lastError().text() << Qt::endl;
-        } else {
-            err << "Could not create " << path << ": " << db.lastError().text() << Qt::endl;
-        }
-        db.close();
+    QList<DrawingRecord> rows;
+    rows.reserve(drawings);
+    RandomSource random(19960906);
+    QDate date = first;
+    for (int i = 0; i < drawings; ++i) {
+        int balls[6];
+        DrawBalls(random, balls);
+        rows.append(DrawingRecord{date, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]});
+        date = NextDrawingDate(date);
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    fixture::HistoryFileOptions options;
+    options.dateRequired = false;
+    if (const QString failure = fixture::WriteHistoryFile(path, rows, options); !failure.isEmpty()) {
+        err << "Could not write " << path << ": " << failure << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 double Min(const QList<double>& values)

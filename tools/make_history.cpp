@@ -5,8 +5,11 @@
 // One drawing for every Tuesday and Friday from 6 September 1996 through
 // 11 December 2026, in date order. The numbers come from a fixed seed, so the
 // file is the same on every run: it is built in a temporary file beside the
-// target, filled in one transaction, compacted with VACUUM and then renamed
-// into place. An existing file is only replaced with --force.
+// target, filled in one transaction by the history-file writer the tests use,
+// compacted with VACUUM and then renamed into place. An existing file is only
+// replaced with --force.
+
+#include "HistoryFixture.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,9 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QList>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <array>
@@ -97,67 +98,26 @@ void complain(const QString& message)
     QTextStream(stderr) << "make_history: " << message << Qt::endl;
 }
 
-bool run(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement)) {
-        complain(statement + QStringLiteral(": ") + query.lastError().text());
-        return false;
-    }
-    return true;
-}
-
 // Fills the (empty) database file at path. Returns the number of drawings
 // written, or -1 on failure.
 int fillDatabase(const QString& path)
 {
-    const QString connection = QStringLiteral("make_history");
-    int written = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            complain(QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text()));
-        } else if (run(db, QStringLiteral("PRAGMA journal_mode = DELETE")) &&
-                   run(db, QStringLiteral("CREATE TABLE GameData (GameDate DATE NOT NULL, Ball1 SMALLINT, "
-                                          "Ball2 SMALLINT, Ball3 SMALLINT, Ball4 SMALLINT, Ball5 SMALLINT, "
-                                          "LumoBall SMALLINT)"))) {
-            if (!db.transaction()) {
-                complain(db.lastError().text());
-            } else {
-                QSqlQuery insert(db);
-                bool ok =
-                    insert.prepare(QStringLiteral("INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, "
-                                                  "Ball4, Ball5, LumoBall) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-                Draw draw(HistorySeed);
-                int count = 0;
-                for (QDate date = FirstDrawing; ok && date <= LastDrawing; date = date.addDays(1)) {
-                    if (!isDrawingDay(date))
-                        continue;
-                    const Drawing drawing = drawOne(draw);
-                    insert.bindValue(0, date.toString(Qt::ISODate));
-                    for (int p = 0; p < MainNumbers; ++p)
-                        insert.bindValue(p + 1, drawing.main[p]);
-                    insert.bindValue(6, drawing.bonus);
-                    ok = insert.exec();
-                    ++count;
-                }
-                if (!ok)
-                    complain(insert.lastError().text());
-                insert.finish();
-                if (ok && db.commit()) {
-                    if (run(db, QStringLiteral("VACUUM")))
-                        written = count;
-                } else {
-                    complain(QStringLiteral("the drawings could not be stored: ") + db.lastError().text());
-                    db.rollback();
-                }
-            }
-        }
-        db.close();
+    QList<DrawingRecord> drawings;
+    Draw draw(HistorySeed);
+    for (QDate date = FirstDrawing; date <= LastDrawing; date = date.addDays(1)) {
+        if (!isDrawingDay(date))
+            continue;
+        const Drawing drawing = drawOne(draw);
+        drawings.append(DrawingRecord{date, drawing.main[0], drawing.main[1], drawing.main[2],
+                                      drawing.main[3], drawing.main[4], drawing.bonus});
     }
-    QSqlDatabase::removeDatabase(connection);
-    return written;
+    fixture::HistoryFileOptions options;
+    options.compact = true;
+    if (const QString failure = fixture::WriteHistoryFile(path, drawings, options); !failure.isEmpty()) {
+        complain(QStringLiteral("the drawings could not be stored in %1: %2").arg(path, failure));
+        return -1;
+    }
+    return int(drawings.size());
 }
 
 int generate(const QString& target, bool force)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnalysisHistory.h"
-#include "EntryChecks.h"
+#include "DrawingChecks.h"
 #include "Outcomes.h"
 #include "Picks.h"
 
@@ -9,10 +9,9 @@
 
 namespace lumo {
 
-// A ticket typed as six ball texts, checked as the results entry window checks
-// a drawing's balls: Text1 to Text5 against 1 to 56, Text6 (the Lumo Ball)
-// against 1 to 52, then the main numbers for duplicates; the first failure
-// wins, with that window's message.
+// A ticket typed as six ball texts, checked as a drawing's balls are: Ball1 to
+// Ball5 against 1 to 56, LumoBall against 1 to 52, then the main numbers for
+// duplicates; the first failure wins, with the drawing check's message.
 struct TicketVerdict
 {
     BallBox box = BallBox::None; // the refused box; None for a duplicate or when accepted

@@ -3,6 +3,7 @@
 #include "AnalysisCharts.h"
 #include "ChartPanel.h"
 #include "DateText.h"
+#include "EntryChecks.h"
 #include "Fairness.h"
 
 #include <QCloseEvent>

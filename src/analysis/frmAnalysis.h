@@ -3,7 +3,7 @@
 #include "AnalysisHistory.h"
 #include "AnalysisTables.h"
 #include "BacktestJob.h"
-#include "EntryChecks.h"
+#include "DrawingChecks.h"
 #include "NumberFigures.h"
 #include "PlatformServices.h"
 

@@ -3,6 +3,7 @@
 #include "Backtest.h"
 #include "CliSupport.h"
 #include "Commands.h"
+#include "EntryChecks.h"
 #include "Fairness.h"
 #include "NumberFigures.h"
 #include "TicketCheck.h"

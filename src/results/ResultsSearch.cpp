@@ -46,7 +46,7 @@ SearchOutcome SearchDrawing(const HistoryStore& store, QDate date, const QLocale
                           QLatin1Char('.');
     } else {
         outcome.result = SearchOutcome::Result::Found;
-        outcome.label2 = FoundCaption(date, locale);
+        outcome.caption = FoundCaption(date, locale);
         outcome.boxes = BallTextsOf(**found);
     }
     return outcome;

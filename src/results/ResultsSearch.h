@@ -25,13 +25,13 @@ struct SearchOutcome
 {
     enum class Result
     {
-        Found,    // label2 and boxes replace what the window shows
+        Found,    // caption and boxes replace what the window shows
         NotFound, // show message (information icon); the window keeps what it shows
         Failed,   // show message (it names the file); the window keeps what it shows
     };
 
     Result result = Result::NotFound;
-    QString label2;
+    QString caption; // the window's caption (Label2)
     BallTexts boxes;
     QString message; // exact text; show DisplayText(message)
 };

@@ -115,8 +115,8 @@ void frmEnterResults::buildControls()
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
     PlaceTwips(label7, 5340, 2280, 1095, 255);
 
-    m_label6 = MakeDateBox(this);
-    PlaceTwips(m_label6, 6540, 2280, 1455, 255);
+    m_dateBox = MakeDateBox(this);
+    PlaceTwips(m_dateBox, 6540, 2280, 1455, 255);
 
     m_updateDB = new QPushButton(QStringLiteral("Enter Results"), this);
     m_updateDB->setObjectName(QStringLiteral("UpdateDB"));
@@ -202,15 +202,15 @@ void frmEnterResults::applyDateReaction(const DateClickReaction& reaction)
 {
     if (!reaction.message.isEmpty())
         m_services.messages.inform(DisplayText(reaction.message), MessageService::Icon::None);
-    if (reaction.label6)
-        m_label6->setText(*reaction.label6);
-    if (reaction.clearText1)
-        box(BallBox::Text1)->clear();
+    if (reaction.dateText)
+        m_dateBox->setText(*reaction.dateText);
+    if (reaction.clearFirstBall)
+        box(BallBox::Ball1)->clear();
     if (reaction.actionButton != ButtonChange::Keep)
         m_updateDB->setEnabled(reaction.actionButton == ButtonChange::Enable);
     switch (reaction.focus) {
-    case DateFocus::Text1:
-        box(BallBox::Text1)->setFocus(Qt::OtherFocusReason);
+    case DateFocus::FirstBall:
+        box(BallBox::Ball1)->setFocus(Qt::OtherFocusReason);
         break;
     case DateFocus::ActionButton:
         m_updateDB->setFocus(Qt::OtherFocusReason);
@@ -247,7 +247,7 @@ void frmEnterResults::onEnterResults()
     if (m_services.messages.askYesNo(DisplayText(outcome.message), MessageService::Icon::None)) {
         // Another drawing, for the same date unless another one is clicked.
         setBallTexts(NextEntryBallTexts());
-        box(BallBox::Text1)->setFocus(Qt::OtherFocusReason);
+        box(BallBox::Ball1)->setFocus(Qt::OtherFocusReason);
     } else {
         close();
     }

@@ -53,7 +53,7 @@ private:
     QWidget* m_calendarDays = nullptr; // the calendar's grid of days
     std::array<QLineEdit*, BallBoxCount> m_boxes{};
     QLabel* m_image = nullptr;
-    QLabel* m_label6 = nullptr;
+    QLabel* m_dateBox = nullptr;
     QPushButton* m_updateDB = nullptr;
     QPushButton* m_quitform = nullptr;
     // Set while the focus goes back to a refused box, which keeps its text.

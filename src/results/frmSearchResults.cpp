@@ -50,8 +50,8 @@ void frmSearchResults::buildControls()
     auto* label1 =
         MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), m_captionFont, Qt::AlignHCenter);
     PlaceTwips(label1, 360, 1320, 2535, 255);
-    m_label2 = MakeLabel(this, "Label2", SearchCaption(), m_captionFont, Qt::AlignHCenter);
-    PlaceTwips(m_label2, 3600, 1320, 4755, 255);
+    m_caption = MakeLabel(this, "Label2", SearchCaption(), m_captionFont, Qt::AlignHCenter);
+    PlaceTwips(m_caption, 3600, 1320, 4755, 255);
 
     m_calendar = MakeMonthCalendar(this, QStringLiteral("Date to search"));
     PlaceTwips(m_calendar, 240, 1800, 2700, 2370);
@@ -82,8 +82,8 @@ void frmSearchResults::buildControls()
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), font(), Qt::AlignRight);
     PlaceTwips(label7, 5520, 3120, 1095, 255);
 
-    m_label6 = MakeDateBox(this);
-    PlaceTwips(m_label6, 6720, 3060, 1455, 315);
+    m_dateBox = MakeDateBox(this);
+    PlaceTwips(m_dateBox, 6720, 3060, 1455, 315);
 
     auto* label9 =
         MakeLabel(this, "Label9", QStringLiteral("Drawings held on Tue and Fri"), font(), Qt::AlignLeft);
@@ -127,8 +127,8 @@ void frmSearchResults::onDateClicked()
         ReactToDateClick(DateWindow::SearchResults, m_calendar->selectedDate(), m_services.clock);
     if (!reaction.message.isEmpty())
         m_services.messages.inform(DisplayText(reaction.message), MessageService::Icon::None);
-    if (reaction.label6)
-        m_label6->setText(*reaction.label6);
+    if (reaction.dateText)
+        m_dateBox->setText(*reaction.dateText);
     if (reaction.actionButton != ButtonChange::Keep)
         m_searchDB->setEnabled(reaction.actionButton == ButtonChange::Enable);
     if (reaction.focus == DateFocus::ActionButton)
@@ -144,9 +144,9 @@ void frmSearchResults::onGetDrawing()
     m_searchDB->setEnabled(false);
     switch (outcome.result) {
     case SearchOutcome::Result::Found:
-        m_label2->setFont(m_captionFont);
-        m_label2->setText(outcome.label2);
-        FitToWidth(m_label2);
+        m_caption->setFont(m_captionFont);
+        m_caption->setText(outcome.caption);
+        FitToWidth(m_caption);
         for (std::size_t k = 0; k < m_boxes.size(); ++k)
             m_boxes[k]->setText(outcome.boxes[k]);
         break;

@@ -39,9 +39,9 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QWidget* m_calendarDays = nullptr; // the calendar's grid of days
     std::array<QLineEdit*, BallBoxCount> m_boxes{};
-    QLabel* m_label2 = nullptr;
+    QLabel* m_caption = nullptr;
     QFont m_captionFont; // Label2's, before it is fitted to a caption
-    QLabel* m_label6 = nullptr;
+    QLabel* m_dateBox = nullptr;
     QPushButton* m_searchDB = nullptr;
     QPushButton* m_quitform = nullptr;
 };

@@ -536,16 +536,16 @@ void TestAnalysis::ticketTexts_data()
         << texts("56| 1|2|3|4|52") << 0 << QString() << Pick{{56, 1, 2, 3, 4}, 52};
     QTest::newRow("Lumo Ball equal to a main number")
         << texts("7|12|23|34|45|7") << 0 << QString() << Pick{{7, 12, 23, 34, 45}, 7};
-    QTest::newRow("ball 1 too high") << texts("57|12|23|34|45|9") << 1 << BallRangeMessage(BallBox::Text1)
+    QTest::newRow("ball 1 too high") << texts("57|12|23|34|45|9") << 1 << BallRangeMessage(BallBox::Ball1)
                                      << Pick{};
     QTest::newRow("ball 5 not a number")
-        << texts("7|12|23|34|5a|9") << 5 << BallRangeMessage(BallBox::Text5) << Pick{};
+        << texts("7|12|23|34|5a|9") << 5 << BallRangeMessage(BallBox::Ball5) << Pick{};
     QTest::newRow("ball 3 left at ?")
-        << texts("7|12|?|34|45|9") << 3 << BallRangeMessage(BallBox::Text3) << Pick{};
-    QTest::newRow("Lumo Ball 53") << texts("7|12|23|34|45|53") << 6 << BallRangeMessage(BallBox::Text6)
+        << texts("7|12|?|34|45|9") << 3 << BallRangeMessage(BallBox::Ball3) << Pick{};
+    QTest::newRow("Lumo Ball 53") << texts("7|12|23|34|45|53") << 6 << BallRangeMessage(BallBox::LumoBall)
                                   << Pick{};
     QTest::newRow("a range fault before a duplicate")
-        << texts("7|7|0|34|45|9") << 3 << BallRangeMessage(BallBox::Text3) << Pick{};
+        << texts("7|7|0|34|45|9") << 3 << BallRangeMessage(BallBox::Ball3) << Pick{};
     QTest::newRow("duplicate") << texts("7|7|1|2|3|9") << 0 << DuplicateNumberMessage() << Pick{};
 }
 

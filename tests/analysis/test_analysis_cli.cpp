@@ -80,7 +80,7 @@ private:
     {
         const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
         QFile::remove(path); // a new history in place of the one before
-        const QString failure = fixture::MakeHistoryFile(path, rows);
+        const QString failure = fixture::WriteHistoryFile(path, rows);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     Outcome run(const QStringList& arguments) { return test::RunCli(arguments, m_dir->path()); }

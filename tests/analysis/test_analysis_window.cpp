@@ -4,7 +4,7 @@
 #include "AnalysisFixtures.h"
 #include "AnalysisTables.h"
 #include "ChartPanel.h"
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "TestServices.h"
@@ -131,7 +131,7 @@ void TestAnalysisWindow::makeApp(const QList<DrawingRecord>& drawings)
     m_app.reset();
     m_drawings = drawings;
     QFile::remove(path("NY-Lumo.mdb"));
-    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), drawings));
+    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), drawings), QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(Today);
     LumoForm::Settings settings;

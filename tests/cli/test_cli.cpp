@@ -73,7 +73,7 @@ private Q_SLOTS:
 private:
     void writeHistory(const QList<DrawingRecord>& rows, const QString& name = QStringLiteral("NY-Lumo.mdb"))
     {
-        const QString failure = fixture::MakeHistoryFile(m_dir->filePath(name), rows);
+        const QString failure = fixture::WriteHistoryFile(m_dir->filePath(name), rows);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

@@ -1,6 +1,7 @@
 // lumoria-cli add: the entry window's checks, backup and append from the command line.
 #include "CliRun.h"
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <optional>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -59,7 +61,7 @@ void TestCliAdd::init()
     m_folder.emplace();
     QVERIFY(m_folder->isValid());
     m_database = QDir(m_folder->path()).filePath(DatabaseName);
-    QCOMPARE(CreateHistoryFile(m_database, History), QString());
+    QCOMPARE(WriteHistoryFile(m_database, History), QString());
 }
 
 void TestCliAdd::stores_data()

@@ -1,7 +1,8 @@
 // lumoria-cli import, export, check and undo, run as a separate process: the
 // report lines, the exit statuses, and what each leaves in the folder.
 #include "CliRun.h"
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -72,7 +74,7 @@ void TestCliHistoryFile::init()
 {
     m_folder.emplace();
     QVERIFY(m_folder->isValid());
-    QCOMPARE(CreateHistoryFile(path(QStringLiteral("NY-Lumo.mdb")), History), QString());
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("NY-Lumo.mdb")), History), QString());
 }
 
 QString TestCliHistoryFile::writeFile(const QString& name, const QByteArray& bytes) const
@@ -297,7 +299,7 @@ void TestCliHistoryFile::checks()
     QFETCH(QString, out);
 
     const QString database = path(QStringLiteral("checked.mdb"));
-    QCOMPARE(CreateHistoryFile(database, drawings), QString());
+    QCOMPARE(WriteHistoryFile(database, drawings), QString());
     const Run run = RunCli({QStringLiteral("check"), QStringLiteral("--db"), database}, m_folder->path());
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
@@ -341,7 +343,7 @@ void TestCliHistoryFile::undoesAndRedoes()
 // NY-Lumo.mdb refuses a backup that holds another history.
 void TestCliHistoryFile::keepsEachHistorysBackup()
 {
-    QCOMPARE(CreateHistoryFile(path(QStringLiteral("other.mdb")), {Drawing(Tue1, 1, 2, 3, 4, 5, 6)}),
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("other.mdb")), {Drawing(Tue1, 1, 2, 3, 4, 5, 6)}),
              QString());
     const QByteArray other = FileBytes(path(QStringLiteral("other.mdb")));
     const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");

@@ -1,6 +1,6 @@
 // Quick Pick and Super Pick on the main window: button states before, during
 // and after the reveal, the balls one by one, the captions and the rows.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
@@ -67,9 +67,10 @@ void TestPickPresenter::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // Few numbers ever drawn: most picks include never-drawn numbers.
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                    test::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                        fixture::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_pacer = test::RecordingPacer();
     LumoForm::Settings settings;

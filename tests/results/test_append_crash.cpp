@@ -1,6 +1,7 @@
 // A program killed while it enters drawings: the history file stays sound and
 // keeps every drawing whose entry was reported as stored.
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "ResultsEntry.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <optional>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -181,7 +183,7 @@ void TestAppendCrash::killedWhileAppending()
     const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     const QString backup = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.bak"));
     QList<DrawingRecord> stored{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5)};
-    QCOMPARE(CreateHistoryFile(database, stored), QString());
+    QCOMPARE(WriteHistoryFile(database, stored), QString());
 
     for (int round = 1; round <= rounds; ++round) {
         const QList<DrawingRecord> reported = RunAndKill(database, int(stored.size()), killAfter, point);
@@ -242,7 +244,7 @@ void TestAppendCrash::readsAfterAWriterWasKilled()
     const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     const QList<DrawingRecord> stored{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5),
                                       Drawing(QDate(2001, 1, 2), 7, 8, 9, 10, 11, 12)};
-    QCOMPARE(CreateHistoryFile(database, stored), QString());
+    QCOMPARE(WriteHistoryFile(database, stored), QString());
 
     QProcess writer;
     writer.start(WorkerPath, {QStringLiteral("--interrupted"), database});

@@ -1,7 +1,8 @@
 // Entering a drawing when the history file or its backup cannot be written:
 // the entry is reported as not stored, the message names the file, and the
 // folder (database, backup, everything else in it) is exactly as it was.
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "ResultsEntry.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -201,7 +203,7 @@ void TestAppendFaults::failedAppendChangesNothing()
         break;
     }
     case Fault::NoGameDataTable: {
-        QCOMPARE(CreateHistoryFile(database), QString());
+        QCOMPARE(WriteHistoryFile(database), QString());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop-table"));
         db.setDatabaseName(database);
         QVERIFY(db.open());
@@ -220,11 +222,11 @@ void TestAppendFaults::failedAppendChangesNothing()
         QVERIFY(folder.mkdir(QStringLiteral("NY-Lumo.mdb")));
         break;
     default:
-        QCOMPARE(CreateHistoryFile(database, rows), QString());
+        QCOMPARE(WriteHistoryFile(database, rows), QString());
         break;
     }
     if (fault == Fault::BackupImmutable)
-        QCOMPARE(CreateHistoryFile(backup, older), QString());
+        QCOMPARE(WriteHistoryFile(backup, older), QString());
     if (fault == Fault::BackupIsFolder)
         QVERIFY(folder.mkdir(QStringLiteral("NY-Lumo.bak")));
     if (fault == Fault::JournalBlocked)
@@ -278,8 +280,8 @@ void TestAppendFaults::diskFaultDuringBackupChangesNothing()
     QVERIFY(temp.isValid());
     const QDir folder(temp.path());
     const QString database = folder.filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database, {Drawing(Tuesday.addDays(-7), 1, 2, 3, 4, 5, 6)}), QString());
-    QCOMPARE(CreateHistoryFile(folder.filePath(QStringLiteral("NY-Lumo.bak"))), QString());
+    QCOMPARE(WriteHistoryFile(database, {Drawing(Tuesday.addDays(-7), 1, 2, 3, 4, 5, 6)}), QString());
+    QCOMPARE(WriteHistoryFile(folder.filePath(QStringLiteral("NY-Lumo.bak"))), QString());
     const QMap<QString, QByteArray> before = Snapshot(folder);
 
     QProcess worker;
@@ -304,7 +306,7 @@ void TestAppendFaults::backupKeepsTheHistorysPermissions()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database), QString());
+    QCOMPARE(WriteHistoryFile(database), QString());
     const HistoryStore store = HistoryStore::forFile(database);
     for (const mode_t mode : {mode_t(0600), mode_t(0644), mode_t(0640)}) {
         QCOMPARE(::chmod(QFile::encodeName(database).constData(), mode), 0);
@@ -325,7 +327,7 @@ void TestAppendFaults::backupHoldsDrawingsStillInTheWal()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database, {Drawing(Tuesday.addDays(-14), 1, 2, 3, 4, 5, 6)}), QString());
+    QCOMPARE(WriteHistoryFile(database, {Drawing(Tuesday.addDays(-14), 1, 2, 3, 4, 5, 6)}), QString());
     const QString other = QStringLiteral("wal-writer");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);

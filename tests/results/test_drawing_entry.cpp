@@ -1,6 +1,7 @@
 // Entering a drawing into the history file and looking drawings up by date, as
 // the entry and search windows do.
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "ResultsEntry.h"
 #include "ResultsSearch.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -64,7 +66,7 @@ void TestDrawingEntry::init()
     QVERIFY(m_folder->isValid());
     m_database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     m_backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
-    QCOMPARE(CreateHistoryFile(m_database, History), QString());
+    QCOMPARE(WriteHistoryFile(m_database, History), QString());
 }
 
 QList<DrawingRecord> TestDrawingEntry::rows()
@@ -173,7 +175,7 @@ void TestDrawingEntry::findsTheFirstDrawingOfADate()
     const SearchOutcome outcome = SearchDrawing(HistoryStore::forFile(m_database), Friday, UnitedStates);
 
     QCOMPARE(outcome.result, SearchOutcome::Result::Found);
-    QCOMPARE(outcome.label2, QStringLiteral("Here are the Winning Numbers for:  6/17/2005"));
+    QCOMPARE(outcome.caption, QStringLiteral("Here are the Winning Numbers for:  6/17/2005"));
     QCOMPARE(outcome.boxes, Texts("40", "41", "42", "43", "44", "45"));
 }
 

@@ -1,5 +1,6 @@
-// The checks of a new drawing: its date, each ball text, duplicates, and the
-// texts the entry and search windows show.
+// The checks of the entry and search windows: the date against the clock,
+// the reaction to a date click, the texts the windows show. The checks of the
+// ball texts themselves are in tests/domain/test_drawing_checks.cpp.
 #include "EntryChecks.h"
 
 #include <QTest>
@@ -59,10 +60,6 @@ class TestEntryChecks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void ballText_data();
-    void ballText();
-    void entryBalls_data();
-    void entryBalls();
     void drawingDate_data();
     void drawingDate();
     void entryRefusesADateItWouldNotAccept_data();
@@ -74,131 +71,6 @@ private Q_SLOTS:
     void displayText();
     void boxesAfterAnotherEntry();
 };
-
-// ----- one box ------------------------------------------------------------
-
-void TestEntryChecks::ballText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("highest");
-    QTest::addColumn<double>("leading");
-    QTest::addColumn<bool>("isNumber");
-    QTest::addColumn<bool>("allowed");
-    QTest::addColumn<int>("value"); // what an accepted text stores
-
-    auto row = [](const char* name, const char* text, int highest, double leading, bool isNumber,
-                  bool allowed, int value) {
-        QTest::newRow(name) << QString::fromUtf8(text) << highest << leading << isNumber << allowed << value;
-    };
-    row("56 highest main", "56", 56, 56, true, true, 56);
-    row("1 lowest", "1", 56, 1, true, true, 1);
-    row("57 above main", "57", 56, 57, true, false, 0);
-    row("0 below range", "0", 56, 0, true, false, 0);
-    row("5a digit then letter", "5a", 56, 5, false, false, 0);
-    row("blank then 5", " 5", 56, 5, true, true, 5);
-    row("5 then blank", "5 ", 56, 5, true, true, 5);
-    row("5 then point", "5.", 56, 5, true, true, 5);
-    row("plus 5", "+5", 56, 5, true, true, 5);
-    row("leading zero", "05", 56, 5, true, true, 5);
-    row("question mark", "?", 56, 0, false, false, 0);
-    row("empty", "", 56, 0, false, false, 0);
-    row("two blanks", "  ", 56, 0, false, false, 0);
-    row("minus 1", "-1", 56, -1, true, false, 0);
-    row("point 5", ".5", 56, 0.5, true, false, 0);
-    row("lone point", ".", 56, 0, false, false, 0);
-    row("plus alone", "+", 56, 0, false, false, 0);
-    row("digit comma", "1,", 56, 1, false, false, 0);
-    row("letter first", "a5", 56, 0, false, false, 0);
-    row("arabic-indic digit", "\u0665", 56, 0, false, false, 0);
-    row("three characters in range", "005", 56, 5, true, false, 0);
-    row("three characters with fraction", "5.5", 56, 5.5, true, false, 0);
-    row("52 highest bonus", "52", 52, 52, true, true, 52);
-    row("53 above bonus", "53", 52, 53, true, false, 0);
-    row("56 above bonus", "56", 52, 56, true, false, 0);
-}
-
-void TestEntryChecks::ballText()
-{
-    QFETCH(QString, text);
-    QFETCH(int, highest);
-    QFETCH(double, leading);
-    QFETCH(bool, isNumber);
-    QFETCH(bool, allowed);
-    QFETCH(int, value);
-
-    QCOMPARE(LeadingNumber(text), leading);
-    QCOMPARE(IsNumberText(text), isNumber);
-    QCOMPARE(IsBallTextAllowed(text, highest), allowed);
-    if (allowed)
-        QCOMPARE(BallTextValue(text), value);
-}
-
-// ----- the six boxes together ---------------------------------------------
-
-void TestEntryChecks::entryBalls_data()
-{
-    QTest::addColumn<BallTexts>("texts");
-    QTest::addColumn<EntryProblem>("problem");
-    QTest::addColumn<BallBox>("box");
-    QTest::addColumn<QString>("message");
-
-    const QString ball1 = QStringLiteral("Ball # 1:  Only Numbers from 1 - 56 are allowed!");
-    const QString ball2 = QStringLiteral("Ball # 2:  Only Numbers from 1 - 56 are allowed!");
-    const QString ball3 = QStringLiteral("Ball # 3:  Only Numbers from 1 - 56 are allowed!");
-    const QString ball4 = QStringLiteral("Ball # 4:  Only Numbers from 1 - 56 are allowed!");
-    const QString ball5 = QStringLiteral("Ball # 5: Only Numbers from 1 - 56 are allowed!");
-    const QString lumo = QStringLiteral("Lumo Ball: Only Lumo Ball Numbers from 1 - 52 are allowed!");
-    const QString duplicate = QStringLiteral("You entered a duplicate number - please correct the error");
-
-    QTest::newRow("all valid") << ValidWith(1, "7") << EntryProblem::None << BallBox::None << QString();
-    QTest::newRow("Text1 57") << ValidWith(1, "57") << EntryProblem::Ball << BallBox::Text1 << ball1;
-    QTest::newRow("Text2 0") << ValidWith(2, "0") << EntryProblem::Ball << BallBox::Text2 << ball2;
-    QTest::newRow("Text3 5a") << ValidWith(3, "5a") << EntryProblem::Ball << BallBox::Text3 << ball3;
-    QTest::newRow("Text4 question mark")
-        << ValidWith(4, "?") << EntryProblem::Ball << BallBox::Text4 << ball4;
-    QTest::newRow("Text5 empty") << ValidWith(5, "") << EntryProblem::Ball << BallBox::Text5 << ball5;
-    QTest::newRow("Text6 53") << ValidWith(6, "53") << EntryProblem::Ball << BallBox::Text6 << lumo;
-    QTest::newRow("Text6 -1") << ValidWith(6, "-1") << EntryProblem::Ball << BallBox::Text6 << lumo;
-    QTest::newRow("Text6 52") << ValidWith(6, "52") << EntryProblem::None << BallBox::None << QString();
-    QTest::newRow("untouched boxes refuse Text1")
-        << FreshBallTexts() << EntryProblem::Ball << BallBox::Text1 << ball1;
-    QTest::newRow("first bad box wins")
-        << Texts("7", "99", "23", "x", "45", "9") << EntryProblem::Ball << BallBox::Text2 << ball2;
-    QTest::newRow("bonus refused before duplicates")
-        << Texts("7", "7", "1", "2", "3", "60") << EntryProblem::Ball << BallBox::Text6 << lumo;
-    QTest::newRow("duplicate 7-7-1-2-3")
-        << Texts("7", "7", "1", "2", "3", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
-    QTest::newRow("duplicate first and last")
-        << Texts("40", "1", "2", "3", "40", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
-    QTest::newRow("duplicate written differently")
-        << Texts("5", "1", "2", " 5", "3", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
-    QTest::newRow("duplicate with plus and point")
-        << Texts("1", "+8", "2", "3", "8.", "9") << EntryProblem::Duplicate << BallBox::None << duplicate;
-    QTest::newRow("duplicate with leading zero")
-        << Texts("09", "1", "9", "2", "3", "4") << EntryProblem::Duplicate << BallBox::None << duplicate;
-    QTest::newRow("bonus equal to a main number")
-        << Texts("7", "12", "23", "34", "45", "12") << EntryProblem::None << BallBox::None << QString();
-}
-
-void TestEntryChecks::entryBalls()
-{
-    QFETCH(BallTexts, texts);
-    QFETCH(EntryProblem, problem);
-    QFETCH(BallBox, box);
-    QFETCH(QString, message);
-
-    const EntryCheck check = CheckEntry(Tuesday, texts, Friday);
-    QCOMPARE(check.problem, problem);
-    QCOMPARE(check.box, box);
-    QCOMPARE(check.message, message);
-    QCOMPARE(check.accepted(), problem == EntryProblem::None);
-    if (check.accepted()) {
-        QCOMPARE(check.drawing, DrawingFromTexts(Tuesday, texts));
-        QCOMPARE(check.drawing.GameDate, Tuesday);
-    } else {
-        QCOMPARE(check.drawing, DrawingRecord());
-    }
-}
 
 // ----- the date -------------------------------------------------------------
 
@@ -285,12 +157,12 @@ void TestEntryChecks::dateClickReaction_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("showsDate");
-    QTest::addColumn<bool>("clearText1");
+    QTest::addColumn<bool>("clearFirstBall");
     QTest::addColumn<ButtonChange>("button");
     QTest::addColumn<DateFocus>("focus");
 
     QTest::newRow("entry, accepted") << DateWindow::EnterResults << Tuesday << QString() << true << true
-                                     << ButtonChange::Enable << DateFocus::Text1;
+                                     << ButtonChange::Enable << DateFocus::FirstBall;
     QTest::newRow("entry, future") << DateWindow::EnterResults << Friday.addDays(14) << FutureMessage << false
                                    << false << ButtonChange::Disable << DateFocus::Cancel;
     QTest::newRow("entry, Wednesday") << DateWindow::EnterResults << Wednesday << WeekdayMessage << false
@@ -309,7 +181,7 @@ void TestEntryChecks::dateClickReaction()
     QFETCH(QDate, date);
     QFETCH(QString, message);
     QFETCH(bool, showsDate);
-    QFETCH(bool, clearText1);
+    QFETCH(bool, clearFirstBall);
     QFETCH(ButtonChange, button);
     QFETCH(DateFocus, focus);
 
@@ -318,10 +190,10 @@ void TestEntryChecks::dateClickReaction()
     QCOMPARE(reaction.accepted(), message.isEmpty());
     QCOMPARE(reaction.message, message);
     if (showsDate)
-        QCOMPARE(reaction.label6, std::optional<QString>(QStringLiteral("6/14/2005")));
+        QCOMPARE(reaction.dateText, std::optional<QString>(QStringLiteral("6/14/2005")));
     else
-        QVERIFY(!reaction.label6.has_value());
-    QCOMPARE(reaction.clearText1, clearText1);
+        QVERIFY(!reaction.dateText.has_value());
+    QCOMPARE(reaction.clearFirstBall, clearFirstBall);
     QCOMPARE(reaction.actionButton, button);
     QCOMPARE(reaction.focus, focus);
 }
@@ -366,7 +238,7 @@ void TestEntryChecks::boxesAfterAnotherEntry()
     QCOMPARE(NextEntryBallTexts(), (BallTexts{QString(), unset, unset, unset, unset, unset}));
     // Entering right away refuses the emptied first box.
     const EntryCheck check = CheckEntry(Tuesday, NextEntryBallTexts(), Tuesday);
-    QCOMPARE(check.box, BallBox::Text1);
+    QCOMPARE(check.box, BallBox::Ball1);
 }
 
 QTEST_GUILESS_MAIN(TestEntryChecks)

@@ -3,7 +3,7 @@
 // weekdays and in the future; and the undo's comparison with the backup.
 #include "DrawingValidity.h"
 #include "HistoryCheck.h"
-#include "HistoryFiles.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 #include "HistoryUndo.h"
 
@@ -14,7 +14,7 @@
 #include <QTest>
 
 using namespace lumo;
-using namespace lumo::testing;
+using namespace lumo::fixture;
 using Kind = HistoryProblem::Kind;
 
 namespace {
@@ -171,21 +171,11 @@ void TestHistoryCheck::namesLeftOutRowsAsStored()
 {
     QTemporaryDir folder;
     const QString database = folder.filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
-        db.setDatabaseName(database);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const char* values : {"'2024-01-05', 1, 2, 1.5, 4, 5, NULL", "'2024-13-01', 1, 2, 3, 4, 5, 6",
-                                   "'2024-01-09', 1, 2, 3, 4, 60, 6"}) {
-            QVERIFY2(
-                query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1)").arg(QLatin1String(values))),
-                qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+    QCOMPARE(WriteHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
+    QCOMPARE(AppendRawRows(database, {QStringLiteral("'2024-01-05', 1, 2, 1.5, 4, 5, NULL"),
+                                      QStringLiteral("'2024-13-01', 1, 2, 3, 4, 5, 6"),
+                                      QStringLiteral("'2024-01-09', 1, 2, 3, 4, 60, 6")}),
+             QString());
     HistoryStore store = HistoryStore::forFile(database);
     const auto report = CheckStoredHistory(store, Today);
     QVERIFY2(report.ok(), qPrintable(report.error()));

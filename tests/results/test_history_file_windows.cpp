@@ -1,8 +1,8 @@
 // Import, export, check and undo from the main window's menus, driven by
 // objectName with scripted file choosers and recorded message boxes.
 #include "DateText.h"
-#include "HistoryFile.h"
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 using lumo::testing::FileBytes;
 using Icon = MessageService::Icon;
 using Buttons = MessageService::Buttons;
@@ -82,7 +82,7 @@ private:
 void TestHistoryFileWindows::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), History));
+    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), History), QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(Today);
     m_dialogs = std::make_unique<test::ScriptedFileDialogs>();
@@ -282,12 +282,14 @@ void TestHistoryFileWindows::exportOverTheHistoryIsRefused()
 void TestHistoryFileWindows::checkListsTheProblems()
 {
     QVERIFY(QFile::remove(path("NY-Lumo.mdb")));
-    QVERIFY(
-        test::WriteHistoryFile(path("NY-Lumo.mdb"), History + QList<DrawingRecord>{
-                                                                  Drawing(Fri2, 1, 2, 3, 4, 5, 6),
-                                                                  Drawing(Fri2, 1, 2, 3, 4, 5, 6),
-                                                                  Drawing(Today.addDays(4), 1, 2, 3, 4, 5, 6),
-                                                              }));
+    QCOMPARE(
+        fixture::WriteHistoryFile(path("NY-Lumo.mdb"), History +
+                                                           QList<DrawingRecord>{
+                                                               Drawing(Fri2, 1, 2, 3, 4, 5, 6),
+                                                               Drawing(Fri2, 1, 2, 3, 4, 5, 6),
+                                                               Drawing(Today.addDays(4), 1, 2, 3, 4, 5, 6),
+                                                           }),
+        QString());
     action("mnuSCheck")->trigger();
     frmCheckHistory* window = m_app->historyFileActions().checkWindow();
     QVERIFY(window);

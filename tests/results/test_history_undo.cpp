@@ -2,7 +2,8 @@
 // history file: the store's side of both (the rowids and reasons of bad rows,
 // the swap of history and backup and what it refuses).
 #include "HistoryCheck.h"
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 #include "HistoryUndo.h"
 #include "ResultsImport.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -113,7 +115,7 @@ void TestHistoryUndo::init()
     QVERIFY(m_folder->isValid());
     m_database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     m_backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
-    QCOMPARE(CreateHistoryFile(m_database, History), QString());
+    QCOMPARE(WriteHistoryFile(m_database, History), QString());
 }
 
 void TestHistoryUndo::undoTwiceGivesBothFilesBack()
@@ -239,7 +241,7 @@ void TestHistoryUndo::refuses()
         break;
     case BackupFault::AnotherHistory:
         QVERIFY(backupFile.remove());
-        QCOMPARE(CreateHistoryFile(m_backup, {Drawing(Fri1, 1, 2, 3, 4, 5, 6)}), QString());
+        QCOMPARE(WriteHistoryFile(m_backup, {Drawing(Fri1, 1, 2, 3, 4, 5, 6)}), QString());
         break;
     case BackupFault::HistoryReadOnly:
         break;

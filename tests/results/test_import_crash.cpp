@@ -1,7 +1,8 @@
 // A program killed while it imports a results file: the history file is left
 // sound, either as it was or with every new drawing, never with a part of
 // them; the backup, once there, is the history as it was before.
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -117,7 +119,7 @@ void TestImportCrash::killedWhileImporting()
         const QString backup = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.bak"));
         const QString journal = database + QStringLiteral("-journal");
         const QList<DrawingRecord> before{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5)};
-        QCOMPARE(CreateHistoryFile(database, before), QString());
+        QCOMPARE(WriteHistoryFile(database, before), QString());
         const QByteArray beforeBytes = FileBytes(database);
 
         QProcess worker;

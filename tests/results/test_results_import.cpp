@@ -1,7 +1,8 @@
 // Drawings from a results file: the shapes and separators it may come in, the
 // lines it refuses and why, repeats and conflicts, files that cannot be used,
 // importing twice and bringing an export back.
-#include "HistoryFiles.h"
+#include "HistoryFileChecks.h"
+#include "HistoryFixture.h"
 #include "HistoryStore.h"
 #include "ResultsExport.h"
 #include "ResultsImport.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 using namespace lumo;
+using namespace lumo::fixture;
 using namespace lumo::testing;
 
 namespace {
@@ -393,7 +395,7 @@ void TestResultsImport::writesSummaries()
 void TestResultsImport::failedStoreSaysNothingWasImported()
 {
     const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database, Stored), QString());
+    QCOMPARE(WriteHistoryFile(database, Stored), QString());
     HistoryStore store = HistoryStore::forFile(database);
     const auto plan = PlanImport(write("2024-01-12,56,1,2,3,4,52\n2024-01-09,10,20,30,40,50,11\n"),
                                  *store.ReadDrawings(), Today);
@@ -413,22 +415,12 @@ void TestResultsImport::failedStoreSaysNothingWasImported()
 void TestResultsImport::exportsStoredValuesAsTheyAre()
 {
     const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
-    QCOMPARE(CreateHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
-        db.setDatabaseName(database);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const char* values :
-             {"'2024-01-05', 1, 2, NULL, 4, 5, 6", "'2024-01-09', 1, 2, 1.5, 4, 5, 6",
-              "'2024-13-01', 1, 2, 3, 4, 5, 'six, \"or so\"'", "'2024-01-12', 1, 2, 3, 4, 5, 99999999999"}) {
-            QVERIFY2(
-                query.exec(QStringLiteral("INSERT INTO GameData VALUES (%1)").arg(QLatin1String(values))),
-                qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+    QCOMPARE(WriteHistoryFile(database, {Drawing(Tue1, 7, 12, 23, 34, 45, 9)}), QString());
+    QCOMPARE(AppendRawRows(database, {QStringLiteral("'2024-01-05', 1, 2, NULL, 4, 5, 6"),
+                                      QStringLiteral("'2024-01-09', 1, 2, 1.5, 4, 5, 6"),
+                                      QStringLiteral("'2024-13-01', 1, 2, 3, 4, 5, 'six, \"or so\"'"),
+                                      QStringLiteral("'2024-01-12', 1, 2, 3, 4, 5, 99999999999")}),
+             QString());
     HistoryStore store = HistoryStore::forFile(database);
     const auto rows = store.ReadStoredRows();
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
@@ -549,7 +541,7 @@ void TestResultsImport::importsTwice()
 {
     const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     const QString backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
-    QCOMPARE(CreateHistoryFile(database, Stored), QString());
+    QCOMPARE(WriteHistoryFile(database, Stored), QString());
     const QString file =
         write("2024-01-12,56,1,2,3,4,52\n2024-01-09,10,20,30,40,50,11\n2024-01-05,1,2,3,4,5,6\n");
     HistoryStore store = HistoryStore::forFile(database);
@@ -584,7 +576,7 @@ void TestResultsImport::refusesAPlanTheHistoryHasOutgrown()
 {
     const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     const QString backup = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.bak"));
-    QCOMPARE(CreateHistoryFile(database, Stored), QString());
+    QCOMPARE(WriteHistoryFile(database, Stored), QString());
     const QString file = write("2024-01-09,10,20,30,40,50,11\n2024-01-12,56,1,2,3,4,52\n");
     HistoryStore store = HistoryStore::forFile(database);
     const auto plan = PlanImport(file, *store.ReadDrawings(), Today);
@@ -614,7 +606,7 @@ void TestResultsImport::exportComesBackAsPresent()
     const QString database = QDir(m_folder->path()).filePath(QStringLiteral("NY-Lumo.mdb"));
     const QList<DrawingRecord> history = Stored + QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11),
                                                                        Drawing(Tue1, 7, 12, 23, 34, 45, 9)};
-    QCOMPARE(CreateHistoryFile(database, history), QString());
+    QCOMPARE(WriteHistoryFile(database, history), QString());
     HistoryStore store = HistoryStore::forFile(database);
     const QString exported = QDir(m_folder->path()).filePath(QStringLiteral("export.csv"));
     const Status written = WriteExport(exported, *store.ReadDrawings());
@@ -628,7 +620,7 @@ void TestResultsImport::exportComesBackAsPresent()
 
     // Into an empty history the export brings every drawing, each date once.
     const QString empty = QDir(m_folder->path()).filePath(QStringLiteral("empty.mdb"));
-    QCOMPARE(CreateHistoryFile(empty), QString());
+    QCOMPARE(WriteHistoryFile(empty), QString());
     HistoryStore fresh = HistoryStore::forFile(empty);
     const auto into = PlanImport(exported, *fresh.ReadDrawings(), Today);
     QVERIFY2(into.ok(), qPrintable(into.error()));

@@ -1,7 +1,7 @@
 // The results entry and search windows, opened from the main window and
 // driven by objectName: date clicks, the ball boxes, storing a drawing with
 // its backup, looking drawings up, failures, one instance of each window.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 using Icon = MessageService::Icon;
 using Buttons = MessageService::Buttons;
 using Answer = MessageService::Answer;
@@ -143,7 +143,7 @@ private:
 void TestResultsWindows::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), FixtureDrawings()));
+    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), FixtureDrawings()), QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(Today);
     LumoForm::Settings settings;
@@ -628,7 +628,7 @@ void TestResultsWindows::searchWithoutUsableHistory()
 
     QVERIFY(QFile::remove(path("NY-Lumo.mdb")));
     if (history == QLatin1String("empty")) {
-        QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"), {}));
+        QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), {}), QString());
     } else if (history == QLatin1String("garbage")) {
         QFile file(path("NY-Lumo.mdb"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -701,7 +701,7 @@ void TestResultsWindows::failedEntryChangesNothing()
     QFETCH(QString, named);
 
     if (olderBackup)
-        QVERIFY(test::WriteHistoryFile(path("NY-Lumo.bak"), FixtureDrawings().mid(0, 1)));
+        QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.bak"), FixtureDrawings().mid(0, 1)), QString());
     QVERIFY(QDir(m_dir->path()).mkdir(blocked));
     const QMap<QString, QByteArray> before = Snapshot(QDir(m_dir->path()));
 

@@ -5,7 +5,7 @@
 // bridge passes changes on is checked against the running program by
 // atspi_main_window.py.
 #include "FormWidgets.h"
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
 #include "RecordingPacer.h"
@@ -24,7 +24,7 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 
 namespace {
 
@@ -100,7 +100,8 @@ private:
 void TestAccessibility::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(QDate(2005, 6, 16));
     LumoForm::Settings settings;

@@ -2,7 +2,7 @@
 // menu: the history folder is chosen and set up as main() does, the main
 // window tells what that did, and Load History reads the chosen history.
 #include "AppFolders.h"
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 
@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 
 namespace {
 
@@ -93,11 +93,13 @@ void TestFirstStart::startOutsideTheHistorysFolder()
 
     QVERIFY(root.mkpath(QStringLiteral("work")));
     const QString sample = root.filePath(QStringLiteral("shipped/NY-Lumo.mdb"));
-    QVERIFY(root.mkpath(QStringLiteral("shipped")) && test::WriteHistoryFile(sample, SampleDrawings));
+    QVERIFY(root.mkpath(QStringLiteral("shipped")));
+    QCOMPARE(fixture::WriteHistoryFile(sample, SampleDrawings), QString());
     const QString data = root.filePath(QStringLiteral(".local/share/lumoria"));
-    if (before == Before::HistoryInData)
-        QVERIFY(root.mkpath(data) &&
-                test::WriteHistoryFile(data + QStringLiteral("/NY-Lumo.mdb"), OwnDrawings));
+    if (before == Before::HistoryInData) {
+        QVERIFY(root.mkpath(data));
+        QCOMPARE(fixture::WriteHistoryFile(data + QStringLiteral("/NY-Lumo.mdb"), OwnDrawings), QString());
+    }
     if (before == Before::DataFolderBlocked) {
         QVERIFY(root.mkpath(QStringLiteral(".local/share")));
         QFile blocker(data);

@@ -1,7 +1,7 @@
 // The program from the keyboard alone: Enter presses the focused button in
 // every window, Tab walks each window from top left to bottom right, and every
 // menu entry can be reached by a shortcut or a mnemonic.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 #include "frmCheckHistory.h"
@@ -91,8 +91,9 @@ private:
 void TestKeyboard::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(QDate(2005, 6, 16));
     LumoForm::Settings settings;

@@ -1,6 +1,6 @@
 // The main window driven by objectName: start-up state, the history and
 // overdue views, the drawing viewer and the links.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 
@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 
 namespace {
 
@@ -76,7 +76,8 @@ private:
 void TestMainWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));

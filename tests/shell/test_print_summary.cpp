@@ -1,5 +1,5 @@
 // The File menu's print command: the question, the printer, the PDF fallback.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
@@ -70,9 +70,10 @@ private:
 void TestPrintSummary::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                    test::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                        fixture::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_printer = FakePrinter();
     LumoForm::Settings settings;

@@ -1,6 +1,6 @@
 // The splash opens the main window exactly once; the About window is a single
 // modeless instance.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 #include "frmSplash1.h"
@@ -81,7 +81,7 @@ void TestSplashAbout::splashVersionText()
 void TestSplashAbout::aboutIsASingleInstance()
 {
     QTemporaryDir dir;
-    QVERIFY(test::WriteHistoryFile(dir.filePath(QStringLiteral("NY-Lumo.mdb")), {}));
+    QCOMPARE(fixture::WriteHistoryFile(dir.filePath(QStringLiteral("NY-Lumo.mdb")), {}), QString());
     test::TestServices services;
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;

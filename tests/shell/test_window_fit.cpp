@@ -8,7 +8,7 @@
 #include "FormLayout.h"
 #include "FormPalette.h"
 #include "FormWidgets.h"
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
@@ -29,7 +29,7 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::Drawing;
+using lumo::fixture::Drawing;
 
 namespace {
 
@@ -224,7 +224,8 @@ void TestWindowFit::makeApp(bool dark)
         QApplication::setPalette(DarkFusionPalette());
     }
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(QDate(2005, 12, 1));
     LumoForm::Settings settings;

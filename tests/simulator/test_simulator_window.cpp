@@ -1,6 +1,6 @@
 // The simulator's buttons on the main window: Start, Stop, Continue, Re-Start,
 // the maximum, and a pick made during a run.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
@@ -68,9 +68,10 @@ private:
 void TestSimulatorWindow::makeApp(qint64 maximumGames)
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {test::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                    test::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                        fixture::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;

@@ -1,6 +1,6 @@
 // The Filters dialog, opened from the main window: its figures as the
 // conditions change, its refusals, and Quick Pick drawing under its filter.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
@@ -48,11 +48,12 @@ void TestFiltersWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // The latest drawing (by date) is 1 2 3 4 5, stored second.
-    QVERIFY(test::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {test::Drawing(QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7),
-                                    test::Drawing(QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8),
-                                    test::Drawing(QDate(2024, 1, 9), 1, 2, 3, 44, 55, 9),
-                                    test::Drawing(QDate(2024, 1, 2), 6, 7, 8, 9, 11, 30)}));
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {fixture::Drawing(QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7),
+                                        fixture::Drawing(QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8),
+                                        fixture::Drawing(QDate(2024, 1, 9), 1, 2, 3, 44, 55, 9),
+                                        fixture::Drawing(QDate(2024, 1, 2), 6, 7, 8, 9, 11, 30)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_pacer = test::RecordingPacer();
     LumoForm::Settings settings;

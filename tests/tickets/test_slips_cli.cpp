@@ -77,7 +77,7 @@ void TestSlipsCli::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    const QString failure = fixture::MakeHistoryFile(path(QStringLiteral("NY-Lumo.mdb")),
+    const QString failure = fixture::WriteHistoryFile(path(QStringLiteral("NY-Lumo.mdb")),
                                                      {Drawing("2024-01-05", 10, 20, 30, 40, 50, 7)});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     writeFile(QStringLiteral("23.txt"), TicketText(23));

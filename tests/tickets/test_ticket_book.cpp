@@ -216,7 +216,7 @@ void TestTicketBook::refusedFiles()
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write(QByteArray("ticket\t1 2 3 4 5\t6\n").repeated(100));
     } else if (kind == QLatin1String("history")) {
-        QCOMPARE(fixture::MakeHistoryFile(file.path(), History()), QString());
+        QCOMPARE(fixture::WriteHistoryFile(file.path(), History()), QString());
     } else {
         QVERIFY(file.addTickets({Book().tickets.constFirst()}));
         QFile::remove(file.backupPath());

@@ -97,7 +97,7 @@ void TestTicketBookCli::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     // Tuesdays and Fridays of December 2026; 12-22 is not stored.
-    const QString failure = fixture::MakeHistoryFile(
+    const QString failure = fixture::WriteHistoryFile(
         m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
         {Drawing("2026-12-04", 5, 6, 7, 8, 9, 1), Drawing("2026-12-08", 1, 2, 3, 4, 5, 9),
          Drawing("2026-12-11", 10, 20, 30, 40, 50, 7), Drawing("2026-12-15", 1, 2, 3, 40, 50, 6),

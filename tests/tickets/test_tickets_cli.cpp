@@ -48,12 +48,12 @@ void TestTicketsCli::init()
     QVERIFY(m_dir->isValid());
     m_db = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
     // The latest date is stored second: last<=N compares with 1 2 3 4 5.
-    const QString failure = fixture::MakeHistoryFile(m_db, {
-                                                               Drawing("2024-01-05", 10, 20, 30, 40, 50, 7),
-                                                               Drawing("2024-01-12", 1, 2, 3, 4, 5, 8),
-                                                               Drawing("2024-01-09", 1, 2, 3, 44, 55, 9),
-                                                               Drawing("2024-01-02", 6, 7, 8, 9, 11, 30),
-                                                           });
+    const QString failure = fixture::WriteHistoryFile(m_db, {
+                                                                Drawing("2024-01-05", 10, 20, 30, 40, 50, 7),
+                                                                Drawing("2024-01-12", 1, 2, 3, 4, 5, 8),
+                                                                Drawing("2024-01-09", 1, 2, 3, 44, 55, 9),
+                                                                Drawing("2024-01-02", 6, 7, 8, 9, 11, 30),
+                                                            });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -75,7 +75,7 @@ void TestTicketsCli::filterFigures()
 
 void TestTicketsCli::filterWithoutDrawings()
 {
-    QVERIFY(fixture::MakeHistoryFile(m_dir->filePath(QStringLiteral("empty.mdb")), {}).isEmpty());
+    QVERIFY(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("empty.mdb")), {}).isEmpty());
     const auto outcome = run(Args({"filter", "include=7", "--db", "empty.mdb"}));
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.lines(),

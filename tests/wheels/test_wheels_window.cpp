@@ -2,7 +2,7 @@
 // pool grid and the typed pool, the figures shown before a search, the search
 // on its worker thread with Cancel, the proof and odds it shows, and saving,
 // printing to PDF and checking a ticket file.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
 #include "TicketFile.h"
@@ -71,9 +71,10 @@ private:
 void TestWheelsWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"),
-                                   QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6},
-                                                        {QDate(2026, 12, 11), 7, 8, 9, 10, 11, 12}}));
+    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"),
+                                       QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6},
+                                                            {QDate(2026, 12, 11), 7, 8, 9, 10, 11, 12}}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_services->clock.setToday(QDate(2026, 12, 15));
     m_fileDialogs = test::ScriptedFileDialogs();

@@ -9,9 +9,8 @@
 
 namespace lumo::testing {
 
-// Writes a history file with the shipped file's table and journal mode, holding
-// rows in order. Returns an empty text on success, else what went wrong.
-QString CreateHistoryFile(const QString& path, const QList<DrawingRecord>& rows = {});
+// What became of a history file: its rows read back, its bytes, SQLite's
+// integrity check; and a file the process cannot write.
 
 // Every drawing of the history file at path, read through the history store;
 // empty with *error set when it cannot be read.
@@ -44,8 +43,5 @@ private:
     bool m_immutable = false;
     QFileDevice::Permissions m_permissions;
 };
-
-// A drawing on date with the given numbers.
-DrawingRecord Drawing(QDate date, int b1, int b2, int b3, int b4, int b5, int lumoBall);
 
 } // namespace lumo::testing

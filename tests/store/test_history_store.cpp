@@ -23,12 +23,21 @@ using namespace lumo;
 namespace {
 
 using fixture::Drawing;
-using fixture::UniqueConnectionName;
 
+QString UniqueConnectionName()
+{
+    static int counter = 0;
+    return QStringLiteral("store-test-%1").arg(++counter);
+}
+
+// GameDate is declared without NOT NULL here, so that a row may hold no date.
 void MakeHistory(const QString& path, const QList<DrawingRecord>& rows,
                  const QString& table = QStringLiteral("GameData"))
 {
-    const QString failure = fixture::MakeHistoryFile(path, rows, table);
+    fixture::HistoryFileOptions options;
+    options.table = table;
+    options.dateRequired = false;
+    const QString failure = fixture::WriteHistoryFile(path, rows, options);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -618,19 +627,8 @@ void TestHistoryStore::storedValuesAreReadAsWritten()
     QFETCH(QDate, expectedDate);
     QFETCH(int, expectedBall1);
     MakeHistory(dbPath(), {});
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-values"));
-        db.setDatabaseName(dbPath());
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(
-            query.exec(
-                QStringLiteral("INSERT INTO GameData VALUES (%1, %2, 2, 3, 4, 5, 6)").arg(gameDate, ball1)),
-            qPrintable(query.lastError().text()));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw-values"));
+    QCOMPARE(fixture::AppendRawRows(dbPath(), {QStringLiteral("%1, %2, 2, 3, 4, 5, 6").arg(gameDate, ball1)}),
+             QString());
 
     HistoryStore store{QDir(folderPath())};
     const auto drawings = store.ReadDrawings();

@@ -1,0 +1,56 @@
+#pragma once
+
+// The columns of a results file and the check of one of its rows: what a header
+// names, what a line above the header or the first drawing is, and whether a
+// row is a drawing that may be stored.
+
+#include "GameRules.h"
+#include "ResultsFileText.h"
+#include "ResultsImport.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+namespace lumo::importing {
+
+// Where a row's date, main numbers and Lumo Ball stand.
+struct Columns
+{
+    enum class Shape
+    {
+        Seven,         // date, five main numbers, Lumo Ball
+        NumbersColumn, // the main numbers in one column, separated by blanks
+        BallColumns,   // one column for each main number
+    };
+    Shape shape = Shape::Seven;
+    bool headed = false; // Seven under a header: a row has exactly seven fields
+    qsizetype date = 0;
+    qsizetype numbers = -1;
+    std::array<qsizetype, MainBallCount> balls{1, 2, 3, 4, 5};
+    qsizetype bonus = 6;
+    qsizetype needed = 7; // fields a row must have
+};
+
+// The columns a header names; an empty message when they are usable.
+QString ColumnsFromHeader(const Fields& fields, Columns& columns);
+
+// What a line above the header or the first drawing is.
+enum class Leading
+{
+    Header,
+    Drawing, // or a row meant as one: it is checked and refused when it is not
+    Title,   // neither: one name, or text without a date or a ball's number
+};
+Leading Classify(const Fields& fields);
+
+// At most this many title lines are skipped; a file that starts with more is
+// read from its first line.
+constexpr int MaxTitleLines = 10;
+
+// Checks one row as the entry window checks a drawing: the date, the five main
+// numbers, the Lumo Ball, then repeated main numbers. An empty message when it
+// passes; row gets the date and the balls.
+QString CheckRow(const Fields& fields, const Columns& columns, QDate today, PackedDrawing& row);
+
+} // namespace lumo::importing
