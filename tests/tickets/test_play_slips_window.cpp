@@ -1,7 +1,7 @@
 // The Print Slips dialog, opened from the Wheels window for its ticket set:
 // saved as a PDF through the file chooser, printed through a printer the test
 // chooses, and the input and printer failures it tells about.
-#include "HistoryFile.h"
+#include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "PlaySlipsDialog.h"
 #include "TestServices.h"
@@ -72,8 +72,9 @@ private:
 void TestPlaySlipsWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(test::WriteHistoryFile(path("NY-Lumo.mdb"),
-                                   QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6}}));
+    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"),
+                                       QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6}}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     // A Wednesday: the first drawing offered is Friday 18 December.
     m_services->clock.setToday(QDate(2026, 12, 16));

@@ -78,7 +78,7 @@ void TestSlipsCli::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     const QString failure = fixture::WriteHistoryFile(path(QStringLiteral("NY-Lumo.mdb")),
-                                                     {Drawing("2024-01-05", 10, 20, 30, 40, 50, 7)});
+                                                      {Drawing("2024-01-05", 10, 20, 30, 40, 50, 7)});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     writeFile(QStringLiteral("23.txt"), TicketText(23));
     writeFile(QStringLiteral("200.txt"), TicketText(200));
