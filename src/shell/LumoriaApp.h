@@ -90,7 +90,7 @@ public:
     void showHistoryFolderNote(const HistoryFolder& folder);
 
     // The settings the build was configured with (home page, help page beside the program).
-    static LumoForm::Settings DefaultSettings();
+    static LumoForm::Settings defaultSettings();
 
 private:
     AnalysisHistory currentHistory();
