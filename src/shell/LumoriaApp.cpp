@@ -53,8 +53,23 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->filtersAction(), &QAction::triggered, m_form.get(), [this] { showFilters(); });
     QObject::connect(m_form->ticketValueAction(), &QAction::triggered, m_form.get(),
                      [this] { showTicketValue(); });
+    if (const QString path = m_store.databasePath(); !path.isEmpty()) {
+        m_watcher = new HistoryWatcher(path, m_form.get());
+        QObject::connect(m_watcher, &HistoryWatcher::changedElsewhere, m_form.get(), [this] {
+            // The program's own writes (entry, import, undo) mark the history
+            // stale as soon as they are stored: a change seen while it is
+            // marked is theirs, and the next command reads it anyway.
+            if (m_state.history.HistoryStale)
+                m_watcher->acknowledge();
+            else
+                m_form->historyChangedElsewhere();
+        });
+    }
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
+                         // What was read is what the window shows now.
+                         if (m_watcher)
+                             m_watcher->acknowledge();
                          m_loadedDrawings = drawings;
                          if (m_analysis)
                              m_analysis->setHistory(PrepareHistory(drawings));

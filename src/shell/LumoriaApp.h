@@ -6,6 +6,7 @@
 #include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
+#include "HistoryWatcher.h"
 #include "LumoForm.h"
 #include "PickPresenter.h"
 #include "PlatformServices.h"
@@ -89,6 +90,10 @@ public:
     // a first start, or why no history could be put in place. Nothing otherwise.
     void showHistoryFolderNote(const HistoryFolder& folder);
 
+    // Watches the history file for changes by another program; none when the
+    // history has no path.
+    HistoryWatcher* historyWatcher() const { return m_watcher; }
+
     // The settings the build was configured with (home page, help page beside the program).
     static LumoForm::Settings defaultSettings();
 
@@ -110,6 +115,7 @@ private:
     PickPresenter m_picks;
     std::unique_ptr<SimulationPresenter> m_simulator;
     HistoryFileActions* m_historyFile = nullptr; // owned by the main window
+    HistoryWatcher* m_watcher = nullptr;         // owned by the main window
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;

@@ -113,8 +113,8 @@ void TestPickPresenter::pickRevealsBallByBall()
     QCOMPARE(soundsAtYield, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                          QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
     QCOMPARE(m_window->repaints, 6);
-    for (const QList<MainCommand>& enabled : enabledAtYield)
-        QVERIFY(enabled.isEmpty());
+    // (The File menu's Print is no button and stays as it was.)
+    QCOMPARE(enabledAtYield, QList<QList<MainCommand>>(6, {MainCommand::Print}));
     QCOMPARE(m_window->focusMovesOffCommands, 1);
     QCOMPARE(m_pacer.pauses, 5);
     QCOMPARE(m_services->sound.played, QStringList(6, QStringLiteral("ballpop.wav")));
@@ -202,10 +202,10 @@ void TestPickPresenter::closingTheWindowAbandonsTheReveal()
     QCOMPARE(m_pacer.yields, 2);
     QCOMPARE(m_services->sound.played.size(), 1);
     QCOMPARE(finished, 1);
-    // Nothing more was written: the lists stay empty, the commands off.
+    // Nothing more was written: the lists stay empty, the command buttons off.
     QVERIFY(m_window->mainRows.isEmpty());
     QVERIFY(m_window->bonusRows.isEmpty());
-    QVERIFY(m_window->enabledCommands().isEmpty());
+    QCOMPARE(m_window->enabledCommands(), QList<MainCommand>{MainCommand::Print});
     QCOMPARE(m_window->visibleBalls(), 2);
 }
 

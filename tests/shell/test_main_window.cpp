@@ -314,15 +314,15 @@ void TestMainWindow::escapeRunsSuperPickOnlyWhenEnabled()
 void TestMainWindow::changeElsewhereShowsInTheStatusBar()
 {
     clickHistory();
+    QVERIFY(m_app->historyWatcher());
     // Another program (here a second store on the same file) adds a drawing.
     HistoryStore elsewhere = HistoryStore::forFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
     QVERIFY(elsewhere.AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
-    m_app->mainWindow().historyChangedElsewhere();
 
     const QString notice =
         QStringLiteral("The history file was changed by another program; Load History reads it again");
     auto* note = child<QLabel>("StatusBar1_Panel2");
-    QCOMPARE(note->accessibleName(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(note->accessibleName(), notice, 10000);
     QCOMPARE(note->toolTip(), notice);
     QVERIFY(!note->text().isEmpty());
     // The two date panels keep their texts whole beside it.
@@ -338,6 +338,25 @@ void TestMainWindow::changeElsewhereShowsInTheStatusBar()
     clickHistory();
     QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
     QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/21/2005 "));
+    QCOMPARE(note->accessibleName(), QString());
+    // The next change elsewhere is told again.
+    QVERIFY(elsewhere.AppendDrawing(Drawing(QDate(2005, 1, 25), 30, 31, 32, 33, 34, 9)));
+    QTRY_COMPARE_WITH_TIMEOUT(note->accessibleName(), notice, 10000);
+    clickHistory();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 7"));
+
+    // The program's own write (an undo of the last drawing) is no change elsewhere.
+    m_app->historyFileActions().undoLastChange();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
+    QTest::qWait(3 * HistoryWatcher::SettleMilliseconds);
+    QCOMPARE(note->accessibleName(), QString());
+    QVERIFY(!child<QPushButton>("History")->isEnabled());
+
+    // Nor is an entry, which marks the history stale as soon as it is stored
+    // and then asks, with the event loop running, whether to enter another.
+    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 28), 20, 21, 22, 23, 24, 9)));
+    m_app->state().history.HistoryStale = true;
+    QTest::qWait(3 * HistoryWatcher::SettleMilliseconds);
     QCOMPARE(note->accessibleName(), QString());
 }
 
