@@ -53,7 +53,7 @@ public:
     SessionState& state() { return m_state; }
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
-    PickPresenter& pickReveal() { return m_picks; }
+    PickPresenter& picks() { return m_picks; }
     SimulationPresenter& simulator() { return *m_simulator; }
     // File choosers of the import, export and save commands.
     FileDialogService& fileDialogs() { return m_fileDialogs; }

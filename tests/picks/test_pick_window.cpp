@@ -88,7 +88,8 @@ void TestPickWindow::cleanup()
     m_dir.reset();
 }
 
-void TestPickWindow::checkPickOnWindow(const char* pickButton, const QString& heading, const QString& gameCount)
+void TestPickWindow::checkPickOnWindow(const char* pickButton, const QString& heading,
+                                       const QString& gameCount)
 {
     QList<int> visibleAtYield;
     QList<QStringList> disabledAtYield;
@@ -146,7 +147,7 @@ void TestPickWindow::quickPickRevealsBallByBall()
 void TestPickWindow::pressingDuringTheRevealDoesNothing()
 {
     int picksStarted = 0;
-    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_app->picks().onPickStarted = [&] { ++picksStarted; };
     m_pacer.duringReveal = [&] {
         QTest::mouseClick(button("QuickPick"), Qt::LeftButton);
         QTest::mouseClick(button("SuperPick"), Qt::LeftButton);
@@ -176,7 +177,7 @@ void TestPickWindow::enterDuringTheRevealPressesNothing()
     QStringList buttonsFocusedDuringReveal;
     int yields = 0;
     int picksStarted = 0;
-    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_app->picks().onPickStarted = [&] { ++picksStarted; };
     m_pacer.duringReveal = [&] {
         QWidget* focused = QApplication::focusWidget();
         ++yields;
@@ -199,7 +200,7 @@ void TestPickWindow::enterDuringTheRevealPressesNothing()
 void TestPickWindow::closingTheWindowAbandonsTheReveal()
 {
     int finished = 0;
-    m_app->pickReveal().onPickFinished = [&] { ++finished; };
+    m_app->picks().onPickFinished = [&] { ++finished; };
     m_pacer.duringReveal = [&] {
         if (m_pacer.yields == 2)
             m_app->mainWindow().close();
