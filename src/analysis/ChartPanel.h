@@ -13,6 +13,8 @@ class QTableView;
 
 namespace lumo {
 
+// A word-wrapped text the user can select but not tab to.
+QLabel* MakeText(QWidget* parent, const char* name, const QString& text = QString());
 // A read-only table view for the analysis window, named for screen readers.
 QTableView* MakeTableView(QWidget* parent, const char* name, const QString& accessibleName);
 // Shows the table's headers and cells in view (numbers right-aligned), with

@@ -24,13 +24,17 @@ void HistoryPresenter::onHistoryClicked()
         const LoadReport report = LoadHistory(tables, *drawings, m_services.clock.today(), m_state.random);
         m_window.setStatusTexts(FirstGameStatusText(tables), LastGameStatusText(tables));
         skippedMessage = SkippedRowsMessage(report, m_store.databasePath());
+        if (m_changeNoticeShown) {
+            m_changeNoticeShown = false;
+            m_window.showStatusMessage(QString());
+        }
         if (onLoaded)
             onLoaded(*drawings);
     }
 
     const HistoryDisplay display = DisplayHistory(tables, m_locale);
     m_window.applyView(display.view);
-    m_window.setCommandEnabled(MainCommand::Command1, true);
+    m_window.setCommandEnabled(MainCommand::StartSimulation, true);
     m_window.setCommandEnabled(MainCommand::QuickPick, true);
     m_window.setCommandEnabled(MainCommand::Overdue, true);
     m_window.setWindowCaption(display.windowCaption);
@@ -41,6 +45,26 @@ void HistoryPresenter::onHistoryClicked()
 
     if (!skippedMessage.isEmpty())
         m_services.messages.inform(skippedMessage, MessageService::Icon::Warning);
+}
+
+QString HistoryPresenter::changedElsewhereText()
+{
+    return QStringLiteral("The history file was changed by another program; Load History reads it again");
+}
+
+void HistoryPresenter::onHistoryChangedElsewhere()
+{
+    HistoryTables& tables = m_state.history;
+    if (tables.HistoryLoaded) {
+        tables.HistoryStale = true;
+        m_window.setCommandCaption(MainCommand::History, QStringLiteral("Load History"));
+        // Overdue is off only while a pick is revealed; the pick's end turns
+        // History on again.
+        if (m_window.isCommandEnabled(MainCommand::Overdue))
+            m_window.setCommandEnabled(MainCommand::History, true);
+    }
+    m_changeNoticeShown = true;
+    m_window.showStatusMessage(changedElsewhereText());
 }
 
 void HistoryPresenter::onOverdueClicked()

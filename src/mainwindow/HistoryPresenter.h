@@ -42,6 +42,13 @@ public:
     // The drawing held on the remembered date, or nothing (the user was told why).
     std::optional<ViewedDrawing> onListDoubleClicked(NumberList list);
 
+    // The history file was changed by another program: the statistics are
+    // marked stale, so that the next command that needs them reads the file
+    // again, "Load History" is offered (unless a pick is being revealed) and
+    // the status bar says why. The notice goes with the next load.
+    void onHistoryChangedElsewhere();
+    static QString changedElsewhereText();
+
     // Called after every completed load with the drawings it read, in store order.
     std::function<void(const QList<DrawingRecord>&)> onLoaded;
 
@@ -51,6 +58,7 @@ private:
     MainWindowView& m_window;
     Services m_services;
     QLocale m_locale;
+    bool m_changeNoticeShown = false;
 };
 
 } // namespace lumo

@@ -59,9 +59,9 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
 {
     HistoryDisplay display;
     NumbersView& view = display.view;
-    view.games = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
-    view.label7 = QStringLiteral("Top Previous Lumoria Winners");
-    view.label8 = QStringLiteral("Previous Winners by Most Picked");
+    view.gameCount = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
+    view.heading = QStringLiteral("Top Previous Lumoria Winners");
+    view.listCaption = QStringLiteral("Previous Winners by Most Picked");
     view.mainRows =
         RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
     view.balls = RankingBalls(tables.MainRanking, tables.BonusRanking);
@@ -76,8 +76,8 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
 NumbersView OverdueView(const HistoryTables& tables, const QLocale& locale)
 {
     NumbersView view;
-    view.label7 = QStringLiteral("Numbers and LB Most Overdue");
-    view.label8 = QStringLiteral("Overdue Numbers History");
+    view.heading = QStringLiteral("Numbers and LB Most Overdue");
+    view.listCaption = QStringLiteral("Overdue Numbers History");
     for (int k = 0; k < 5; ++k)
         view.balls[static_cast<std::size_t>(k)] = QString::number(tables.MainOverdue[k + 1].Number);
     view.balls[5] = QString::number(tables.BonusOverdue[1].Number);

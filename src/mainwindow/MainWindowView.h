@@ -9,9 +9,9 @@ namespace lumo {
 // The main window's commands whose enabled state the features change.
 enum class MainCommand
 {
-    Command1, // simulator "Start" / "Re-Start"
-    Quit,     // simulator "Stop"
-    Continue,
+    StartSimulation,    // "Start" / "Re-Start" (the button named Command1)
+    StopSimulation,     // "Stop" (the button named Quit)
+    ContinueSimulation, // "Continue"
     QuickPick,
     SuperPick,
     Overdue,
@@ -21,9 +21,9 @@ enum class MainCommand
 
 enum class MainCaption
 {
-    Label7,
-    Label8,
-    Games,
+    Heading,     // the caption over the balls (Label7)
+    ListCaption, // the caption over the lists (Label8)
+    GameCount,   // the count under the lists: history games, simulations, pick name (Games)
 };
 
 // What the features need of the main window, without depending on widgets:
@@ -46,6 +46,8 @@ public:
     virtual void setCaption(MainCaption which, const QString& text, int indent = 0) = 0;
     virtual void setWindowCaption(const QString& text) = 0;
     virtual void setStatusTexts(const QString& firstGame, const QString& lastGame) = 0;
+    // A message in the status bar beside the two dates; empty clears it.
+    virtual void showStatusMessage(const QString& text) = 0;
 
     virtual void setBallText(int index, const QString& text) = 0; // 0..5, 5 = bonus
     // Ball 5 (the bonus) shows and hides with its "LB" label.
@@ -60,12 +62,12 @@ public:
     // Captions that are set, the six balls and both lists.
     void applyView(const NumbersView& view)
     {
-        if (view.label7)
-            setCaption(MainCaption::Label7, *view.label7);
-        if (view.label8)
-            setCaption(MainCaption::Label8, *view.label8);
-        if (view.games)
-            setCaption(MainCaption::Games, *view.games, view.gamesIndent);
+        if (view.heading)
+            setCaption(MainCaption::Heading, *view.heading);
+        if (view.listCaption)
+            setCaption(MainCaption::ListCaption, *view.listCaption);
+        if (view.gameCount)
+            setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
         for (int k = 0; k < 6; ++k)
             setBallText(k, view.balls[static_cast<std::size_t>(k)]);
         setListRows(view.mainRows, view.bonusRows);

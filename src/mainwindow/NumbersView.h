@@ -21,10 +21,10 @@ struct ListRow
 // the six ball numbers and the rows of both lists.
 struct NumbersView
 {
-    std::optional<QString> label7;
-    std::optional<QString> label8;
-    std::optional<QString> games;
-    int gamesIndent = 0; // games starts that many blanks' width in
+    std::optional<QString> heading;     // over the balls
+    std::optional<QString> listCaption; // over the lists
+    std::optional<QString> gameCount;   // under the lists
+    int gameCountIndent = 0;            // gameCount starts that many blanks' width in
     std::array<QString, 6> balls;
     QList<ListRow> mainRows;
     QList<ListRow> bonusRows;

@@ -31,20 +31,20 @@ PickPresenter::SavedSimulatorButtons PickPresenter::beginPick(const NumbersView&
 {
     if (onPickStarted)
         onPickStarted();
-    const SavedSimulatorButtons saved{m_window.isCommandEnabled(MainCommand::Command1),
-                                      m_window.isCommandEnabled(MainCommand::Quit),
-                                      m_window.isCommandEnabled(MainCommand::Continue)};
+    const SavedSimulatorButtons saved{m_window.isCommandEnabled(MainCommand::StartSimulation),
+                                      m_window.isCommandEnabled(MainCommand::StopSimulation),
+                                      m_window.isCommandEnabled(MainCommand::ContinueSimulation)};
     m_window.keepFocusOffCommands();
     for (MainCommand command :
-         {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Command1, MainCommand::Overdue,
-          MainCommand::History, MainCommand::Continue, MainCommand::Quit})
+         {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::StartSimulation, MainCommand::Overdue,
+          MainCommand::History, MainCommand::ContinueSimulation, MainCommand::StopSimulation})
         m_window.setCommandEnabled(command, false);
     for (int k = 0; k < 6; ++k)
         m_window.setBallVisible(k, false);
     m_window.setListRows({}, {});
-    m_window.setCaption(MainCaption::Label7, *view.label7);
-    m_window.setCaption(MainCaption::Label8, *view.label8);
-    m_window.setCaption(MainCaption::Games, *view.games, view.gamesIndent);
+    m_window.setCaption(MainCaption::Heading, *view.heading);
+    m_window.setCaption(MainCaption::ListCaption, *view.listCaption);
+    m_window.setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
     return saved;
 }
 
@@ -74,18 +74,18 @@ void PickPresenter::endPick(const SavedSimulatorButtons& saved, MainCommand focu
     for (MainCommand command :
          {MainCommand::History, MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::Overdue})
         m_window.setCommandEnabled(command, true);
-    if (saved.command1)
-        m_window.setCommandEnabled(MainCommand::Command1, true);
-    if (saved.quit)
-        m_window.setCommandEnabled(MainCommand::Quit, true);
-    if (saved.cont)
-        m_window.setCommandEnabled(MainCommand::Continue, true);
+    if (saved.start)
+        m_window.setCommandEnabled(MainCommand::StartSimulation, true);
+    if (saved.stop)
+        m_window.setCommandEnabled(MainCommand::StopSimulation, true);
+    if (saved.resume)
+        m_window.setCommandEnabled(MainCommand::ContinueSimulation, true);
     m_window.focusCommand(focus);
     if (onPickFinished)
         onPickFinished();
 }
 
-void PickPresenter::RunQuickPick()
+void PickPresenter::runQuickPick()
 {
     // The draws come first; the reveal itself draws nothing.
     const Pick pick = drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.random);
@@ -101,7 +101,7 @@ void PickPresenter::RunQuickPick()
     endPick(saved, MainCommand::QuickPick);
 }
 
-void PickPresenter::RunSuperPick()
+void PickPresenter::runSuperPick()
 {
     const SuperPickDraw draw = SuperPick(m_state.history, m_state.random);
     const NumbersView view = SuperPickView(draw.pick, m_state.history, m_locale);

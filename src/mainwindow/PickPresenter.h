@@ -48,15 +48,15 @@ public:
     // QuickPick draws it from every ticket.
     std::function<Pick(RandomSource&)> drawQuickPick;
 
-    void RunQuickPick();
-    void RunSuperPick();
+    void runQuickPick();
+    void runSuperPick();
 
     static constexpr auto SoundFile = "ballpop.wav";
 
 private:
     struct SavedSimulatorButtons
     {
-        bool command1, quit, cont;
+        bool start, stop, resume; // enabled states of StartSimulation, StopSimulation, ContinueSimulation
     };
     SavedSimulatorButtons beginPick(const NumbersView& view);
     bool showBall(int index, const QString& number, bool pauseAfter);

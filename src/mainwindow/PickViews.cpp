@@ -30,10 +30,10 @@ NumbersView PickView(const Pick& pick, const HistoryTables& tables, const QLocal
 NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
 {
     NumbersView view = PickView(pick, tables, locale);
-    view.label7 = QStringLiteral("Here are your Quick Picks!");
-    view.label8 = QStringLiteral("Quick Pick Numbers History");
-    view.games = QStringLiteral("Quick Pick");
-    view.gamesIndent = PickCaptionIndent;
+    view.heading = QStringLiteral("Here are your Quick Picks!");
+    view.listCaption = QStringLiteral("Quick Pick Numbers History");
+    view.gameCount = QStringLiteral("Quick Pick");
+    view.gameCountIndent = PickCaptionIndent;
     const NumberStat& bonus = tables.BonusStats[pick.bonus];
     view.bonusRows.append(RowFor(pick.bonus, bonus, LastDrawnText(bonus.LastDate, locale)));
     return view;
@@ -42,10 +42,10 @@ NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const Q
 NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
 {
     NumbersView view = PickView(pick, tables, locale);
-    view.label7 = QStringLiteral("Here are your SuperPicks!");
-    view.label8 = QStringLiteral("SuperPick Numbers History");
-    view.games = QStringLiteral("Super Pick");
-    view.gamesIndent = PickCaptionIndent;
+    view.heading = QStringLiteral("Here are your SuperPicks!");
+    view.listCaption = QStringLiteral("SuperPick Numbers History");
+    view.gameCount = QStringLiteral("Super Pick");
+    view.gameCountIndent = PickCaptionIndent;
     const NumberStat& bonus = tables.BonusStats[pick.bonus];
     view.bonusRows.append(RowFor(pick.bonus, bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
     return view;

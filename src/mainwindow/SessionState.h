@@ -7,9 +7,13 @@
 
 namespace lumo {
 
-// The state that outlives a single command, for the life of the program: the
-// history statistics, the row last clicked in either list, the random source.
-// The application owns one; each test makes a fresh one.
+// The state of the program's run, and the one place of it: the history
+// statistics with their loaded and stale flags (history.HistoryLoaded,
+// history.HistoryStale: a writer or a change on disk marks the history stale,
+// and the next command that needs it reads the file again), the row last
+// clicked in either list (SelectedGameDate) and the process's one random
+// source. The application owns one and hands it to the parts that need it;
+// each test makes a fresh one.
 struct SessionState
 {
     HistoryTables history;

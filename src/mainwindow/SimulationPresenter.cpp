@@ -23,24 +23,24 @@ SimulationPresenter::~SimulationPresenter()
     shutdown();
 }
 
-QString SimulationPresenter::ProgressCaption(qint64 games)
+QString SimulationPresenter::progressCaption(qint64 games)
 {
     return QStringLiteral("Simulations: ") + GroupedNumber(games);
 }
 
 void SimulationPresenter::onStartClicked()
 {
-    m_window.setCommandEnabled(MainCommand::Command1, false);
-    m_window.setCommandEnabled(MainCommand::Quit, true);
-    m_window.setCommandEnabled(MainCommand::Continue, false);
-    m_window.focusCommand(MainCommand::Quit);
-    m_window.setCommandCaption(MainCommand::Command1, QStringLiteral("Re-Start"));
+    m_window.setCommandEnabled(MainCommand::StartSimulation, false);
+    m_window.setCommandEnabled(MainCommand::StopSimulation, true);
+    m_window.setCommandEnabled(MainCommand::ContinueSimulation, false);
+    m_window.focusCommand(MainCommand::StopSimulation);
+    m_window.setCommandCaption(MainCommand::StartSimulation, QStringLiteral("Re-Start"));
 
     if (m_stopped) {
         // A fresh run after a Stop: everything counted so far is cleared.
         m_mainRank.fill(RankEntry{});
         m_bonusRank.fill(RankEntry{});
-        m_window.setCaption(MainCaption::Games, QStringLiteral("Game #:"));
+        m_window.setCaption(MainCaption::GameCount, QStringLiteral("Game #:"));
         m_shownGames = 0;
         m_stopped = false;
         m_engine.restart();
@@ -67,7 +67,7 @@ void SimulationPresenter::showProgress()
     const qint64 games = m_engine.games();
     if (games > m_shownGames) {
         m_shownGames = games;
-        m_window.setCaption(MainCaption::Games, ProgressCaption(games));
+        m_window.setCaption(MainCaption::GameCount, progressCaption(games));
     }
 }
 
@@ -92,18 +92,18 @@ void SimulationPresenter::onStopClicked()
     showProgress();
 
     if (m_maxReached) {
-        m_window.setCommandEnabled(MainCommand::Command1, true);
+        m_window.setCommandEnabled(MainCommand::StartSimulation, true);
         m_stopped = true;
-        m_window.focusCommand(MainCommand::Command1);
-        m_window.setCommandEnabled(MainCommand::Quit, false);
+        m_window.focusCommand(MainCommand::StartSimulation);
+        m_window.setCommandEnabled(MainCommand::StopSimulation, false);
         m_messages.inform(QStringLiteral("You've reached the maximum number of simulations!"));
         m_maxReached = false;
     } else {
-        m_window.setCommandEnabled(MainCommand::Continue, true);
+        m_window.setCommandEnabled(MainCommand::ContinueSimulation, true);
         m_stopped = true;
-        m_window.setCommandEnabled(MainCommand::Command1, true);
-        m_window.focusCommand(MainCommand::Continue);
-        m_window.setCommandEnabled(MainCommand::Quit, false);
+        m_window.setCommandEnabled(MainCommand::StartSimulation, true);
+        m_window.focusCommand(MainCommand::ContinueSimulation);
+        m_window.setCommandEnabled(MainCommand::StopSimulation, false);
     }
     m_window.setCommandEnabled(MainCommand::History, true);
     showRanking();
@@ -121,8 +121,8 @@ void SimulationPresenter::showRanking()
 
     const HistoryTables& history = m_state.history;
     NumbersView view;
-    view.label7 = QStringLiteral("Top Numbers from Simulated Games");
-    view.label8 = QStringLiteral("Numbers sorted by most picked");
+    view.heading = QStringLiteral("Top Numbers from Simulated Games");
+    view.listCaption = QStringLiteral("Numbers sorted by most picked");
     view.mainRows = RankingRows(m_mainRank, history.MainStats, m_locale);
     view.balls = RankingBalls(m_mainRank, m_bonusRank);
     view.bonusRows = RankingRows(m_bonusRank, history.BonusStats, m_locale);

@@ -42,7 +42,7 @@ public:
     SimulationEngine& engine() { return m_engine; }
 
     // "Simulations: 1,234,000", with "," between groups of three whatever the locale.
-    static QString ProgressCaption(qint64 games);
+    static QString progressCaption(qint64 games);
 
 private:
     void showProgress();

@@ -61,7 +61,7 @@ struct SoundPlayer::Loaded
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
-bool SoundPlayer::HasAudioOutput()
+bool SoundPlayer::hasAudioOutput()
 {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
@@ -86,7 +86,7 @@ void SoundPlayer::PlayWave(const QString& fileName)
         loaded->effect->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
         m_loaded.insert(fileName, loaded);
     }
-    if (!HasAudioOutput())
+    if (!hasAudioOutput())
         return;
     QSoundEffect* effect = loaded->effect.get();
 

@@ -26,7 +26,7 @@ public:
     // Whether fileName has been loaded (it is a sound file and was found).
     bool isLoaded(const QString& fileName) const;
     // Whether the system offers an audio output at all.
-    static bool HasAudioOutput();
+    static bool hasAudioOutput();
 
     static constexpr std::chrono::milliseconds Margin{250};
 

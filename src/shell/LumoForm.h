@@ -47,6 +47,7 @@ public:
     void setCaption(MainCaption which, const QString& text, int indent = 0) override;
     void setWindowCaption(const QString& text) override;
     void setStatusTexts(const QString& firstGame, const QString& lastGame) override;
+    void showStatusMessage(const QString& text) override { showStatusNote(text, QString()); }
     void setBallText(int index, const QString& text) override;
     void setBallVisible(int index, bool visible) override;
     void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) override;
@@ -62,10 +63,12 @@ public:
     // History" does after a change; false when the file could not be read (the
     // user was told why).
     bool reloadHistory();
+    // The history file was changed by another program (see HistoryPresenter).
+    void historyChangedElsewhere() { m_history.onHistoryChangedElsewhere(); }
 
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
-    QPushButton* enterResultsButton() const { return m_enterResults; }
+    QPushButton* enterResultsButton() const { return m_enterResultsButton; }
     QAction* printAction() const { return m_printAction; }
     QAction* searchAction() const { return m_searchAction; }
     QAction* aboutAction() const { return m_aboutAction; }
@@ -96,7 +99,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void fitStatusPanels();
-    void colourLabel2();
+    void colourBonusLabel();
     void createListColumns();
     void exitProgram();
     void openPage(const QUrl& address);
@@ -109,23 +112,23 @@ private:
     HistoryPresenter m_history;
 
     QLabel* m_logo = nullptr;
-    QLabel* m_label7 = nullptr;
-    QLabel* m_label8 = nullptr;
-    QLabel* m_games = nullptr;
-    QLabel* m_lb = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_listCaption = nullptr;
+    QLabel* m_gameCount = nullptr;
+    QLabel* m_bonusLabel = nullptr;
     std::array<BallShape*, 6> m_shapes{};
     std::array<QLabel*, 6> m_balls{};
-    QTreeWidget* m_list1 = nullptr;
-    QTreeWidget* m_list2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_quit = nullptr;
-    QPushButton* m_continue = nullptr;
-    QPushButton* m_quickPick = nullptr;
-    QPushButton* m_superPick = nullptr;
-    QPushButton* m_enterResults = nullptr;
+    QTreeWidget* m_mainList = nullptr;
+    QTreeWidget* m_bonusList = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPushButton* m_continueButton = nullptr;
+    QPushButton* m_quickPickButton = nullptr;
+    QPushButton* m_superPickButton = nullptr;
+    QPushButton* m_enterResultsButton = nullptr;
     QPushButton* m_historyButton = nullptr;
-    QPushButton* m_overdue = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QPushButton* m_overdueButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
     QAction* m_printAction = nullptr;
     QAction* m_searchAction = nullptr;
     QAction* m_aboutAction = nullptr;
@@ -137,9 +140,9 @@ private:
     QAction* m_checkAction = nullptr;
     QAction* m_filtersAction = nullptr;
     QAction* m_ticketValueAction = nullptr;
-    QLabel* m_panel1 = nullptr;
-    QLabel* m_panel2 = nullptr;
-    QLabel* m_panel3 = nullptr;
+    QLabel* m_firstGamePanel = nullptr;
+    QLabel* m_notePanel = nullptr;
+    QLabel* m_lastGamePanel = nullptr;
     QString m_statusNote;
     QPointer<ViewGame> m_viewer;
     bool m_closing = false;

@@ -25,11 +25,11 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     ReportProgramWindowsAsWindows();
 
     SimulationPresenter* simulator = m_simulator.get();
-    QObject::connect(m_form->commandButton(MainCommand::Command1), &QPushButton::clicked, simulator,
+    QObject::connect(m_form->commandButton(MainCommand::StartSimulation), &QPushButton::clicked, simulator,
                      &SimulationPresenter::onStartClicked);
-    QObject::connect(m_form->commandButton(MainCommand::Quit), &QPushButton::clicked, simulator,
+    QObject::connect(m_form->commandButton(MainCommand::StopSimulation), &QPushButton::clicked, simulator,
                      &SimulationPresenter::onStopClicked);
-    QObject::connect(m_form->commandButton(MainCommand::Continue), &QPushButton::clicked, simulator,
+    QObject::connect(m_form->commandButton(MainCommand::ContinueSimulation), &QPushButton::clicked, simulator,
                      &SimulationPresenter::onContinueClicked);
     QObject::connect(m_form.get(), &LumoForm::closing, simulator, &SimulationPresenter::shutdown);
     m_picks.onPickStarted = [simulator] { simulator->suspend(); };
@@ -41,9 +41,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
                      [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
     QObject::connect(m_form->commandButton(MainCommand::QuickPick), &QPushButton::clicked, m_form.get(),
-                     [this] { m_picks.RunQuickPick(); });
+                     [this] { m_picks.runQuickPick(); });
     QObject::connect(m_form->commandButton(MainCommand::SuperPick), &QPushButton::clicked, m_form.get(),
-                     [this] { m_picks.RunSuperPick(); });
+                     [this] { m_picks.runSuperPick(); });
     QObject::connect(m_form->aboutAction(), &QAction::triggered, m_form.get(), [this] { showAbout(); });
     QObject::connect(m_form->enterResultsButton(), &QPushButton::clicked, m_form.get(),
                      [this] { showEnterResults(); });
@@ -53,8 +53,23 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->filtersAction(), &QAction::triggered, m_form.get(), [this] { showFilters(); });
     QObject::connect(m_form->ticketValueAction(), &QAction::triggered, m_form.get(),
                      [this] { showTicketValue(); });
+    if (const QString path = m_store.databasePath(); !path.isEmpty()) {
+        m_watcher = new HistoryWatcher(path, m_form.get());
+        QObject::connect(m_watcher, &HistoryWatcher::changedElsewhere, m_form.get(), [this] {
+            // The program's own writes (entry, import, undo) mark the history
+            // stale as soon as they are stored: a change seen while it is
+            // marked is theirs, and the next command reads it anyway.
+            if (m_state.history.HistoryStale)
+                m_watcher->acknowledge();
+            else
+                m_form->historyChangedElsewhere();
+        });
+    }
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
+                         // What was read is what the window shows now.
+                         if (m_watcher)
+                             m_watcher->acknowledge();
                          m_loadedDrawings = drawings;
                          if (m_analysis)
                              m_analysis->setHistory(PrepareHistory(drawings));
@@ -217,7 +232,7 @@ void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)
     }
 }
 
-LumoForm::Settings LumoriaApp::DefaultSettings()
+LumoForm::Settings LumoriaApp::defaultSettings()
 {
     LumoForm::Settings settings;
     settings.gameHomePage = QUrl(QStringLiteral(LUMORIA_GAME_HOME_PAGE));

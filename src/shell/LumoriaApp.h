@@ -6,6 +6,7 @@
 #include "FormKeyboard.h"
 #include "HistoryFileActions.h"
 #include "HistoryStore.h"
+#include "HistoryWatcher.h"
 #include "LumoForm.h"
 #include "PickPresenter.h"
 #include "PlatformServices.h"
@@ -52,7 +53,7 @@ public:
     SessionState& state() { return m_state; }
     HistoryStore& store() { return m_store; }
     LumoForm& mainWindow() { return *m_form; }
-    PickPresenter& pickReveal() { return m_picks; }
+    PickPresenter& picks() { return m_picks; }
     SimulationPresenter& simulator() { return *m_simulator; }
     // File choosers of the import, export and save commands.
     FileDialogService& fileDialogs() { return m_fileDialogs; }
@@ -89,8 +90,12 @@ public:
     // a first start, or why no history could be put in place. Nothing otherwise.
     void showHistoryFolderNote(const HistoryFolder& folder);
 
+    // Watches the history file for changes by another program; none when the
+    // history has no path.
+    HistoryWatcher* historyWatcher() const { return m_watcher; }
+
     // The settings the build was configured with (home page, help page beside the program).
-    static LumoForm::Settings DefaultSettings();
+    static LumoForm::Settings defaultSettings();
 
 private:
     AnalysisHistory currentHistory();
@@ -110,6 +115,7 @@ private:
     PickPresenter m_picks;
     std::unique_ptr<SimulationPresenter> m_simulator;
     HistoryFileActions* m_historyFile = nullptr; // owned by the main window
+    HistoryWatcher* m_watcher = nullptr;         // owned by the main window
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;

@@ -73,20 +73,20 @@ SimulationEngine::~SimulationEngine()
     }
 }
 
-void SimulationEngine::EnsureWorkers()
+void SimulationEngine::ensureWorkers()
 {
     if (m_workers.front()->thread.joinable())
         return;
     for (const auto& worker : m_workers)
-        worker->thread = std::thread([this, w = worker.get()] { WorkerLoop(*w); });
+        worker->thread = std::thread([this, w = worker.get()] { workerLoop(*w); });
 }
 
 // Called with m_mutex held and every worker parked.
-void SimulationEngine::BeginSegment()
+void SimulationEngine::beginSegment()
 {
-    EnsureWorkers();
+    ensureWorkers();
     m_halt.store(false, std::memory_order_relaxed);
-    m_nextBlock.store(CompletedBlocks(), std::memory_order_relaxed);
+    m_nextBlock.store(completedBlocks(), std::memory_order_relaxed);
     m_active = m_threadCount;
     m_segmentActive = true;
     m_state = State::Running;
@@ -94,13 +94,13 @@ void SimulationEngine::BeginSegment()
     m_wakeWorkers.notify_all();
 }
 
-void SimulationEngine::HaltAndWait(std::unique_lock<std::mutex>& lock)
+void SimulationEngine::haltAndWait(std::unique_lock<std::mutex>& lock)
 {
     m_halt.store(true, std::memory_order_relaxed);
     m_parked.wait(lock, [this] { return !m_segmentActive; });
 }
 
-void SimulationEngine::WorkerLoop(Worker& worker)
+void SimulationEngine::workerLoop(Worker& worker)
 {
     quint64 seen = 0;
     std::unique_lock lock(m_mutex);
@@ -121,18 +121,18 @@ void SimulationEngine::WorkerLoop(Worker& worker)
             m_kernel(seed, static_cast<std::uint64_t>(block), worker.tally);
             worker.blocks.store(++played, std::memory_order_release);
         }
-        worker.tally.Settle();
+        worker.tally.settle();
 
         lock.lock();
         if (--m_active == 0)
-            FinishSegment(lock, worker);
+            finishSegment(lock, worker);
     }
 }
 
 // The last worker of a segment, with m_mutex held; every other worker is parked.
-void SimulationEngine::FinishSegment(std::unique_lock<std::mutex>& lock, Worker& last)
+void SimulationEngine::finishSegment(std::unique_lock<std::mutex>& lock, Worker& last)
 {
-    const bool reachedMaximum = !m_halt.load(std::memory_order_relaxed) && CompletedBlocks() == m_blockLimit;
+    const bool reachedMaximum = !m_halt.load(std::memory_order_relaxed) && completedBlocks() == m_blockLimit;
     if (reachedMaximum) {
         simulation::PlayPartialBlock(m_runSeed, static_cast<std::uint64_t>(m_blockLimit), m_remainder,
                                      last.tally);
@@ -161,7 +161,7 @@ void SimulationEngine::FinishSegment(std::unique_lock<std::mutex>& lock, Worker&
     m_parked.notify_all();
 }
 
-qint64 SimulationEngine::CompletedBlocks() const
+qint64 SimulationEngine::completedBlocks() const
 {
     qint64 blocks = 0;
     for (const auto& worker : m_workers)
@@ -180,7 +180,7 @@ bool SimulationEngine::start()
         m_runSeed = m_random.NextSeed();
         m_seeded = true;
     }
-    BeginSegment();
+    beginSegment();
     return true;
 }
 
@@ -188,16 +188,16 @@ void SimulationEngine::restart()
 {
     std::unique_lock lock(m_mutex);
     if (m_segmentActive)
-        HaltAndWait(lock);
+        haltAndWait(lock);
     for (const auto& worker : m_workers) {
         worker->blocks.store(0, std::memory_order_relaxed);
-        worker->tally.Clear();
+        worker->tally.clear();
     }
     m_maximumReached.store(false, std::memory_order_relaxed);
     m_counts = SimulationCounts{};
     m_runSeed = m_random.NextSeed();
     m_seeded = true;
-    BeginSegment();
+    beginSegment();
 }
 
 void SimulationEngine::pause()
@@ -205,7 +205,7 @@ void SimulationEngine::pause()
     std::unique_lock lock(m_mutex);
     if (m_state != State::Running)
         return;
-    HaltAndWait(lock);
+    haltAndWait(lock);
     if (m_state == State::Running)
         m_state = State::Paused;
 }
@@ -215,14 +215,14 @@ void SimulationEngine::resume()
     std::unique_lock lock(m_mutex);
     if (m_state != State::Paused)
         return;
-    BeginSegment();
+    beginSegment();
 }
 
 void SimulationEngine::stop()
 {
     std::unique_lock lock(m_mutex);
     if (m_segmentActive)
-        HaltAndWait(lock);
+        haltAndWait(lock);
     m_state = State::Idle;
 }
 
@@ -241,7 +241,7 @@ qint64 SimulationEngine::games() const
 {
     if (m_maximumReached.load(std::memory_order_acquire))
         return m_maximumGames;
-    return CompletedBlocks() * BlockGames;
+    return completedBlocks() * BlockGames;
 }
 
 SimulationCounts SimulationEngine::counts() const

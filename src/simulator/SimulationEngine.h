@@ -122,12 +122,12 @@ private:
     };
     struct Worker;
 
-    void EnsureWorkers();
-    void WorkerLoop(Worker& worker);
-    void BeginSegment();
-    void HaltAndWait(std::unique_lock<std::mutex>& lock);
-    void FinishSegment(std::unique_lock<std::mutex>& lock, Worker& last);
-    qint64 CompletedBlocks() const;
+    void ensureWorkers();
+    void workerLoop(Worker& worker);
+    void beginSegment();
+    void haltAndWait(std::unique_lock<std::mutex>& lock);
+    void finishSegment(std::unique_lock<std::mutex>& lock, Worker& last);
+    qint64 completedBlocks() const;
 
     RandomSource& m_random;
     const int m_threadCount;

@@ -4,7 +4,7 @@
 
 namespace lumo::simulation {
 
-void Tally::Clear()
+void Tally::clear()
 {
     for (auto& set : sliced)
         for (auto& level : set)
@@ -33,7 +33,7 @@ void SettleSet(std::uint64_t (&levels)[SlicedLevels][Lanes], std::array<std::uin
 
 } // namespace
 
-void Tally::Settle()
+void Tally::settle()
 {
     SettleSet(sliced[0], main);
     SettleSet(sliced[1], bonus);
@@ -96,9 +96,9 @@ void detail::PlayBlockPortable(std::uint64_t runSeed, std::uint64_t block, Tally
     BlockStreams streams;
     SeedBlock(runSeed, block, streams);
     for (int lane = 0; lane < Lanes; ++lane) {
-        Xoshiro256 generator = Xoshiro256::FromLane(streams, lane);
+        Xoshiro256 generator = Xoshiro256::fromLane(streams, lane);
         for (int round = 0; round < RoundsPerBlock; ++round)
-            PlayGameInto(generator.Next(), streams.overflow[lane], tally);
+            PlayGameInto(generator.next(), streams.overflow[lane], tally);
     }
 }
 
@@ -109,10 +109,10 @@ void PlayPartialBlock(std::uint64_t runSeed, std::uint64_t block, int games, Tal
     SeedBlock(runSeed, block, streams);
     std::array<Xoshiro256, Lanes> generators;
     for (int lane = 0; lane < Lanes; ++lane)
-        generators[static_cast<std::size_t>(lane)] = Xoshiro256::FromLane(streams, lane);
+        generators[static_cast<std::size_t>(lane)] = Xoshiro256::fromLane(streams, lane);
     for (int game = 0; game < games; ++game) {
         const int lane = game % Lanes;
-        PlayGameInto(generators[static_cast<std::size_t>(lane)].Next(), streams.overflow[lane], tally);
+        PlayGameInto(generators[static_cast<std::size_t>(lane)].next(), streams.overflow[lane], tally);
     }
 }
 

@@ -56,10 +56,10 @@ struct alignas(64) Tally
     std::array<std::uint64_t, MainRange> main;    // index 0 is number 1
     std::array<std::uint64_t, BonusRange> bonus;
 
-    Tally() { Clear(); }
-    void Clear();
+    Tally() { clear(); }
+    void clear();
     // Adds the carry-save counters into main and bonus and clears them.
-    void Settle();
+    void settle();
 };
 
 // The generators of one block, word-major so that a vector loads a word of

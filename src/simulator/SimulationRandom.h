@@ -37,7 +37,7 @@ struct Xoshiro256
 {
     std::uint64_t s[4] = {};
 
-    static Xoshiro256 FromLane(const BlockStreams& streams, int lane)
+    static Xoshiro256 fromLane(const BlockStreams& streams, int lane)
     {
         Xoshiro256 generator;
         for (int i = 0; i < 4; ++i)
@@ -45,7 +45,7 @@ struct Xoshiro256
         return generator;
     }
 
-    std::uint64_t Next()
+    std::uint64_t next()
     {
         const std::uint64_t result = std::rotl(s[0] + s[3], 23) + s[0];
         const std::uint64_t t = s[1] << 17;

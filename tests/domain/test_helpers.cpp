@@ -543,7 +543,7 @@ void TestHelpers::playWaveReturnsOnEveryFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     // Where a sound really plays, one that fails to play is dropped from the
     // cache too, so what is cached is only certain without an audio output.
-    if (SoundPlayer::HasAudioOutput())
+    if (SoundPlayer::hasAudioOutput())
         QSKIP("An audio output is present: the cache depends on how playing went.");
     QVERIFY(player.isLoaded(sound));
     QVERIFY(!player.isLoaded(text));

@@ -462,15 +462,15 @@ void TestPicks::pickViews()
         super ? SuperPickView(pick, tables, QLocale(locale)) : QuickPickView(pick, tables, QLocale(locale));
 
     if (super) {
-        QCOMPARE(view.label7, QStringLiteral("Here are your SuperPicks!"));
-        QCOMPARE(view.label8, QStringLiteral("SuperPick Numbers History"));
-        QCOMPARE(view.games, QStringLiteral("Super Pick"));
+        QCOMPARE(view.heading, QStringLiteral("Here are your SuperPicks!"));
+        QCOMPARE(view.listCaption, QStringLiteral("SuperPick Numbers History"));
+        QCOMPARE(view.gameCount, QStringLiteral("Super Pick"));
     } else {
-        QCOMPARE(view.label7, QStringLiteral("Here are your Quick Picks!"));
-        QCOMPARE(view.label8, QStringLiteral("Quick Pick Numbers History"));
-        QCOMPARE(view.games, QStringLiteral("Quick Pick"));
+        QCOMPARE(view.heading, QStringLiteral("Here are your Quick Picks!"));
+        QCOMPARE(view.listCaption, QStringLiteral("Quick Pick Numbers History"));
+        QCOMPARE(view.gameCount, QStringLiteral("Quick Pick"));
     }
-    QCOMPARE(view.gamesIndent, PickCaptionIndent);
+    QCOMPARE(view.gameCountIndent, PickCaptionIndent);
     const std::array<QString, 6> balls{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("10"),
                                        QStringLiteral("40"), QStringLiteral("13"), QString::number(bonus)};
     QCOMPARE(view.balls, balls);

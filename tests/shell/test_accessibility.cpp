@@ -226,7 +226,7 @@ void TestAccessibility::captionsStatusAndListRowsAreRead()
 void TestAccessibility::simulatorCountIsReadWhole()
 {
     auto* games = child<QLabel>(&form(), QStringLiteral("Games"));
-    form().setCaption(MainCaption::Games, SimulationPresenter::ProgressCaption(2100000001));
+    form().setCaption(MainCaption::GameCount, SimulationPresenter::progressCaption(2100000001));
     QCOMPARE(Name(games), QStringLiteral("Simulations: 2,100,000,001"));
 }
 

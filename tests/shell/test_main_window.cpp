@@ -42,15 +42,13 @@ private Q_SLOTS:
 
     void startUpState();
     void historyLoadFillsTheWindow();
-    void showHistoryDoesNotReadTheStoreAgain();
-    void staleHistoryIsReadAgain();
-    void unreadableStoreChangesNothing();
     void overdueViewListsInExchangeSortOrder();
     void viewerShowsTheDrawingOfTheClickedRow();
     void neverRowsGiveTheirMessages();
     void enterOnARowShowsItsDrawing();
     void doubleClickWithoutASelectionSaysSo();
     void escapeRunsSuperPickOnlyWhenEnabled();
+    void changeElsewhereShowsInTheStatusBar();
     void logoAndHelpOpenTheirPages();
     void closingClosesTheOtherWindowsLatestFirst();
 
@@ -192,64 +190,6 @@ void TestMainWindow::historyLoadFillsTheWindow()
     QVERIFY(m_app->state().history.HistoryLoaded);
 }
 
-void TestMainWindow::showHistoryDoesNotReadTheStoreAgain()
-{
-    clickHistory();
-    // A drawing stored behind the window's back is not seen without a stale flag.
-    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
-    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
-    QCOMPARE(text("Label7"), QStringLiteral("Numbers and LB Most Overdue"));
-    QVERIFY(child<QPushButton>("History")->isEnabled());
-    child<QLabel>("StatusBar1_Panel3")->setText(QStringLiteral("untouched"));
-
-    clickHistory();
-    QCOMPARE(text("Games"), QStringLiteral("History Games: 5"));
-    QCOMPARE(text("Label7"), QStringLiteral("Top Previous Lumoria Winners"));
-    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("untouched"));
-    QVERIFY(!child<QPushButton>("History")->isEnabled());
-}
-
-void TestMainWindow::staleHistoryIsReadAgain()
-{
-    clickHistory();
-    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
-    m_app->state().history.HistoryStale = true;
-    QTest::mouseClick(child<QPushButton>("Overdue"), Qt::LeftButton);
-    clickHistory();
-    QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
-    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/21/2005 "));
-    QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Lumoria - Results thru 1/21/2005"));
-    QVERIFY(!m_app->state().history.HistoryStale);
-    const int row40 = column("ListView1", 0).indexOf(QStringLiteral("40"));
-    QCOMPARE(column("ListView1", 1).at(row40), QStringLiteral("1"));
-}
-
-void TestMainWindow::unreadableStoreChangesNothing()
-{
-    QFile::remove(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
-    QFile corrupt(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
-    QVERIFY(corrupt.open(QIODevice::WriteOnly));
-    corrupt.write(QByteArray(4096, 'x'));
-    corrupt.close();
-
-    clickHistory();
-    QCOMPARE(m_services->messages.shown.size(), 1);
-    QCOMPARE(m_services->messages.shown.first().title, QStringLiteral("Lumoria"));
-    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("NY-Lumo.mdb")),
-             qPrintable(m_services->messages.lastText()));
-    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
-    QVERIFY(child<QPushButton>("History")->isEnabled());
-    QVERIFY(!child<QPushButton>("Overdue")->isEnabled());
-    QCOMPARE(child<QTreeWidget>("ListView1")->topLevelItemCount(), 0);
-    QVERIFY(!m_app->state().history.HistoryLoaded);
-
-    QFile::remove(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
-    clickHistory();
-    QCOMPARE(m_services->messages.shown.size(), 2);
-    QVERIFY(m_services->messages.lastText().contains(QStringLiteral("NY-Lumo.mdb")));
-    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("NY-Lumo.mdb"))));
-}
-
 void TestMainWindow::overdueViewListsInExchangeSortOrder()
 {
     clickHistory();
@@ -370,6 +310,55 @@ void TestMainWindow::escapeRunsSuperPickOnlyWhenEnabled()
     clickHistory();
     QTest::keyClick(&m_app->mainWindow(), Qt::Key_Escape);
     QTRY_COMPARE(clicks, 1);
+}
+
+void TestMainWindow::changeElsewhereShowsInTheStatusBar()
+{
+    clickHistory();
+    QVERIFY(m_app->historyWatcher());
+    // Another program (here a second store on the same file) adds a drawing.
+    HistoryStore elsewhere = HistoryStore::forFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")));
+    QVERIFY(elsewhere.AppendDrawing(Drawing(QDate(2005, 1, 21), 40, 41, 42, 43, 44, 9)));
+
+    const QString notice =
+        QStringLiteral("The history file was changed by another program; Load History reads it again");
+    auto* note = child<QLabel>("StatusBar1_Panel2");
+    QTRY_COMPARE_WITH_TIMEOUT(note->accessibleName(), notice, 10000);
+    QCOMPARE(note->toolTip(), notice);
+    QVERIFY(!note->text().isEmpty());
+    // The two date panels keep their texts whole beside it.
+    for (const char* name : {"StatusBar1_Panel1", "StatusBar1_Panel3"}) {
+        auto* panel = child<QLabel>(name);
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                 name);
+    }
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/18/2005 "));
+    QCOMPARE(child<QPushButton>("History")->text(), QStringLiteral("Load History"));
+    QVERIFY(child<QPushButton>("History")->isEnabled());
+
+    clickHistory();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
+    QCOMPARE(text("StatusBar1_Panel3"), QStringLiteral("Last Game in History: 1/21/2005 "));
+    QCOMPARE(note->accessibleName(), QString());
+    // The next change elsewhere is told again.
+    QVERIFY(elsewhere.AppendDrawing(Drawing(QDate(2005, 1, 25), 30, 31, 32, 33, 34, 9)));
+    QTRY_COMPARE_WITH_TIMEOUT(note->accessibleName(), notice, 10000);
+    clickHistory();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 7"));
+
+    // The program's own write (an undo of the last drawing) is no change elsewhere.
+    m_app->historyFileActions().undoLastChange();
+    QCOMPARE(text("Games"), QStringLiteral("History Games: 6"));
+    QTest::qWait(3 * HistoryWatcher::SettleMilliseconds);
+    QCOMPARE(note->accessibleName(), QString());
+    QVERIFY(!child<QPushButton>("History")->isEnabled());
+
+    // Nor is an entry, which marks the history stale as soon as it is stored
+    // and then asks, with the event loop running, whether to enter another.
+    QVERIFY(m_app->store().AppendDrawing(Drawing(QDate(2005, 1, 28), 20, 21, 22, 23, 24, 9)));
+    m_app->state().history.HistoryStale = true;
+    QTest::qWait(3 * HistoryWatcher::SettleMilliseconds);
+    QCOMPARE(note->accessibleName(), QString());
 }
 
 void TestMainWindow::logoAndHelpOpenTheirPages()

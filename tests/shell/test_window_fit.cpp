@@ -252,22 +252,22 @@ void TestWindowFit::captionsFitTheirLabels_data()
     QTest::addColumn<MainCaption>("caption");
     QTest::addColumn<QString>("text");
     QTest::newRow("games-simulations-maximum")
-        << MainCaption::Games << SimulationPresenter::ProgressCaption(2100000001);
+        << MainCaption::GameCount << SimulationPresenter::progressCaption(2100000001);
     QTest::newRow("games-simulations-short")
-        << MainCaption::Games << SimulationPresenter::ProgressCaption(1000);
-    QTest::newRow("games-history") << MainCaption::Games << QStringLiteral("History Games: 3159");
-    QTest::newRow("games-game-number") << MainCaption::Games << QStringLiteral("Game #:");
-    QTest::newRow("games-super-pick") << MainCaption::Games << QStringLiteral("Super Pick");
+        << MainCaption::GameCount << SimulationPresenter::progressCaption(1000);
+    QTest::newRow("games-history") << MainCaption::GameCount << QStringLiteral("History Games: 3159");
+    QTest::newRow("games-game-number") << MainCaption::GameCount << QStringLiteral("Game #:");
+    QTest::newRow("games-super-pick") << MainCaption::GameCount << QStringLiteral("Super Pick");
     for (const char* text :
          {"Top Lumoria Numbers Picked", "Top Previous Lumoria Winners", "Numbers and LB Most Overdue",
           "Here are your Quick Picks!", "Here are your SuperPicks!", "Top Numbers from Simulated Games"})
         QTest::newRow(qPrintable(QStringLiteral("label7 %1").arg(QLatin1String(text))))
-            << MainCaption::Label7 << QString::fromLatin1(text);
+            << MainCaption::Heading << QString::fromLatin1(text);
     for (const char* text :
          {"Click Load History to get started", "Previous Winners by Most Picked", "Overdue Numbers History",
           "Quick Pick Numbers History", "SuperPick Numbers History", "Numbers sorted by most picked"})
         QTest::newRow(qPrintable(QStringLiteral("label8 %1").arg(QLatin1String(text))))
-            << MainCaption::Label8 << QString::fromLatin1(text);
+            << MainCaption::ListCaption << QString::fromLatin1(text);
 }
 
 void TestWindowFit::captionsFitTheirLabels()
@@ -275,9 +275,9 @@ void TestWindowFit::captionsFitTheirLabels()
     QFETCH(MainCaption, caption);
     QFETCH(QString, text);
     makeApp(false);
-    const char* name = caption == MainCaption::Label7   ? "Label7"
-                       : caption == MainCaption::Label8 ? "Label8"
-                                                        : "Games";
+    const char* name = caption == MainCaption::Heading       ? "Label7"
+                       : caption == MainCaption::ListCaption ? "Label8"
+                                                             : "Games";
     auto* label = form().findChild<QLabel*>(QLatin1String(name));
     QVERIFY(label);
     const QRect before = label->geometry();
@@ -297,7 +297,7 @@ void TestWindowFit::captionsFitTheirLabels()
     // A short caption after a long one gets the full-width letters back.
     form().setCaption(caption, QStringLiteral("Game #:"));
     QCOMPARE(label->font().stretch(), startFont.stretch());
-    if (caption == MainCaption::Games && text.size() > 20) {
+    if (caption == MainCaption::GameCount && text.size() > 20) {
         form().setCaption(caption, text);
         grab(&form(), QStringLiteral("simulations"));
     }
@@ -330,7 +330,7 @@ void TestWindowFit::everyWindowFitsAndReads()
     check(&form(), QStringLiteral("start"));
     QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
     check(&form(), QStringLiteral("history"));
-    form().setCaption(MainCaption::Games, SimulationPresenter::ProgressCaption(2100000001));
+    form().setCaption(MainCaption::GameCount, SimulationPresenter::progressCaption(2100000001));
     check(&form(), QStringLiteral("simulations"));
     // The ranking at the simulator's maximum: nine-digit counts beside the dates.
     auto ranking = [](int numbers) {

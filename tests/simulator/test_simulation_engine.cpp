@@ -55,7 +55,7 @@ Tally PlayBlocks(Kernel kernel, std::uint64_t seed, const std::vector<std::uint6
     const BlockFunction play = BlockKernel(kernel);
     for (std::uint64_t block : blocks)
         play(seed, block, *tally);
-    tally->Settle();
+    tally->settle();
     return *tally;
 }
 

@@ -1,5 +1,7 @@
-// The simulator's buttons on the main window: Start, Stop, Continue, Re-Start,
-// the maximum, and a pick made during a run.
+// The simulator's buttons on the real main window: their wiring and focus, a
+// modal box or menu and a pick during a run, the window's closing. The run's
+// logic is tested on a recording window in
+// tests/mainwindow/test_simulation_presenter.cpp.
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
@@ -23,11 +25,7 @@ class TestSimulatorWindow : public QObject
 
 private Q_SLOTS:
     void cleanup();
-    void firstStartResetsNothing();
-    void stopShowsTheRankingOfWholeThousands();
-    void continueKeepsTheCounts();
-    void restartClearsTheCounts();
-    void maximumEndsTheRunForGood();
+    void buttonsDriveTheSimulator();
     void quickPickDuringARunHaltsItAndRestoresQuit();
     void closingTheWindowStopsTheRun();
     void modalBoxOrMenuHoldsTheRun_data();
@@ -106,136 +104,27 @@ void TestSimulatorWindow::runUntilShown(qint64 games)
     QTRY_VERIFY_WITH_TIMEOUT(shownGames() >= games, 20000);
 }
 
-void TestSimulatorWindow::firstStartResetsNothing()
+void TestSimulatorWindow::buttonsDriveTheSimulator()
 {
+    // Start, Stop and Continue reach the simulator, and the focus follows.
     makeApp();
     click("Command1");
-    // Nothing is reset and the caption is untouched until the first progress.
-    QCOMPARE(text("Games"), QStringLiteral("History Games: 2"));
     QCOMPARE(button("Command1")->text(), QStringLiteral("Re-Start"));
     QVERIFY(!button("Command1")->isEnabled());
-    QVERIFY(button("Quit")->isEnabled());
-    QVERIFY(!button("Continue")->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), button("Quit"));
     runUntilShown(1000);
-    QCOMPARE(shownGames() % 1000, 0);
     click("Quit");
-}
-
-void TestSimulatorWindow::stopShowsTheRankingOfWholeThousands()
-{
-    makeApp();
-    click("Command1");
-    runUntilShown(3000);
-    click("Quit");
-
-    const qint64 games = m_app->simulator().SimGames();
-    QCOMPARE(games % 1000, 0);
-    QCOMPARE(shownGames(), games);
-    QCOMPARE(columnSum("ListView1"), 5 * games);
-    QCOMPARE(columnSum("ListView2"), games);
-    QCOMPARE(list("ListView1")->topLevelItemCount(), 56);
-    QCOMPARE(list("ListView2")->topLevelItemCount(), 52);
-    // Most frequent first; the balls are the top five and the top bonus.
-    for (int i = 1; i < 56; ++i)
-        QVERIFY(list("ListView1")->topLevelItem(i - 1)->text(1).toLongLong() >=
-                list("ListView1")->topLevelItem(i)->text(1).toLongLong());
-    QCOMPARE(text("Label1_0"), list("ListView1")->topLevelItem(0)->text(0));
-    QCOMPARE(text("Label1_4"), list("ListView1")->topLevelItem(4)->text(0));
-    QCOMPARE(text("Label1_5"), list("ListView2")->topLevelItem(0)->text(0));
-    // The last-drawn column is the real history's: 1..5 on 1/7/2005, 6..10 only in 1996.
-    for (int i = 0; i < 56; ++i) {
-        const QTreeWidgetItem* row = list("ListView1")->topLevelItem(i);
-        if (row->text(0).toInt() <= 5)
-            QCOMPARE(row->text(2), QStringLiteral("1/7/2005"));
-        else
-            QCOMPARE(row->text(2), QStringLiteral("Never"));
-    }
-    QCOMPARE(text("Label7"), QStringLiteral("Top Numbers from Simulated Games"));
-    QCOMPARE(text("Label8"), QStringLiteral("Numbers sorted by most picked"));
-    QVERIFY(button("Command1")->isEnabled());
-    QVERIFY(button("Continue")->isEnabled());
-    QVERIFY(!button("Quit")->isEnabled());
-    QVERIFY(button("History")->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), button("Continue"));
-    // The printout's texts belong to the history view, not to the simulation.
-    QCOMPARE(m_app->state().history.MainLastDrawnText[56].isEmpty(), false);
-}
-
-void TestSimulatorWindow::continueKeepsTheCounts()
-{
-    makeApp();
-    click("Command1");
-    runUntilShown(5000);
-    click("Quit");
     const qint64 stoppedAt = m_app->simulator().SimGames();
-    const SimulationCounts before = m_app->simulator().engine().counts();
+    QCOMPARE(columnSum("ListView2"), stoppedAt);
+    QCOMPARE(text("Label7"), QStringLiteral("Top Numbers from Simulated Games"));
 
     click("Continue");
-    QCOMPARE(text("Games"), SimulationPresenter::ProgressCaption(stoppedAt));
-    QVERIFY(button("Quit")->isEnabled());
+    QCOMPARE(text("Games"), SimulationPresenter::progressCaption(stoppedAt));
+    QTRY_COMPARE(QApplication::focusWidget(), button("Quit"));
     runUntilShown(stoppedAt + 1000);
     click("Quit");
-    const SimulationCounts after = m_app->simulator().engine().counts();
-    QVERIFY(after.games > before.games);
-    for (int n = 1; n <= 56; ++n)
-        QVERIFY(after.main[n] >= before.main[n]);
-    QCOMPARE(columnSum("ListView2"), after.games);
-}
-
-void TestSimulatorWindow::restartClearsTheCounts()
-{
-    makeApp();
-    click("Command1");
-    runUntilShown(5000);
-    click("Quit");
-
-    click("Command1");
-    QCOMPARE(text("Games"), QStringLiteral("Game #:"));
-    QVERIFY(!button("Continue")->isEnabled());
-    click("Quit");
-    const qint64 secondRun = m_app->simulator().SimGames();
-    QCOMPARE(secondRun % 1000, 0);
-    QCOMPARE(columnSum("ListView2"), secondRun);
-    QCOMPARE(columnSum("ListView1"), 5 * secondRun);
-    // A fresh run stopped before its first thousand leaves "Game #:".
-    if (secondRun == 0)
-        QCOMPARE(text("Games"), QStringLiteral("Game #:"));
-    else
-        QCOMPARE(shownGames(), secondRun);
-}
-
-void TestSimulatorWindow::maximumEndsTheRunForGood()
-{
-    makeApp(7001);
-    QString gamesAtMessage;
-    QString captionAtMessage;
-    m_services->messages.onShow = [&](const MessageService::Message&) {
-        gamesAtMessage = text("Games");
-        captionAtMessage = text("Label7");
-    };
-    click("Command1");
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_services->messages.texts(),
-        QStringList{QStringLiteral("You've reached the maximum number of simulations!")}, 20000);
-    // Shown before the lists are refilled, with the exact total.
-    QCOMPARE(gamesAtMessage, QStringLiteral("Simulations: 7,001"));
-    QCOMPARE(captionAtMessage, QStringLiteral("Top Previous Lumoria Winners"));
-    QCOMPARE(text("Label7"), QStringLiteral("Top Numbers from Simulated Games"));
-    QCOMPARE(m_app->simulator().SimGames(), 7001);
-    QCOMPARE(columnSum("ListView2"), 7001);
-    QCOMPARE(columnSum("ListView1"), 5 * 7001);
-    QVERIFY(!button("Continue")->isEnabled());
-    QVERIFY(!button("Quit")->isEnabled());
-    QVERIFY(button("Command1")->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), button("Command1"));
-    QVERIFY(!m_app->simulator().SimMaxReached());
-
-    // Re-Start clears everything and runs again.
-    click("Command1");
-    QCOMPARE(text("Games"), QStringLiteral("Game #:"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->messages.shown.size(), 2, 20000);
-    QCOMPARE(m_app->simulator().SimGames(), 7001);
+    QVERIFY(columnSum("ListView2") > stoppedAt);
 }
 
 void TestSimulatorWindow::modalBoxOrMenuHoldsTheRun_data()

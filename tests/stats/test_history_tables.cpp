@@ -245,7 +245,7 @@ void TestHistoryTables::emptyStore()
     VerifyOrderedTables(tables.BonusStats, tables.BonusRanking, tables.BonusOverdue);
 
     const HistoryDisplay display = DisplayHistory(tables, UnitedStates);
-    QCOMPARE(display.view.games, QStringLiteral("History Games: 0"));
+    QCOMPARE(display.view.gameCount, QStringLiteral("History Games: 0"));
     QCOMPARE(display.view.mainRows.size(), 56);
     QCOMPARE(display.view.bonusRows.size(), 52);
     for (const ListRow& row : display.view.mainRows + display.view.bonusRows) {
@@ -349,7 +349,7 @@ void TestHistoryTables::countsBeyondSixteenBits()
     QCOMPARE(tables.LastGameDate, QDate(1900, 1, 2).addDays(games - 1));
 
     const HistoryDisplay display = DisplayHistory(tables, UnitedStates);
-    QCOMPARE(display.view.games, QStringLiteral("History Games: 40000"));
+    QCOMPARE(display.view.gameCount, QStringLiteral("History Games: 40000"));
     QCOMPARE(display.view.mainRows[0].won, QStringLiteral("40000"));
     QCOMPARE(display.view.bonusRows[0], Row(1, games, "7/8/2009"));
 }
@@ -364,9 +364,9 @@ void TestHistoryTables::displayHistory()
 
     const HistoryDisplay display = DisplayHistory(tables, UnitedStates);
     const NumbersView& view = display.view;
-    QCOMPARE(view.games, QStringLiteral("History Games: 6"));
-    QCOMPARE(view.label7, QStringLiteral("Top Previous Lumoria Winners"));
-    QCOMPARE(view.label8, QStringLiteral("Previous Winners by Most Picked"));
+    QCOMPARE(view.gameCount, QStringLiteral("History Games: 6"));
+    QCOMPARE(view.heading, QStringLiteral("Top Previous Lumoria Winners"));
+    QCOMPARE(view.listCaption, QStringLiteral("Previous Winners by Most Picked"));
     QCOMPARE(view.balls,
              (std::array<QString, 6>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
                                      QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
@@ -441,9 +441,9 @@ void TestHistoryTables::overdueView()
     const HistoryTables loaded = tables;
 
     NumbersView view = OverdueView(tables, UnitedStates);
-    QCOMPARE(view.label7, QStringLiteral("Numbers and LB Most Overdue"));
-    QCOMPARE(view.label8, QStringLiteral("Overdue Numbers History"));
-    QVERIFY(!view.games.has_value()); // the games caption is left as it is
+    QCOMPARE(view.heading, QStringLiteral("Numbers and LB Most Overdue"));
+    QCOMPARE(view.listCaption, QStringLiteral("Overdue Numbers History"));
+    QVERIFY(!view.gameCount.has_value()); // the games caption is left as it is
     QCOMPARE(view.balls,
              (std::array<QString, 6>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
                                      QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));

@@ -1,5 +1,7 @@
-// Quick Pick and Super Pick on the main window: button states before, during
-// and after the reveal, the balls one by one, the captions and the rows.
+// Quick Pick and Super Pick on the real main window: the widgets a reveal
+// shows and hides, clicks and keys pressed during a reveal, and the window's
+// closing. The reveal's logic is tested on a recording window in
+// tests/mainwindow/test_pick_presenter.cpp.
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
@@ -21,7 +23,7 @@ const char* const AllCommands[] = {"Command1",  "Quit",    "Continue", "QuickPic
 
 } // namespace
 
-class TestPickPresenter : public QObject
+class TestPickWindow : public QObject
 {
     Q_OBJECT
 
@@ -29,9 +31,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void quickPickRevealsBallByBall();
-    void superPickRevealsBallByBall();
-    void pickRestoresTheSimulatorButtons_data();
-    void pickRestoresTheSimulatorButtons();
     void pressingDuringTheRevealDoesNothing();
     void enterDuringTheRevealPressesNothing_data();
     void enterDuringTheRevealPressesNothing();
@@ -55,7 +54,7 @@ private:
             visible += label(QStringLiteral("Label1_%1").arg(k))->isVisibleTo(&m_app->mainWindow()) ? 1 : 0;
         return visible;
     }
-    void checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games);
+    void checkPickOnWindow(const char* pickButton, const QString& heading, const QString& gameCount);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::TestServices> m_services;
@@ -63,7 +62,7 @@ private:
     std::unique_ptr<LumoriaApp> m_app;
 };
 
-void TestPickPresenter::init()
+void TestPickWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // Few numbers ever drawn: most picks include never-drawn numbers.
@@ -83,14 +82,15 @@ void TestPickPresenter::init()
     QTest::mouseClick(button("History"), Qt::LeftButton);
 }
 
-void TestPickPresenter::cleanup()
+void TestPickWindow::cleanup()
 {
     m_app.reset();
     m_services.reset();
     m_dir.reset();
 }
 
-void TestPickPresenter::checkPickOnWindow(const char* pickButton, const QString& label7, const QString& games)
+void TestPickWindow::checkPickOnWindow(const char* pickButton, const QString& heading,
+                                       const QString& gameCount)
 {
     QList<int> visibleAtYield;
     QList<QStringList> disabledAtYield;
@@ -102,8 +102,8 @@ void TestPickPresenter::checkPickOnWindow(const char* pickButton, const QString&
                 enabled.append(QLatin1String(name));
         }
         disabledAtYield.append(enabled);
-        QCOMPARE(label(QStringLiteral("Label7"))->text(), label7);
-        QCOMPARE(label(QStringLiteral("Games"))->text(), games);
+        QCOMPARE(label(QStringLiteral("Label7"))->text(), heading);
+        QCOMPARE(label(QStringLiteral("Games"))->text(), gameCount);
     };
     QTest::mouseClick(button(pickButton), Qt::LeftButton);
 
@@ -138,52 +138,17 @@ void TestPickPresenter::checkPickOnWindow(const char* pickButton, const QString&
     QTRY_COMPARE(QApplication::focusWidget(), button(pickButton));
 }
 
-void TestPickPresenter::quickPickRevealsBallByBall()
+void TestPickWindow::quickPickRevealsBallByBall()
 {
     checkPickOnWindow("QuickPick", QStringLiteral("Here are your Quick Picks!"),
                       QStringLiteral("Quick Pick"));
     QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("Quick Pick Numbers History"));
 }
 
-void TestPickPresenter::superPickRevealsBallByBall()
-{
-    checkPickOnWindow("SuperPick", QStringLiteral("Here are your SuperPicks!"), QStringLiteral("Super Pick"));
-    QCOMPARE(label(QStringLiteral("Label8"))->text(), QStringLiteral("SuperPick Numbers History"));
-}
-
-void TestPickPresenter::pickRestoresTheSimulatorButtons_data()
-{
-    QTest::addColumn<QString>("pick");
-    QTest::addColumn<bool>("command1");
-    QTest::addColumn<bool>("quit");
-    QTest::addColumn<bool>("cont");
-    QTest::newRow("quick-after-load") << QStringLiteral("QuickPick") << true << false << false;
-    QTest::newRow("quick-after-stop") << QStringLiteral("QuickPick") << true << false << true;
-    QTest::newRow("quick-while-running") << QStringLiteral("QuickPick") << false << true << false;
-    QTest::newRow("super-after-stop") << QStringLiteral("SuperPick") << true << false << true;
-    QTest::newRow("super-while-running") << QStringLiteral("SuperPick") << false << true << false;
-}
-
-void TestPickPresenter::pickRestoresTheSimulatorButtons()
-{
-    QFETCH(QString, pick);
-    QFETCH(bool, command1);
-    QFETCH(bool, quit);
-    QFETCH(bool, cont);
-    button("Command1")->setEnabled(command1);
-    button("Quit")->setEnabled(quit);
-    button("Continue")->setEnabled(cont);
-    QTest::mouseClick(button(qPrintable(pick)), Qt::LeftButton);
-    QCOMPARE(button("Command1")->isEnabled(), command1);
-    QCOMPARE(button("Quit")->isEnabled(), quit);
-    QCOMPARE(button("Continue")->isEnabled(), cont);
-    QVERIFY(button("History")->isEnabled());
-}
-
-void TestPickPresenter::pressingDuringTheRevealDoesNothing()
+void TestPickWindow::pressingDuringTheRevealDoesNothing()
 {
     int picksStarted = 0;
-    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_app->picks().onPickStarted = [&] { ++picksStarted; };
     m_pacer.duringReveal = [&] {
         QTest::mouseClick(button("QuickPick"), Qt::LeftButton);
         QTest::mouseClick(button("SuperPick"), Qt::LeftButton);
@@ -195,14 +160,14 @@ void TestPickPresenter::pressingDuringTheRevealDoesNothing()
     QCOMPARE(list("ListView1")->topLevelItemCount(), 5);
 }
 
-void TestPickPresenter::enterDuringTheRevealPressesNothing_data()
+void TestPickWindow::enterDuringTheRevealPressesNothing_data()
 {
     QTest::addColumn<QString>("pick");
     QTest::newRow("quick-pick") << QStringLiteral("QuickPick");
     QTest::newRow("super-pick") << QStringLiteral("SuperPick");
 }
 
-void TestPickPresenter::enterDuringTheRevealPressesNothing()
+void TestPickWindow::enterDuringTheRevealPressesNothing()
 {
     QFETCH(QString, pick);
     m_app->mainWindow().activateWindow();
@@ -213,7 +178,7 @@ void TestPickPresenter::enterDuringTheRevealPressesNothing()
     QStringList buttonsFocusedDuringReveal;
     int yields = 0;
     int picksStarted = 0;
-    m_app->pickReveal().onPickStarted = [&] { ++picksStarted; };
+    m_app->picks().onPickStarted = [&] { ++picksStarted; };
     m_pacer.duringReveal = [&] {
         QWidget* focused = QApplication::focusWidget();
         ++yields;
@@ -233,10 +198,10 @@ void TestPickPresenter::enterDuringTheRevealPressesNothing()
     QCOMPARE(QApplication::focusWidget(), button(qPrintable(pick)));
 }
 
-void TestPickPresenter::closingTheWindowAbandonsTheReveal()
+void TestPickWindow::closingTheWindowAbandonsTheReveal()
 {
     int finished = 0;
-    m_app->pickReveal().onPickFinished = [&] { ++finished; };
+    m_app->picks().onPickFinished = [&] { ++finished; };
     m_pacer.duringReveal = [&] {
         if (m_pacer.yields == 2)
             m_app->mainWindow().close();
@@ -250,5 +215,5 @@ void TestPickPresenter::closingTheWindowAbandonsTheReveal()
     QVERIFY(!button("History")->isEnabled());
 }
 
-QTEST_MAIN(TestPickPresenter)
-#include "test_pick_presenter.moc"
+QTEST_MAIN(TestPickWindow)
+#include "test_pick_window.moc"
