@@ -80,6 +80,7 @@ public:
     QAction* checkAction() const { return m_checkAction; }
     QAction* filtersAction() const { return m_filtersAction; }
     QAction* ticketValueAction() const { return m_ticketValueAction; }
+    QAction* ticketBookAction() const { return m_ticketBookAction; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // The program's other windows and whether a modal box or a menu is up.
     WindowWatcher& windowWatcher() { return *m_windows; }
@@ -140,6 +141,7 @@ private:
     QAction* m_checkAction = nullptr;
     QAction* m_filtersAction = nullptr;
     QAction* m_ticketValueAction = nullptr;
+    QAction* m_ticketBookAction = nullptr;
     QLabel* m_firstGamePanel = nullptr;
     QLabel* m_notePanel = nullptr;
     QLabel* m_lastGamePanel = nullptr;

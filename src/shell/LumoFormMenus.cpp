@@ -49,6 +49,9 @@ void LumoForm::buildMenu()
     m_filtersAction = play->addAction(QStringLiteral("&Filters…"));
     m_filtersAction->setObjectName(QStringLiteral("mnuFilters"));
     m_filtersAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    m_ticketBookAction = play->addAction(QStringLiteral("&My Tickets…"));
+    m_ticketBookAction->setObjectName(QStringLiteral("mnuTicketBook"));
+    m_ticketBookAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     m_ticketValueAction = play->addAction(QStringLiteral("Ticket &Value…"));
     m_ticketValueAction->setObjectName(QStringLiteral("mnuTicketValue"));
 
@@ -64,8 +67,9 @@ void LumoForm::buildMenu()
     m_aboutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
 
     // Shortcuts work from anywhere in the window, menus open or not.
-    for (QAction* action : {m_printAction, m_importAction, exitAction, m_searchAction, helpAction,
-                            m_aboutAction, m_analysisAction, m_wheelsAction, m_filtersAction}) {
+    for (QAction* action :
+         {m_printAction, m_importAction, exitAction, m_searchAction, helpAction, m_aboutAction,
+          m_analysisAction, m_wheelsAction, m_filtersAction, m_ticketBookAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSet>
 
 namespace lumo {
 
@@ -19,7 +20,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_fileDialogs(overrides.fileDialogs ? *overrides.fileDialogs : m_qtFileDialogs),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
       m_simulator(
-          std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation))
+          std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation)),
+      m_ticketBookPath(overrides.ticketBookPath)
 {
     QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
     ReportProgramWindowsAsWindows();
@@ -53,15 +55,19 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     QObject::connect(m_form->filtersAction(), &QAction::triggered, m_form.get(), [this] { showFilters(); });
     QObject::connect(m_form->ticketValueAction(), &QAction::triggered, m_form.get(),
                      [this] { showTicketValue(); });
+    QObject::connect(m_form->ticketBookAction(), &QAction::triggered, m_form.get(),
+                     [this] { showTicketBook(); });
     if (const QString path = m_store.databasePath(); !path.isEmpty()) {
         m_watcher = new HistoryWatcher(path, m_form.get());
         QObject::connect(m_watcher, &HistoryWatcher::changedElsewhere, m_form.get(), [this] {
             // The program's own writes (entry, import, undo) mark the history
             // stale as soon as they are stored: a change seen while it is
             // marked is theirs, and the next command reads it anyway.
-            if (m_state.history.HistoryStale)
+            if (m_state.history.HistoryStale) {
                 m_watcher->acknowledge();
-            else
+                if (const auto drawings = m_store.ReadDrawings())
+                    reportTicketNews(*drawings);
+            } else
                 m_form->historyChangedElsewhere();
         });
     }
@@ -71,6 +77,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                          if (m_watcher)
                              m_watcher->acknowledge();
                          m_loadedDrawings = drawings;
+                         reportTicketNews(drawings);
                          if (m_analysis)
                              m_analysis->setHistory(PrepareHistory(drawings));
                          // last<=N follows the latest drawing.
@@ -185,6 +192,61 @@ void LumoriaApp::showTicketValue()
         CenterOnScreen(m_ticketValue);
     }
     BringForward(m_ticketValue);
+}
+
+QString LumoriaApp::ticketBookPath() const
+{
+    return m_ticketBookPath.isEmpty() ? DefaultTicketBookPath() : m_ticketBookPath;
+}
+
+void LumoriaApp::showTicketBook()
+{
+    if (!IsOpen(m_ticketBook)) {
+        TicketBookSources sources;
+        sources.history = [this]() -> Expected<QList<DrawingRecord>> {
+            // After an entry the latest load is stale: the book is checked against the file.
+            if (m_loadedDrawings && !m_state.history.HistoryStale)
+                return *m_loadedDrawings;
+            return m_store.ReadDrawings();
+        };
+        // Quick Picks for the book follow the filter Quick Pick draws under.
+        sources.quickPick = [this] {
+            return m_picks.drawQuickPick ? m_picks.drawQuickPick(m_state.random) : QuickPick(m_state.random);
+        };
+        sources.superPick = [this]() -> std::optional<Pick> {
+            if (!m_state.history.HistoryLoaded)
+                return std::nullopt;
+            return SuperPick(m_state.history, m_state.random).pick;
+        };
+        m_ticketBook = new frmTicketBook(TicketBookFile(ticketBookPath()), m_services, m_fileDialogs,
+                                         std::move(sources), m_form.get());
+        CenterOnScreen(m_ticketBook);
+    }
+    BringForward(m_ticketBook);
+}
+
+void LumoriaApp::reportTicketNews(const QList<DrawingRecord>& now)
+{
+    if (m_newsBase) {
+        QSet<QDate> before;
+        for (const DrawingRecord& drawing : *m_newsBase)
+            before.insert(drawing.GameDate);
+        QList<QDate> added;
+        for (const DrawingRecord& drawing : now) {
+            if (!before.contains(drawing.GameDate) && !added.contains(drawing.GameDate))
+                added.append(drawing.GameDate);
+        }
+        if (!added.isEmpty()) {
+            // A book that cannot be read tells nothing here; its window names the problem.
+            if (const auto book = TicketBookFile(ticketBookPath()).read(); book && !book->tickets.isEmpty()) {
+                if (const QString news = BookNewsText(*book, now, added); !news.isEmpty())
+                    m_form->showStatusNote(news, QString());
+            }
+        }
+    }
+    m_newsBase = now;
+    if (IsOpen(m_ticketBook))
+        m_ticketBook->refresh();
 }
 
 TicketFilter LumoriaApp::quickPickFilter() const

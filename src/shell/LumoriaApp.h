@@ -19,6 +19,7 @@
 #include "frmCLQ_About.h"
 #include "frmEnterResults.h"
 #include "frmSearchResults.h"
+#include "frmTicketBook.h"
 #include "frmWheels.h"
 
 #include <QPointer>
@@ -34,6 +35,7 @@ struct LumoriaOverrides
     PrinterService* printer = nullptr;
     FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
+    QString ticketBookPath;       // the ticket book; empty: the one in the data folder
 };
 
 // The composition of the program: the shared state, the history store, the
@@ -83,6 +85,13 @@ public:
     // The ticket value calculator while it is open; opens it, or brings it forward.
     ValueDialog* ticketValueWindow() const { return m_ticketValue; }
     void showTicketValue();
+    // My Tickets, the ticket book's window, while it is open; opens it, or
+    // brings it forward. It checks the book against the main window's latest
+    // load (or the store when nothing was loaded) and follows every change.
+    frmTicketBook* ticketBookWindow() const { return m_ticketBook; }
+    void showTicketBook();
+    // The player's ticket book (in the data folder unless a test names another).
+    QString ticketBookPath() const;
     // The filter Quick Pick draws under; the default keeps every ticket.
     TicketFilter quickPickFilter() const;
 
@@ -100,6 +109,10 @@ public:
 private:
     AnalysisHistory currentHistory();
     void useQuickPickFilter(const TicketFilter& filter);
+    // Tells in the status bar what the drawings stored since the last look
+    // (now against m_newsBase) did for the ticket book, and shows the book's
+    // window the change. The first look tells nothing.
+    void reportTicketNews(const QList<DrawingRecord>& now);
 
     EnterPressesButtons m_enterPressesButtons; // first, so it outlives every window
     SessionState m_state;
@@ -123,6 +136,9 @@ private:
     QPointer<frmWheels> m_wheels;
     QPointer<FiltersDialog> m_filters;
     QPointer<ValueDialog> m_ticketValue;
+    QPointer<frmTicketBook> m_ticketBook;
+    QString m_ticketBookPath;
+    std::optional<QList<DrawingRecord>> m_newsBase;           // the drawings the last look saw
     std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
     std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
 };

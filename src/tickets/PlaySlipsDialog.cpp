@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lumo {
 
@@ -108,6 +109,16 @@ PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDia
     connect(m_mode, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
     connect(m_firstDate, &QDateEdit::dateChanged, this, &PlaySlipsDialog::refreshSummary);
+    refreshSummary();
+}
+
+void PlaySlipsDialog::setPlay(const QString& label, QDate firstDate, int drawings)
+{
+    m_label->setText(label);
+    m_dates->setChecked(firstDate.isValid());
+    if (firstDate.isValid())
+        m_firstDate->setDate(firstDate);
+    m_drawings->setValue(std::clamp(drawings, 1, MaxSlipDrawings));
     refreshSummary();
 }
 

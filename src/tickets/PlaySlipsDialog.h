@@ -26,6 +26,10 @@ public:
     PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
                     QWidget* parent = nullptr);
 
+    // Fills the label and the drawings the tickets are played for, as a ticket
+    // book holds them (the number of drawings is kept within what a slip prints).
+    void setPlay(const QString& label, QDate firstDate, int drawings);
+
     // What the controls ask for (its problem, if any, is told when printing or saving).
     PlaySlipsRequest request() const;
     QPageSize pageSize() const;

@@ -2,6 +2,7 @@
 
 #include "DateText.h"
 #include "GameRules.h"
+#include "PlaySlipsDialog.h"
 #include "PrizesDialog.h"
 #include "TicketBookRows.h"
 #include "TicketFile.h"
@@ -164,9 +165,12 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     m_remove->setEnabled(false);
     m_prizes = new QPushButton(QStringLiteral("&Prizes and Jackpots…"), this);
     m_prizes->setObjectName(QStringLiteral("EditPrizes"));
+    m_slips = new QPushButton(QStringLiteral("Print Sl&ips…"), this);
+    m_slips->setObjectName(QStringLiteral("PrintSlips"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
     buttons->addButton(m_remove, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_slips, QDialogButtonBox::ActionRole);
     buttons->addButton(m_prizes, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -186,6 +190,7 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     connect(m_import, &QPushButton::clicked, this, &frmTicketBook::importFile);
     connect(m_remove, &QPushButton::clicked, this, &frmTicketBook::removeSelected);
     connect(m_prizes, &QPushButton::clicked, this, &frmTicketBook::editPrizes);
+    connect(m_slips, &QPushButton::clicked, this, &frmTicketBook::printSlips);
     connect(m_tickets, &QTableWidget::itemSelectionChanged, this,
             [this] { m_remove->setEnabled(!selectedTickets().isEmpty()); });
     refresh();
@@ -210,6 +215,7 @@ void frmTicketBook::refresh()
         m_tickets->setRowCount(0);
         m_wins->setRowCount(0);
         m_totals->clear();
+        m_slips->setEnabled(false);
         showProblem(book.error());
         return;
     }
@@ -254,6 +260,7 @@ void frmTicketBook::refresh()
                                                 : TicketBookTotalsLines(check).join(QLatin1Char('\n')));
     showProblem(problem);
     m_remove->setEnabled(!selectedTickets().isEmpty());
+    m_slips->setEnabled(!m_shown.tickets.isEmpty());
 }
 
 QList<qint64> frmTicketBook::selectedTickets() const
@@ -435,6 +442,26 @@ void frmTicketBook::editPrizes()
     if (!failures.isEmpty())
         m_services.messages.inform(failures.join(QLatin1Char('\n')), MessageService::Icon::Warning);
     refresh();
+}
+
+void frmTicketBook::printSlips()
+{
+    const QList<qint64> selected = selectedTickets();
+    QList<Pick> tickets;
+    const BookTicket* first = nullptr;
+    for (const BookTicket& ticket : m_shown.tickets) {
+        if (!selected.isEmpty() && !selected.contains(ticket.id))
+            continue;
+        tickets.append(ticket.numbers);
+        if (!first)
+            first = &ticket;
+    }
+    if (!first)
+        return;
+    auto* dialog = new PlaySlipsDialog(tickets, m_services, m_fileDialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setPlay(first->label, first->firstDate, first->draws);
+    dialog->show();
 }
 
 } // namespace lumo

@@ -54,6 +54,8 @@ private:
     void importFile();
     void removeSelected();
     void editPrizes();
+    // The selected tickets (all when none is selected) as play slips or a list.
+    void printSlips();
     // Stores the tickets and shows the book again; a refusal is shown.
     bool store(const QList<BookTicket>& tickets);
     void showProblem(const QString& text);
@@ -76,6 +78,7 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_remove = nullptr;
     QPushButton* m_prizes = nullptr;
+    QPushButton* m_slips = nullptr;
     QTableWidget* m_tickets = nullptr;
     QTableWidget* m_wins = nullptr;
     QLabel* m_totals = nullptr;

@@ -52,8 +52,9 @@ void TestPickPresenter::init()
     m_dir = std::make_unique<QTemporaryDir>();
     // Few numbers ever drawn: most picks include never-drawn numbers.
     QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                    fixture::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}), QString());
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                        fixture::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_state = std::make_unique<SessionState>();
     m_window = std::make_unique<test::RecordingMainWindow>();

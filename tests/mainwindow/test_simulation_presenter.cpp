@@ -52,8 +52,9 @@ void TestSimulationPresenter::makePresenter(qint64 maximumGames)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                   {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                    fixture::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}), QString());
+                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                                        fixture::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}),
+             QString());
     m_services = std::make_unique<test::TestServices>();
     m_state = std::make_unique<SessionState>();
     m_store = std::make_unique<HistoryStore>(QDir(m_dir->path()));

@@ -1,0 +1,125 @@
+// What a change of the history did for the ticket book: the main window's
+// status bar tells it, and My Tickets shows it, whether the change came from
+// an entry (stored, history marked stale) or an import (stored, then read).
+#include "HistoryFixture.h"
+#include "LumoriaApp.h"
+#include "TestServices.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+using fixture::Drawing;
+
+class TestTicketNews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newDrawingIsToldForTheBook_data();
+    void newDrawingIsToldForTheBook();
+    void noNewsWithoutTicketsOnTheDate();
+
+private:
+    QString statusNote() const
+    {
+        return m_app->mainWindow().findChild<QLabel*>(QStringLiteral("StatusBar1_Panel2"))->accessibleName();
+    }
+    void loadHistory()
+    {
+        QTest::mouseClick(m_app->mainWindow().findChild<QPushButton*>(QStringLiteral("History")),
+                          Qt::LeftButton);
+    }
+    // Stores the drawing as the entry window does (marked stale) or as an import does (read at once).
+    void store(const DrawingRecord& drawing, bool likeImport)
+    {
+        QVERIFY(m_app->store().AppendDrawing(drawing));
+        if (likeImport)
+            QVERIFY(m_app->mainWindow().reloadHistory());
+        else
+            m_app->state().history.HistoryStale = true;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TestServices> m_services;
+    std::unique_ptr<LumoriaApp> m_app;
+};
+
+void TestTicketNews::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                       {Drawing(QDate(2026, 12, 8), 5, 6, 7, 8, 9, 1),
+                                        Drawing(QDate(2026, 12, 11), 10, 20, 30, 40, 50, 7)}),
+             QString());
+    const QString bookPath = m_dir->filePath(QStringLiteral("tickets.db"));
+    BookTicket ticket;
+    ticket.numbers = Pick{{1, 2, 3, 44, 45}, 9};
+    ticket.firstDate = QDate(2026, 12, 11);
+    ticket.draws = 2; // 12/11 and 12/15
+    BookTicket loser = ticket;
+    loser.numbers = Pick{{21, 22, 23, 24, 25}, 52};
+    QVERIFY(TicketBookFile(bookPath).addTickets({ticket, loser}));
+
+    m_services = std::make_unique<test::TestServices>();
+    LumoForm::Settings settings;
+    settings.helpPage = m_dir->filePath(QStringLiteral("nyqvhelp.htm"));
+    settings.seedRandomFromClock = false;
+    LumoriaOverrides overrides;
+    overrides.ticketBookPath = bookPath;
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
+    m_app->mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+}
+
+void TestTicketNews::cleanup()
+{
+    m_app.reset();
+    m_services.reset();
+    m_dir.reset();
+}
+
+void TestTicketNews::newDrawingIsToldForTheBook_data()
+{
+    QTest::addColumn<bool>("likeImport");
+    QTest::newRow("entry") << false;
+    QTest::newRow("import") << true;
+}
+
+void TestTicketNews::newDrawingIsToldForTheBook()
+{
+    QFETCH(bool, likeImport);
+    loadHistory();
+    // The first load tells nothing: no drawing is new to it.
+    QVERIFY(!statusNote().contains(QStringLiteral("won")));
+    m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuTicketBook"))->trigger();
+    frmTicketBook* book = m_app->ticketBookWindow();
+    QVERIFY(book);
+    auto* wins = book->findChild<QTableWidget*>(QStringLiteral("WinTable"));
+    QCOMPARE(wins->rowCount(), 0);
+
+    store(Drawing(QDate(2026, 12, 15), 1, 2, 3, 40, 50, 9), likeImport);
+    QTRY_COMPARE_WITH_TIMEOUT(statusNote(), QStringLiteral("1 ticket won: 3+LB on 12/15/2026"), 10000);
+    QTRY_COMPARE(wins->rowCount(), 1);
+    QCOMPARE(wins->item(0, 2)->text(), QStringLiteral("3+LB"));
+}
+
+void TestTicketNews::noNewsWithoutTicketsOnTheDate()
+{
+    loadHistory();
+    const QString before = statusNote();
+    // No ticket is played on 12/18; the watcher's own-write path runs and says nothing.
+    store(Drawing(QDate(2026, 12, 18), 1, 2, 3, 44, 45, 9), false);
+    QTest::qWait(1500);
+    QCOMPARE(statusNote(), before);
+    QVERIFY(m_app->state().history.HistoryStale);
+}
+
+QTEST_MAIN(TestTicketNews)
+#include "test_ticket_news.moc"
