@@ -35,7 +35,7 @@ struct LumoriaOverrides
     PrinterService* printer = nullptr;
     FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
-    QString ticketBookPath;       // the ticket book; empty: the one in the data folder
+    QString ticketBookPath = {};  // the ticket book; empty: the one in the data folder
 };
 
 // The composition of the program: the shared state, the history store, the

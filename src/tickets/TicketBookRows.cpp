@@ -95,7 +95,7 @@ QList<TicketWinRow> TicketWinRows(const BookCheck& check, const QLocale& locale)
         if (!drawing.won)
             continue;
         rows.append({drawing.ticketId, ShortDateText(drawing.date, locale), OutcomeName(drawing.outcome),
-                     drawing.prize ? Amount(*drawing.prize, locale) : QStringLiteral("-")});
+                     drawing.prize ? Amount(*drawing.prize, locale) : QStringLiteral("amount not entered")});
     }
     return rows;
 }

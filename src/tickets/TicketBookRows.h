@@ -32,7 +32,7 @@ struct TicketWinRow
     qint64 id = 0;
     QString date;
     QString outcome;
-    QString prize; // "-" for a jackpot of unknown amount
+    QString prize; // "amount not entered" for a jackpot of unknown amount
     friend bool operator==(const TicketWinRow&, const TicketWinRow&) = default;
 };
 

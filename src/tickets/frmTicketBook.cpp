@@ -115,8 +115,12 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     picks->addWidget(m_import);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Numbers:"), typed);
-    form->addRow(QStringLiteral("Add &several:"), picks);
+    auto* numbersLabel = new QLabel(QStringLiteral("&Numbers:"), this);
+    numbersLabel->setBuddy(m_numbers);
+    form->addRow(numbersLabel, typed);
+    auto* severalLabel = new QLabel(QStringLiteral("Add &several:"), this);
+    severalLabel->setBuddy(m_pickCount);
+    form->addRow(severalLabel, picks);
     form->addRow(QStringLiteral("&First drawing:"), m_firstDate);
     form->addRow(QStringLiteral("&Drawings played:"), m_draws);
     form->addRow(QStringLiteral("&Label:"), m_label);
@@ -150,22 +154,27 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
                             this);
     note->setWordWrap(true);
 
-    auto* tables = new QHBoxLayout;
-    auto* ticketsBox = new QVBoxLayout;
-    ticketsBox->addWidget(new QLabel(QStringLiteral("Tickets"), this));
-    ticketsBox->addWidget(m_tickets, 1);
+    auto* ticketsLabel = new QLabel(QStringLiteral("Tic&kets"), this);
+    ticketsLabel->setBuddy(m_tickets);
+    auto* winsLabel = new QLabel(QStringLiteral("&Wins"), this);
+    winsLabel->setBuddy(m_wins);
     auto* winsBox = new QVBoxLayout;
-    winsBox->addWidget(new QLabel(QStringLiteral("Wins"), this));
+    winsBox->addWidget(winsLabel);
     winsBox->addWidget(m_wins, 1);
-    tables->addLayout(ticketsBox, 3);
-    tables->addLayout(winsBox, 1);
+    auto* totalsBox = new QVBoxLayout;
+    totalsBox->addWidget(m_totals);
+    totalsBox->addWidget(note);
+    totalsBox->addStretch(1);
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(winsBox, 1);
+    lower->addLayout(totalsBox, 1);
 
-    m_remove = new QPushButton(QStringLiteral("&Remove Selected"), this);
+    m_remove = new QPushButton(QStringLiteral("R&emove Selected"), this);
     m_remove->setObjectName(QStringLiteral("RemoveTickets"));
     m_remove->setEnabled(false);
     m_prizes = new QPushButton(QStringLiteral("&Prizes and Jackpots…"), this);
     m_prizes->setObjectName(QStringLiteral("EditPrizes"));
-    m_slips = new QPushButton(QStringLiteral("Print Sl&ips…"), this);
+    m_slips = new QPushButton(QStringLiteral("P&rint Slips…"), this);
     m_slips->setObjectName(QStringLiteral("PrintSlips"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
@@ -177,11 +186,11 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(adding);
     layout->addWidget(m_problem);
-    layout->addLayout(tables, 1);
-    layout->addWidget(m_totals);
-    layout->addWidget(note);
+    layout->addWidget(ticketsLabel);
+    layout->addWidget(m_tickets, 2);
+    layout->addLayout(lower, 1);
     layout->addWidget(buttons);
-    resize(900, 600);
+    resize(980, 700);
 
     connect(m_add, &QPushButton::clicked, this, &frmTicketBook::addTyped);
     connect(m_numbers, &QLineEdit::returnPressed, this, &frmTicketBook::addTyped);

@@ -122,7 +122,8 @@ void TestTicketBookWindow::rowsSayWhatEachTicketWon()
     const QList<TicketWinRow> wins = TicketWinRows(check, c);
     QCOMPARE(wins, (QList<TicketWinRow>{
                        {1, QStringLiteral("12/8/2026"), QStringLiteral("3+LB"), QStringLiteral("150.00")},
-                       {2, QStringLiteral("12/11/2026"), QStringLiteral("5+LB"), QStringLiteral("-")}}));
+                       {2, QStringLiteral("12/11/2026"), QStringLiteral("5+LB"),
+                        QStringLiteral("amount not entered")}}));
     QCOMPARE(
         TicketBookTotalsLines(check, c),
         (QStringList{QStringLiteral("All tickets: 3 drawings played, 2 wins, 150.00 won for 3.00 staked."),
