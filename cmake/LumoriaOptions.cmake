@@ -44,6 +44,10 @@ function(lumoria_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8
                   LUMORIA_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}-data)
+  if(LUMORIA_TSAN)
+    list(APPEND environment
+         "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
   if(ARG_THREADS)
     set_tests_properties(${name} PROPERTIES LABELS threads)
