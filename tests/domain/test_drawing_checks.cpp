@@ -1,31 +1,19 @@
 // The checks of a drawing typed as text: each ball text, the six together,
 // duplicates, and the drawing they stand for.
+#include "BallTextsFixture.h"
 #include "DrawingChecks.h"
 
 #include <QTest>
 
 using namespace lumo;
+using lumo::test::Texts;
+using lumo::test::ValidWith;
 
 namespace {
 
 // 14 June 2005 was a Tuesday.
 const QDate Tuesday(2005, 6, 14);
 const QDate Friday = Tuesday.addDays(3);
-
-BallTexts Texts(const char* b1, const char* b2, const char* b3, const char* b4, const char* b5,
-                const char* b6)
-{
-    return {QString::fromUtf8(b1), QString::fromUtf8(b2), QString::fromUtf8(b3),
-            QString::fromUtf8(b4), QString::fromUtf8(b5), QString::fromUtf8(b6)};
-}
-
-// A valid set of boxes with box (1 .. 6) replaced by text.
-BallTexts ValidWith(int box, const char* text)
-{
-    BallTexts texts = Texts("7", "12", "23", "34", "45", "9");
-    texts[static_cast<std::size_t>(box - 1)] = QString::fromUtf8(text);
-    return texts;
-}
 
 } // namespace
 

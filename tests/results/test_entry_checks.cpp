@@ -1,11 +1,14 @@
 // The checks of the entry and search windows: the date against the clock,
 // the reaction to a date click, the texts the windows show. The checks of the
 // ball texts themselves are in tests/domain/test_drawing_checks.cpp.
+#include "BallTextsFixture.h"
 #include "EntryChecks.h"
 
 #include <QTest>
 
 using namespace lumo;
+using lumo::test::Texts;
+using lumo::test::ValidWith;
 
 namespace {
 
@@ -29,21 +32,6 @@ const QDate Friday = Tuesday.addDays(3);
 const QString WeekdayMessage = QStringLiteral("You chose a date that wasn't a Tuesday or a Friday\r\n"
                                               "  Please Click on the correct date in the Calendar");
 const QString FutureMessage = QStringLiteral("Drawing Date must be today or earlier!");
-
-BallTexts Texts(const char* b1, const char* b2, const char* b3, const char* b4, const char* b5,
-                const char* b6)
-{
-    return {QString::fromUtf8(b1), QString::fromUtf8(b2), QString::fromUtf8(b3),
-            QString::fromUtf8(b4), QString::fromUtf8(b5), QString::fromUtf8(b6)};
-}
-
-// A valid set of boxes with box (1 .. 6) replaced by text.
-BallTexts ValidWith(int box, const char* text)
-{
-    BallTexts texts = Texts("7", "12", "23", "34", "45", "9");
-    texts[static_cast<std::size_t>(box - 1)] = QString::fromUtf8(text);
-    return texts;
-}
 
 } // namespace
 
