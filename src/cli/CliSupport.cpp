@@ -162,7 +162,7 @@ int FinishOutput(int exitCode)
                          : QString())
           << "; what the command printed is lost or incomplete"
           << (exitCode == ExitOk ? ", though the command itself finished." : ".") << Qt::endl;
-    return ExitOutputLost;
+    return exitCode == ExitOk ? ExitOutputLost : exitCode;
 }
 
 std::optional<quint64> ParseSeed(const QString& text)

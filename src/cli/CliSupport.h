@@ -23,7 +23,8 @@ bool ParseArguments(QCommandLineParser& parser, const QString& command, const QS
 // False (after saying so) when the command was given positional arguments.
 bool NoArgumentsBesidesOptions(const QCommandLineParser& parser, const QString& command);
 // Checks at the end of the program that everything printed reached standard
-// output; when it did not, says so on standard error and gives ExitOutputLost.
+// output; when it did not, says so on standard error and gives ExitOutputLost
+// in place of ExitOk (any other status stands).
 int FinishOutput(int exitCode);
 // The store named by --db, or else NY-Lumo.mdb in the working directory found as
 // the program finds it, or else the one in the user's data folder (the sample

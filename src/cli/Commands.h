@@ -10,8 +10,10 @@ inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitError = 2;
 // import: lines were refused and nothing was stored; check: problems were found.
 inline constexpr int ExitRefused = 1;
-// The command ran, but what it printed could not be written (a full disk, a
-// closed standard output): whatever it did, such as storing a drawing, is done.
+// The command did its work, but what it printed could not be written (a full
+// disk, a closed standard output): whatever it did, such as storing a drawing,
+// is done. Given only in place of ExitOk: a command that failed or refused
+// keeps its own status, which says more.
 inline constexpr int ExitOutputLost = 3;
 
 // Each command takes the arguments after its own name.

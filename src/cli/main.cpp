@@ -108,9 +108,10 @@ int main(int argc, char* argv[])
     for (const Command& command : AllCommands()) {
         if (name == QLatin1String(command.name)) {
             const int exitCode = lumo::cli::FinishOutput(command.run(arguments));
-            if (outputClosed && exitCode != lumo::cli::ExitOutputLost) {
+            if (outputClosed && exitCode == lumo::cli::ExitOk) {
                 // Nothing was printed, so nothing failed to be written; still, the
-                // caller asked for output it cannot have.
+                // caller asked for output it cannot have. A command that failed
+                // or refused keeps its own status.
                 lumo::cli::err() << "lumoria-cli: standard output is closed." << Qt::endl;
                 return lumo::cli::ExitOutputLost;
             }

@@ -160,17 +160,43 @@ void TestCli::unwritableOutput_data()
 {
     QTest::addColumn<QString>("redirection");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard error
+    const QString lost = QStringLiteral("standard output");
     QTest::newRow("history to a full disk")
-        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("history")};
+        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("history")} << 3 << lost;
     QTest::newRow("find to a closed output")
-        << QStringLiteral(">&-") << QStringList{QStringLiteral("find"), QStringLiteral("2005-01-07")};
+        << QStringLiteral(">&-") << QStringList{QStringLiteral("find"), QStringLiteral("2005-01-07")} << 3
+        << lost;
     QTest::newRow("help to a full disk")
-        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("--help")};
+        << QStringLiteral(">/dev/full") << QStringList{QStringLiteral("--help")} << 3 << lost;
     QTest::newRow("add to a full disk")
         << QStringLiteral(">/dev/full")
         << QStringList{QStringLiteral("add"), QStringLiteral("2005-01-18"), QStringLiteral("1"),
                        QStringLiteral("2"),   QStringLiteral("3"),          QStringLiteral("4"),
-                       QStringLiteral("5"),   QStringLiteral("6")};
+                       QStringLiteral("5"),   QStringLiteral("6")}
+        << 3 << lost;
+    // What was done, or refused, says more than the lost output: its status stands.
+    QTest::newRow("refused add to a closed output")
+        << QStringLiteral(">&-")
+        << QStringList{QStringLiteral("add"), QStringLiteral("2005-01-18"), QStringLiteral("1"),
+                       QStringLiteral("2"),   QStringLiteral("3"),          QStringLiteral("4"),
+                       QStringLiteral("5"),   QStringLiteral("99")}
+        << 2 << QStringLiteral("Lumo Ball");
+    QTest::newRow("import with refused lines to a full disk")
+        << QStringLiteral(">/dev/full")
+        << QStringList{QStringLiteral("import"), QStringLiteral("refused.csv")} << 1
+        << QStringLiteral("Nothing was stored");
+    QTest::newRow("failed tickets import to a full disk")
+        << QStringLiteral(">/dev/full")
+        << QStringList{QStringLiteral("tickets"),
+                       QStringLiteral("import"),
+                       QStringLiteral("tickets.txt"),
+                       QStringLiteral("--date"),
+                       QStringLiteral("2005-01-18"),
+                       QStringLiteral("--book"),
+                       QStringLiteral("NY-Lumo.mdb/book.db")}
+        << 2 << QStringLiteral("No ticket was stored");
 }
 
 void TestCli::unwritableOutput()
@@ -179,7 +205,15 @@ void TestCli::unwritableOutput()
     // the message also says that the drawing itself was stored.
     QFETCH(QString, redirection);
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
     writeHistory(SevenDrawings);
+    for (const auto& [name, text] :
+         {std::pair{"refused.csv", "2005-01-18,1,2,3,4,5,99\n"}, std::pair{"tickets.txt", "1,2,3,4,5,6\n"}}) {
+        QFile file(m_dir->filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(text) > 0);
+    }
     QProcess shell;
     shell.setWorkingDirectory(m_dir->path());
     const QStringList shellArguments =
@@ -189,12 +223,16 @@ void TestCli::unwritableOutput()
     shell.start(QStringLiteral("/bin/sh"), shellArguments);
     QVERIFY(shell.waitForFinished(60000));
     const QString err = QString::fromUtf8(shell.readAllStandardError());
-    QCOMPARE(shell.exitCode(), 3);
-    QVERIFY2(err.contains(QLatin1String("standard output")), qPrintable(err));
+    QCOMPARE(shell.exitCode(), exitCode);
+    QVERIFY2(err.contains(said), qPrintable(err));
     if (arguments.first() == QLatin1String("add")) {
-        QVERIFY2(err.contains(QLatin1String("the command itself finished")), qPrintable(err));
         const Outcome found = RunCli({QStringLiteral("find"), QStringLiteral("2005-01-18")}, m_dir->path());
-        QCOMPARE(found.out, QStringLiteral("2005-01-18\t1\t2\t3\t4\t5\t6\n"));
+        if (exitCode == 3) {
+            QVERIFY2(err.contains(QLatin1String("the command itself finished")), qPrintable(err));
+            QCOMPARE(found.out, QStringLiteral("2005-01-18\t1\t2\t3\t4\t5\t6\n"));
+        } else {
+            QCOMPARE(found.exitCode, 1);
+        }
     }
     // The history file was never taken for standard output.
     const Outcome history = RunCli({QStringLiteral("history")}, m_dir->path());
