@@ -45,8 +45,10 @@ int RunAddCommand(const QStringList& arguments)
         "refused entry, or another drawing already stored for the date, prints the message and exits "
         "with 2; a stored one prints the stored row; the same drawing already stored is said so and "
         "stores nothing."));
-    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
-                                 QStringLiteral("YYYY-MM-DD"));
+    parser.addPositionalArgument(
+        QStringLiteral("date"),
+        QStringLiteral("The drawing date, YYYY-MM-DD or M/D/YYYY as history prints it (1/14/2005)."),
+        QStringLiteral("YYYY-MM-DD"));
     parser.addPositionalArgument(
         QStringLiteral("balls"),
         QStringLiteral("The five main numbers in drawing order (1-56, all different)."),
@@ -62,9 +64,10 @@ int RunAddCommand(const QStringList& arguments)
         err() << "add needs a date, the five main numbers and the Lumo Ball." << Qt::endl;
         return ExitError;
     }
-    const QDate date = ParseIsoDate(values.constFirst());
+    const QDate date = ParseDrawingDateText(values.constFirst());
     if (!date.isValid()) {
-        err() << "\"" << values.constFirst() << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
+        err() << "\"" << values.constFirst() << "\" is not a date of the form " << DrawingDateForms << "."
+              << Qt::endl;
         return ExitError;
     }
     BallTexts texts;

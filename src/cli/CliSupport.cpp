@@ -148,6 +148,14 @@ QDate ParseIsoDate(const QString& text)
     return QDate::fromString(text, Qt::ISODate);
 }
 
+QDate ParseDrawingDateText(const QString& text)
+{
+    static const QRegularExpression monthDayYear(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    if (const QRegularExpressionMatch match = monthDayYear.match(text); match.hasMatch())
+        return QDate(match.captured(3).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+    return ParseIsoDate(text);
+}
+
 int FinishOutput(int exitCode)
 {
     errno = 0;

@@ -37,6 +37,11 @@ bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& 
 void PrintDrawing(const DrawingRecord& drawing);
 // Reads a YYYY-MM-DD date; invalid when the text is not one.
 QDate ParseIsoDate(const QString& text);
+// Reads a drawing date typed as YYYY-MM-DD or as history prints it, M/D/YYYY
+// (leading zeros allowed); invalid when the text is neither.
+QDate ParseDrawingDateText(const QString& text);
+// The forms ParseDrawingDateText reads, for the messages.
+inline constexpr const char* DrawingDateForms = "YYYY-MM-DD or M/D/YYYY";
 // Reads a --seed value: decimal, or hexadecimal with 0x, 0 to 2^64-1. Prints the
 // error and returns nullopt when the text is not one.
 std::optional<quint64> ParseSeed(const QString& text);

@@ -74,20 +74,22 @@ int RunFindCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the first drawing held on a date."));
-    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("The drawing date."),
-                                 QStringLiteral("YYYY-MM-DD"));
+    parser.addPositionalArgument(
+        QStringLiteral("date"),
+        QStringLiteral("The drawing date, YYYY-MM-DD or M/D/YYYY as history prints it (1/14/2005)."),
+        QStringLiteral("YYYY-MM-DD"));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("find"), arguments, exitCode))
         return exitCode;
     if (parser.positionalArguments().size() != 1) {
-        err() << "find needs exactly one date, YYYY-MM-DD." << Qt::endl;
+        err() << "find needs exactly one date, " << DrawingDateForms << "." << Qt::endl;
         return ExitError;
     }
-    const QDate date = ParseIsoDate(parser.positionalArguments().constFirst());
+    const QDate date = ParseDrawingDateText(parser.positionalArguments().constFirst());
     if (!date.isValid()) {
-        err() << "\"" << parser.positionalArguments().constFirst()
-              << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
+        err() << "\"" << parser.positionalArguments().constFirst() << "\" is not a date of the form "
+              << DrawingDateForms << "." << Qt::endl;
         return ExitError;
     }
     const HistoryStore store = StoreFromOptions(parser);

@@ -142,14 +142,12 @@ struct PlayOptions
     }
 };
 
-// A subcommand's parser with --help and --book (and --db when it reads the history).
-bool ParseSub(QCommandLineParser& parser, const QString& name, const QStringList& arguments, int& exitCode,
-              bool history = false)
+// A subcommand's parser with --help, --book and --db. Every subcommand takes
+// --db, so that a script names the history and the book once for all of them;
+// only those that check tickets against the drawings read it.
+bool ParseSub(QCommandLineParser& parser, const QString& name, const QStringList& arguments, int& exitCode)
 {
-    if (history)
-        AddDatabaseOption(parser);
-    else
-        parser.addHelpOption();
+    AddDatabaseOption(parser);
     parser.addOption(BookOption());
     if (!ParseArguments(parser, QStringLiteral("tickets ") + name, arguments, exitCode))
         return false;
@@ -323,7 +321,7 @@ int RunCheck(const QStringList& arguments)
         "counts nothing; then a \"label\" line per label (label, ticket-drawings played, wins, winnings) and "
         "a \"total\" line (ticket-drawings played, wins, winnings)."));
     int exitCode = ExitOk;
-    if (!ParseSub(parser, QStringLiteral("check"), arguments, exitCode, true))
+    if (!ParseSub(parser, QStringLiteral("check"), arguments, exitCode))
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("tickets check")))
         return ExitError;
@@ -537,12 +535,17 @@ const Subcommand Subcommands[] = {
 
 void PrintTicketsUsage(QTextStream& stream)
 {
-    stream << "Usage: lumoria-cli tickets <subcommand> [options]\n\nThe player's own tickets, kept in the "
-              "ticket "
-              "book apart from the history.\n\nOptions:\n"
-              "  -h, --help     Displays this help.\n"
-              "  --book <path>  The ticket book (default: "
-           << TicketBookName << " in the data folder ~/.local/share/lumoria).\n\nSubcommands:\n";
+    stream
+        << "Usage: lumoria-cli tickets <subcommand> [options]\n\nThe player's own tickets, kept in the "
+           "ticket "
+           "book apart from the history.\n\nOptions:\n"
+           "  -h, --help     Displays this help.\n"
+           "  --book <path>  The ticket book (default: "
+        << TicketBookName
+        << " in the data folder ~/.local/share/lumoria).\n"
+           "  --db <path>    The history the tickets are checked against (default: NY-Lumo.mdb in the "
+           "working\n                 directory, else in the data folder); every subcommand takes it, check "
+           "reads it.\n\nSubcommands:\n";
     for (const Subcommand& sub : Subcommands)
         stream << "  " << QString::fromLatin1(sub.name).leftJustified(9) << sub.summary << '\n';
     stream << "\nlumoria-cli tickets <subcommand> --help describes its options." << Qt::endl;
@@ -567,12 +570,15 @@ void AddBookOption(QCommandLineParser& parser)
 
 int RunTicketsCommand(const QStringList& arguments)
 {
-    // The subcommand is the first word that is neither --book nor its path, so
-    // that --book may come before it.
+    // The subcommand is the first word that is no --book or --db nor its path,
+    // so that both may come before it.
+    const auto isOption = [](const QString& argument, QLatin1String option) {
+        return argument == option || argument.startsWith(QString(option) + QLatin1Char('='));
+    };
     qsizetype at = 0;
-    while (at < arguments.size() && (arguments.at(at) == QLatin1String("--book") ||
-                                     arguments.at(at).startsWith(QLatin1String("--book="))))
-        at += arguments.at(at) == QLatin1String("--book") ? 2 : 1;
+    while (at < arguments.size() && (isOption(arguments.at(at), QLatin1String("--book")) ||
+                                     isOption(arguments.at(at), QLatin1String("--db"))))
+        at += arguments.at(at).contains(QLatin1Char('=')) ? 1 : 2;
     if (at >= arguments.size()) {
         PrintTicketsUsage(err());
         return ExitError;

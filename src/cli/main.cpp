@@ -52,7 +52,12 @@ const QList<Command>& AllCommands()
 
 void PrintUsage(QTextStream& stream)
 {
-    stream << "Usage: lumoria-cli <command> [options]\n\nCommands:\n";
+    stream << "Usage: lumoria-cli <command> [options]\n"
+              "       lumoria-cli --help | --version\n\n"
+              "Options:\n"
+              "  -h, --help     Displays this help.\n"
+              "  -v, --version  Displays the version.\n\n"
+              "Commands:\n";
     for (const Command& command : AllCommands())
         stream << "  " << QString::fromLatin1(command.name).leftJustified(10) << command.summary << '\n';
     stream << "\nlumoria-cli <command> --help describes a command's options." << Qt::endl;
@@ -103,6 +108,10 @@ int main(int argc, char* argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         PrintUsage(lumo::cli::out());
+        return lumo::cli::FinishOutput(lumo::cli::ExitOk);
+    }
+    if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
+        lumo::cli::out() << "lumoria-cli " << LUMORIA_VERSION << Qt::endl;
         return lumo::cli::FinishOutput(lumo::cli::ExitOk);
     }
     for (const Command& command : AllCommands()) {

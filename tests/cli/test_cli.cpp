@@ -99,6 +99,12 @@ void TestCli::usage_data()
 
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
                             << QStringLiteral("Usage: lumoria-cli");
+    QTest::newRow("--help names --version")
+        << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("-v, --version");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << QStringLiteral("lumoria-cli " LUMORIA_VERSION "\n");
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0
+                        << QStringLiteral("lumoria-cli " LUMORIA_VERSION "\n");
     QTest::newRow("history --help") << QStringList{QStringLiteral("history"), QStringLiteral("--help")} << 0
                                     << QStringLiteral("--db");
     QTest::newRow("overdue --help") << QStringList{QStringLiteral("overdue"), QStringLiteral("--help")} << 0
@@ -414,7 +420,15 @@ void TestCli::find_data()
     QTest::newRow("not found") << find({"2005-01-18"}) << 1 << QString() << QStringLiteral("2005-01-18");
     QTest::newRow("no such day") << find({"2005-02-30"}) << 2 << QString() << QStringLiteral("2005-02-30");
     QTest::newRow("not zero-padded") << find({"2005-1-7"}) << 2 << QString() << QStringLiteral("2005-1-7");
-    QTest::newRow("month/day/year") << find({"1/7/2005"}) << 2 << QString() << QStringLiteral("1/7/2005");
+    // As history prints its dates.
+    QTest::newRow("month/day/year") << find({"1/7/2005"}) << 0
+                                    << QStringLiteral("2005-01-07\t7\t3\t22\t41\t1\t9\n") << QString();
+    QTest::newRow("month/day/year zero-padded")
+        << find({"01/14/2005"}) << 0 << QStringLiteral("2005-01-14\t7\t3\t5\t6\t8\t12\n") << QString();
+    QTest::newRow("day/month/year") << find({"14/1/2005"}) << 2 << QString()
+                                    << QStringLiteral(
+                                           "\"14/1/2005\" is not a date of the form YYYY-MM-DD or M/D/YYYY");
+    QTest::newRow("two-digit year") << find({"1/7/05"}) << 2 << QString() << QStringLiteral("1/7/05");
     QTest::newRow("words") << find({"yesterday"}) << 2 << QString() << QStringLiteral("yesterday");
     QTest::newRow("no date") << find({}) << 2 << QString() << QStringLiteral("date");
     QTest::newRow("two dates") << find({"2005-01-07", "2005-01-14"}) << 2 << QString()

@@ -72,6 +72,8 @@ void TestCliAdd::stores_data()
 
     QTest::newRow("plain numbers") << QStringLiteral("2024-01-02|7|12|23|34|45|9|--db|DB")
                                    << Drawing(QDate(2024, 1, 2), 7, 12, 23, 34, 45, 9);
+    QTest::newRow("the date as history prints it") << QStringLiteral("1/2/2024|7|12|23|34|45|9|--db|DB")
+                                                   << Drawing(QDate(2024, 1, 2), 7, 12, 23, 34, 45, 9);
     QTest::newRow("texts the window accepts") << QStringLiteral("2024-01-05| 5|+8|9.|06|56|52|--db|DB")
                                               << Drawing(QDate(2024, 1, 5), 5, 8, 9, 6, 56, 52);
     QTest::newRow("Lumo Ball equal to a main number")
@@ -144,6 +146,9 @@ void TestCliAdd::refuses_data()
                "The history already holds another drawing for this date (3 14 15 9 26 LB 5). A date "
                "has one drawing, so 3 14 15 9 26 LB 6 was not stored.");
     QTest::newRow("not a date") << Words("2024-02-30|7|12|23|34|45|9") << QString();
+    QTest::newRow("month 13 as history would print it")
+        << Words("13/2/2024|7|12|23|34|45|9")
+        << QStringLiteral("\"13/2/2024\" is not a date of the form YYYY-MM-DD or M/D/YYYY.");
     QTest::newRow("a number missing") << Words("2024-01-02|7|12|23|34|45") << QString();
     QTest::newRow("a number too many") << Words("2024-01-02|7|12|23|34|45|9|10") << QString();
 }

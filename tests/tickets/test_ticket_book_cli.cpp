@@ -71,6 +71,8 @@ private Q_SLOTS:
     void import();
     void refusals_data();
     void refusals();
+    void everySubcommandTakesTheHistory_data();
+    void everySubcommandTakesTheHistory();
     void killedDuringImport_data();
     void killedDuringImport();
 
@@ -295,6 +297,48 @@ void TestTicketBookCli::refusals()
     QVERIFY2(outcome.out.isEmpty(), qPrintable(outcome.out));
     // Nothing was written: no file changed, and no backup was made.
     QCOMPARE(FolderBytes(m_dir->path()), before);
+}
+
+void TestTicketBookCli::everySubcommandTakesTheHistory_data()
+{
+    // One set of options serves a script's every call: --book and --db, before
+    // or after the subcommand.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("add") << Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-15",
+                                  "--db", "NY-Lumo.mdb"})
+                         << QStringList{QStringLiteral("ticket\t2")};
+    QTest::newRow("import") << Args({"tickets", "--db", "NY-Lumo.mdb", "import", "tickets.csv", "--date",
+                                     "2026-12-15"})
+                            << QStringList{QStringLiteral("added\t1"), QStringLiteral("refused\t0"),
+                                           QStringLiteral("ticket\t2")};
+    QTest::newRow("list") << Args({"tickets", "list", "--db=NY-Lumo.mdb"})
+                          << QStringList{
+                                 QStringLiteral("ticket\t1\t1 2 3 40 50\t6\t2026-12-15\t2026-12-15\t")};
+    QTest::newRow("check") << Args({"tickets", "--db=NY-Lumo.mdb", "check"})
+                           << QStringList{QStringLiteral("win\t1\t2026-12-15\t5+LB\t-"),
+                                          QStringLiteral("total\t1\t1\t0.00")};
+    QTest::newRow("remove") << Args({"tickets", "remove", "1", "--db", "NY-Lumo.mdb"})
+                            << QStringList{QStringLiteral("removed\t1")};
+    QTest::newRow("jackpot") << Args({"tickets", "jackpot", "--db", "NY-Lumo.mdb"}) << QStringList{};
+    QTest::newRow("prizes") << Args({"tickets", "prizes", "set", "3", "8", "--db", "NY-Lumo.mdb"})
+                            << QStringList{QStringLiteral("prize\t3\t8.00")};
+}
+
+void TestTicketBookCli::everySubcommandTakesTheHistory()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, printed);
+    QFile file(m_dir->filePath(QStringLiteral("tickets.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("7,8,9,10,11,12\n");
+    file.close();
+    QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "40", "50", "6", "--date", "2026-12-15", "--book",
+                      "book.db"})),
+             QStringList{QStringLiteral("ticket\t1")});
+    const auto outcome = run(arguments + Args({"--book", "book.db"}));
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+    QCOMPARE(outcome.lines(), printed);
 }
 
 void TestTicketBookCli::killedDuringImport_data()
