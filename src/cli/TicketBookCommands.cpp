@@ -53,7 +53,8 @@ std::optional<TicketBook> ReadBook(const TicketBookFile& file)
 }
 
 // A drawing date typed for a ticket or a jackpot: YYYY-MM-DD, a Tuesday or a
-// Friday, in the game's years. Prints why and gives an invalid date when not.
+// Friday, from FirstDrawingYear to LastTicketYear. Prints why and gives an
+// invalid date when not.
 QDate ReadDrawingDate(const QString& text)
 {
     const QDate date = ParseIsoDate(text);
@@ -63,6 +64,12 @@ QDate ReadDrawingDate(const QString& text)
     }
     if (date.year() < FirstDrawingYear) {
         err() << DisplayText(TooEarlyDateMessage()) << Qt::endl;
+        return QDate();
+    }
+    if (date.year() > LastTicketYear) {
+        err() << text << " is after " << LastTicketYear
+              << ": tickets and jackpots are entered for drawings in " << LastTicketYear << " or earlier."
+              << Qt::endl;
         return QDate();
     }
     if (!IsDrawingDay(date)) {

@@ -2,11 +2,13 @@
 #include "AnalysisHistory.h"
 #include "CliSupport.h"
 #include "Commands.h"
+#include "DateText.h"
 #include "FilterCount.h"
 #include "TicketSupport.h"
 #include "TicketValue.h"
 
 #include <cmath>
+#include <limits>
 
 namespace lumo::cli {
 
@@ -27,9 +29,10 @@ QString ValueText(double value)
     return QString::number(value, 'f', 6);
 }
 
-// A number the user typed: a finite decimal, at least zero. Prints the error
-// and returns nothing when it is not one.
-std::optional<double> ReadAmount(const QCommandLineParser& parser, const QCommandLineOption& option)
+// A number the user typed: a finite decimal from 0 to highest. Prints the
+// error and returns nothing when it is not one.
+std::optional<double> ReadAmount(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                 double highest = std::numeric_limits<double>::max())
 {
     const QString text = parser.value(option);
     bool ok = false;
@@ -37,6 +40,11 @@ std::optional<double> ReadAmount(const QCommandLineParser& parser, const QComman
     if (!ok || !std::isfinite(value) || value < 0) {
         err() << "--" << option.names().constFirst() << " needs a number of at least 0, not \"" << text
               << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    if (value > highest) {
+        err() << "--" << option.names().constFirst() << " needs a number of at most "
+              << GroupedNumber(qint64(highest)) << ", not \"" << text << "\"." << Qt::endl;
         return std::nullopt;
     }
     return value;
@@ -122,11 +130,15 @@ int RunValueCommand(const QStringList& arguments)
         "a \"below-stake\" line gives the stake and the shortfall. The fixed prizes are the default table, "
         "or "
         "the ticket book's with --book; the cash factor applies to the jackpot only."));
-    const QCommandLineOption jackpotOption(QStringLiteral("jackpot"), QStringLiteral("The jackpot J."),
-                                           QStringLiteral("J"));
-    const QCommandLineOption salesOption(QStringLiteral("sales"),
-                                         QStringLiteral("Tickets sold for the drawing, T (at least 1)."),
-                                         QStringLiteral("T"));
+    const QCommandLineOption jackpotOption(
+        QStringLiteral("jackpot"),
+        QStringLiteral("The jackpot J, from 0 to %1.").arg(GroupedNumber(qint64(ValueJackpotMax))),
+        QStringLiteral("J"));
+    const QCommandLineOption salesOption(
+        QStringLiteral("sales"),
+        QStringLiteral("Tickets sold for the drawing, T: a whole number from 1 to %1.")
+            .arg(GroupedNumber(qint64(ValueSalesMax))),
+        QStringLiteral("T"));
     const QCommandLineOption cashOption(
         QStringLiteral("cash-factor"),
         QStringLiteral("The share of the jackpot a winner keeps after the cash option and tax, more than 0 "
@@ -134,7 +146,8 @@ int RunValueCommand(const QStringList& arguments)
         QStringLiteral("F"), QStringLiteral("1"));
     const QCommandLineOption stakeOption(
         QStringLiteral("stake"),
-        QStringLiteral("The price of the ticket (default %1).").arg(AmountText(DefaultStake)),
+        QStringLiteral("The price of the ticket, from 0 to %1 (default %2).")
+            .arg(GroupedNumber(qint64(ValueStakeMax)), AmountText(DefaultStake)),
         QStringLiteral("S"), AmountText(DefaultStake));
     parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption});
     AddBookOption(parser);
@@ -151,14 +164,19 @@ int RunValueCommand(const QStringList& arguments)
         return ExitError;
     }
     ValueInput input;
-    const auto jackpot = ReadAmount(parser, jackpotOption);
-    const auto sales = jackpot ? ReadAmount(parser, salesOption) : std::nullopt;
+    const auto jackpot = ReadAmount(parser, jackpotOption, ValueJackpotMax);
+    const auto sales = jackpot ? ReadAmount(parser, salesOption, ValueSalesMax) : std::nullopt;
     const auto cash = sales ? ReadAmount(parser, cashOption) : std::nullopt;
-    const auto stake = cash ? ReadAmount(parser, stakeOption) : std::nullopt;
+    const auto stake = cash ? ReadAmount(parser, stakeOption, ValueStakeMax) : std::nullopt;
     if (!stake)
         return ExitError;
     if (*sales < 1) {
         err() << "--sales needs at least 1 ticket sold, not \"" << parser.value(salesOption) << "\"."
+              << Qt::endl;
+        return ExitError;
+    }
+    if (*sales != std::floor(*sales)) {
+        err() << "--sales needs a whole number of tickets sold, not \"" << parser.value(salesOption) << "\"."
               << Qt::endl;
         return ExitError;
     }

@@ -60,6 +60,8 @@ QString TicketProblem(const BookTicket& ticket)
             .arg(BonusNumberMax);
     if (!ticket.firstDate.isValid() || ticket.firstDate.year() < FirstDrawingYear)
         return QStringLiteral("The first drawing date must be in %1 or later.").arg(FirstDrawingYear);
+    if (ticket.firstDate.year() > LastTicketYear)
+        return QStringLiteral("The first drawing date must be in %1 or earlier.").arg(LastTicketYear);
     if (!IsDrawingDay(ticket.firstDate))
         return QStringLiteral("The first drawing date %1 is not a Tuesday or a Friday.")
             .arg(ticket.firstDate.toString(Qt::ISODate));

@@ -26,6 +26,10 @@ namespace lumo {
 inline constexpr int TicketDrawsMax = 1040;
 // The largest prize, jackpot or stake the book takes.
 inline constexpr double BookAmountMax = 1e12;
+// The last year a ticket may start in or a jackpot be entered for. A later
+// date is a typo, and one far enough on (9999-12-31) has drawings after it
+// that no date text can show.
+inline constexpr int LastTicketYear = 2100;
 
 // The count drawing days (Tuesdays and Fridays) on or after first, in order.
 QList<QDate> DrawingDatesFrom(QDate first, int count);
@@ -46,7 +50,8 @@ struct BookTicket
 };
 
 // Why a ticket cannot be kept in the book (a number outside the game or given
-// twice, a date that is not a drawing day or before FirstDrawingYear, a count
+// twice, a date that is not a drawing day or outside FirstDrawingYear to
+// LastTicketYear, a count
 // of drawings outside 1 .. TicketDrawsMax, a stake that is negative or too
 // large, a label holding a tab or a line break); empty when it can be.
 QString TicketProblem(const BookTicket& ticket);

@@ -412,6 +412,12 @@ Status TicketBookFile::setJackpot(QDate date, std::optional<double> amount) cons
     if (!IsDrawingDay(date))
         return Status::failure(QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2")
                                    .arg(IsoText(date), notDone));
+    if (date.year() < FirstDrawingYear || date.year() > LastTicketYear)
+        return Status::failure(QStringLiteral("The jackpot's date %1 is not in the years %2 to %3.\n%4")
+                                   .arg(IsoText(date))
+                                   .arg(FirstDrawingYear)
+                                   .arg(LastTicketYear)
+                                   .arg(notDone));
     if (amount) {
         if (const QString problem = AmountProblem(*amount, QStringLiteral("A jackpot")); !problem.isEmpty())
             return Status::failure(problem + QLatin1Char('\n') + notDone);

@@ -20,6 +20,13 @@ PrizeTable DefaultPrizes();
 // The default price of one ticket for one drawing.
 inline constexpr double DefaultStake = 1.0;
 
+// The largest jackpot, ticket sales and stake a ticket's value is worked out
+// for. No drawing comes near them, and beyond them the figures are no more
+// than long rows of digits.
+inline constexpr double ValueJackpotMax = 1e12;
+inline constexpr double ValueSalesMax = 1e11;
+inline constexpr double ValueStakeMax = 1e6;
+
 struct ValueInput
 {
     double jackpot = 0;    // J: the advertised jackpot

@@ -42,10 +42,10 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTicketValue"));
     setWindowTitle(QStringLiteral("What a Ticket Is Worth"));
 
-    m_jackpot = MakeAmount(this, "Jackpot", 0, 1e12, 0, 100000000);
-    m_sales = MakeAmount(this, "Sales", 1, 1e11, 0, 50000000);
+    m_jackpot = MakeAmount(this, "Jackpot", 0, ValueJackpotMax, 0, 100000000);
+    m_sales = MakeAmount(this, "Sales", 1, ValueSalesMax, 0, 50000000);
     m_cashFactor = MakeAmount(this, "CashFactor", 0.01, 1, 2, 1);
-    m_stake = MakeAmount(this, "Stake", 0, 1e6, 2, DefaultStake);
+    m_stake = MakeAmount(this, "Stake", 0, ValueStakeMax, 2, DefaultStake);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Jackpot:"), m_jackpot);
     form->addRow(QStringLiteral("Tickets &sold:"), m_sales);

@@ -83,7 +83,7 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
     m_firstDate->setCalendarPopup(true);
     m_firstDate->setDisplayFormat(ShortDateFormat());
-    m_firstDate->setMinimumDate(QDate(FirstDrawingYear, 1, 1));
+    m_firstDate->setDateRange(QDate(FirstDrawingYear, 1, 1), QDate(LastTicketYear, 12, 31));
     m_draws = new QSpinBox(this);
     m_draws->setObjectName(QStringLiteral("Drawings"));
     m_draws->setRange(1, TicketDrawsMax);

@@ -192,22 +192,35 @@ void TestTicketBook::bookFile()
     QVERIFY2(unknown.error().contains(QStringLiteral("no ticket 3")), qPrintable(unknown.error()));
     QCOMPARE(Bytes(file.path()), kept);
     QCOMPARE(Bytes(file.backupPath()), keptBackup);
+    // Neither is a jackpot entered for a drawing after 2100.
+    const Status late = file.setJackpot(Day("2101-01-07"), 5);
+    QVERIFY(!late);
+    QVERIFY2(late.error().contains(QStringLiteral("1900 to 2100")), qPrintable(late.error()));
+    QCOMPARE(Bytes(file.path()), kept);
 }
 
 void TestTicketBook::refusedFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("is not a Lumoria ticket book");
+    QTest::addColumn<QString>("damage"); // for kind "damaged"
+    QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("is not a Lumoria ticket book")
+                               << QString();
     QTest::newRow("history file") << QStringLiteral("history")
-                                  << QStringLiteral("is not a Lumoria ticket book");
-    QTest::newRow("a ticket outside the game") << QStringLiteral("damaged") << QStringLiteral("is damaged");
+                                  << QStringLiteral("is not a Lumoria ticket book") << QString();
+    QTest::newRow("a ticket outside the game") << QStringLiteral("damaged") << QStringLiteral("is damaged")
+                                               << QStringLiteral("UPDATE Tickets SET Ball3 = 99");
+    // Its last drawing would lie past any date the book can write.
+    QTest::newRow("a ticket from the calendar's last day")
+        << QStringLiteral("damaged") << QStringLiteral("must be in 2100 or earlier")
+        << QStringLiteral("UPDATE Tickets SET FirstDate = '9999-12-31', Draws = 1040");
 }
 
 void TestTicketBook::refusedFiles()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    QFETCH(QString, damage);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const TicketBookFile file(dir.filePath(QStringLiteral("book.db")));
@@ -224,7 +237,7 @@ void TestTicketBook::refusedFiles()
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
             db.setDatabaseName(file.path());
             QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE Tickets SET Ball3 = 99")));
+            QVERIFY(QSqlQuery(db).exec(damage));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("damage"));

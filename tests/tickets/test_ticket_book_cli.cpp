@@ -223,6 +223,13 @@ void TestTicketBookCli::refusals_data()
     QTest::newRow("add Monday") << add({"--date", "2026-12-14"})
                                 << QStringLiteral("not a Tuesday or a Friday");
     QTest::newRow("add before the game") << add({"--date", "1899-12-29"}) << QStringLiteral("1900 or later");
+    QTest::newRow("add after 2100") << add({"--date", "2101-01-04"}) << QStringLiteral("2100 or earlier");
+    QTest::newRow("add at the end of the calendar")
+        << add({"--date", "9999-12-31", "--draws", "1040"}) << QStringLiteral("2100 or earlier");
+    QTest::newRow("import after 2100") << Args({"tickets", "import", "missing.csv", "--date", "2101-01-07"})
+                                       << QStringLiteral("2100 or earlier");
+    QTest::newRow("jackpot after 2100")
+        << Args({"tickets", "jackpot", "2101-01-07", "5"}) << QStringLiteral("2100 or earlier");
     QTest::newRow("add without date") << add({}) << QStringLiteral("--date is needed");
     QTest::newRow("add main number") << Args({"tickets", "add", "57", "2", "3", "4", "5", "6", "--date",
                                               "2026-12-15"})

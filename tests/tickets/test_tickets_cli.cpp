@@ -171,6 +171,19 @@ void TestTicketsCli::refusals_data()
         << Args({"value", "--jackpot", "inf", "--sales", "10"}) << QStringLiteral("--jackpot needs a number");
     QTest::newRow("value no tickets sold")
         << Args({"value", "--jackpot", "5", "--sales", "0"}) << QStringLiteral("at least 1 ticket sold");
+    // Figures of hundreds of digits tell nobody anything.
+    QTest::newRow("value jackpot beyond reason")
+        << Args({"value", "--jackpot", "1e308", "--sales", "10"})
+        << QStringLiteral("--jackpot needs a number of at most 1,000,000,000,000, not \"1e308\"");
+    QTest::newRow("value part of a ticket sold")
+        << Args({"value", "--jackpot", "5", "--sales", "2.5"})
+        << QStringLiteral("--sales needs a whole number of tickets sold, not \"2.5\"");
+    QTest::newRow("value sales beyond reason")
+        << Args({"value", "--jackpot", "5", "--sales", "1e300"})
+        << QStringLiteral("--sales needs a number of at most 100,000,000,000");
+    QTest::newRow("value stake beyond reason")
+        << Args({"value", "--jackpot", "5", "--sales", "9", "--stake", "1e300"})
+        << QStringLiteral("--stake needs a number of at most 1,000,000");
     QTest::newRow("value cash factor zero")
         << Args({"value", "--jackpot", "5", "--sales", "9", "--cash-factor", "0"})
         << QStringLiteral("more than 0 and at most 1");
