@@ -113,7 +113,8 @@ HistoryStore StoreFromOptions(const QCommandLineParser& parser)
     // Standard output stays the command's own: notes go to standard error.
     const HistoryFolder history = ChooseHistoryFolder();
     if (!history.copiedTo.isEmpty())
-        err() << "Copied the sample history to " << QDir::toNativeSeparators(history.copiedTo) << Qt::endl;
+        err() << "Copied the sample history to " << QDir::toNativeSeparators(history.copiedTo)
+              << ": made-up drawings, not any lottery's results." << Qt::endl;
     if (!history.problem.isEmpty())
         err() << history.problem << Qt::endl;
     return HistoryStore(history.folder);

@@ -286,9 +286,14 @@ void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)
 {
     if (!folder.copiedTo.isEmpty()) {
         const QFileInfo copy(folder.copiedTo);
+        // The shipped drawings were made up to show the program: the player
+        // must not take them for any lottery's results. The note is short
+        // enough to show whole beside the panels of a loaded history.
         m_form->showStatusNote(
-            QStringLiteral("Sample history copied to %1").arg(HomeRelativePath(copy.absolutePath())),
-            QDir::toNativeSeparators(copy.absoluteFilePath()));
+            QStringLiteral("Made-up sample drawings copied to %1").arg(HomeRelativePath(copy.absolutePath())),
+            QStringLiteral("They are not any lottery's results: enter real ones, or put a history of your "
+                           "own in their place.\n%1")
+                .arg(QDir::toNativeSeparators(copy.absoluteFilePath())));
     } else if (!folder.problem.isEmpty()) {
         m_form->showStatusNote(folder.problem, QString());
     }

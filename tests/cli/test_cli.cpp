@@ -540,7 +540,10 @@ void TestCli::defaultDatabase()
     }
     const QString copy = QDir(data).filePath(QStringLiteral("NY-Lumo.mdb"));
     if (sampleCopied) {
-        QCOMPARE(outcome.err, QStringLiteral("Copied the sample history to %1\n").arg(copy));
+        QCOMPARE(
+            outcome.err,
+            QStringLiteral("Copied the sample history to %1: made-up drawings, not any lottery's results.\n")
+                .arg(copy));
         QFile copied(copy);
         QFile shipped(QStringLiteral(LUMORIA_SHIPPED_SAMPLE));
         QVERIFY(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));

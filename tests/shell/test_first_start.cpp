@@ -71,7 +71,7 @@ void TestFirstStart::startOutsideTheHistorysFolder_data()
     QTest::addColumn<QString>("messageShows"); // of Load History; empty: no message
 
     QTest::newRow("first start: the sample is copied and the window says so")
-        << Before::FirstStart << QStringLiteral("Sample history copied to ~/.local/share/lumoria")
+        << Before::FirstStart << QStringLiteral("Made-up sample drawings copied to ~/.local/share/lumoria")
         << QStringLiteral("History Games: 3") << QString();
     QTest::newRow("later start: the user's history, nothing said")
         << Before::HistoryInData << QString() << QStringLiteral("History Games: 2") << QString();
@@ -133,9 +133,12 @@ void TestFirstStart::startOutsideTheHistorysFolder()
         QVERIFY2(panel->text().startsWith(note.left(10)), qPrintable(panel->text()));
     };
     checkNote();
-    if (!folder.copiedTo.isEmpty())
+    if (!folder.copiedTo.isEmpty()) {
         QVERIFY2(panel->toolTip().contains(QDir::toNativeSeparators(folder.copiedTo)),
                  qPrintable(panel->toolTip()));
+        QVERIFY2(panel->toolTip().contains(QLatin1String("not any lottery's results")),
+                 qPrintable(panel->toolTip()));
+    }
 
     QTest::mouseClick(app.mainWindow().findChild<QPushButton*>(QStringLiteral("History")), Qt::LeftButton);
     QCOMPARE(app.mainWindow().findChild<QLabel*>(QStringLiteral("Games"))->text(), games);
