@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -184,6 +185,7 @@ private Q_SLOTS:
     void picturesRenderFromResources_data();
     void picturesRenderFromResources();
     void helpPageIsSelfContained();
+    void helpPageSaysWhatTheHistoryIs();
     void helpPageLiesBesideTheExecutables();
 };
 
@@ -471,6 +473,25 @@ void TestShippedAssets::helpPageIsSelfContained()
     // Nothing is fetched from elsewhere: no linked style sheets, scripts, pictures or remote addresses.
     for (const auto* outside : {"<link", "<script", "<img", " src=", "url(", "http:", "https:", "@import"})
         QVERIFY2(!page.contains(QLatin1String(outside), Qt::CaseInsensitive), outside);
+}
+
+void TestShippedAssets::helpPageSaysWhatTheHistoryIs()
+{
+    QString page = QString::fromUtf8(fileBytes(assetPath(QStringLiteral("nyqvhelp.htm"))));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    page.replace(tags, QStringLiteral(" "));
+    page = page.simplified();
+    // Before the first section, where every reader passes: the shipped
+    // drawings are made up.
+    const QString opening = page.section(QStringLiteral("1. Getting started"), 0, 0);
+    QVERIFY2(opening.contains(QLatin1String("made up")) &&
+                 opening.contains(QLatin1String("not any lottery's results")),
+             qPrintable(opening));
+    // A stored date takes no second drawing, and the page says so.
+    QVERIFY(page.contains(
+        QLatin1String("A date holds one drawing. A drawing for a date that is already stored is "
+                      "refused")));
+    QVERIFY(!page.contains(QLatin1String("accepts a second drawing")));
 }
 
 void TestShippedAssets::helpPageLiesBesideTheExecutables()

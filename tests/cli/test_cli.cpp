@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -51,6 +52,7 @@ private Q_SLOTS:
 
     void usage_data();
     void usage();
+    void helpPageNamesEveryCommand();
     void history();
     void unwritableOutput_data();
     void unwritableOutput();
@@ -160,6 +162,28 @@ void TestCli::usage()
     QVERIFY(!(exitCode == 0 ? outcome.out : outcome.err).isEmpty());
     if (exitCode == 0)
         QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+}
+
+void TestCli::helpPageNamesEveryCommand()
+{
+    const Outcome usage = RunCli({QStringLiteral("--help")}, m_dir->path());
+    QCOMPARE(usage.exitCode, 0);
+    const QString listed =
+        usage.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList commands;
+    for (const QString& line : listed.split(u'\n', Qt::SkipEmptyParts))
+        commands << line.simplified().section(u' ', 0, 0);
+    QVERIFY2(commands.size() >= 19, qPrintable(usage.out));
+
+    QFile file(QStringLiteral(LUMORIA_HELP_SOURCE));
+    QVERIFY2(file.open(QIODevice::ReadOnly), LUMORIA_HELP_SOURCE);
+    const QString page = QString::fromUtf8(file.readAll());
+    QStringList unnamed;
+    for (const QString& command : std::as_const(commands)) {
+        if (!page.contains(QRegularExpression(QStringLiteral("lumoria-cli %1\\b").arg(command))))
+            unnamed << command;
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
 }
 
 void TestCli::unwritableOutput_data()

@@ -5,12 +5,16 @@
 #include "TestServices.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <memory>
 
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void changeElsewhereShowsInTheStatusBar();
     void logoAndHelpOpenTheirPages();
     void closingClosesTheOtherWindowsLatestFirst();
+    void helpPageNamesEveryMenuEntry();
 
 private:
     template <typename T> T* child(const char* name) const
@@ -91,6 +96,31 @@ void TestMainWindow::cleanup()
     m_app.reset();
     m_services.reset();
     m_dir.reset();
+}
+
+void TestMainWindow::helpPageNamesEveryMenuEntry()
+{
+    // The shipped help page, as a reader sees it: "File → Import Results…".
+    QFile file(QStringLiteral(LUMORIA_HELP_SOURCE));
+    QVERIFY2(file.open(QIODevice::ReadOnly), LUMORIA_HELP_SOURCE);
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = page.toPlainText().simplified();
+    QStringList entries;
+    for (QAction* menuAction : m_app->mainWindow().menuBar()->actions()) {
+        QVERIFY(menuAction->menu());
+        for (QAction* entry : menuAction->menu()->actions()) {
+            if (!entry->isSeparator())
+                entries << QString(menuAction->text() + QStringLiteral(" → ") + entry->text()).remove(u'&');
+        }
+    }
+    QVERIFY(entries.size() >= 14);
+    QStringList unnamed;
+    for (const QString& entry : entries) {
+        if (!text.contains(entry))
+            unnamed << entry;
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QStringList TestMainWindow::column(const char* list, int column) const
