@@ -542,17 +542,16 @@ const Subcommand Subcommands[] = {
 
 void PrintTicketsUsage(QTextStream& stream)
 {
-    stream
-        << "Usage: lumoria-cli tickets <subcommand> [options]\n\nThe player's own tickets, kept in the "
-           "ticket "
-           "book apart from the history.\n\nOptions:\n"
-           "  -h, --help     Displays this help.\n"
-           "  --book <path>  The ticket book (default: "
-        << TicketBookName
-        << " in the data folder ~/.local/share/lumoria).\n"
-           "  --db <path>    The history the tickets are checked against (default: NY-Lumo.mdb in the "
-           "working\n                 directory, else in the data folder); every subcommand takes it, check "
-           "reads it.\n\nSubcommands:\n";
+    stream << "Usage: lumoria-cli tickets <subcommand> [options]\n\n"
+              "The player's own tickets, kept in the ticket book apart from the history.\n\n"
+              "Options:\n"
+              "  -h, --help     Displays this help.\n"
+              "  --book <path>  The ticket book (default: "
+           << TicketBookName
+           << " in the data folder ~/.local/share/lumoria).\n"
+              "  --db <path>    The history, which check reads (default: NY-Lumo.mdb in the working "
+              "directory, else in the data folder).\n\n"
+              "Subcommands:\n";
     for (const Subcommand& sub : Subcommands)
         stream << "  " << QString::fromLatin1(sub.name).leftJustified(9) << sub.summary << '\n';
     stream << "\nlumoria-cli tickets <subcommand> --help describes its options." << Qt::endl;
