@@ -355,15 +355,6 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
                     QStringLiteral("INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
                                    "FirstDate, Draws, Label, Stake) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
                 return writeFailed(insert);
-            // Each row is read back: a book whose triggers drop or change what
-            // is written would otherwise have ids reported for tickets it does
-            // not hold.
-            QSqlQuery readBack(db);
-            readBack.setForwardOnly(true);
-            if (!readBack.prepare(
-                    QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
-                                   "FirstDate, Draws, Label, Stake FROM Tickets WHERE TicketId = ?")))
-                return writeFailed(readBack);
             for (const BookTicket& ticket : tickets) {
                 for (int n : ticket.numbers.main)
                     insert.addBindValue(n);
@@ -375,26 +366,39 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
                 insert.addBindValue(ticket.stake);
                 if (!insert.exec())
                     return writeFailed(insert);
-                const qint64 id = insert.lastInsertId().toLongLong();
-                readBack.addBindValue(id);
-                if (!readBack.exec())
-                    return writeFailed(readBack);
-                BookTicket expected = ticket;
-                expected.id = id;
+                ids.append(insert.lastInsertId().toLongLong());
+            }
+            // The rows are read back: a book whose triggers drop, change or add
+            // rows would otherwise have ids reported for tickets it does not hold.
+            QSqlQuery readBack(db);
+            readBack.setForwardOnly(true);
+            readBack.prepare(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
+                                            "FirstDate, Draws, Label, Stake FROM Tickets WHERE TicketId >= ? "
+                                            "ORDER BY TicketId"));
+            readBack.addBindValue(ids.constFirst());
+            if (!readBack.exec())
+                return writeFailed(readBack);
+            const auto notKept = [this](qint64 id) {
+                return Failure(
+                    QStringLiteral("The ticket book \"%1\" did not keep the ticket written as ticket "
+                                   "%2: something in the book's file drops, changes or adds to what "
+                                   "is written to it.")
+                        .arg(Native(m_path))
+                        .arg(id));
+            };
+            for (qsizetype i = 0; i < tickets.size(); ++i) {
+                BookTicket expected = tickets.at(i);
+                expected.id = ids.at(i);
                 std::sort(expected.numbers.main.begin(), expected.numbers.main.end());
                 const bool kept = readBack.next() && [&] {
                     const Expected<BookTicket> stored = TicketFromRow(readBack, m_path);
                     return stored && *stored == expected;
                 }();
-                readBack.finish();
                 if (!kept)
-                    return Failure(QStringLiteral("The ticket book \"%1\" did not keep the ticket written as "
-                                                  "ticket %2: something in the book's file drops or changes "
-                                                  "what is written to it.")
-                                       .arg(Native(m_path))
-                                       .arg(id));
-                ids.append(id);
+                    return notKept(ids.at(i));
             }
+            if (readBack.next())
+                return notKept(readBack.value(0).toLongLong());
             return Status();
         },
         roomLeft);

@@ -106,9 +106,9 @@ Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBal
     return ticket;
 }
 
-// The first line of a file, of a line of bytes or text, that is longer than
-// UserFileLineMaxBytes or holds control characters (binary data); why, or
-// an empty text.
+// Why the file's bytes are no text of tickets, naming the first line that is
+// longer than UserFileLineMaxBytes or holds control characters (binary
+// data); empty when none does. Checked on the bytes, before they are decoded.
 QString LinesProblem(const QString& path, QByteArrayView bytes)
 {
     const char* data = bytes.data();

@@ -279,6 +279,11 @@ void TestTicketBook::refusedAdds_data()
         << "CREATE TRIGGER changing AFTER INSERT ON Tickets BEGIN UPDATE Tickets SET Label = 'other' WHERE "
            "TicketId = NEW.TicketId; END"
         << false << 3 << "did not keep the ticket written as ticket 2";
+    QTest::newRow("a trigger adds rows")
+        << "CREATE TRIGGER adding AFTER INSERT ON Tickets WHEN NEW.Label <> 'copy' BEGIN INSERT INTO Tickets "
+           "(Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, Draws, Label) VALUES (1, 2, 3, 4, 5, 6, "
+           "'2026-12-15', 1, 'copy'); END"
+        << false << 1 << "did not keep the ticket written as ticket 3";
     // Filled to one short of the most a book holds.
     const QString fill =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < "
