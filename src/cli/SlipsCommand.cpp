@@ -44,7 +44,8 @@ int RunSlipsCommand(const QStringList& arguments)
         "Writes the tickets of FILE as play slips in a PDF: five tickets to a slip (rows A to E), the "
         "numbers in large circles, the drawing dates and a label on every slip, page numbers; or with "
         "--list as a plain list of one line per ticket.\nFILE holds \"ticket\" lines as lumoria-cli wheel "
-        "prints them or CSV rows of five mains and a Lumo Ball; a row without its Lumo Ball is printed "
+        "prints them or rows of five mains and a Lumo Ball separated by blanks, commas, semicolons or dashes "
+        "(at most 100,000); a row without its Lumo Ball is printed "
         "with \"any\" in its place.\nPrints \"pages\" and \"tickets\"."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The ticket file."));
     parser.addOption({QStringLiteral("o"),

@@ -9,7 +9,6 @@
 #include "TicketFile.h"
 #include "TicketSupport.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace lumo::cli {
@@ -238,10 +237,13 @@ int RunImport(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stores the tickets of a file, all played for the same drawings. A line holds five main numbers and "
-        "a Lumo Ball, as \"b1,b2,b3,b4,b5,lumoball\" or as lumoria-cli wheel prints them; blank lines, lines "
-        "starting with # and a heading are skipped.\nPrints the report first: \"added\" and \"refused\" "
-        "counts and a \"line\" line (number, reason, text) per refused line; then \"ticket\" and the id of "
-        "each ticket stored. Exits with 0 when stored, 1 when lines were refused (nothing is stored unless "
+        "a Lumo Ball separated by blanks, tabs, commas, semicolons or dashes (\"b1,b2,b3,b4,b5,lumoball\", "
+        "\"b1 b2 b3 b4 b5 lumoball\") or as lumoria-cli wheel prints them; blank lines, lines starting with "
+        "# "
+        "and a heading are skipped; a file holds at most 100,000 tickets.\nPrints the \"refused\" count and "
+        "a \"line\" line (number, reason, text) per refused line first; then, once the tickets are stored, "
+        "the \"added\" count (0 when nothing was stored) and \"ticket\" and the id of each ticket stored. "
+        "Exits with 0 when stored, 1 when lines were refused (nothing is stored unless "
         "--skip-bad is given), 2 for usage or file errors and when the file holds no ticket."));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file of tickets."));
     parser.addOption({QStringLiteral("skip-bad"),
@@ -259,36 +261,40 @@ int RunImport(const QStringList& arguments)
     if (!shared)
         return ExitError;
     const QString path = parser.positionalArguments().constFirst();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        err() << "The ticket file \"" << path << "\" cannot be read: " << file.errorString() << "."
-              << Qt::endl;
+    const auto lines = ScanTicketFile(path);
+    if (!lines) {
+        err() << lines.error() << Qt::endl;
         return ExitError;
     }
-    const TicketLines lines = ScanTickets(QString::fromUtf8(file.readAll()));
-    out() << "added\t" << lines.tickets.size() << '\n';
-    out() << "refused\t" << lines.refused.size() << '\n';
-    for (const RefusedTicketLine& line : lines.refused)
+    // What the file holds is told first; what was stored only once it is.
+    out() << "refused\t" << lines->refused.size() << '\n';
+    for (const RefusedTicketLine& line : lines->refused)
         out() << "line\t" << line.line << '\t' << line.reason << '\t' << line.text << '\n';
     out() << Qt::flush;
-    if (lines.tickets.isEmpty()) {
+    const auto nothingStored = [](int status) {
+        out() << "added\t0\n" << Qt::flush;
+        return status;
+    };
+    if (lines->tickets.isEmpty()) {
         err() << "Nothing was stored: the file \"" << path << "\" holds no ticket." << Qt::endl;
-        return lines.refused.isEmpty() ? ExitError : ExitRefused;
+        return nothingStored(lines->refused.isEmpty() ? ExitError : ExitRefused);
     }
-    if (!lines.refused.isEmpty() && !parser.isSet(QStringLiteral("skip-bad"))) {
-        err() << "Nothing was stored: " << lines.refused.size()
+    if (!lines->refused.isEmpty() && !parser.isSet(QStringLiteral("skip-bad"))) {
+        err() << "Nothing was stored: " << lines->refused.size()
               << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
-        return ExitRefused;
+        return nothingStored(ExitRefused);
     }
     QList<BookTicket> tickets;
-    tickets.reserve(lines.tickets.size());
-    for (const TicketLine& line : lines.tickets) {
+    tickets.reserve(lines->tickets.size());
+    for (const TicketLine& line : lines->tickets) {
         BookTicket ticket = *shared;
         ticket.numbers = line.ticket;
         tickets.append(ticket);
     }
     const TicketBookFile book = BookFromOptions(parser);
-    return Stored(book, book.addTickets(tickets));
+    const Expected<QList<qint64>> ids = book.addTickets(tickets);
+    out() << "added\t" << (ids ? ids->size() : 0) << '\n';
+    return Stored(book, ids);
 }
 
 int RunList(const QStringList& arguments)

@@ -43,8 +43,9 @@ int RunWheelCommand(const QStringList& arguments)
         "Gordon, CC BY 4.0; \"-\" when none applies) and \"lower-bound\" (the Schoenheim bound; \"-\" when "
         "T is not M).\nWithout --full it searches (simulated annealing, all cores) for as few tickets as it "
         "can; the same --seed and --threads give the same wheel on any machine.\nWith --check FILE it "
-        "proves the tickets of FILE instead (\"ticket\" lines as printed here, or CSV rows of five mains "
-        "and a Lumo Ball): \"uncovered\" and up to 10 \"example\" lines; exit status 0 when the guarantee "
+        "proves the tickets of FILE instead (\"ticket\" lines as printed here, or rows of five mains "
+        "and a Lumo Ball separated by blanks, commas, semicolons or dashes): \"uncovered\" and up to 10 "
+        "\"example\" lines; exit status 0 when the guarantee "
         "holds, 1 when it does not."));
     parser.addHelpOption();
     const QCommandLineOption poolOption(
@@ -229,8 +230,8 @@ int RunCoverageCommand(const QStringList& arguments)
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("Tickets: \"ticket\" lines as lumoria-cli wheel prints them, or "
-                       "CSV rows of five mains and a Lumo Ball."));
+        QStringLiteral("Tickets: \"ticket\" lines as lumoria-cli wheel prints them, or rows of five "
+                       "mains and a Lumo Ball separated by blanks, commas, semicolons or dashes."));
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("coverage"), arguments, exitCode))
         return exitCode;

@@ -1,12 +1,6 @@
 #include "ResultsFileReader.h"
 
-#include <QFile>
-#include <QLocale>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "UserFile.h"
 
 namespace lumo {
 
@@ -224,78 +218,9 @@ QList<QString> RowTexts(QByteArrayView bytes, const std::vector<std::pair<int, i
 
 } // namespace importing
 
-using namespace importing;
-
-namespace {
-
-QString TooLarge(const QString& path, qint64 size)
-{
-    const QLocale locale;
-    return QStringLiteral(
-               "The file \"%1\" is too large to import (%2 bytes; a results file has at most %3 bytes, "
-               "64 MiB).")
-        .arg(Native(path), locale.toString(size), locale.toString(ImportFileMaxBytes));
-}
-
-} // namespace
-
 Expected<QByteArray> ReadResultsFile(const QString& path)
 {
-    using Result = Expected<QByteArray>;
-    // Without waiting: opening a pipe for reading would wait for a writer.
-    const int handle =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (handle < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return Result::failure(QStringLiteral("The file \"%1\" was not found.").arg(Native(path)));
-        return Result::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                   .arg(Native(path), QString::fromLocal8Bit(std::strerror(error))));
-    }
-    struct Closer
-    {
-        int handle;
-        ~Closer() { ::close(handle); }
-    } closer{handle};
-    struct stat info
-    {
-    };
-    if (::fstat(handle, &info) != 0)
-        return Result::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                   .arg(Native(path), QString::fromLocal8Bit(std::strerror(errno))));
-    if (S_ISDIR(info.st_mode))
-        return Result::failure(QStringLiteral("\"%1\" is a folder, not a results file.").arg(Native(path)));
-    if (!S_ISREG(info.st_mode))
-        return Result::failure(
-            QStringLiteral("\"%1\" is not a results file: it is a pipe, a device or a socket, "
-                           "not a regular file.")
-                .arg(Native(path)));
-    if (info.st_size > ImportFileMaxBytes)
-        return Result::failure(TooLarge(path, info.st_size));
-
-    // Once, to its end: a file that grows while it is read is still held to the limit.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == bytes.size()) {
-            if (size > ImportFileMaxBytes)
-                return Result::failure(TooLarge(path, size));
-            bytes.resize(std::min<qsizetype>(size * 2, ImportFileMaxBytes + 1));
-        }
-        const ssize_t got = ::read(handle, bytes.data() + size, std::size_t(bytes.size() - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Result::failure(QStringLiteral("The file \"%1\" could not be read to the end: %2")
-                                       .arg(Native(path), QString::fromLocal8Bit(std::strerror(errno))));
-        if (got == 0)
-            break;
-        size += got;
-    }
-    if (size > ImportFileMaxBytes)
-        return Result::failure(TooLarge(path, size));
-    bytes.truncate(size);
-    return bytes;
+    return ReadUserFile(path, {QStringLiteral("results file"), QStringLiteral("import")});
 }
 
 } // namespace lumo

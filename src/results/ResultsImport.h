@@ -3,6 +3,7 @@
 #include "DrawingRecord.h"
 #include "Expected.h"
 #include "HistoryStore.h"
+#include "UserFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -42,10 +43,10 @@ namespace lumo {
 // ---------------------------------------------------------------------------
 
 // A file larger than this is refused as a whole.
-inline constexpr qint64 ImportFileMaxBytes = 64 * 1024 * 1024;
+inline constexpr qint64 ImportFileMaxBytes = UserFileMaxBytes;
 // A line longer than this (without its line end) is refused with the whole
 // file, and so is a row that quotes line ends and grows longer than this.
-inline constexpr int ImportLineMaxBytes = 4096;
+inline constexpr int ImportLineMaxBytes = UserFileLineMaxBytes;
 
 // A line of the file that will not be imported. Line 1 is the file's first line.
 struct RefusedLine

@@ -24,6 +24,9 @@ namespace lumo {
 
 // The most drawings one ticket can be played for (about ten years).
 inline constexpr int TicketDrawsMax = 1040;
+// The most tickets a book holds: enough for a large syndicate's years of
+// play, and few enough to be read, shown and checked at once.
+inline constexpr int TicketBookTicketsMax = 100000;
 // The largest prize, jackpot or stake the book takes.
 inline constexpr double BookAmountMax = 1e12;
 // The last year a ticket may start in or a jackpot be entered for. A later

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -315,36 +316,92 @@ QString TicketBookFile::takeNotes() const
 Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tickets) const
 {
     using Result = Expected<QList<qint64>>;
+    const QString notDone = QStringLiteral("No ticket was stored.");
     if (tickets.isEmpty())
         return QList<qint64>();
+    const QLocale locale;
+    if (tickets.size() > TicketBookTicketsMax)
+        return Result::failure(
+            QStringLiteral("%1 tickets are more than a ticket book holds (%2 at most).\n%3")
+                .arg(locale.toString(tickets.size()), locale.toString(TicketBookTicketsMax), notDone));
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         if (const QString problem = TicketProblem(tickets.at(i)); !problem.isEmpty())
-            return Result::failure(problem + QStringLiteral("\nNo ticket was stored."));
+            return Result::failure(problem + QLatin1Char('\n') + notDone);
     }
-    QList<qint64> ids;
-    const Status written = change(QStringLiteral("No ticket was stored."), [&](QSqlDatabase& db) {
-        QSqlQuery insert(db);
-        if (!insert.prepare(
-                QStringLiteral("INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
-                               "FirstDate, Draws, Label, Stake) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-            return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
-                               .arg(Native(m_path), SqlReason(insert.lastError())));
-        for (const BookTicket& ticket : tickets) {
-            for (int n : ticket.numbers.main)
-                insert.addBindValue(n);
-            insert.addBindValue(ticket.numbers.bonus);
-            insert.addBindValue(IsoText(ticket.firstDate));
-            insert.addBindValue(ticket.draws);
-            // An empty label is stored as empty text, not NULL.
-            insert.addBindValue(ticket.label.isNull() ? QString::fromLatin1("") : ticket.label);
-            insert.addBindValue(ticket.stake);
-            if (!insert.exec())
-                return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
-                                   .arg(Native(m_path), SqlReason(insert.lastError())));
-            ids.append(insert.lastInsertId().toLongLong());
-        }
+    const auto roomLeft = [&](QSqlDatabase& db) {
+        QSqlQuery count(db);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM Tickets")) || !count.next())
+            return Failure(QStringLiteral("Could not read the ticket book \"%1\": %2.")
+                               .arg(Native(m_path), SqlReason(count.lastError())));
+        const qint64 held = count.value(0).toLongLong();
+        if (held + tickets.size() > TicketBookTicketsMax)
+            return Failure(
+                QStringLiteral("The ticket book \"%1\" holds %2 tickets: %3 more would take it past "
+                               "%4, the most a ticket book holds.")
+                    .arg(Native(m_path), locale.toString(held), locale.toString(tickets.size()),
+                         locale.toString(TicketBookTicketsMax)));
         return Status();
-    });
+    };
+    QList<qint64> ids;
+    const Status written = change(
+        notDone,
+        [&](QSqlDatabase& db) {
+            const auto writeFailed = [this](const QSqlQuery& query) {
+                return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
+                                   .arg(Native(m_path), SqlReason(query.lastError())));
+            };
+            QSqlQuery insert(db);
+            if (!insert.prepare(
+                    QStringLiteral("INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
+                                   "FirstDate, Draws, Label, Stake) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+                return writeFailed(insert);
+            for (const BookTicket& ticket : tickets) {
+                for (int n : ticket.numbers.main)
+                    insert.addBindValue(n);
+                insert.addBindValue(ticket.numbers.bonus);
+                insert.addBindValue(IsoText(ticket.firstDate));
+                insert.addBindValue(ticket.draws);
+                // An empty label is stored as empty text, not NULL.
+                insert.addBindValue(ticket.label.isNull() ? QString::fromLatin1("") : ticket.label);
+                insert.addBindValue(ticket.stake);
+                if (!insert.exec())
+                    return writeFailed(insert);
+                ids.append(insert.lastInsertId().toLongLong());
+            }
+            // The rows are read back: a book whose triggers drop, change or add
+            // rows would otherwise have ids reported for tickets it does not hold.
+            QSqlQuery readBack(db);
+            readBack.setForwardOnly(true);
+            readBack.prepare(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
+                                            "FirstDate, Draws, Label, Stake FROM Tickets WHERE TicketId >= ? "
+                                            "ORDER BY TicketId"));
+            readBack.addBindValue(ids.constFirst());
+            if (!readBack.exec())
+                return writeFailed(readBack);
+            const auto notKept = [this](qint64 id) {
+                return Failure(
+                    QStringLiteral("The ticket book \"%1\" did not keep the ticket written as ticket "
+                                   "%2: something in the book's file drops, changes or adds to what "
+                                   "is written to it.")
+                        .arg(Native(m_path))
+                        .arg(id));
+            };
+            for (qsizetype i = 0; i < tickets.size(); ++i) {
+                BookTicket expected = tickets.at(i);
+                expected.id = ids.at(i);
+                std::sort(expected.numbers.main.begin(), expected.numbers.main.end());
+                const bool kept = readBack.next() && [&] {
+                    const Expected<BookTicket> stored = TicketFromRow(readBack, m_path);
+                    return stored && *stored == expected;
+                }();
+                if (!kept)
+                    return notKept(ids.at(i));
+            }
+            if (readBack.next())
+                return notKept(readBack.value(0).toLongLong());
+            return Status();
+        },
+        roomLeft);
     if (!written)
         return Result::failure(written.error());
     return ids;

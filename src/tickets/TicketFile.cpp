@@ -1,9 +1,10 @@
 #include "TicketFile.h"
 
 #include "GameRules.h"
+#include "UserFile.h"
 
-#include <QFile>
-#include <QRegularExpression>
+#include <QDir>
+#include <QLocale>
 
 namespace lumo {
 
@@ -16,24 +17,76 @@ const QStringList& SummaryKeys()
     return keys;
 }
 
-// The six numbers of a row, or why they are not a ticket.
-Expected<Pick> ParseRow(const QStringList& fields, LumoBallInFile lumoBall)
+QString Native(const QString& path)
 {
+    return QDir::toNativeSeparators(path);
+}
+
+// Blanks, commas and semicolons separate fields; a dash does between two
+// digits ("3-7-12"), and elsewhere is part of its field ("-9" is no number).
+bool IsSeparatorAt(QStringView line, qsizetype i)
+{
+    const QChar c = line[i];
+    if (c == QLatin1Char('-'))
+        return i > 0 && i + 1 < line.size() && line[i - 1].isDigit() && line[i + 1].isDigit();
+    return c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char(';');
+}
+
+// The fields of a row: the runs between separators.
+QList<QStringView> SplitRow(QStringView line)
+{
+    QList<QStringView> fields;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool separator = i == line.size() || IsSeparatorAt(line, i);
+        if (separator && start >= 0) {
+            fields.append(line.sliced(start, i - start));
+            start = -1;
+        } else if (!separator && start < 0) {
+            start = i;
+        }
+    }
+    return fields;
+}
+
+// A field of digits alone as its number; -1 for anything else (a sign, a
+// word, more digits than a ball has any use for).
+int WholeNumber(QStringView field)
+{
+    if (field.isEmpty() || field.size() > 9)
+        return -1;
+    int value = 0;
+    for (QChar c : field) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+QString NumbersText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 number") : QStringLiteral("%1 numbers").arg(count);
+}
+
+// The six numbers of a row, or why they are not a ticket.
+Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBall)
+{
+    for (QStringView field : fields)
+        if (WholeNumber(field) < 0)
+            return Expected<Pick>::failure(
+                QStringLiteral("\"%1\" is not a whole number").arg(QuotedText(field)));
     const bool withoutLumoBall = lumoBall == LumoBallInFile::Optional && fields.size() == MainBallCount;
     if (fields.size() != MainBallCount + 1 && !withoutLumoBall)
         return Expected<Pick>::failure(
             lumoBall == LumoBallInFile::Optional
-                ? QStringLiteral("it holds %1 numbers, not five main numbers and perhaps a Lumo Ball")
-                      .arg(fields.size())
-                : QStringLiteral("it holds %1 numbers, not five main numbers and a Lumo Ball")
-                      .arg(fields.size()));
+                ? QStringLiteral("it holds %1, not five main numbers and perhaps a Lumo Ball")
+                      .arg(NumbersText(fields.size()))
+                : QStringLiteral("it holds %1, not five main numbers and a Lumo Ball")
+                      .arg(NumbersText(fields.size())));
     Pick ticket;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString field = fields[i].trimmed();
-        bool ok = false;
-        const int value = field.toInt(&ok);
-        if (!ok)
-            return Expected<Pick>::failure(QStringLiteral("\"%1\" is not a whole number").arg(field));
+        const int value = WholeNumber(fields[i]);
         if (i < MainBallCount) {
             if (!IsMainNumber(value))
                 return Expected<Pick>::failure(
@@ -53,62 +106,105 @@ Expected<Pick> ParseRow(const QStringList& fields, LumoBallInFile lumoBall)
     return ticket;
 }
 
+// Why the file's bytes are no text of tickets, naming the first line that is
+// longer than UserFileLineMaxBytes or holds control characters (binary
+// data); empty when none does. Checked on the bytes, before they are decoded.
+QString LinesProblem(const QString& path, QByteArrayView bytes)
+{
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    int number = 0;
+    qsizetype start = 0;
+    while (start < size) {
+        ++number;
+        qsizetype end = start;
+        while (end < size && data[end] != '\n' && data[end] != '\r') {
+            const auto byte = static_cast<unsigned char>(data[end]);
+            if (byte < 0x20 && byte != '\t' && byte != '\f' && byte != '\v')
+                return QStringLiteral("The file \"%1\" is not a text file (line %2 holds binary data).")
+                    .arg(Native(path))
+                    .arg(number);
+            ++end;
+        }
+        if (end - start > UserFileLineMaxBytes)
+            return QStringLiteral(
+                       "Line %1 of \"%2\" is longer than %3 characters: this is not a ticket file.")
+                .arg(number)
+                .arg(Native(path))
+                .arg(UserFileLineMaxBytes);
+        start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+    }
+    return QString();
+}
+
+QString TooManyRows(int line)
+{
+    return QStringLiteral(
+               "It holds more than %1 tickets (reading stopped at line %2); a ticket file holds at "
+               "most %1.")
+        .arg(QLocale().toString(TicketFileRowsMax))
+        .arg(line);
+}
+
 } // namespace
 
-TicketLines ScanTickets(const QString& text, LumoBallInFile lumoBall)
+TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
 {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     TicketLines result;
-    const QStringList lines = text.split(QLatin1Char('\n'));
     bool seenRow = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const int number = int(i + 1);
+    int rows = 0;
+    int number = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        ++number;
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
+        const QStringView line = text.sliced(start, end - start).trimmed();
+        start = end +
+                (end + 1 < text.size() && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n')
+                     ? 2
+                     : 1);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        QStringList fields;
-        if (line.contains(QLatin1Char('\t'))) {
-            const QStringList parts = line.split(QLatin1Char('\t'));
-            if (SummaryKeys().contains(parts.first()))
-                continue;
-            const bool lumoBallLeftOut = lumoBall == LumoBallInFile::Optional && parts.size() == 2;
-            if (parts.first() != QLatin1String("ticket") || (parts.size() != 3 && !lumoBallLeftOut)) {
-                seenRow = true;
-                result.refused.append(
-                    {number,
-                     QStringLiteral(
-                         "it is neither \"ticket<TAB>five mains<TAB>Lumo Ball\" nor five main numbers "
-                         "and a Lumo Ball separated by commas"),
-                     QStringLiteral(
-                         "Line %1 is neither \"ticket<TAB>five mains<TAB>Lumo Ball\" nor five main "
-                         "numbers and a Lumo Ball separated by commas.")
-                         .arg(number),
-                     line});
-                continue;
-            }
-            fields = parts[1].trimmed().split(spaces);
-            if (!lumoBallLeftOut)
-                fields.append(parts[2]);
-        } else {
-            fields = line.split(QLatin1Char(','));
-            if (!seenRow && std::none_of(fields.begin(), fields.end(), [](const QString& field) {
-                    bool isNumber = false;
-                    field.trimmed().toInt(&isNumber);
-                    return isNumber;
-                })) {
-                seenRow = true; // a CSV heading
-                continue;
-            }
-        }
-        seenRow = true;
+        if (const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            tab > 0 && SummaryKeys().contains(line.first(tab).trimmed()))
+            continue;
+        QList<QStringView> fields = SplitRow(line);
+        if (fields.isEmpty())
+            continue; // separators only
+        const bool leadingWord = WholeNumber(fields.constFirst()) < 0;
+        const bool wheelForm = fields.constFirst() == QLatin1String("ticket");
+        if (wheelForm)
+            fields.removeFirst();
         const Expected<Pick> ticket = ParseRow(fields, lumoBall);
-        if (!ticket) {
+        const bool firstRow = !seenRow;
+        seenRow = true;
+        // A first row that is no ticket and starts with a word names the columns.
+        if (!ticket && firstRow && leadingWord && !wheelForm)
+            continue;
+        if (++rows > TicketFileRowsMax) {
+            result.tooManyAt = number;
+            break;
+        }
+        if (ticket) {
+            result.tickets.append({number, *ticket});
+        } else if (leadingWord && !wheelForm) {
+            result.refused.append(
+                {number,
+                 QStringLiteral(
+                     "it is neither five main numbers and a Lumo Ball separated by blanks or commas "
+                     "nor \"ticket<TAB>five mains<TAB>Lumo Ball\""),
+                 QStringLiteral("Line %1 is neither five main numbers and a Lumo Ball separated by blanks or "
+                                "commas nor \"ticket<TAB>five mains<TAB>Lumo Ball\".")
+                     .arg(number),
+                 QuotedText(line)});
+        } else {
             result.refused.append(
                 {number, ticket.error(),
-                 QStringLiteral("Line %1 is not a ticket: %2.").arg(number).arg(ticket.error()), line});
-            continue;
+                 QStringLiteral("Line %1 is not a ticket: %2.").arg(number).arg(ticket.error()),
+                 QuotedText(line)});
         }
-        result.tickets.append({number, *ticket});
     }
     return result;
 }
@@ -116,6 +212,8 @@ TicketLines ScanTickets(const QString& text, LumoBallInFile lumoBall)
 Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
 {
     const TicketLines lines = ScanTickets(text, lumoBall);
+    if (lines.tooManyAt > 0)
+        return Expected<QList<Pick>>::failure(TooManyRows(lines.tooManyAt));
     if (!lines.refused.isEmpty())
         return Expected<QList<Pick>>::failure(lines.refused.constFirst().message);
     if (lines.tickets.isEmpty())
@@ -127,16 +225,46 @@ Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
     return tickets;
 }
 
+Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall)
+{
+    using Result = Expected<TicketLines>;
+    const auto bytes = ReadUserFile(path, {QStringLiteral("ticket file"), QStringLiteral("read")});
+    if (!bytes)
+        return Result::failure(bytes.error());
+    QByteArrayView view = *bytes;
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
+        return Result::failure(
+            QStringLiteral("The file \"%1\" is UTF-16 text. Save it as UTF-8 (or plain text) and try again.")
+                .arg(Native(path)));
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    if (const QString problem = LinesProblem(path, view); !problem.isEmpty())
+        return Result::failure(problem);
+    TicketLines lines = ScanTickets(QString::fromUtf8(view), lumoBall);
+    if (lines.tooManyAt > 0)
+        return Result::failure(QStringLiteral("The ticket file \"%1\" is refused. %2")
+                                   .arg(Native(path), TooManyRows(lines.tooManyAt)));
+    return lines;
+}
+
 Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return Expected<QList<Pick>>::failure(
-            QStringLiteral("The ticket file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
-    const Expected<QList<Pick>> tickets = ParseTickets(QString::fromUtf8(file.readAll()), lumoBall);
-    if (!tickets)
-        return Expected<QList<Pick>>::failure(
-            QStringLiteral("The ticket file \"%1\" is refused. %2").arg(path, tickets.error()));
+    using Result = Expected<QList<Pick>>;
+    const auto lines = ScanTicketFile(path, lumoBall);
+    if (!lines)
+        return Result::failure(lines.error());
+    const auto refused = [&path](const QString& why) {
+        return Result::failure(
+            QStringLiteral("The ticket file \"%1\" is refused. %2").arg(Native(path), why));
+    };
+    if (!lines->refused.isEmpty())
+        return refused(lines->refused.constFirst().message);
+    if (lines->tickets.isEmpty())
+        return refused(QStringLiteral("There are no tickets in it."));
+    QList<Pick> tickets;
+    tickets.reserve(lines->tickets.size());
+    for (const TicketLine& line : lines->tickets)
+        tickets.append(line.ticket);
     return tickets;
 }
 

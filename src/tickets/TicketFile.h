@@ -2,18 +2,23 @@
 
 #include "Expected.h"
 #include "Picks.h"
+#include "TicketBook.h"
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace lumo {
 
-// Tickets from a file, one a line, in either form:
-//   ticket<TAB>b1 b2 b3 b4 b5<TAB>lumoball   (as lumoria-cli wheel prints them)
+// Tickets from a file, one a line: five main numbers and a Lumo Ball,
+// separated by blanks, tabs, commas, semicolons or dashes, such as
 //   b1,b2,b3,b4,b5,lumoball                  (CSV, as "Save as CSV…" writes them)
-// Blank lines, lines starting with '#', a CSV heading (a first row without numbers) and the
-// summary lines lumoria-cli wheel prints after its tickets are skipped. A bad
-// row refuses the whole file, naming its line.
+//   b1 b2 b3 b4 b5 lumoball                  (as My Tickets takes them typed)
+//   ticket<TAB>b1 b2 b3 b4 b5<TAB>lumoball   (as lumoria-cli wheel prints them)
+// Lines end with LF, CRLF or CR. Blank lines, lines starting with '#', a
+// heading (a first row that is no ticket and starts with a word, such as
+// "Ball1,Ball2,…") and the summary lines lumoria-cli wheel prints after its
+// tickets are skipped. A bad row refuses the whole file, naming its line.
 // Where the Lumo Ball may be left out, a row of five mains alone is a ticket
 // without a Lumo Ball (bonus 0), such as a play slip that leaves it open.
 enum class LumoBallInFile
@@ -41,8 +46,24 @@ struct TicketLines
 {
     QList<TicketLine> tickets;
     QList<RefusedTicketLine> refused;
+    // The line of the row past TicketFileRowsMax, where the reading stopped; 0
+    // when the text holds no more rows than that.
+    int tooManyAt = 0;
 };
-TicketLines ScanTickets(const QString& text, LumoBallInFile lumoBall = LumoBallInFile::Required);
+TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall = LumoBallInFile::Required);
+
+// A ticket file holds at most this many rows of tickets (tickets and refused
+// rows together), as many as the ticket book holds: a larger file is refused
+// as a whole, without reading on.
+inline constexpr int TicketFileRowsMax = TicketBookTicketsMax;
+
+// The lines of the ticket file at path, read as every file the user hands in
+// is read (UserFile.h): a file that is not a regular file, is too large,
+// holds a line longer than UserFileLineMaxBytes, binary data or more than
+// TicketFileRowsMax rows is refused with a message naming it.
+Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required);
+// The tickets of the file; refused, naming the file, at its first bad row
+// and when it holds no ticket.
 Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required);
 
 // The CSV form of tickets, with a heading.

@@ -366,23 +366,13 @@ void frmTicketBook::importFile()
                                    QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_services.messages.inform(
-            QStringLiteral("The ticket file \"%1\" cannot be read: %2.").arg(path, file.errorString()),
-            MessageService::Icon::Warning);
-        return;
-    }
-    // A ticket file of a few thousand tickets is some hundred kilobytes.
-    constexpr qint64 TicketFileSizeMax = 16 * 1024 * 1024;
-    if (file.size() > TicketFileSizeMax) {
-        m_services.messages.inform(QStringLiteral("The file \"%1\" is too large for a ticket file (more than "
-                                                  "16 MiB); nothing was stored.")
-                                       .arg(path),
+    const auto read = ScanTicketFile(path);
+    if (!read) {
+        m_services.messages.inform(read.error() + QStringLiteral("\nNothing was stored."),
                                    MessageService::Icon::Warning);
         return;
     }
-    const TicketLines lines = ScanTickets(QString::fromUtf8(file.readAll()));
+    const TicketLines& lines = *read;
     if (lines.tickets.isEmpty()) {
         m_services.messages.inform(
             QStringLiteral("Nothing was stored: the file \"%1\" holds no ticket.%2")

@@ -126,7 +126,7 @@ void TestSlipsCli::refusals_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("target"); // must not be written
     const QStringList out = Args({"-o", "out.pdf"});
-    QTest::newRow("no file") << Args({"missing.txt"}) + out << "cannot be read"
+    QTest::newRow("no file") << Args({"missing.txt"}) + out << "was not found"
                              << "out.pdf";
     QTest::newRow("no tickets") << Args({"empty.txt"}) + out << "no tickets"
                                 << "out.pdf";

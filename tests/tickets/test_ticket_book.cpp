@@ -5,6 +5,7 @@
 #include "TicketBookFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -56,6 +57,22 @@ TicketBook Book()
     return book;
 }
 
+// Runs statements on the book's file as another program would.
+void RunOnBook(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
 QByteArray Bytes(const QString& path)
 {
     QFile file(path);
@@ -77,6 +94,8 @@ private Q_SLOTS:
     void bookFile();
     void refusedFiles_data();
     void refusedFiles();
+    void refusedAdds_data();
+    void refusedAdds();
 };
 
 void TestTicketBook::drawingDates_data()
@@ -254,6 +273,75 @@ void TestTicketBook::refusedFiles()
     QVERIFY(!file.setPrize(OutcomeIndex(4, false), 1));
     QCOMPARE(Bytes(file.path()), before);
     QVERIFY(!QFile::exists(file.backupPath()));
+}
+
+// An add the book cannot take stores nothing, and says why; the ids of a
+// write are those of rows the book holds as they were written.
+void TestTicketBook::refusedAdds_data()
+{
+    QTest::addColumn<QString>("statement"); // run on the book of one ticket before the adds
+    QTest::addColumn<bool>("roomForOne");   // the book then takes one more ticket
+    QTest::addColumn<int>("count");         // the tickets of the add that is refused
+    QTest::addColumn<QString>("message");
+    const QLocale locale;
+    QTest::newRow("a trigger drops the rows")
+        << "CREATE TRIGGER dropping AFTER INSERT ON Tickets BEGIN DELETE FROM Tickets WHERE TicketId = "
+           "NEW.TicketId; END"
+        << false << 1 << "did not keep the ticket written as ticket 2";
+    QTest::newRow("a trigger changes the rows")
+        << "CREATE TRIGGER changing AFTER INSERT ON Tickets BEGIN UPDATE Tickets SET Label = 'other' WHERE "
+           "TicketId = NEW.TicketId; END"
+        << false << 3 << "did not keep the ticket written as ticket 2";
+    QTest::newRow("a trigger adds rows")
+        << "CREATE TRIGGER adding AFTER INSERT ON Tickets WHEN NEW.Label <> 'copy' BEGIN INSERT INTO Tickets "
+           "(Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, Draws, Label) VALUES (1, 2, 3, 4, 5, 6, "
+           "'2026-12-15', 1, 'copy'); END"
+        << false << 1 << "did not keep the ticket written as ticket 3";
+    // Filled to one short of the most a book holds.
+    const QString fill =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "%1) INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
+                       "FirstDate, Draws) SELECT 1, 2, 3, 4, 5, 6, '2026-12-15', 1 FROM n")
+            .arg(TicketBookTicketsMax - 1);
+    QTest::newRow("a full book") << fill << true << 1
+                                 << QStringLiteral(
+                                        "holds %1 tickets: 1 more would take it past %1, the most a "
+                                        "ticket book holds.\nNo ticket was stored.")
+                                        .arg(locale.toString(TicketBookTicketsMax));
+    QTest::newRow("more than a book holds")
+        << "SELECT 1" << false << TicketBookTicketsMax + 1
+        << QStringLiteral("%1 tickets are more than a ticket book holds (%2 at most).\nNo ticket was stored.")
+               .arg(locale.toString(TicketBookTicketsMax + 1), locale.toString(TicketBookTicketsMax));
+}
+
+void TestTicketBook::refusedAdds()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, roomForOne);
+    QFETCH(int, count);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TicketBookFile file(dir.filePath(QStringLiteral("book.db")));
+    const BookTicket ticket = Book().tickets.constFirst();
+    QVERIFY(file.addTickets({ticket}));
+    RunOnBook(file.path(), {statement});
+    if (roomForOne) {
+        const auto last = file.addTickets({ticket});
+        QVERIFY2(last, qPrintable(last.error()));
+        QCOMPARE(last->constFirst(), qint64(TicketBookTicketsMax));
+    }
+    const auto held = file.read();
+    QVERIFY2(held, qPrintable(held.error()));
+    const QByteArray bytes = Bytes(file.path());
+
+    const auto refused = file.addTickets(QList<BookTicket>(count, ticket));
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().contains(message), qPrintable(refused.error()));
+    QCOMPARE(Bytes(file.path()), bytes);
+    const auto after = file.read();
+    QVERIFY(after);
+    QCOMPARE(after->tickets, held->tickets);
 }
 
 QTEST_GUILESS_MAIN(TestTicketBook)

@@ -181,20 +181,20 @@ void TestTicketBookCli::import()
                "6,7,8,9,11,1\n");
     file.close();
     const QStringList report{
-        QStringLiteral("added\t3"), QStringLiteral("refused\t2"),
+        QStringLiteral("refused\t2"),
         QStringLiteral("line\t3\tit holds 4 numbers, not five main numbers and a Lumo Ball\t1,2,3,4"),
         QStringLiteral("line\t6\tthe main number 57 is outside 1 to 56\t1,2,3,4,57,9")};
     const auto refused = run(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--draws", "2",
                                    "--label", "Club", "--book", "book.db"}));
     QCOMPARE(refused.exitCode, 1);
-    QCOMPARE(refused.lines(), report);
+    QCOMPARE(refused.lines(), report + QStringList{QStringLiteral("added\t0")});
     QVERIFY2(refused.err.contains(QLatin1String("Nothing was stored")), qPrintable(refused.err));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("book.db"))));
 
     QCOMPARE(ok(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--draws", "2", "--label",
                       "Club", "--skip-bad", "--book", "book.db"})),
-             report + QStringList({QStringLiteral("ticket\t1"), QStringLiteral("ticket\t2"),
-                                   QStringLiteral("ticket\t3")}));
+             report + QStringList({QStringLiteral("added\t3"), QStringLiteral("ticket\t1"),
+                                   QStringLiteral("ticket\t2"), QStringLiteral("ticket\t3")}));
     QCOMPARE(ok(Args({"tickets", "list", "--book", "book.db"})),
              QStringList({QStringLiteral("ticket\t1\t1 2 3 4 5\t9\t2026-12-15\t2026-12-18\tClub"),
                           QStringLiteral("ticket\t2\t10 20 30 40 50\t7\t2026-12-15\t2026-12-18\tClub"),
@@ -209,6 +209,25 @@ void TestTicketBookCli::import()
     QCOMPARE(empty.exitCode, 2);
     QVERIFY2(empty.err.contains(QLatin1String("holds no ticket")), qPrintable(empty.err));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("none.db"))));
+
+    // Numbers as they are typed, the first line a ticket, lines ended by CR.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("3 7 12 19 25 9\r4 8 13 20 26 10\r");
+    file.close();
+    QCOMPARE(ok(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--book", "book.db"})),
+             QStringList({QStringLiteral("refused\t0"), QStringLiteral("added\t2"),
+                          QStringLiteral("ticket\t4"), QStringLiteral("ticket\t5")}));
+
+    // A write that fails adds nothing, and says so.
+    QFile damaged(m_dir->filePath(QStringLiteral("damaged.db")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4000, 'x')));
+    damaged.close();
+    const auto failed =
+        run(Args({"tickets", "import", "tickets.csv", "--date", "2026-12-15", "--book", "damaged.db"}));
+    QCOMPARE(failed.exitCode, 2);
+    QCOMPARE(failed.lines(), QStringList({QStringLiteral("refused\t0"), QStringLiteral("added\t0")}));
+    QVERIFY2(failed.err.contains(QLatin1String("is not a Lumoria ticket book")), qPrintable(failed.err));
 }
 
 void TestTicketBookCli::refusals_data()
@@ -393,7 +412,7 @@ void TestTicketBookCli::killedDuringImport()
                   {QStringLiteral("tickets"), QStringLiteral("import"), tickets, QStringLiteral("--date"),
                    QStringLiteral("2026-12-15"), QStringLiteral("--book"), book});
         QVERIFY(cli.waitForStarted());
-        // The report is printed before anything is written.
+        // The refused count is printed before anything is written.
         QByteArray report;
         while (!report.contains("refused\t0\n")) {
             QVERIFY2(cli.waitForReadyRead(WorkerSilenceLimitMs), cli.readAllStandardError().constData());

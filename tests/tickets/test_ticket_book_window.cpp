@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace lumo;
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void addsTypedTicketAndShowsItsWin();
     void refusesABadTicketAndStoresNothing();
     void importsGoodLinesAfterNamingRefusedOnes();
+    void refusesAPipeToImport();
     void removesSelectedTickets();
     void unreadableBookIsNamedAndLeftAlone();
 
@@ -241,6 +243,22 @@ void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
     QCOMPARE(stored->tickets.size(), 2);
     QCOMPARE(stored->tickets[1].firstDate, QDate(2026, 12, 11));
     QCOMPARE(opened->window->findChild<QTableWidget*>(QStringLiteral("WinTable"))->rowCount(), 1);
+}
+
+// A pipe is refused at once: opening it to read would wait for a writer, and
+// the window with it.
+void TestTicketBookWindow::refusesAPipeToImport()
+{
+    const QString pipe = m_dir->filePath(QStringLiteral("tickets.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto opened = open(TwoDrawings());
+    opened->files.openAnswers = {pipe};
+    QTest::mouseClick(opened->window->findChild<QPushButton*>(QStringLiteral("ImportTickets")),
+                      Qt::LeftButton);
+    QVERIFY2(
+        opened->services.messages.lastText().contains(QStringLiteral("is not a ticket file: it is a pipe")),
+        qPrintable(opened->services.messages.lastText()));
+    QVERIFY(!QFile::exists(bookPath()));
 }
 
 void TestTicketBookWindow::removesSelectedTickets()

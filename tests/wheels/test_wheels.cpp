@@ -555,6 +555,21 @@ void TestWheels::ticketFiles_data()
     QTest::newRow("CSV with heading")
         << "Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\n5, 4,3,2,1,52\n\n# note\n9,8,7,6,10,1\n"
         << 2 << "";
+    QTest::newRow("blanks, first line a ticket") << "3 7 12 19 25 9\n  4 8  13 20 26 10 \n" << 2 << "";
+    QTest::newRow("tabs, semicolons and dashes")
+        << "3\t7\t12\t19\t25\t9\n3; 7; 12; 19; 25; 9\n3-7-12-19-25-9\n"
+        << 3 << "";
+    QTest::newRow("CR line ends") << "Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\r1,2,3,4,5,6\r\r2,3,4,5,6,7\r"
+                                  << 2 << "";
+    QTest::newRow("heading of words and numbers")
+        << "Ball 1 Ball 2 Ball 3 Ball 4 Ball 5 Lumo Ball\n3 7 12 19 25 9\n"
+        << 1 << "";
+    QTest::newRow("first line a bad ticket") << "1 2 3 4 99 6\n1 2 3 4 5 6\n"
+                                             << 0 << "Line 1 is not a ticket: the main number 99";
+    QTest::newRow("one number") << "1,2,3,4,5,6\n7\n"
+                                << 0 << "Line 2 is not a ticket: it holds 1 number, not five main numbers";
+    QTest::newRow("negative Lumo Ball") << "1 2 3 4 5 -9\n"
+                                        << 0 << "Line 1 is not a ticket: \"-9\" is not a whole";
     QTest::newRow("six numbers on a line") << "1,2,3,4,5,6,7\n" << 0 << "Line 1 is not a ticket: it holds 7";
     QTest::newRow("repeated main") << "1,2,3,4,5,6\n1,2,2,4,5,6\n"
                                    << 0 << "Line 2 is not a ticket: it holds 2 twice";

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace lumo;
 
@@ -191,11 +192,15 @@ void TestWheelsCli::refusals_data()
     QTest::newRow("check a bad row") << "wheel --check BAD --pool 1,2,3,4,5,6 --guarantee 3/3"
                                      << "Line 2";
     QTest::newRow("check a missing file") << "wheel --check MISSING --pool 1,2,3,4,5,6 --guarantee 3/3"
-                                          << "cannot be read";
+                                          << "was not found";
     QTest::newRow("coverage of a bad row") << "coverage BAD"
                                            << "Line 2 is not a ticket";
     QTest::newRow("coverage without a file") << "coverage"
                                              << "needs one argument";
+    QTest::newRow("coverage of a pipe") << "coverage PIPE"
+                                        << "is not a ticket file: it is a pipe";
+    QTest::newRow("check a device") << "wheel --check /dev/zero --pool 1,2,3,4,5,6 --guarantee 3/3"
+                                    << "\"/dev/zero\" is not a ticket file";
 }
 
 void TestWheelsCli::refusals()
@@ -205,6 +210,11 @@ void TestWheelsCli::refusals()
     const QString bad = write(QStringLiteral("bad.csv"), "1,2,3,4,5,6\n1,2,3,4,5\n");
     arguments.replace(QStringLiteral("BAD"), bad);
     arguments.replace(QStringLiteral("MISSING"), m_dir->filePath(QStringLiteral("missing.csv")));
+    if (arguments.contains(QLatin1String("PIPE"))) {
+        const QString pipe = m_dir->filePath(QStringLiteral("pipe.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        arguments.replace(QStringLiteral("PIPE"), pipe);
+    }
     const test::CliOutcome run = test::RunCli(arguments.split(QLatin1Char(' ')), m_dir->path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
