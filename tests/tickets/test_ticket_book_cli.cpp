@@ -336,7 +336,7 @@ void TestTicketBookCli::everySubcommandTakesTheHistory_data()
                          << QStringList{QStringLiteral("ticket\t2")};
     QTest::newRow("import") << Args({"tickets", "--db", "NY-Lumo.mdb", "import", "tickets.csv", "--date",
                                      "2026-12-15"})
-                            << QStringList{QStringLiteral("added\t1"), QStringLiteral("refused\t0"),
+                            << QStringList{QStringLiteral("refused\t0"), QStringLiteral("added\t1"),
                                            QStringLiteral("ticket\t2")};
     QTest::newRow("list") << Args({"tickets", "list", "--db=NY-Lumo.mdb"})
                           << QStringList{
