@@ -320,8 +320,8 @@ QString TidyNewBookLeftovers(const QString& target)
         }
         addNote(notes,
                 QStringLiteral("The file \"%1\" was left by the making of the ticket book \"%2\", "
-                               "which was interrupted, but it holds tickets or prizes, so it was kept: "
-                               "look at it and remove it when it is not needed.")
+                               "which was interrupted. It is not an empty book, so it was kept: look at "
+                               "it and remove it when it is not needed.")
                     .arg(Native(path), Native(target)));
     }
     return notes;
@@ -379,11 +379,14 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
     WriteSession session(TicketBookKind(), m_path, notDone);
     if (Status opened = session.open(true, &m_notes); !opened)
         return opened;
-    // A book that cannot be read whole is not changed.
-    if (const auto book = ReadBookFrom(session.db(), m_path); !book)
-        return session.fail(book.error());
+    // A book of another version (whose tables this program may misread) or
+    // one that cannot be read whole is not changed.
+    if (Status probed = ProbeBook(session.db(), m_path); !probed)
+        return session.fail(probed.error());
     if (Status known = CheckVersion(session.db(), m_path); !known)
         return session.fail(known.error());
+    if (const auto book = ReadBookFrom(session.db(), m_path); !book)
+        return session.fail(book.error());
     addNote(m_notes, TidyNewBookLeftovers(session.target()));
     if (check) {
         if (Status accepted = check(session.db()); !accepted)

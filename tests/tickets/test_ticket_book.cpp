@@ -281,8 +281,10 @@ void TestTicketBook::newerFormatIsNotChanged_data()
     QTest::newRow("version 2") << QStringList{QStringLiteral(
                                       "UPDATE BookInfo SET Value = '2' WHERE Key = 'version'")}
                                << QStringLiteral("newer format (version 2)");
-    QTest::newRow("version 99 with a table of its own")
+    // Tables this program would take for a damaged book.
+    QTest::newRow("version 99 with tables of its own")
         << QStringList{QStringLiteral("UPDATE BookInfo SET Value = '99' WHERE Key = 'version'"),
+                       QStringLiteral("ALTER TABLE Tickets RENAME COLUMN Stake TO StakeCents"),
                        QStringLiteral("CREATE TABLE Syndicates (Name TEXT, Share REAL)"),
                        QStringLiteral("INSERT INTO Syndicates VALUES ('Office', 0.25)")}
         << QStringLiteral("newer format (version 99)");
