@@ -35,6 +35,8 @@ QProcessEnvironment HoldingAt(KillPoint point, int count, const QString& file)
     environment.insert(QStringLiteral("LUMORIA_KILL_POINT"),
                        QStringLiteral("%1:%2").arg(QLatin1String(PointName(point))).arg(count));
     environment.insert(QStringLiteral("LUMORIA_KILL_POINT_FILE"), QFileInfo(file).absoluteFilePath());
+    // The sanitizers' runtime wants to be loaded first; the shim needs none.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
     return environment;
 }
 

@@ -87,7 +87,7 @@ const Config& Settings()
         // SQLite names the file with its links resolved, as /proc names an open file.
         char resolved[PATH_MAX];
         snprintf(c.file, sizeof c.file, "%s", realpath(file, resolved) ? resolved : file);
-        snprintf(c.journal, sizeof c.journal, "%s-journal", file);
+        snprintf(c.journal, sizeof c.journal, "%s-journal", c.file);
         return c;
     }();
     return config;
