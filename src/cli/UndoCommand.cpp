@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "HistoryUndo.h"
 
+#include <QDir>
+
 namespace lumo::cli {
 
 int RunUndoCommand(const QStringList& arguments)
@@ -34,7 +36,18 @@ int RunUndoCommand(const QStringList& arguments)
         err() << tidied.error() << Qt::endl;
         return ExitError;
     }
-    const auto preview = PreviewUndo(store);
+    // A dry run tidies nothing, so it shows the backup that tidying would put back.
+    const QString pendingBackup = dryRun ? store.InterruptedUndoCopy() : QString();
+    if (!pendingBackup.isEmpty())
+        err() << QStringLiteral(
+                     "An undo of the history file \"%1\" was interrupted and left its copy \"%2\"; "
+                     "the undo first makes that copy the backup \"%3\" again, so nothing is lost, "
+                     "and then puts it back.")
+                     .arg(QDir::toNativeSeparators(store.databasePath()),
+                          QDir::toNativeSeparators(pendingBackup),
+                          QDir::toNativeSeparators(store.backupPath()))
+              << Qt::endl;
+    const auto preview = PreviewUndo(store, pendingBackup);
     if (!preview) {
         err() << preview.error() << Qt::endl;
         return ExitError;

@@ -21,9 +21,10 @@ Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today
     return CheckHistory(rows, today);
 }
 
-Expected<UndoPreview> PreviewUndo(HistoryStore& store)
+Expected<UndoPreview> PreviewUndo(HistoryStore& store, const QString& backupInstead)
 {
-    const auto backup = store.ReadBackup();
+    const auto backup =
+        backupInstead.isEmpty() ? store.ReadBackup() : HistoryStore::forFile(backupInstead).ReadDrawings();
     if (!backup)
         return Expected<UndoPreview>::failure(backup.error());
     const auto history = store.ReadDrawings();

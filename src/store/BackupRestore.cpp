@@ -58,13 +58,32 @@ Expected<QList<DrawingRecord>> drawingsIn(WriteSession& session)
 
 } // namespace
 
-QString tidyLeftovers(const QString& history, const QString& backup, const QString& noun)
+namespace {
+
+// What tidying does with one temporary copy left beside a file.
+enum class LeftoverAction
+{
+    Remove,     // a partial or finished copy of what the files hold: nothing to lose
+    MakeBackup, // the copy an undo killed between its renames left: the backup again
+    Keep,       // neither file's: kept and named
+};
+
+struct Leftover
+{
+    QString entry; // its name in the folder
+    QString path;
+    LeftoverAction action;
+};
+
+// What tidying would do, copy by copy, in name order; reads, writes nothing.
+// A copy planned to become the backup is the backup for the copies after it.
+QList<Leftover> planTidying(const QString& history, const QString& backup)
 {
     const QFileInfo historyInfo(history);
     const QDir folder = historyInfo.absoluteDir();
     const QString backupPrefix = QFileInfo(backup).fileName() + backupCopyInfix;
     const QString undoPrefix = historyInfo.fileName() + undoCopyInfix;
-    QString notes;
+    QList<Leftover> plan;
     std::optional<QByteArray> historyBytes;
     std::optional<QByteArray> backupBytes;
     const auto bytesOf = [](const QString& path) {
@@ -81,34 +100,68 @@ QString tidyLeftovers(const QString& history, const QString& backup, const QStri
             backupBytes = bytesOf(backup);
         }
         const QByteArray copy = bytesOf(path);
-        // A partial or finished copy of what the files hold: nothing to lose.
         if (historyBytes->startsWith(copy) || backupBytes->startsWith(copy)) {
-            ::unlink(QFile::encodeName(path).constData());
-            continue;
-        }
-        // An undo killed between its renames: both files hold one history and the
-        // copy the other one. Made the backup again, it is as if the undo had not
-        // started (or had finished), and an undo swaps them.
-        if (*historyBytes == *backupBytes && QFileInfo(backup).isFile() &&
-            ::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0) {
-            syncFolder(folder.absolutePath());
+            plan.append({entry, path, LeftoverAction::Remove});
+        } else if (*historyBytes == *backupBytes && QFileInfo(backup).isFile()) {
+            // An undo killed between its renames: both files hold one history and
+            // the copy the other one. Made the backup again, it is as if the undo
+            // had not started (or had finished), and an undo swaps them.
+            plan.append({entry, path, LeftoverAction::MakeBackup});
             backupBytes = copy;
-            addNote(
-                notes,
-                QStringLiteral("An undo of the %1 \"%2\" was interrupted and left its copy "
-                               "\"%3\"; that copy is the backup \"%4\" again, so nothing is lost, and "
-                               "an undo puts it back.")
-                    .arg(noun, QDir::toNativeSeparators(history), entry, QDir::toNativeSeparators(backup)));
+        } else {
+            plan.append({entry, path, LeftoverAction::Keep});
+        }
+    }
+    return plan;
+}
+
+} // namespace
+
+QString tidyLeftovers(const QString& history, const QString& backup, const QString& noun)
+{
+    const QString folder = QFileInfo(history).absolutePath();
+    QString notes;
+    for (const Leftover& leftover : planTidying(history, backup)) {
+        const QByteArray path = QFile::encodeName(leftover.path);
+        if (leftover.action == LeftoverAction::Remove) {
+            ::unlink(path.constData());
             continue;
         }
-        addNote(notes, QStringLiteral("The file \"%1\" was left by a change of the %2 \"%3\" that was "
-                                      "interrupted. It holds neither the %4 nor its backup, so it was kept: "
-                                      "look at it and remove it when it is not needed.")
-                           .arg(QDir::toNativeSeparators(path), noun, QDir::toNativeSeparators(history),
-                                // "the history", as the history's own message has always said
-                                noun == HistoryFileKind().noun ? QStringLiteral("history") : noun));
+        if (leftover.action == LeftoverAction::MakeBackup &&
+            ::rename(path.constData(), QFile::encodeName(backup).constData()) == 0) {
+            syncFolder(folder);
+            addNote(notes,
+                    QStringLiteral("An undo of the %1 \"%2\" was interrupted and left its copy "
+                                   "\"%3\"; that copy is the backup \"%4\" again, so nothing is lost, and "
+                                   "an undo puts it back.")
+                        .arg(noun, QDir::toNativeSeparators(history), leftover.entry,
+                             QDir::toNativeSeparators(backup)));
+            continue;
+        }
+        addNote(notes,
+                QStringLiteral("The file \"%1\" was left by a change of the %2 \"%3\" that was "
+                               "interrupted. It holds neither the %4 nor its backup, so it was kept: "
+                               "look at it and remove it when it is not needed.")
+                    .arg(QDir::toNativeSeparators(leftover.path), noun, QDir::toNativeSeparators(history),
+                         // "the history", as the history's own message has always said
+                         noun == HistoryFileKind().noun ? QStringLiteral("history") : noun));
     }
     return notes;
+}
+
+QString interruptedUndoCopy(const QString& target, const QString& backup)
+{
+    for (const Leftover& leftover : planTidying(target, backup)) {
+        if (leftover.action == LeftoverAction::MakeBackup)
+            return leftover.path;
+    }
+    return QString();
+}
+
+QString HistoryStore::InterruptedUndoCopy() const
+{
+    const QString target = HistoryTarget(databasePath());
+    return interruptedUndoCopy(target, BackupPathFor(target));
 }
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const

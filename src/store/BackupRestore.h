@@ -14,4 +14,8 @@ namespace lumo {
 // Returns the notes for the user.
 QString tidyLeftovers(const QString& target, const QString& backup, const QString& noun);
 
+// The copy that tidyLeftovers would make the backup again (an undo killed
+// between its renames left it); empty when there is none. Changes nothing.
+QString interruptedUndoCopy(const QString& target, const QString& backup);
+
 } // namespace lumo

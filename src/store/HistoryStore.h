@@ -125,6 +125,10 @@ public:
     // renames), that copy becomes the backup again, so nothing is lost; any other
     // copy is kept and named in a note. Every write session does this too.
     Status TidyInterruptedChanges() const;
+    // For a dry run, which tidies nothing: the copy that TidyInterruptedChanges
+    // would make the backup again (an undo killed between its renames left it),
+    // so that an undo would put that copy back; empty when there is none.
+    QString InterruptedUndoCopy() const;
     // What the writes since the last call have to tell besides success or
     // failure (a tidied leftover, an owner that could not be kept); empty when
     // nothing. The text is gone afterwards.

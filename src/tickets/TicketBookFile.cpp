@@ -1,6 +1,7 @@
 #include "TicketBookFile.h"
 
 #include "AppFolders.h"
+#include "DurableCopy.h"
 #include "GameRules.h"
 #include "HistoryStore.h"
 #include "Outcomes.h"
@@ -26,7 +27,10 @@ namespace {
 
 const QString FormatKey = QStringLiteral("format");
 const QString FormatValue = QStringLiteral("Lumoria ticket book");
+const QString VersionKey = QStringLiteral("version");
 const QString VersionValue = QStringLiteral("1");
+// What CreateBook names the book while it is being made: "<book>.new-XXXXXX".
+const QString NewBookInfix = QStringLiteral(".new-");
 
 QString Native(const QString& path)
 {
@@ -122,7 +126,7 @@ Status CreateBook(const QString& path)
     if (!QDir().mkpath(folder))
         return Failure(
             QStringLiteral("Could not make the folder \"%1\" for the ticket book.").arg(Native(folder)));
-    QTemporaryFile temp(path + QStringLiteral(".new-XXXXXX"));
+    QTemporaryFile temp(path + NewBookInfix + QStringLiteral("XXXXXX"));
     if (!temp.open())
         return Failure(QStringLiteral("Could not make the ticket book \"%1\": %2.")
                            .arg(Native(path), temp.errorString()));
@@ -141,7 +145,7 @@ Status CreateBook(const QString& path)
         if (ok) {
             query.addBindValue(FormatKey);
             query.addBindValue(FormatValue);
-            query.addBindValue(QStringLiteral("version"));
+            query.addBindValue(VersionKey);
             query.addBindValue(VersionValue);
             ok = query.exec();
         }
@@ -242,6 +246,88 @@ Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
     return book;
 }
 
+// A book of another format version may keep its tickets in ways this program
+// does not know, and a change written as this version makes would damage it.
+Status CheckVersion(QSqlDatabase& db, const QString& path)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT Value FROM BookInfo WHERE Key = ?"));
+    query.addBindValue(VersionKey);
+    if (!query.exec())
+        return Failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
+                           .arg(Native(path), SqlReason(query.lastError())));
+    const QString version = query.next() ? query.value(0).toString() : QString();
+    if (version == VersionValue)
+        return Status();
+    bool isNumber = false;
+    if (const int number = version.toInt(&isNumber); isNumber && number > VersionValue.toInt())
+        return Failure(QStringLiteral("The ticket book \"%1\" is of a newer format (version %2) than this "
+                                      "program writes (version %3), so it is not changed. Use the newer "
+                                      "Lumoria that made it.")
+                           .arg(Native(path), version, VersionValue));
+    return Failure(QStringLiteral("The ticket book \"%1\" names a format version this program does not "
+                                  "know (\"%2\"), so it is not changed.")
+                       .arg(Native(path), version.left(40)));
+}
+
+// Whether the file at path holds nothing a player entered: no tables yet, or
+// the empty tables of a book being made (a half-made one is rolled back first).
+bool HoldsNothingEntered(const QString& path)
+{
+    BookConnection connection(path, false);
+    QSqlDatabase db = connection.db();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !query.next())
+        return false;
+    if (query.value(0).toInt() == 0)
+        return true;
+    return query.exec(
+               QStringLiteral("SELECT (SELECT count(*) FROM Tickets) + (SELECT count(*) FROM Prizes) + "
+                              "(SELECT count(*) FROM Jackpots)")) &&
+           query.next() && query.value(0).toInt() == 0;
+}
+
+// Under the write lock: the books that making a book left beside it when it
+// was killed ("<book>.new-XXXXXX" and its journal). A second name of the book
+// itself (killed after linking it in place) or an empty book is removed; a
+// file holding anything else is kept and named in the returned note.
+QString TidyNewBookLeftovers(const QString& target)
+{
+    const QFileInfo book(target);
+    const QDir folder = book.absoluteDir();
+    const QString prefix = book.fileName() + NewBookInfix;
+    const QString journalSuffix = QStringLiteral("-journal");
+    QString notes;
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!entry.startsWith(prefix))
+            continue;
+        const QString name = entry.endsWith(journalSuffix) ? entry.chopped(journalSuffix.size()) : entry;
+        if (name.size() != prefix.size() + 6)
+            continue;
+        const QString path = folder.absoluteFilePath(name);
+        if (entry != name) {
+            // A journal whose book is gone holds nothing that can be put back.
+            if (!QFileInfo::exists(path))
+                QFile::remove(folder.absoluteFilePath(entry));
+            continue;
+        }
+        if (fileIdentity(path) == fileIdentity(target) || HoldsNothingEntered(path)) {
+            QFile::remove(path);
+            QFile::remove(path + journalSuffix);
+            continue;
+        }
+        addNote(notes,
+                QStringLiteral("The file \"%1\" was left by the making of the ticket book \"%2\", "
+                               "which was interrupted. It is not an empty book, so it was kept: look at "
+                               "it and remove it when it is not needed.")
+                    .arg(Native(path), Native(target)));
+    }
+    return notes;
+}
+
 } // namespace
 
 StoredFileKind TicketBookKind()
@@ -294,9 +380,15 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
     WriteSession session(TicketBookKind(), m_path, notDone);
     if (Status opened = session.open(true, &m_notes); !opened)
         return opened;
-    // A book that cannot be read whole is not changed.
+    // A book of another version (whose tables this program may misread) or
+    // one that cannot be read whole is not changed.
+    if (Status probed = ProbeBook(session.db(), m_path); !probed)
+        return session.fail(probed.error());
+    if (Status known = CheckVersion(session.db(), m_path); !known)
+        return session.fail(known.error());
     if (const auto book = ReadBookFrom(session.db(), m_path); !book)
         return session.fail(book.error());
+    addNote(m_notes, TidyNewBookLeftovers(session.target()));
     if (check) {
         if (Status accepted = check(session.db()); !accepted)
             return session.fail(accepted.error());

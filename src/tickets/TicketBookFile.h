@@ -30,9 +30,11 @@ namespace lumo {
 // backup is named): a change that fails, or is killed, leaves the book as it
 // was; a failed backup writes nothing. The file is made on the first change:
 // the empty book is written to a temporary file beside it and then put in
-// place under its name, so a kill never leaves a half-made book. A file that
-// is not a ticket book or is damaged is refused with a message naming it, and
-// nothing is written.
+// place under its name, so a kill never leaves a half-made book; what such a
+// kill leaves beside it ("<file>.new-XXXXXX") is tidied by the next change. A
+// file that is not a ticket book or is damaged is refused with a message naming
+// it, and nothing is written; so is a change of a book of another version (one
+// a newer program made), whose message names its version.
 // ---------------------------------------------------------------------------
 
 inline constexpr auto TicketBookName = "Lumoria-Tickets.db";

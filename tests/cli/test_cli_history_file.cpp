@@ -58,6 +58,7 @@ private Q_SLOTS:
     void checks_data();
     void checks();
     void undoesAndRedoes();
+    void dryRunAfterAnUndoKilledBetweenItsRenames();
     void keepsEachHistorysBackup();
     void refusesUsage_data();
     void refusesUsage();
@@ -337,6 +338,36 @@ void TestCliHistoryFile::undoesAndRedoes()
     QCOMPARE(noBackup.exitCode, 2);
     QCOMPARE(noBackup.out, QString());
     QVERIFY2(noBackup.err.startsWith(QStringLiteral("There is no backup file")), qPrintable(noBackup.err));
+}
+
+// An undo killed between the two renames of its copies leaves the newer
+// history in both files and the older one in a copy beside them: the dry run
+// tells what the undo then does (tidy, and put the older one back), and
+// changes nothing.
+void TestCliHistoryFile::dryRunAfterAnUndoKilledBetweenItsRenames()
+{
+    const Run added = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                              QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                              QStringLiteral("50"), QStringLiteral("11")},
+                             m_folder->path());
+    QCOMPARE(added.exitCode, 0);
+    const QString copy = path(QStringLiteral("NY-Lumo.mdb.undo-a1B2c3"));
+    QVERIFY(QFile::rename(path(QStringLiteral("NY-Lumo.bak")), copy));
+    QVERIFY(QFile::copy(path(QStringLiteral("NY-Lumo.mdb")), path(QStringLiteral("NY-Lumo.bak"))));
+    const QMap<QString, QByteArray> killed = FolderFiles(m_folder->path());
+
+    const Run preview = RunCli({QStringLiteral("undo"), QStringLiteral("--dry-run")}, m_folder->path());
+    QCOMPARE(preview.exitCode, 0);
+    QCOMPARE(preview.out, Lines("remove\t2024-01-09\t10 20 30 40 50 LB 11\n"));
+    QVERIFY2(preview.err.contains(QStringLiteral("was interrupted")) && preview.err.contains(copy),
+             qPrintable(preview.err));
+    QCOMPARE(FolderFiles(m_folder->path()), killed);
+
+    const Run undo = RunCli({QStringLiteral("undo")}, m_folder->path());
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(undo.out, preview.out);
+    QCOMPARE(rows(), History);
+    QVERIFY(!QFile::exists(copy));
 }
 
 // An import into another history backs that one up beside it, and the undo of

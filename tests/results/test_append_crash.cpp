@@ -2,6 +2,7 @@
 // keeps every drawing whose entry was reported as stored.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
+#include "KillPoint.h"
 #include "ResultsEntry.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 using namespace lumo;
 using namespace lumo::fixture;
 using namespace lumo::testing;
+using lumo::test::KillPoint;
 
 namespace {
 
@@ -43,41 +45,6 @@ std::optional<DrawingRecord> ParseRow(const QByteArray& line)
     return row;
 }
 
-// Where in the worker's appends the kill lands.
-enum class KillPoint
-{
-    AfterReport,  // as soon as a report is read: early in the next append
-    JournalOpen,  // once the journal exists: the row is being written
-    JournalValid, // once the journal is complete: the file itself is being changed
-};
-
-// Watches a database's journal for the moment a kill point names. A journal
-// left behind by an earlier kill counts only once it has gone.
-class JournalWatch
-{
-public:
-    JournalWatch(KillPoint point, const QString& database)
-        : m_point(point), m_journal(database + QStringLiteral("-journal"))
-    {
-    }
-
-    bool sighted()
-    {
-        QFile journal(m_journal);
-        if (!journal.open(QIODevice::ReadOnly)) {
-            m_wasAbsent = true;
-            return false;
-        }
-        return m_wasAbsent &&
-               (m_point == KillPoint::JournalOpen || journal.read(JournalMagic.size()) == JournalMagic);
-    }
-
-private:
-    KillPoint m_point;
-    QString m_journal;
-    bool m_wasAbsent = false;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(KillPoint)
@@ -93,9 +60,9 @@ private Q_SLOTS:
     void readsAfterAWriterWasKilled();
 
 private:
-    // Runs the worker on database from drawing number first, kills it once it
-    // has reported killAfter stored rows (at once, or when it is next seen
-    // writing a row), and returns every row it reported.
+    // Runs the worker on database from drawing number first, holds it at point
+    // in the append after the first killAfter (kill_point_shim), kills it there
+    // and returns every row it reported.
     QList<DrawingRecord> RunAndKill(const QString& database, int first, int killAfter, KillPoint point);
 };
 
@@ -109,50 +76,24 @@ QList<DrawingRecord> TestAppendCrash::RunAndKill(const QString& database, int fi
 {
     QList<DrawingRecord> reported;
     QProcess worker;
+    worker.setProcessEnvironment(test::HoldingAt(point, killAfter + 1, database));
     worker.start(WorkerPath, {database, QString::number(first), QString::number(killAfter + 100000)});
     if (!worker.waitForStarted()) {
         QTest::qFail(qPrintable(worker.errorString()), __FILE__, __LINE__);
         return reported;
     }
-    auto takeLines = [&] {
-        while (worker.canReadLine()) {
-            const QByteArray line = worker.readLine();
-            if (const auto row = ParseRow(line))
-                reported.append(*row);
-        }
-    };
-    auto fail = [&](const char* what) {
-        const QByteArray why = worker.readAllStandardError();
-        worker.kill();
-        worker.waitForFinished();
-        QTest::qFail(why.isEmpty() ? what : why.constData(), __FILE__, __LINE__);
-    };
-    // Waits for the reports, each one at a time.
-    while (reported.size() < killAfter) {
-        if (!worker.canReadLine() && !worker.waitForReadyRead(WorkerSilenceLimitMs)) {
-            fail("the worker stopped reporting");
-            return reported;
-        }
-        takeLines();
-    }
-    if (point != KillPoint::AfterReport) {
-        // Watches the journal, which exists only while a row is being written;
-        // should the moment never be seen, the kill comes after some more
-        // appends all the same.
-        JournalWatch watch(point, database);
-        while (!watch.sighted() && reported.size() < killAfter + 200) {
-            if (worker.state() != QProcess::Running) {
-                fail("the worker ended before it was killed");
-                return reported;
-            }
-            worker.waitForReadyRead(0);
-            takeLines();
-        }
-    }
+    QString why;
+    const bool held = test::WaitUntilHeld(worker, &why);
     worker.kill(); // SIGKILL: no clean-up of any kind
     worker.waitForFinished();
-    takeLines(); // rows reported before the kill landed; a cut-off line is not a report
-    if (worker.exitStatus() != QProcess::CrashExit)
+    while (worker.canReadLine()) {
+        // A cut-off line is not a report.
+        if (const auto row = ParseRow(worker.readLine()))
+            reported.append(*row);
+    }
+    if (!held)
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+    else if (worker.exitStatus() != QProcess::CrashExit)
         QTest::qFail("the worker ended before it was killed", __FILE__, __LINE__);
     return reported;
 }
@@ -163,13 +104,15 @@ void TestAppendCrash::killedWhileAppending_data()
     QTest::addColumn<int>("killAfter");
     QTest::addColumn<int>("rounds");
 
-    QTest::newRow("after the first report") << KillPoint::AfterReport << 1 << 6;
-    QTest::newRow("after a few reports") << KillPoint::AfterReport << 4 << 6;
-    QTest::newRow("after many reports") << KillPoint::AfterReport << 25 << 3;
-    QTest::newRow("writing the first row") << KillPoint::JournalOpen << 0 << 6;
-    QTest::newRow("writing after a few rows") << KillPoint::JournalOpen << 4 << 6;
-    QTest::newRow("changing the file for the first row") << KillPoint::JournalValid << 0 << 6;
-    QTest::newRow("changing the file after a few rows") << KillPoint::JournalValid << 4 << 6;
+    QTest::newRow("backing up after the first report") << KillPoint::BackupWritten << 1 << 6;
+    QTest::newRow("backing up after a few reports") << KillPoint::BackupWritten << 4 << 6;
+    QTest::newRow("backing up after many reports") << KillPoint::BackupWritten << 25 << 3;
+    QTest::newRow("writing the first row") << KillPoint::JournalStarted << 0 << 6;
+    QTest::newRow("writing after a few rows") << KillPoint::JournalStarted << 4 << 6;
+    QTest::newRow("changing the file for the first row") << KillPoint::FileWritten << 0 << 6;
+    QTest::newRow("changing the file after a few rows") << KillPoint::FileWritten << 4 << 6;
+    QTest::newRow("the file changed, its journal still there") << KillPoint::FileSynced << 4 << 3;
+    QTest::newRow("committed, not yet reported") << KillPoint::JournalRemoved << 4 << 3;
 }
 
 void TestAppendCrash::killedWhileAppending()
@@ -189,7 +132,7 @@ void TestAppendCrash::killedWhileAppending()
         const QList<DrawingRecord> reported = RunAndKill(database, int(stored.size()), killAfter, point);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(reported.size() >= killAfter);
+        QCOMPARE(reported.size(), killAfter);
 
         // The next connection that may write (as the next append's) finds a
         // sound file.
@@ -197,10 +140,10 @@ void TestAppendCrash::killedWhileAppending()
         QString error;
         const QList<DrawingRecord> rows = ReadHistoryRows(database, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // Everything stored before, then every reported row, then at most the
-        // one row whose commit the kill cut off from its report.
-        QVERIFY2(rows.size() >= stored.size() + reported.size() &&
-                     rows.size() <= stored.size() + reported.size() + 1,
+        // Everything stored before, then every reported row, then the one row
+        // whose commit the kill cut off from its report when it was committed.
+        const qsizetype unreported = point == KillPoint::JournalRemoved ? 1 : 0;
+        QVERIFY2(rows.size() == stored.size() + reported.size() + unreported,
                  qPrintable(QStringLiteral("round %1: %2 rows, %3 before and %4 reported")
                                 .arg(round)
                                 .arg(rows.size())

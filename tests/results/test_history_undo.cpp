@@ -293,8 +293,16 @@ void TestHistoryUndo::killedUndoLosesNothing()
     QVERIFY(worker.waitForFinished(30000));
 
     HistoryStore store = HistoryStore::forFile(m_database);
+    // A dry run, which tidies nothing, sees what the undo will do after tidying.
+    const auto dryRun = PreviewUndo(store, store.InterruptedUndoCopy());
+    QVERIFY2(dryRun, qPrintable(dryRun.error()));
     const Status tidied = store.TidyInterruptedChanges();
     QVERIFY2(tidied.ok(), qPrintable(tidied.error()));
+    const auto tidiedPreview = PreviewUndo(store);
+    QVERIFY2(tidiedPreview, qPrintable(tidiedPreview.error()));
+    QVERIFY(!tidiedPreview->changesNothing());
+    QCOMPARE(dryRun->removed, tidiedPreview->removed);
+    QCOMPARE(dryRun->restored, tidiedPreview->restored);
     const QMap<QString, QByteArray> files = FolderFiles(m_folder->path());
     QCOMPARE(files.keys(), (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
     QCOMPARE(QSet<QByteArray>(files.cbegin(), files.cend()), (QSet<QByteArray>{newer, older}));

@@ -4,23 +4,22 @@
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "HistoryStore.h"
+#include "KillPoint.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace lumo;
 using namespace lumo::fixture;
 using namespace lumo::testing;
+using lumo::test::KillPoint;
 
 namespace {
 
 const QString WorkerPath = QStringLiteral(APPEND_WORKER_PATH);
-constexpr int WorkerSilenceLimitMs = 120000;
 constexpr int NewDrawings = 10000;
 
 // The i-th Tuesday or Friday from 5 January 1900, the game's first possible
@@ -36,15 +35,6 @@ DrawingRecord NewDrawing(int i)
     return Drawing(DrawingDate(i), i % 56 + 1, (i + 11) % 56 + 1, (i + 22) % 56 + 1, (i + 33) % 56 + 1,
                    (i + 44) % 56 + 1, i % 52 + 1);
 }
-
-// Where in the worker's import the kill lands.
-enum class KillPoint
-{
-    Planned,      // the file has been read and checked; the backup is being made
-    JournalOpen,  // the new drawings are being inserted
-    JournalValid, // the transaction is being committed: the file itself changes
-    JournalGone,  // the transaction has just been committed
-};
 
 } // namespace
 
@@ -92,97 +82,57 @@ void TestImportCrash::initTestCase()
 void TestImportCrash::killedWhileImporting_data()
 {
     QTest::addColumn<KillPoint>("point");
-    QTest::addColumn<int>("delayMs"); // after the point is seen
+    QTest::addColumn<bool>("stored"); // whether the import is in the file after the kill
 
-    QTest::newRow("at once after planning") << KillPoint::Planned << 0;
-    QTest::newRow("soon after planning") << KillPoint::Planned << 5;
-    QTest::newRow("inserting") << KillPoint::JournalOpen << 0;
-    QTest::newRow("well into inserting") << KillPoint::JournalOpen << 20;
-    QTest::newRow("committing") << KillPoint::JournalValid << 0;
-    QTest::newRow("just committed") << KillPoint::JournalGone << 0;
+    QTest::newRow("making the backup") << KillPoint::BackupWritten << false;
+    QTest::newRow("inserting") << KillPoint::JournalStarted << false;
+    QTest::newRow("committing, the file half changed") << KillPoint::FileWritten << false;
+    QTest::newRow("committing, the file changed and the journal still there")
+        << KillPoint::FileSynced << false;
+    QTest::newRow("just committed") << KillPoint::JournalRemoved << true;
 }
 
+// The worker is held at the point (kill_point_shim) and killed there.
 void TestImportCrash::killedWhileImporting()
 {
     QFETCH(KillPoint, point);
-    QFETCH(int, delayMs);
+    QFETCH(bool, stored);
 
     QList<DrawingRecord> expectedAll;
     for (int i = 0; i < NewDrawings; ++i)
         expectedAll.append(NewDrawing(i));
 
-    int interrupted = 0;
-    for (int round = 0; round < 4; ++round) {
-        QTemporaryDir temp;
-        QVERIFY(temp.isValid());
-        const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
-        const QString backup = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.bak"));
-        const QString journal = database + QStringLiteral("-journal");
-        const QList<DrawingRecord> before{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5)};
-        QCOMPARE(WriteHistoryFile(database, before), QString());
-        const QByteArray beforeBytes = FileBytes(database);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString database = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.mdb"));
+    const QString backup = QDir(temp.path()).filePath(QStringLiteral("NY-Lumo.bak"));
+    const QList<DrawingRecord> before{Drawing(QDate(2000, 12, 29), 3, 14, 15, 9, 26, 5)};
+    QCOMPARE(WriteHistoryFile(database, before), QString());
+    const QByteArray beforeBytes = FileBytes(database);
 
-        QProcess worker;
-        worker.start(WorkerPath, {QStringLiteral("--import"), database, m_results});
-        QVERIFY(worker.waitForStarted());
-        while (!worker.canReadLine())
-            QVERIFY2(worker.waitForReadyRead(WorkerSilenceLimitMs),
-                     worker.readAllStandardError().constData());
-        QCOMPARE(worker.readLine().trimmed(), QByteArray("planned ") + QByteArray::number(NewDrawings));
+    QProcess worker;
+    worker.setProcessEnvironment(test::HoldingAt(point, 1, database));
+    worker.start(WorkerPath, {QStringLiteral("--import"), database, m_results});
+    QVERIFY(worker.waitForStarted());
+    QString why;
+    const bool held = test::WaitUntilHeld(worker, &why);
+    worker.kill();
+    worker.waitForFinished();
+    QVERIFY2(held, qPrintable(why));
+    QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+    const QByteArray printed = worker.readAllStandardOutput();
+    QCOMPARE(printed, QByteArray("planned ") + QByteArray::number(NewDrawings) + '\n');
 
-        if (point != KillPoint::Planned) {
-            // Polls for the moment; should it pass unseen, the kill comes late.
-            QElapsedTimer waited;
-            waited.start();
-            bool seen = false;
-            for (;;) {
-                QFile file(journal);
-                const bool open = file.open(QIODevice::ReadOnly);
-                if (point == KillPoint::JournalGone
-                        ? seen && !open
-                        : open && (point == KillPoint::JournalOpen ||
-                                   file.read(JournalMagic.size()) == JournalMagic))
-                    break;
-                seen = seen || open;
-                // state() only changes when QProcess gets to look: a finished
-                // worker is noticed here, not after the whole time limit.
-                if (worker.waitForFinished(0) || worker.state() != QProcess::Running ||
-                    waited.elapsed() > WorkerSilenceLimitMs)
-                    break;
-            }
-        }
-        // The delay halves from round to round, so that on a fast machine, where
-        // the whole insert takes less than the first delay, later kills still
-        // land inside it.
-        if (const int delay = delayMs >> round; delay > 0)
-            QThread::msleep(static_cast<unsigned long>(delay));
-        worker.kill();
-        worker.waitForFinished();
-        const bool finished = worker.readAll().contains("stored");
-        if (worker.exitStatus() == QProcess::CrashExit && !finished)
-            ++interrupted;
-
-        // Read as the program reads, which rolls back what the kill interrupted.
-        QString error;
-        const QList<DrawingRecord> rows = ReadHistoryRows(database, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
-        if (rows.size() == before.size()) {
-            QCOMPARE(rows, before);
-            QVERIFY(!finished);
-            QVERIFY(point != KillPoint::JournalGone);
-        } else {
-            QCOMPARE(rows, before + expectedAll); // every one, in date order
-        }
-        // The backup, once it is there, is the history as it was.
-        if (QFile::exists(backup))
-            QCOMPARE(FileBytes(backup), beforeBytes);
-        else
-            QCOMPARE(rows, before);
-    }
-    // The kills must have landed inside imports, not after them.
-    if (point != KillPoint::JournalGone)
-        QVERIFY2(interrupted > 0, "every import finished before it was killed");
+    // Read as the program reads, which rolls back what the kill interrupted.
+    QString error;
+    const QList<DrawingRecord> rows = ReadHistoryRows(database, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(IntegrityCheck(database), QStringLiteral("ok"));
+    QCOMPARE(rows, stored ? before + expectedAll : before); // every one, in date order, or none
+    // The backup, once it is there, is the history as it was.
+    QCOMPARE(QFile::exists(backup), point != KillPoint::BackupWritten);
+    if (QFile::exists(backup))
+        QCOMPARE(FileBytes(backup), beforeBytes);
 }
 
 QTEST_GUILESS_MAIN(TestImportCrash)

@@ -4,12 +4,14 @@
 #include "TicketBook.h"
 #include "TicketBookFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace lumo;
 using fixture::Drawing;
@@ -79,6 +81,32 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs statements on a book through a connection of its own; the first error, or empty.
+QString Execute(const QString& path, const QStringList& statements)
+{
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("execute"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            problem = QStringLiteral("cannot open");
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            if (problem.isEmpty() && !query.exec(statement))
+                problem = statement;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("execute"));
+    return problem;
+}
+
 } // namespace
 
 class TestTicketBook : public QObject
@@ -96,6 +124,9 @@ private Q_SLOTS:
     void refusedFiles();
     void refusedAdds_data();
     void refusedAdds();
+    void newerFormatIsNotChanged_data();
+    void newerFormatIsNotChanged();
+    void tidiesBooksLeftHalfMade();
 };
 
 void TestTicketBook::drawingDates_data()
@@ -342,6 +373,90 @@ void TestTicketBook::refusedAdds()
     const auto after = file.read();
     QVERIFY(after);
     QCOMPARE(after->tickets, held->tickets);
+}
+
+void TestTicketBook::newerFormatIsNotChanged_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("version 2") << QStringList{QStringLiteral(
+                                      "UPDATE BookInfo SET Value = '2' WHERE Key = 'version'")}
+                               << QStringLiteral("newer format (version 2)");
+    // Tables this program would take for a damaged book.
+    QTest::newRow("version 99 with tables of its own")
+        << QStringList{QStringLiteral("UPDATE BookInfo SET Value = '99' WHERE Key = 'version'"),
+                       QStringLiteral("ALTER TABLE Tickets RENAME COLUMN Stake TO StakeCents"),
+                       QStringLiteral("CREATE TABLE Syndicates (Name TEXT, Share REAL)"),
+                       QStringLiteral("INSERT INTO Syndicates VALUES ('Office', 0.25)")}
+        << QStringLiteral("newer format (version 99)");
+    QTest::newRow("no version") << QStringList{QStringLiteral("DELETE FROM BookInfo WHERE Key = 'version'")}
+                                << QStringLiteral("version this program does not know (\"\")");
+    QTest::newRow("a version that is no number")
+        << QStringList{QStringLiteral("UPDATE BookInfo SET Value = '1b' WHERE Key = 'version'")}
+        << QStringLiteral("version this program does not know (\"1b\")");
+}
+
+// A book another version of the program made is never written as this one
+// writes its books: every change is refused, naming the version, and nothing
+// is written, the backup included.
+void TestTicketBook::newerFormatIsNotChanged()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TicketBookFile file(dir.filePath(QStringLiteral("book.db")));
+    QVERIFY(file.addTickets(Book().tickets));
+    QVERIFY(QFile::remove(file.backupPath()));
+    QCOMPARE(Execute(file.path(), statements), QString());
+    const QByteArray before = Bytes(file.path());
+
+    const auto added = file.addTickets({Book().tickets.constFirst()});
+    const QString refusals[] = {added ? QString() : added.error(), file.removeTickets({1}).error(),
+                                file.setPrize(OutcomeIndex(4, false), 1).error(),
+                                file.setJackpot(Day("2026-12-08"), 7).error()};
+    for (const QString& refused : refusals)
+        QVERIFY2(refused.contains(file.path()) && refused.contains(message), qPrintable(refused));
+    QCOMPARE(Bytes(file.path()), before);
+    QVERIFY(!QFile::exists(file.backupPath()));
+}
+
+// A program killed while it made a book leaves the book being made beside it
+// ("<book>.new-XXXXXX", and its journal): the next change removes every one
+// that holds nothing a player entered, and keeps and names one that does.
+void TestTicketBook::tidiesBooksLeftHalfMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TicketBookFile file(dir.filePath(QStringLiteral("book.db")));
+    QVERIFY(file.addTickets(Book().tickets));
+    const TicketBookFile other(dir.filePath(QStringLiteral("other/empty.db")));
+    QVERIFY(other.setJackpot(Day("2026-12-08"), 7));
+    QVERIFY(other.setJackpot(Day("2026-12-08"), std::nullopt));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("other"))).removeRecursively());
+
+    const QString prefix = file.path() + QStringLiteral(".new-");
+    QVERIFY(WriteBytes(prefix + QStringLiteral("a1B2c3"), QByteArray())); // killed as it was named
+    QVERIFY(WriteBytes(prefix + QStringLiteral("d4E5f6"), Bytes(other.path())));
+    QVERIFY(WriteBytes(prefix + QStringLiteral("d4E5f6-journal"), QByteArray()));
+    QVERIFY(WriteBytes(prefix + QStringLiteral("g7H8i9-journal"), QByteArray(512, '\0')));
+    // Killed once the book was linked in place, before its other name went.
+    QCOMPARE(::link(QFile::encodeName(file.path()).constData(),
+                    QFile::encodeName(prefix + QStringLiteral("j1K2l3")).constData()),
+             0);
+    const QString kept = prefix + QStringLiteral("m4N5o6");
+    QVERIFY(QFile::copy(file.path(), kept));
+
+    QVERIFY(file.setPrize(OutcomeIndex(4, false), 200));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("book.db"), QStringLiteral("book.db.bak"),
+                          QStringLiteral("book.db.new-m4N5o6")}));
+    const QString notes = file.takeNotes();
+    QVERIFY2(notes.contains(kept), qPrintable(notes));
+    const auto read = file.read();
+    QVERIFY2(read, qPrintable(read.error()));
+    QCOMPARE(read->tickets, Book().tickets);
+    QCOMPARE(read->prizes[OutcomeIndex(4, false)], 200.0);
 }
 
 QTEST_GUILESS_MAIN(TestTicketBook)

@@ -2,20 +2,20 @@
 // commands, their refusals, and a kill in the middle of a large import.
 #include "CliRun.h"
 #include "HistoryFixture.h"
+#include "KillPoint.h"
 #include "TicketBookFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace lumo;
 using fixture::Drawing;
+using test::KillPoint;
 
 namespace {
 
@@ -56,7 +56,6 @@ QString IntegrityCheck(const QString& path)
 }
 
 constexpr int LargeImport = 20000;
-constexpr int WorkerSilenceLimitMs = 120000;
 
 } // namespace
 
@@ -369,18 +368,21 @@ void TestTicketBookCli::everySubcommandTakesTheHistory()
 
 void TestTicketBookCli::killedDuringImport_data()
 {
-    QTest::addColumn<bool>("inJournal"); // killed once the journal is there, else once the report is printed
-    QTest::addColumn<int>("delayMs");
-    QTest::newRow("after the report") << false << 0;
-    QTest::newRow("soon after the report") << false << 5;
-    QTest::newRow("inserting") << true << 0;
-    QTest::newRow("well into inserting") << true << 20;
+    QTest::addColumn<KillPoint>("point");
+    QTest::addColumn<bool>("stored"); // whether the import is in the book after the kill
+    QTest::newRow("making the backup") << KillPoint::BackupWritten << false;
+    QTest::newRow("inserting") << KillPoint::JournalStarted << false;
+    QTest::newRow("committing, the book half changed") << KillPoint::FileWritten << false;
+    QTest::newRow("committing, the book changed and the journal still there")
+        << KillPoint::FileSynced << false;
+    QTest::newRow("just committed") << KillPoint::JournalRemoved << true;
 }
 
+// The command is held at the point (kill_point_shim) and killed there.
 void TestTicketBookCli::killedDuringImport()
 {
-    QFETCH(bool, inJournal);
-    QFETCH(int, delayMs);
+    QFETCH(KillPoint, point);
+    QFETCH(bool, stored);
     const QString tickets = m_dir->filePath(QStringLiteral("large.csv"));
     {
         QFile file(tickets);
@@ -395,58 +397,38 @@ void TestTicketBookCli::killedDuringImport()
                            .arg(i % 52 + 1)
                            .toLatin1());
     }
-    int interrupted = 0;
-    for (int round = 0; round < 3; ++round) {
-        const QString book = m_dir->filePath(QStringLiteral("book%1.db").arg(round));
-        QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-15", "--book",
-                          qPrintable(book)})),
-                 QStringList{QStringLiteral("ticket\t1")});
-        const QString backup = TicketBookFile(book).backupPath();
-        const QByteArray before = FolderBytes(m_dir->path()).value(QFileInfo(book).fileName());
-        const QByteArray backupBefore = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
-        const QString journal = book + QStringLiteral("-journal");
+    const QString book = m_dir->filePath(QStringLiteral("book.db"));
+    QCOMPARE(ok(Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-15", "--book",
+                      qPrintable(book)})),
+             QStringList{QStringLiteral("ticket\t1")});
+    const QString backup = TicketBookFile(book).backupPath();
+    const QByteArray before = FolderBytes(m_dir->path()).value(QFileInfo(book).fileName());
+    const QByteArray backupBefore = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
 
-        QProcess cli;
-        cli.setWorkingDirectory(m_dir->path());
-        cli.start(QStringLiteral(LUMORIA_CLI_PATH),
-                  {QStringLiteral("tickets"), QStringLiteral("import"), tickets, QStringLiteral("--date"),
-                   QStringLiteral("2026-12-15"), QStringLiteral("--book"), book});
-        QVERIFY(cli.waitForStarted());
-        // The refused count is printed before anything is written.
-        QByteArray report;
-        while (!report.contains("refused\t0\n")) {
-            QVERIFY2(cli.waitForReadyRead(WorkerSilenceLimitMs), cli.readAllStandardError().constData());
-            report += cli.readAllStandardOutput();
-        }
-        if (inJournal) {
-            QElapsedTimer waited;
-            waited.start();
-            while (!QFile::exists(journal) && cli.state() == QProcess::Running && !cli.waitForFinished(0) &&
-                   waited.elapsed() < WorkerSilenceLimitMs) {
-            }
-        }
-        // The delay halves from round to round, so that on a fast machine later
-        // kills still land inside the import.
-        if (const int delay = delayMs >> round; delay > 0)
-            QThread::msleep(static_cast<unsigned long>(delay));
-        cli.kill();
-        cli.waitForFinished();
-        const QByteArray printed = report + cli.readAllStandardOutput();
-        if (cli.exitStatus() == QProcess::CrashExit && !printed.contains("ticket\t"))
-            ++interrupted;
+    QProcess cli;
+    cli.setWorkingDirectory(m_dir->path());
+    cli.setProcessEnvironment(test::HoldingAt(point, 1, book));
+    cli.start(QStringLiteral(LUMORIA_CLI_PATH),
+              {QStringLiteral("tickets"), QStringLiteral("import"), tickets, QStringLiteral("--date"),
+               QStringLiteral("2026-12-15"), QStringLiteral("--book"), book});
+    QVERIFY(cli.waitForStarted());
+    QString why;
+    const bool held = test::WaitUntilHeld(cli, &why);
+    cli.kill();
+    cli.waitForFinished();
+    QVERIFY2(held, qPrintable(why));
+    QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!cli.readAllStandardOutput().contains("ticket\t"));
 
-        // Read as the program reads, which rolls back what the kill interrupted.
-        const auto read = TicketBookFile(book).read();
-        QVERIFY2(read, qPrintable(read.error()));
-        QCOMPARE(IntegrityCheck(book), QStringLiteral("ok"));
-        QVERIFY2(read->tickets.size() == 1 || read->tickets.size() == 1 + LargeImport,
-                 qPrintable(QString::number(read->tickets.size())));
-        // The backup is the book as it was before the import, or (when the kill
-        // came before the import's backup) the one its first ticket's add made.
-        const QByteArray backupAfter = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
-        QVERIFY(backupAfter == before || (backupAfter == backupBefore && read->tickets.size() == 1));
-    }
-    QVERIFY2(interrupted > 0, "every import finished before it was killed");
+    // Read as the program reads, which rolls back what the kill interrupted.
+    const auto read = TicketBookFile(book).read();
+    QVERIFY2(read, qPrintable(read.error()));
+    QCOMPARE(IntegrityCheck(book), QStringLiteral("ok"));
+    QCOMPARE(read->tickets.size(), stored ? 1 + LargeImport : 1);
+    // The backup is the book as it was before the import, or (when the kill
+    // came while the import's backup was written) the one its first ticket's add made.
+    const QByteArray backupAfter = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
+    QCOMPARE(backupAfter, point == KillPoint::BackupWritten ? backupBefore : before);
 }
 
 QTEST_GUILESS_MAIN(TestTicketBookCli)
