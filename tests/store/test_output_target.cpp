@@ -1,6 +1,7 @@
 // Which files an output of the program may replace: never a database under any
 // name or link, nor a file that belongs to one beside it, nor anything that is
 // not a regular file; any other file, and a new one, may be written.
+#include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "OutputTarget.h"
 
@@ -45,7 +46,7 @@ void TestOutputTarget::initTestCase()
                     QFile::encodeName(path(QStringLiteral("hard.csv"))).constData()),
              0);
     // A rollback journal left by an interrupted write, under a name of its own.
-    writeFile(QStringLiteral("leftover.tmp"), QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8));
+    writeFile(QStringLiteral("leftover.tmp"), testing::JournalMagic);
     writeFile(QStringLiteral("notes"), "a text, no database\n");
     writeFile(QStringLiteral("old.csv"), "date,ball1\n");
     QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
