@@ -209,6 +209,13 @@ void TestCliHistoryFile::exportsAndImportsBack()
     QCOMPARE(toOutput.out, Lines("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
                                  "2024-01-02,7,12,23,34,45,9\n"
                                  "2024-01-05,1,2,3,4,5,6\n"));
+    // "-o -" is standard output too, the way to write to a pipe or a device.
+    const QMap<QString, QByteArray> folder = FolderFiles(m_folder->path());
+    const Run dash =
+        RunCli({QStringLiteral("export"), QStringLiteral("-o"), QStringLiteral("-")}, m_folder->path());
+    QCOMPARE(dash.exitCode, 0);
+    QCOMPARE(dash.out, toOutput.out);
+    QCOMPARE(FolderFiles(m_folder->path()), folder);
 
     const QString exported = path(QStringLiteral("export.csv"));
     const Run toFile = RunCli({QStringLiteral("export"), QStringLiteral("-o"), exported}, m_folder->path());
