@@ -23,8 +23,8 @@ int RunExportCommand(const QStringList& arguments)
         return ExitError;
 
     const QString target = parser.value(QStringLiteral("o"));
-    // "-" is standard output, the way to write to a pipe or a device (a file
-    // target that is none is refused).
+    // "-" is standard output: the way to write to a pipe or a device, since a
+    // file target must be a regular file.
     const bool toFile = parser.isSet(QStringLiteral("o")) && target != QLatin1String("-");
     // "-o --db x" would take the option's name as the file's.
     if (toFile && (target.isEmpty() || target.startsWith(QLatin1Char('-')))) {

@@ -149,8 +149,10 @@ QString HistoryStore::BackupSharedWith(const QString& keptPath)
 {
     const auto kept = fileIdentity(HistoryTarget(keptPath));
     const QStringList owners = BackupOwners(BackupPathFor(keptPath));
+    // Only a database can be a history or a ticket book, whose change would
+    // write the backup; a note named "NY-Lumo" beside NY-Lumo.mdb has none.
     for (const QString& owner : owners) {
-        if (fileIdentity(owner) != kept)
+        if (fileIdentity(owner) != kept && hasSqliteHeader(owner))
             return owner;
     }
     return QString();

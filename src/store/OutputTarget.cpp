@@ -1,12 +1,11 @@
 #include "OutputTarget.h"
 
 #include "HistoryStore.h"
+#include "SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <array>
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace lumo {
@@ -29,7 +28,7 @@ Content ContentOf(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Content::Unreadable;
     const QByteArray head = file.read(16);
-    if (head == QByteArray("SQLite format 3\0", 16))
+    if (head == SqliteHeader)
         return Content::Database;
     static const QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     static const QByteArray wal1("\x37\x7f\x06\x82", 4), wal2("\x37\x7f\x06\x83", 4);

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void keepsEachHistorysBackup();
     void refusesToShareABackup_data();
     void refusesToShareABackup();
+    void sharesNoBackupWithAPlainFile();
     void refusesUsage_data();
     void refusesUsage();
 
@@ -530,6 +531,20 @@ void TestCliHistoryFile::refusesToShareABackup()
     const Run undo = RunCli({QStringLiteral("undo")}, m_folder->path());
     QCOMPARE(undo.exitCode, 0);
     QCOMPARE(rows(), History);
+}
+
+void TestCliHistoryFile::sharesNoBackupWithAPlainFile()
+{
+    // A note named as the history without .mdb is no file with a backup.
+    const QString note = writeFile(QStringLiteral("NY-Lumo"), "my numbers\n");
+    const Run add = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                            QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                            QStringLiteral("50"), QStringLiteral("11")},
+                           m_folder->path());
+    QCOMPARE(add.exitCode, 0);
+    QCOMPARE(rows(QStringLiteral("NY-Lumo.bak")), History);
+    QCOMPARE(rows().size(), History.size() + 1);
+    QCOMPARE(FileBytes(note), QByteArray("my numbers\n"));
 }
 
 void TestCliHistoryFile::refusesUsage_data()
