@@ -216,6 +216,16 @@ void TestPlaySlipsWindow::printedAndPrinterFailure()
     QVERIFY(dialog->isVisible());
     QVERIFY(m_app->wheelsWindow()->isVisible());
 
+    // Printed to a file that is the history under a PDF's name: refused, the history kept.
+    const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
+    output = path("history.pdf");
+    QVERIFY(QFile::link(path("NY-Lumo.mdb"), output));
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(chosen, 3);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+
     // Cancelled: nothing printed, nothing said.
     const auto messages = m_services->messages.shown.size();
     dialog->setPrinterChooser([&](QPrinter&, QWidget*) { return false; });
