@@ -1,5 +1,7 @@
 #include "ChartPanel.h"
 
+#include "OutputTarget.h"
+
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -215,9 +217,11 @@ bool ChartPanel::saveChart(const QString& requested, const QString& filter)
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         return refuse(QStringLiteral("charts are saved as PNG or SVG; end the name in .png or .svg."));
 
+    if (const Status target = CheckOutputTarget(path); !target)
+        return refuse(target.error());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return refuse(file.errorString());
+        return refuse(OutputFailureReason(file));
     const QSize size = m_view->size();
     bool drawn = false;
     if (suffix == QLatin1String("svg")) {
@@ -242,12 +246,12 @@ bool ChartPanel::saveChart(const QString& requested, const QString& filter)
         painter.end();
         drawn = image.save(&file, "PNG");
     }
-    if (!drawn) {
+    if (!drawn && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         return refuse(QStringLiteral("the image could not be written."));
     }
-    if (!file.commit())
-        return refuse(file.errorString());
+    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+        return refuse(reason);
     Q_EMIT status(QStringLiteral("Saved the chart to %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }

@@ -12,7 +12,8 @@ int RunExportCommand(const QStringList& arguments)
         "Writes every stored drawing as CSV (header date,ball1,ball2,ball3,ball4,ball5,lumoball; "
         "ISO dates; store order) to standard output or to a file."));
     parser.addOption({QStringLiteral("o"),
-                      QStringLiteral("The file to write (replaced only by a complete export)."),
+                      QStringLiteral("The file to write (replaced only by a complete export; - for standard "
+                                     "output)."),
                       QStringLiteral("file")});
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
@@ -22,8 +23,11 @@ int RunExportCommand(const QStringList& arguments)
         return ExitError;
 
     const QString target = parser.value(QStringLiteral("o"));
+    // "-" is standard output: the way to write to a pipe or a device, since a
+    // file target must be a regular file.
+    const bool toFile = parser.isSet(QStringLiteral("o")) && target != QLatin1String("-");
     // "-o --db x" would take the option's name as the file's.
-    if (parser.isSet(QStringLiteral("o")) && (target.isEmpty() || target.startsWith(QLatin1Char('-')))) {
+    if (toFile && (target.isEmpty() || target.startsWith(QLatin1Char('-')))) {
         err() << "-o needs the path of the file to write, not \"" << target << "\""
               << (target.isEmpty()
                       ? QString()
@@ -33,7 +37,7 @@ int RunExportCommand(const QStringList& arguments)
     }
 
     HistoryStore store = StoreFromOptions(parser);
-    if (parser.isSet(QStringLiteral("o"))) {
+    if (toFile) {
         if (const Status refused = CheckExportTarget(target, store); !refused) {
             err() << refused.error() << Qt::endl;
             return ExitError;
@@ -44,7 +48,7 @@ int RunExportCommand(const QStringList& arguments)
         err() << drawings.error() << Qt::endl;
         return ExitError;
     }
-    if (parser.isSet(QStringLiteral("o"))) {
+    if (toFile) {
         if (const Status written = WriteExport(target, *drawings); !written) {
             err() << written.error() << Qt::endl;
             return ExitError;

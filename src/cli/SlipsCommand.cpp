@@ -3,8 +3,9 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "GameRules.h"
+#include "OutputTarget.h"
 #include "PlaySlips.h"
-#include "ResultsExport.h"
+#include "SqliteFile.h"
 #include "TicketFile.h"
 
 #include <QFileInfo>
@@ -14,9 +15,10 @@ namespace lumo::cli {
 namespace {
 
 // Why target must not be written: a folder or a file named as a history (see
-// SlipsTargetProblem), or a history file or its backup under any name (the one
-// --db names, the working directory's, the user's, or one beside the target);
-// empty when it may be.
+// SlipsTargetProblem), any file no output may replace (CheckOutputTarget), or
+// a history file or its backup under any name (the one --db names, the working
+// directory's, the user's, or one beside the target), even one too damaged to
+// be told by its content; empty when it may be.
 QString TargetProblem(const QString& target, const QCommandLineParser& parser)
 {
     if (const QString problem = SlipsTargetProblem(target); !problem.isEmpty())
@@ -27,11 +29,15 @@ QString TargetProblem(const QString& target, const QCommandLineParser& parser)
     stores.emplace_back(QDir::current());
     stores.emplace_back(QDir(UserDataFolder()));
     stores.emplace_back(QFileInfo(target).absoluteDir());
+    const auto identity = fileIdentity(target);
     for (const HistoryStore& store : stores)
-        if (!CheckExportTarget(target, store))
+        if (identity != std::pair<quint64, quint64>() &&
+            (identity == fileIdentity(store.databasePath()) || identity == fileIdentity(store.backupPath())))
             return QStringLiteral("\"%1\" is a history file or its backup: the play slips are never written "
                                   "over it. Choose another file.")
                 .arg(QDir::toNativeSeparators(target));
+    if (const Status refused = CheckOutputTarget(target); !refused)
+        return refused.error();
     return QString();
 }
 

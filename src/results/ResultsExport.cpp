@@ -1,6 +1,7 @@
 #include "ResultsExport.h"
 
 #include "HistoryStore.h"
+#include "OutputTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +57,12 @@ Status Write(const QString& path, const QByteArray& csv)
                                    .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+        return failed(OutputFailureReason(file));
     if (file.write(csv) != csv.size())
-        return failed(file.errorString());
-    if (!file.commit())
+        return failed(OutputFailureReason(file));
+    if (const QString reason = CommitOutput(file); !reason.isEmpty())
         return Status::failure(QStringLiteral("Could not write the export file \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                   .arg(QDir::toNativeSeparators(path), reason));
     return Status();
 }
 
@@ -116,20 +117,18 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const QString& path)
 Status CheckExportTarget(const QString& target, const HistoryStore& store)
 {
     const auto identity = FileIdentity(target);
-    if (!identity)
-        return Status();
     const QString shown = QDir::toNativeSeparators(target);
-    if (identity == FileIdentity(store.databasePath()))
+    if (identity && identity == FileIdentity(store.databasePath()))
         return Status::failure(
             QStringLiteral("\"%1\" is the history file: an export written there would replace the drawings "
                            "with text. Choose another file.")
                 .arg(shown));
-    if (identity == FileIdentity(store.backupPath()))
+    if (identity && identity == FileIdentity(store.backupPath()))
         return Status::failure(
             QStringLiteral("\"%1\" is the backup of the history: an export written there would replace it "
                            "with text, and the last change could no longer be undone. Choose another file.")
                 .arg(shown));
-    return Status();
+    return CheckOutputTarget(target);
 }
 
 } // namespace lumo

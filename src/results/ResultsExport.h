@@ -31,7 +31,8 @@ Status WriteExport(const QString& path, const QList<StoredDrawing>& rows);
 // Refuses an export target that is the store's history file or its backup:
 // the same file (device and inode, after following links) whatever name
 // reaches it, since an export written there replaces the drawings with CSV
-// text. A target that does not exist yet is no such file.
+// text; then any target CheckOutputTarget refuses (another history or
+// backup, a ticket book, a device or a pipe).
 Status CheckExportTarget(const QString& target, const HistoryStore& store);
 
 } // namespace lumo

@@ -1,5 +1,7 @@
 #include "SummaryPrinting.h"
 
+#include "OutputTarget.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QPdfWriter>
@@ -39,9 +41,11 @@ Status SaveSummaryPdf(const SummaryDocument& document, const QString& path)
         return Status::failure(QStringLiteral("Could not save the Winning Number Summary as \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), reason));
     };
+    if (const Status refused = CheckOutputTarget(path); !refused)
+        return refused;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+        return failed(OutputFailureReason(file));
     {
         QPdfWriter writer(&file);
         writer.setTitle(QStringLiteral("Winning Number Summary"));
@@ -52,8 +56,8 @@ Status SaveSummaryPdf(const SummaryDocument& document, const QString& path)
             return failed(QStringLiteral("the document could not be drawn"));
         }
     }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+        return failed(reason);
     return Status();
 }
 

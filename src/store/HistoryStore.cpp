@@ -111,6 +111,53 @@ QString HistoryStore::BackupPathFor(const QString& historyPath)
     return found.isEmpty() ? folder.absoluteFilePath(backupName) : found;
 }
 
+namespace {
+
+QString CanonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+} // namespace
+
+QStringList HistoryStore::BackupOwners(const QString& backupPath)
+{
+    const QFileInfo backup(backupPath);
+    const QString name = backup.fileName();
+    QStringList owners;
+    if (name.size() <= 4 || !name.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive))
+        return owners;
+    const QString stem = name.chopped(4);
+    const QString folderPath = CanonicalFolder(backup.absolutePath());
+    const QDir folder(backup.absolutePath());
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(stem, Qt::CaseInsensitive) != 0 &&
+            entry.compare(stem + QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString owner = folder.absoluteFilePath(entry);
+        const QFileInfo ownBackup(BackupPathFor(owner));
+        if (ownBackup.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
+            CanonicalFolder(ownBackup.absolutePath()) == folderPath)
+            owners << owner;
+    }
+    return owners;
+}
+
+QString HistoryStore::BackupSharedWith(const QString& keptPath)
+{
+    const auto kept = fileIdentity(HistoryTarget(keptPath));
+    const QStringList owners = BackupOwners(BackupPathFor(keptPath));
+    // Only a database can be a history or a ticket book, whose change would
+    // write the backup; a note named "NY-Lumo" beside NY-Lumo.mdb has none.
+    for (const QString& owner : owners) {
+        if (fileIdentity(owner) != kept && hasSqliteHeader(owner))
+            return owner;
+    }
+    return QString();
+}
+
 QString HistoryStore::backupPath() const
 {
     return BackupPathFor(databasePath());

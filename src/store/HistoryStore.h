@@ -147,6 +147,13 @@ public:
     // "<file>.bak" for any other file name. An existing file of that name in
     // other capitals is used.
     static QString BackupPathFor(const QString& historyPath);
+    // The files beside backupPath (by its name in any capitals) whose backup
+    // BackupPathFor names it: "<name>.mdb" and "<name>" both have "<name>.bak".
+    static QStringList BackupOwners(const QString& backupPath);
+    // Another database than the one at keptPath that has the same backup (a
+    // ticket book "ny-lumo" beside the history "NY-Lumo.mdb"); empty when none.
+    // A change of either would overwrite the backup of the other, so none is made.
+    static QString BackupSharedWith(const QString& keptPath);
 
     // The entry of folder named name, matched without regard to case; the exact
     // spelling wins when several match. Empty when there is none.

@@ -109,6 +109,12 @@ std::pair<quint64, quint64> fileIdentity(const QString& path)
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(SqliteHeader.size()) == SqliteHeader;
+}
+
 bool LeftByInterruptedWrite(const QString& path, const QSqlError& error)
 {
     constexpr int SqliteReadOnly = 8; // the primary code; extended codes keep it in the low byte

@@ -2,6 +2,7 @@
 
 #include "Expected.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,6 +61,11 @@ private:
 
 // Which file a path names at the moment: device and inode, zero when none.
 std::pair<quint64, quint64> fileIdentity(const QString& path);
+
+// The first 16 bytes of every SQLite database.
+inline const QByteArray SqliteHeader("SQLite format 3\0", 16);
+// Whether the file at path begins with SqliteHeader (false when it cannot be read).
+bool hasSqliteHeader(const QString& path);
 
 // A read-only connection cannot roll back the journal that an interrupted write
 // (a crash or power loss during an append) leaves beside the file, so every read

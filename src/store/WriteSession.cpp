@@ -108,8 +108,23 @@ Status WriteSession::open(bool tidy, QString* notes)
     return Status();
 }
 
+Status WriteSession::CheckBackupNotShared(const StoredFileKind& kind, const QString& named)
+{
+    const QString other = HistoryStore::BackupSharedWith(named);
+    if (other.isEmpty())
+        return Status();
+    return Status::failure(
+        QStringLiteral("The %1 \"%2\" and the file \"%3\" would share the backup file \"%4\": a change of "
+                       "either would overwrite the backup of the other. Rename one of them (a history's "
+                       "name ends in .mdb, a ticket book's may end in .db).")
+            .arg(kind.noun, QDir::toNativeSeparators(named), QDir::toNativeSeparators(other),
+                 QDir::toNativeSeparators(HistoryStore::BackupPathFor(named))));
+}
+
 Status WriteSession::backUp()
 {
+    if (Status shared = CheckBackupNotShared(m_kind, m_named); !shared)
+        return fail(shared.error());
     if (Status copied = copyReplacing(m_file, backup(), m_kind.noun); !copied)
         return fail(copied.error());
     return Status();
@@ -118,6 +133,8 @@ Status WriteSession::backUp()
 Status WriteSession::canBackUp() const
 {
     // The backup is written as a temporary copy beside it, then renamed into place.
+    if (Status shared = CheckBackupNotShared(m_kind, m_named); !shared)
+        return shared;
     const QString backup = this->backup();
     const QFileInfo backupInfo(backup);
     const auto cannotWrite = [&backup](const QString& reason) {

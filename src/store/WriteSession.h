@@ -45,8 +45,8 @@ public:
     Status open(bool tidy, QString* notes);
     // Under the lock: a durable copy of the file to backup(), written beside it
     // and renamed into place, so the backup is either the old one or a complete
-    // copy. Its failure ends with the session's notDone sentence; then nothing
-    // may be written.
+    // copy; refused when another file has the same backup. Its failure ends with the session's notDone
+    // sentence; then nothing may be written.
     Status backUp();
     // Whether backUp() could write the backup now (for a dry run): it is no
     // folder or device, and a file can be made beside it. Writes nothing.
@@ -67,6 +67,11 @@ public:
     QString backup() const;
     // The target, open for reading and writing while the session lasts.
     QFile& file() { return m_file; }
+
+    // Refuses the file named when another file beside it has the same backup
+    // (HistoryStore::BackupSharedWith): a change of either would overwrite the
+    // backup of the other.
+    static Status CheckBackupNotShared(const StoredFileKind& kind, const QString& named);
 
 private:
     StoredFileKind m_kind;

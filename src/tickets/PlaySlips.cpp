@@ -2,6 +2,7 @@
 
 #include "GameRules.h"
 #include "HistoryStore.h"
+#include "OutputTarget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -377,13 +378,15 @@ Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize&
         return Expected<int>::failure(problem);
     if (const QString problem = SlipsTargetProblem(path); !problem.isEmpty())
         return Expected<int>::failure(problem);
+    if (const Status refused = CheckOutputTarget(path); !refused)
+        return Expected<int>::failure(refused.error());
     const auto failed = [&](const QString& reason) {
         return Expected<int>::failure(QStringLiteral("The play slips could not be saved as \"%1\": %2")
                                           .arg(QDir::toNativeSeparators(path), reason));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+        return failed(OutputFailureReason(file));
     {
         QPdfWriter writer(&file);
         writer.setTitle(request.mode == SlipMode::Slips ? QStringLiteral("Play Slips")
@@ -399,13 +402,8 @@ Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize&
             return failed(painted.error());
         }
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (const QString reason = CommitOutput(file); !reason.isEmpty())
         return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
     const QPageLayout pageLayout(
         pageSize, QPageLayout::Portrait,
         QMarginsF(DefaultSlipMargin, DefaultSlipMargin, DefaultSlipMargin, DefaultSlipMargin),

@@ -128,7 +128,8 @@ Status RenderPlaySlips(const PlaySlipsRequest& request, QPagedPaintDevice* devic
 QString SlipsTargetProblem(const QString& path);
 
 // Writes the slips as a PDF of pageSize at path, replacing a file there only
-// once the whole PDF is written. The number of pages, or why nothing was written.
+// once the whole PDF is written, and never one that SlipsTargetProblem or
+// CheckOutputTarget refuses. The number of pages, or why nothing was written.
 Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize& pageSize,
                                const QString& path);
 

@@ -1,6 +1,7 @@
 #include "PlaySlipsDialog.h"
 
 #include "GameRules.h"
+#include "OutputTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,6 +184,13 @@ void PlaySlipsDialog::print()
     printer.setPageSize(pageSize());
     if (!m_chooser(printer, this))
         return;
+    // Printing to a file writes it as any output does.
+    if (const QString file = printer.outputFileName(); !file.isEmpty()) {
+        if (const Status refused = CheckOutputTarget(file); !refused) {
+            m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+            return;
+        }
+    }
     const Status printed = RenderPlaySlips(*wanted, &printer);
     if (!printed || printer.printerState() == QPrinter::Error) {
         m_services.messages.inform(

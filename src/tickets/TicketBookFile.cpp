@@ -375,6 +375,9 @@ Expected<TicketBook> TicketBookFile::read() const
 
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
 {
+    // Refused before a new book is made, which would be left behind.
+    if (Status own = WriteSession::CheckBackupNotShared(TicketBookKind(), m_path); !own)
+        return Status::failure(own.error() + QLatin1Char('\n') + notDone);
     if (Status made = CreateBook(m_path); !made)
         return Status::failure(made.error() + QLatin1Char('\n') + notDone);
     WriteSession session(TicketBookKind(), m_path, notDone);

@@ -1,5 +1,6 @@
 #include "frmWheels.h"
 
+#include "OutputTarget.h"
 #include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 
@@ -421,11 +422,20 @@ void frmWheels::saveCsv()
                                                     QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
+    if (const Status refused = CheckOutputTarget(path); !refused) {
+        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+        return;
+    }
     QSaveFile file(path);
     const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        failure = OutputFailureReason(file);
+    else
+        failure = CommitOutput(file);
+    if (!failure.isEmpty()) {
         m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                       .arg(QDir::toNativeSeparators(path), failure),
                                    MessageService::Icon::Warning);
         return;
     }
@@ -458,19 +468,27 @@ void frmWheels::print()
                                                     QStringLiteral("PDF documents (*.pdf)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QPdfWriter writer(&file);
-        writer.setTitle(QStringLiteral("Wheel"));
-        writer.setCreator(QStringLiteral("Lumoria"));
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        document.print(&writer);
+    if (const Status refused = CheckOutputTarget(path); !refused) {
+        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+        return;
     }
-    written = written && file.commit();
-    if (!written) {
+    QSaveFile file(path);
+    QString failure;
+    if (file.open(QIODevice::WriteOnly)) {
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(QStringLiteral("Wheel"));
+            writer.setCreator(QStringLiteral("Lumoria"));
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            document.print(&writer);
+        }
+        failure = CommitOutput(file);
+    } else {
+        failure = OutputFailureReason(file);
+    }
+    if (!failure.isEmpty()) {
         m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                       .arg(QDir::toNativeSeparators(path), failure),
                                    MessageService::Icon::Warning);
         return;
     }

@@ -4,6 +4,7 @@
 #include "AnalysisFixtures.h"
 #include "AnalysisTables.h"
 #include "ChartPanel.h"
+#include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "QtServices.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void sinceLastDrawnChartAndTable();
     void saveAndCopy_data();
     void saveAndCopy();
+    void chartNeverSavedOverTheHistory();
     void fairnessVerdicts();
     void ticketCheck();
     void refusedTicket_data();
@@ -379,6 +381,21 @@ void TestAnalysisWindow::saveAndCopy()
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("TimesDrawnBonusCopy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              TimesDrawnCsv(ComputeNumberFigures(fixtureHistory(), BallKind::Bonus)));
+}
+
+void TestAnalysisWindow::chartNeverSavedOverTheHistory()
+{
+    frmAnalysis* window = open();
+    QVERIFY(window);
+    const QByteArray history = testing::FileBytes(path("NY-Lumo.mdb"));
+    QVERIFY(QFile::link(path("NY-Lumo.mdb"), path("chart.png")));
+    m_fileDialogs.saveAnswers = {path("chart.png")};
+    m_fileDialogs.saveFilters = {ChartPanel::PngFilter};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("TimesDrawnMainSave")), Qt::LeftButton);
+    QCOMPARE(m_services->messages.shown.size(), 1);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(testing::FileBytes(path("NY-Lumo.mdb")), history);
 }
 
 void TestAnalysisWindow::fairnessVerdicts()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,11 +56,18 @@ private Q_SLOTS:
     void exportsAndImportsBack();
     void refusesToExportOverTheHistory_data();
     void refusesToExportOverTheHistory();
+    void refusesOutputsOverKeptFiles_data();
+    void refusesOutputsOverKeptFiles();
+    void saysTheDiskIsFull_data();
+    void saysTheDiskIsFull();
     void checks_data();
     void checks();
     void undoesAndRedoes();
     void dryRunAfterAnUndoKilledBetweenItsRenames();
     void keepsEachHistorysBackup();
+    void refusesToShareABackup_data();
+    void refusesToShareABackup();
+    void sharesNoBackupWithAPlainFile();
     void refusesUsage_data();
     void refusesUsage();
 
@@ -203,6 +211,13 @@ void TestCliHistoryFile::exportsAndImportsBack()
     QCOMPARE(toOutput.out, Lines("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"
                                  "2024-01-02,7,12,23,34,45,9\n"
                                  "2024-01-05,1,2,3,4,5,6\n"));
+    // "-o -" is standard output too, the way to write to a pipe or a device.
+    const QMap<QString, QByteArray> folder = FolderFiles(m_folder->path());
+    const Run dash =
+        RunCli({QStringLiteral("export"), QStringLiteral("-o"), QStringLiteral("-")}, m_folder->path());
+    QCOMPARE(dash.exitCode, 0);
+    QCOMPARE(dash.out, toOutput.out);
+    QCOMPARE(FolderFiles(m_folder->path()), folder);
 
     const QString exported = path(QStringLiteral("export.csv"));
     const Run toFile = RunCli({QStringLiteral("export"), QStringLiteral("-o"), exported}, m_folder->path());
@@ -270,6 +285,105 @@ void TestCliHistoryFile::refusesToExportOverTheHistory()
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QCOMPARE(FolderFiles(m_folder->path()), before);
     QCOMPARE(rows().size(), History.size() + 1);
+}
+
+void TestCliHistoryFile::refusesOutputsOverKeptFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said"); // part of the message
+
+    const QString database = QStringLiteral("is a database");
+    const QString notRegular = QStringLiteral("not a regular file");
+    auto args = [](std::initializer_list<const char*> words) {
+        QStringList list;
+        for (const char* word : words)
+            list << QString::fromUtf8(word);
+        return list;
+    };
+    QTest::newRow("export over another history")
+        << args({"export", "--db", "other.mdb", "-o", "NY-Lumo.mdb"}) << database;
+    QTest::newRow("export over another history's backup")
+        << args({"export", "--db", "other.mdb", "-o", "NY-Lumo.bak"}) << database;
+    QTest::newRow("export over a ticket book") << args({"export", "-o", "Lumoria-Tickets.db"}) << database;
+    QTest::newRow("export over a history's backup not made yet")
+        << args({"export", "-o", "fresh.bak"}) << QStringLiteral("belongs to the database");
+    QTest::newRow("export over a pipe") << args({"export", "-o", "pipe"}) << notRegular;
+    QTest::newRow("slips over a ticket book's backup")
+        << args({"slips", "tickets.txt", "-o", "Lumoria-Tickets.db.bak"}) << database;
+    QTest::newRow("slips over another history")
+        << args({"slips", "tickets.txt", "-o", "other.mdb"}) << database;
+    QTest::newRow("slips over a pipe") << args({"slips", "tickets.txt", "-o", "pipe"}) << notRegular;
+}
+
+void TestCliHistoryFile::refusesOutputsOverKeptFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+
+    // Each kept file with a backup made by a change; a history without one yet.
+    const Run add = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                            QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                            QStringLiteral("50"), QStringLiteral("11")},
+                           m_folder->path());
+    QCOMPARE(add.exitCode, 0);
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("other.mdb")), History), QString());
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("fresh")), History), QString());
+    const QString results = writeFile(QStringLiteral("results.csv"), "2024-01-09,10,20,30,40,50,11\n");
+    QCOMPARE(RunCli({QStringLiteral("import"), results, QStringLiteral("--db"), QStringLiteral("other.mdb")},
+                    m_folder->path())
+                 .exitCode,
+             0);
+    for (const char* date : {"2024-01-12", "2024-01-16"})
+        QCOMPARE(RunCli({QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"),
+                         QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                         QStringLiteral("6"), QStringLiteral("--date"), QString::fromLatin1(date),
+                         QStringLiteral("--book"), QStringLiteral("Lumoria-Tickets.db")},
+                        m_folder->path())
+                     .exitCode,
+                 0);
+    QVERIFY(QFile::exists(path(QStringLiteral("Lumoria-Tickets.db.bak"))));
+    writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+
+    const Run run = RunCli(arguments, m_folder->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+    struct stat pipe
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), &pipe), 0);
+    QVERIFY(S_ISFIFO(pipe.st_mode));
+}
+
+void TestCliHistoryFile::saysTheDiskIsFull_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the output is written in the folder "full"
+
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("-o"),
+                                           QStringLiteral("full/drawings.csv")};
+    QTest::newRow("slips") << QStringList{QStringLiteral("slips"), QStringLiteral("tickets.txt"),
+                                          QStringLiteral("-o"), QStringLiteral("full/slips.pdf")};
+}
+
+void TestCliHistoryFile::saysTheDiskIsFull()
+{
+    QFETCH(QStringList, arguments);
+
+    writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("full")));
+    const QString full = QFileInfo(path(QStringLiteral("full"))).canonicalFilePath();
+    const Run run = RunCli(arguments, m_folder->path(), {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
+                           {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM)},
+                            {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0")},
+                            {QStringLiteral("LUMORIA_BACKUP_FAULT"), QStringLiteral("enospc-output")},
+                            {QStringLiteral("LUMORIA_FULL_FOLDER"), full}});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("the disk is full")), qPrintable(run.err));
+    QCOMPARE(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCliHistoryFile::checks_data()
@@ -396,6 +510,72 @@ void TestCliHistoryFile::keepsEachHistorysBackup()
         QVERIFY2(run.err.contains(QStringLiteral("is not the history file")), qPrintable(run.err));
         QCOMPARE(FolderFiles(m_folder->path()), before);
     }
+}
+
+void TestCliHistoryFile::refusesToShareABackup_data()
+{
+    QTest::addColumn<QString>("other");         // a copy of the history under this name, when any
+    QTest::addColumn<QStringList>("arguments"); // the change refused
+
+    const QStringList ticket{QStringLiteral("tickets"),   QStringLiteral("add"), QStringLiteral("1"),
+                             QStringLiteral("2"),         QStringLiteral("3"),   QStringLiteral("4"),
+                             QStringLiteral("5"),         QStringLiteral("6"),   QStringLiteral("--date"),
+                             QStringLiteral("2024-01-16")};
+    const QStringList drawing{QStringLiteral("add"), QStringLiteral("2024-01-12"), QStringLiteral("11"),
+                              QStringLiteral("21"),  QStringLiteral("31"),         QStringLiteral("41"),
+                              QStringLiteral("51"),  QStringLiteral("12")};
+    QTest::newRow("a ticket book named as the history without .mdb")
+        << QString() << ticket + QStringList{QStringLiteral("--book"), QStringLiteral("ny-lumo")};
+    QTest::newRow("a history named without .mdb")
+        << QStringLiteral("NY-Lumo")
+        << drawing + QStringList{QStringLiteral("--db"), QStringLiteral("NY-Lumo")};
+    QTest::newRow("the history beside one named without .mdb") << QStringLiteral("NY-Lumo") << drawing;
+    QTest::newRow("a history named in other capitals")
+        << QStringLiteral("ny-lumo.mdb")
+        << drawing + QStringList{QStringLiteral("--db"), QStringLiteral("ny-lumo.mdb")};
+    QTest::newRow("a dry run of a history named without .mdb")
+        << QStringLiteral("NY-Lumo")
+        << QStringList{QStringLiteral("import"), QStringLiteral("results.csv"), QStringLiteral("--dry-run"),
+                       QStringLiteral("--db"), QStringLiteral("NY-Lumo")};
+}
+
+void TestCliHistoryFile::refusesToShareABackup()
+{
+    QFETCH(QString, other);
+    QFETCH(QStringList, arguments);
+
+    const Run add = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                            QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                            QStringLiteral("50"), QStringLiteral("11")},
+                           m_folder->path());
+    QCOMPARE(add.exitCode, 0);
+    if (!other.isEmpty())
+        QVERIFY(QFile::copy(path(QStringLiteral("NY-Lumo.mdb")), path(other)));
+    writeFile(QStringLiteral("results.csv"), "2024-01-12,11,21,31,41,51,12\n");
+    const QMap<QString, QByteArray> before = FolderFiles(m_folder->path());
+
+    const Run run = RunCli(arguments, m_folder->path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("would share the backup file")), qPrintable(run.err));
+    QCOMPARE(FolderFiles(m_folder->path()), before);
+    // The history's backup is still its own, so its change can be undone.
+    const Run undo = RunCli({QStringLiteral("undo")}, m_folder->path());
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(rows(), History);
+}
+
+void TestCliHistoryFile::sharesNoBackupWithAPlainFile()
+{
+    // A note named as the history without .mdb is no file with a backup.
+    const QString note = writeFile(QStringLiteral("NY-Lumo"), "my numbers\n");
+    const Run add = RunCli({QStringLiteral("add"), QStringLiteral("2024-01-09"), QStringLiteral("10"),
+                            QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                            QStringLiteral("50"), QStringLiteral("11")},
+                           m_folder->path());
+    QCOMPARE(add.exitCode, 0);
+    QCOMPARE(rows(QStringLiteral("NY-Lumo.bak")), History);
+    QCOMPARE(rows().size(), History.size() + 1);
+    QCOMPARE(FileBytes(note), QByteArray("my numbers\n"));
 }
 
 void TestCliHistoryFile::refusesUsage_data()

@@ -1,7 +1,8 @@
 // Preloaded into append_worker to make the system calls that write the backup
 // fail the way a full or failing disk does, or to kill it in the middle of an
-// undo. LUMORIA_BACKUP_FAULT names the faults, separated by commas; write
-// faults touch only files whose name holds "NY-Lumo.bak." (the backup's
+// undo; preloaded into lumoria-cli to fill the disk under an output.
+// LUMORIA_BACKUP_FAULT names the faults, separated by commas; the backup's
+// write faults touch only files whose name holds "NY-Lumo.bak." (the backup's
 // temporary file), so SQLite's own writes go through.
 //
 //   enospc             write() fails with ENOSPC
@@ -10,6 +11,8 @@
 //                      system without RENAME_EXCHANGE)
 //   kill-second-rename the process is killed at the second rename() onto a
 //                      history or backup file (".mdb" or ".bak")
+//   enospc-output      write() fails with ENOSPC on any file in the folder
+//                      LUMORIA_FULL_FOLDER names, as on a full disk
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +35,20 @@ bool IsBackupTemp(int fd)
         return false;
     target[size] = '\0';
     return strstr(target, "NY-Lumo.bak.") != nullptr;
+}
+
+bool InFullFolder(int fd)
+{
+    const char* folder = getenv("LUMORIA_FULL_FOLDER");
+    char link[64];
+    char target[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t size = readlink(link, target, sizeof target - 1);
+    if (!folder || size <= 0)
+        return false;
+    target[size] = '\0';
+    const size_t length = strlen(folder);
+    return strncmp(target, folder, length) == 0 && target[length] == '/';
 }
 
 bool FaultIs(const char* name)
@@ -63,7 +80,7 @@ template <typename F> F Next(const char* name)
 
 extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
-    if (FaultIs("enospc") && IsBackupTemp(fd)) {
+    if ((FaultIs("enospc") && IsBackupTemp(fd)) || (FaultIs("enospc-output") && InFullFolder(fd))) {
         errno = ENOSPC;
         return -1;
     }

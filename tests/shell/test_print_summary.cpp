@@ -1,10 +1,13 @@
 // The File menu's print command: the question, the printer, the PDF fallback.
+#include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void sameDocumentWhateverTheViewShows();
     void withoutPrinterSavesAPdf();
     void withoutPrinterCancelledSavesNothing();
+    void withoutPrinterNeverSavesOverTheHistory();
 
 private:
     void click(const char* name)
@@ -194,6 +198,21 @@ void TestPrintSummary::withoutPrinterCancelledSavesNothing()
     QCOMPARE(m_services->messages.shown.size(), 7);
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("summary.pdf")));
     QVERIFY(!QFile::exists(m_printer.pdfPath));
+}
+
+void TestPrintSummary::withoutPrinterNeverSavesOverTheHistory()
+{
+    const QString history = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+    const QByteArray before = testing::FileBytes(history);
+    QVERIFY(!before.isEmpty());
+    m_printer.pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
+    QVERIFY(QFile::link(history, m_printer.pdfPath));
+    print();
+    QCOMPARE(m_services->messages.shown.size(), 3);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(testing::FileBytes(history), before);
+    QVERIFY(QFileInfo(m_printer.pdfPath).isSymLink());
 }
 
 QTEST_MAIN(TestPrintSummary)

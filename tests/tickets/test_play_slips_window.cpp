@@ -179,6 +179,13 @@ void TestPlaySlipsWindow::refusedDateWritesNothing()
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("named as the history file")));
     QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+    // So is a link to it under a PDF's name.
+    QVERIFY(QFile::link(path("NY-Lumo.mdb"), path("club.pdf")));
+    m_fileDialogs.saveAnswers = {path("club.pdf")};
+    QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
 }
 
 void TestPlaySlipsWindow::printedAndPrinterFailure()
@@ -208,6 +215,16 @@ void TestPlaySlipsWindow::printedAndPrinterFailure()
         qPrintable(m_services->messages.lastText()));
     QVERIFY(dialog->isVisible());
     QVERIFY(m_app->wheelsWindow()->isVisible());
+
+    // Printed to a file that is the history under a PDF's name: refused, the history kept.
+    const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
+    output = path("history.pdf");
+    QVERIFY(QFile::link(path("NY-Lumo.mdb"), output));
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(chosen, 3);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
 
     // Cancelled: nothing printed, nothing said.
     const auto messages = m_services->messages.shown.size();

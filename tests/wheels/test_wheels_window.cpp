@@ -2,6 +2,7 @@
 // pool grid and the typed pool, the figures shown before a search, the search
 // on its worker thread with Cancel, the proof and odds it shows, and saving,
 // printing to PDF and checking a ticket file.
+#include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace lumo;
 
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void searchShowsAProvenWheel();
     void cancelKeepsTheBestWheelSoFar();
     void refusedInputStartsNothing();
+    void savesNeverOverAHistoryOrAPipe();
     void checkTicketsNamesTheBadLine();
 
 private:
@@ -225,6 +228,35 @@ void TestWheelsWindow::cancelKeepsTheBestWheelSoFar()
     QVERIFY(Child<QProgressBar>(window, QStringLiteral("SearchProgress"))
                 ->format()
                 .startsWith(QStringLiteral("Cancelled")));
+}
+
+void TestWheelsWindow::savesNeverOverAHistoryOrAPipe()
+{
+    frmWheels* window = open();
+    for (int n = 1; n <= 8; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    runToEnd(window, "FullWheel");
+    QVERIFY(window->outcome() && window->outcome()->proof.holds());
+    const QByteArray history = testing::FileBytes(path("NY-Lumo.mdb"));
+    QVERIFY(QFile::link(path("NY-Lumo.mdb"), path("wheel.csv")));
+    m_fileDialogs.saveAnswers = {path("wheel.csv")};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("SaveCsv")), Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(testing::FileBytes(path("NY-Lumo.mdb")), history);
+
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("wheel.pdf")).constData(), 0600), 0);
+    m_fileDialogs.saveAnswers = {path("wheel.pdf")};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("PrintWheel")), Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("not a regular file")),
+             qPrintable(m_services->messages.lastText()));
+    struct stat pipe
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path("wheel.pdf")).constData(), &pipe), 0);
+    QVERIFY(S_ISFIFO(pipe.st_mode));
 }
 
 void TestWheelsWindow::refusedInputStartsNothing()

@@ -1,0 +1,131 @@
+#include "OutputTarget.h"
+
+#include "HistoryStore.h"
+#include "SqliteFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace lumo {
+
+namespace {
+
+enum class Content
+{
+    Other,
+    Unreadable,
+    Database,
+    DatabasePart
+};
+
+// What the first bytes of the file at path say it is: a SQLite database, or a
+// rollback journal or write-ahead log that one needs to stay whole.
+Content ContentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Content::Unreadable;
+    const QByteArray head = file.read(16);
+    if (head == SqliteHeader)
+        return Content::Database;
+    static const QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    static const QByteArray wal1("\x37\x7f\x06\x82", 4), wal2("\x37\x7f\x06\x83", 4);
+    if (head.startsWith(journal) || head.startsWith(wal1) || head.startsWith(wal2))
+        return Content::DatabasePart;
+    return Content::Other;
+}
+
+// The database in folder that the file name belongs to: the one whose backup
+// it is (HistoryStore::BackupOwners), or whose journal, write-ahead log or
+// shared memory it is. Empty when none.
+QString OwnerOf(const QDir& folder, const QString& name)
+{
+    for (const QString& owner : HistoryStore::BackupOwners(folder.absoluteFilePath(name))) {
+        if (ContentOf(owner) == Content::Database)
+            return owner;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (!name.endsWith(QLatin1String(suffix)) || name.size() == int(qstrlen(suffix)))
+            continue;
+        const QString owner = folder.absoluteFilePath(name.chopped(int(qstrlen(suffix))));
+        if (ContentOf(owner) == Content::Database)
+            return owner;
+    }
+    return QString();
+}
+
+// The file a write to path reaches: the end of its chain of links, even when
+// that file does not exist yet (a saved file is written through the link).
+QString WrittenFile(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+Status CheckOutputTarget(const QString& target)
+{
+    const QString shown = QDir::toNativeSeparators(target);
+    const auto refused = [&shown](const QString& why) {
+        return Status::failure(
+            QStringLiteral("\"%1\" %2: nothing is ever written over it. Choose another file.")
+                .arg(shown, why));
+    };
+    struct stat info
+    {
+    };
+    const QByteArray encoded = QFile::encodeName(target);
+    if (!target.isEmpty() && ::stat(encoded.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return Status::failure(
+                QStringLiteral("\"%1\" is a folder: choose the file to write.").arg(shown));
+        if (!S_ISREG(info.st_mode))
+            return refused(QStringLiteral("is a device, a pipe or a socket, not a regular file"));
+        switch (ContentOf(target)) {
+        case Content::Database:
+            return refused(QStringLiteral("is a database: a history file, its backup or a ticket book"));
+        case Content::DatabasePart:
+            return refused(QStringLiteral("is the journal or write-ahead log of a database"));
+        case Content::Unreadable:
+            return refused(
+                QStringLiteral("cannot be read, so it cannot be told from a history, its backup or "
+                               "a ticket book"));
+        case Content::Other:
+            break;
+        }
+    }
+    // The file written is a link's target, so its name and folder count.
+    const QFileInfo written(WrittenFile(target));
+    if (const QString owner = OwnerOf(written.absoluteDir(), written.fileName()); !owner.isEmpty())
+        return refused(
+            QStringLiteral("belongs to the database \"%1\" (its backup, journal or write-ahead log)")
+                .arg(QDir::toNativeSeparators(owner)));
+    return Status();
+}
+
+QString OutputFailureReason(const QFileDevice& file)
+{
+    // Qt reports a write that failed with ENOSPC as a resource error.
+    if (file.error() == QFileDevice::ResourceError)
+        return QStringLiteral("the disk is full");
+    return file.errorString();
+}
+
+QString CommitOutput(QSaveFile& file)
+{
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = OutputFailureReason(file);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return OutputFailureReason(file);
+    return QString();
+}
+
+} // namespace lumo
