@@ -1,5 +1,6 @@
 #include "frmWheels.h"
 
+#include "FormKeyboard.h"
 #include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 
@@ -52,6 +53,7 @@ frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget*
     setObjectName(QStringLiteral("frmWheels"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Wheels"));
+    CloseOnEscape(this);
     buildControls();
     connect(&m_job, &WheelJob::finished, this, &frmWheels::onFinished);
     m_tick = new QTimer(this);
