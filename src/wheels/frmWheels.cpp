@@ -48,7 +48,8 @@ QTableWidgetItem* Cell(const QString& text)
 } // namespace
 
 frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs)
+    : QWidget(parent, Qt::Window), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
 {
     setObjectName(QStringLiteral("frmWheels"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -316,9 +316,8 @@ void TestKeyboard::everyMenuEntryHasAKey()
 void TestKeyboard::escapeClosesOnlyTheSmallWindow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-         {"frmCLQ_About", "ViewGame", "frmSearchResults", "frmEnterResults", "frmCheckHistory", "frmWheels",
-          "frmTicketBook"})
+    for (const char* window : {"frmCLQ_About", "ViewGame", "frmSearchResults", "frmEnterResults",
+                               "frmCheckHistory", "frmWheels", "frmTicketBook"})
         QTest::newRow(window) << QString::fromLatin1(window);
 }
 

@@ -139,11 +139,13 @@ void TestPlaySlipsWindow::savedFromTheWheelsWindow()
     m_fileDialogs.saveAnswers = {path("slips.pdf")};
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
     QCOMPARE(m_fileDialogs.asked.last(), QStringLiteral("Save Play Slips as PDF"));
+    QCOMPARE(m_fileDialogs.windows.last(), dialog);
     const QByteArray pdf = FileBytes(path("slips.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(PdfPageCount(pdf), 2);
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("slips.pdf\" (2 pages)")),
              qPrintable(m_services->messages.lastText()));
+    QCOMPARE(m_services->messages.shown.last().window, dialog);
 
     // The plain list of the same tickets: one page.
     auto* mode = Child<QComboBox>(dialog, QStringLiteral("SlipMode"));
