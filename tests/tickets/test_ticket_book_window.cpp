@@ -1,16 +1,21 @@
+#include "PrizesDialog.h"
 #include "QtServices.h"
 #include "TestServices.h"
 #include "TicketBookRows.h"
 #include "frmTicketBook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +108,8 @@ private Q_SLOTS:
     void importsGoodLinesAfterNamingRefusedOnes();
     void removesSelectedTickets();
     void unreadableBookIsNamedAndLeftAlone();
+    void prizesJackpotDateIsReadAsTyped_data();
+    void prizesJackpotDateIsReadAsTyped();
 
 private:
     struct Window
@@ -384,6 +391,67 @@ void TestTicketBookWindow::unreadableBookIsNamedAndLeftAlone()
     QTest::keyClick(opened->window->findChild<QLineEdit*>(QStringLiteral("TicketNumbers")), Qt::Key_Return);
     QCOMPARE(Digest(bookPath()), before);
     QVERIFY(!QFile::exists(TicketBookFile(bookPath()).backupPath()));
+}
+
+void TestTicketBookWindow::prizesJackpotDateIsReadAsTyped_data()
+{
+    QTest::addColumn<bool>("retype");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("read");      // invalid: refused
+    QTest::addColumn<QString>("refusal"); // part of the refusal
+    // Today is a Saturday: the dialog starts at the latest drawing, Friday's.
+    QTest::newRow("as it opens") << false << "" << QDate(2027, 1, 1) << "";
+    QTest::newRow("a Tuesday") << true << "12/15/2026" << QDate(2026, 12, 15) << "";
+    QTest::newRow("a Friday, with blanks") << true << " 12/18/2026 " << QDate(2026, 12, 18) << "";
+    QTest::newRow("a Wednesday") << true << "12/16/2026" << QDate() << "12/16/2026 is a Wednesday";
+    QTest::newRow("no such month") << true << "13/15/2026" << QDate() << "\"13/15/2026\" is not a date";
+    QTest::newRow("no year") << true << "12/15" << QDate() << "is not a date";
+    QTest::newRow("empty") << true << "" << QDate() << "is not a date";
+}
+
+void TestTicketBookWindow::prizesJackpotDateIsReadAsTyped()
+{
+    QFETCH(bool, retype);
+    QFETCH(QString, typed);
+    QFETCH(QDate, read);
+    QFETCH(QString, refusal);
+    PrizesDialog dialog(TicketBook{}, QDate(2027, 1, 2));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* date = dialog.findChild<QWidget*>(QStringLiteral("JackpotDate"));
+    QVERIFY(date);
+    // The user selects the date and types another over it (or deletes it).
+    date->setFocus();
+    if (retype) {
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, typed);
+    }
+    dialog.findChild<QCheckBox*>(QStringLiteral("JackpotUnknown"))->setChecked(false);
+    dialog.findChild<QDoubleSpinBox*>(QStringLiteral("JackpotAmount"))->setValue(5000000);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("JackpotDateProblem"));
+    const auto jackpot = dialog.changedJackpot();
+    if (read.isValid()) {
+        QCOMPARE(accepted.size(), 1);
+        QVERIFY(jackpot);
+        QCOMPARE(jackpot->first, read);
+        QCOMPARE(jackpot->second, std::optional<double>(5000000));
+        QVERIFY(problem && problem->isHidden());
+    } else {
+        // Refused: the dialog stays, says why, and the date is selected for retyping.
+        QCOMPARE(accepted.size(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(problem);
+        QVERIFY2(!problem->isHidden() && problem->text().contains(refusal), qPrintable(problem->text()));
+        QCOMPARE(QApplication::focusWidget(), date);
+        auto* field = qobject_cast<QLineEdit*>(date);
+        QVERIFY(field);
+        QCOMPARE(field->selectedText(), field->text());
+        QVERIFY(!jackpot);
+    }
 }
 
 QTEST_MAIN(TestTicketBookWindow)
