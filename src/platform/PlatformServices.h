@@ -54,7 +54,7 @@ public:
         Buttons buttons = Buttons::Ok;
         QString title = QStringLiteral("Lumoria");
         // The window the box belongs to (it stays over it, and the focus comes
-        // back to it); none: the window the service was made for.
+        // back to the control that had it); none: the window the service was made for.
         QObject* window = nullptr;
         // The button Enter presses in a Yes/No question.
         Answer defaultAnswer = Answer::Yes;
@@ -89,13 +89,16 @@ public:
 };
 
 // File choosers for opening and saving. filter is a Qt name filter such as
-// "CSV files (*.csv)"; an empty result means the user cancelled.
+// "CSV files (*.csv)"; an empty result means the user cancelled. A chooser
+// stands over window (none: the window the service was made for).
 class FileDialogService
 {
 public:
     virtual ~FileDialogService() = default;
-    virtual QString openFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) = 0;
+    virtual QString openFileName(const QString& caption, const QString& startPath, const QString& filter,
+                                 QObject* window = nullptr) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& startPath, const QString& filter,
+                                 QObject* window = nullptr) = 0;
 
     // A file to save to, and the filter the user chose it with (empty when not known).
     struct SaveChoice
@@ -103,13 +106,57 @@ public:
         QString path;
         QString filter;
     };
-    // As saveFileName, over window (none: the window the service was made for).
     virtual SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
                                       QObject* window)
     {
-        Q_UNUSED(window);
-        return {saveFileName(caption, startPath, filter), QString()};
+        return {saveFileName(caption, startPath, filter, window), QString()};
     }
+};
+
+// The message boxes of one window: a message that names no window of its own
+// stands over this one, so that closing it gives the focus back there and not
+// to the main window.
+class WindowMessages final : public MessageService
+{
+public:
+    WindowMessages(MessageService& messages, QObject* window) : m_messages(messages), m_window(window) {}
+    Answer show(const Message& message) override
+    {
+        Message over = message;
+        if (!over.window)
+            over.window = m_window;
+        return m_messages.show(over);
+    }
+
+private:
+    MessageService& m_messages;
+    QObject* m_window;
+};
+
+// The file choosers of one window, as WindowMessages its message boxes.
+class WindowFileDialogs final : public FileDialogService
+{
+public:
+    WindowFileDialogs(FileDialogService& dialogs, QObject* window) : m_dialogs(dialogs), m_window(window) {}
+    QString openFileName(const QString& caption, const QString& startPath, const QString& filter,
+                         QObject* window = nullptr) override
+    {
+        return m_dialogs.openFileName(caption, startPath, filter, window ? window : m_window);
+    }
+    QString saveFileName(const QString& caption, const QString& startPath, const QString& filter,
+                         QObject* window = nullptr) override
+    {
+        return m_dialogs.saveFileName(caption, startPath, filter, window ? window : m_window);
+    }
+    SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                              QObject* window) override
+    {
+        return m_dialogs.chooseSaveFile(caption, startPath, filter, window ? window : m_window);
+    }
+
+private:
+    FileDialogService& m_dialogs;
+    QObject* m_window;
 };
 
 // The platform services a window needs, handed in by whoever builds it.
@@ -120,5 +167,11 @@ struct Services
     BrowserService& browser;
     SoundService& sound;
 };
+
+// services with their messages shown through messages (a window's own WindowMessages).
+inline Services WithMessages(Services services, MessageService& messages)
+{
+    return {services.clock, messages, services.browser, services.sound};
+}
 
 } // namespace lumo

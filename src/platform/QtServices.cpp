@@ -1,11 +1,47 @@
 #include "QtServices.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace lumo {
+
+namespace {
+
+// The control that has the focus while a modal box or chooser is up; it gets
+// the focus back, and its window becomes the active one again, when the box
+// goes. (Qt activates the box's parent, which need not be that window.)
+class FocusKeeper
+{
+public:
+    FocusKeeper() : m_focus(QApplication::focusWidget()) {}
+    ~FocusKeeper()
+    {
+        if (!m_focus || !m_focus->isVisible())
+            return;
+        // Straight to the window: activateWindow() does nothing while the box
+        // that has just closed still counts as the focus window, being its child.
+        if (QWindow* window = m_focus->window()->windowHandle())
+            window->requestActivate();
+        m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
+QWidget* ParentFor(QObject* window, QWidget* fallback)
+{
+    auto* widget = qobject_cast<QWidget*>(window);
+    return widget ? widget->window() : fallback;
+}
+
+} // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& message, QWidget* parent)
 {
@@ -52,8 +88,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& messa
 
 MessageService::Answer QtMessageService::show(const Message& message)
 {
-    auto* window = qobject_cast<QWidget*>(message.window);
-    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, window ? window : m_parent.data());
+    const FocusKeeper focus;
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, ParentFor(message.window, m_parent));
     const int pressed = box->exec();
     if (message.buttons == Buttons::YesNo)
         return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
@@ -65,26 +101,32 @@ bool DesktopBrowser::open(const QUrl& address)
     return address.isValid() && QDesktopServices::openUrl(address);
 }
 
-QString QtFileDialogService::openFileName(const QString& caption, const QString& startPath,
-                                          const QString& filter)
+QWidget* QtFileDialogService::parentFor(QObject* window) const
 {
-    return QFileDialog::getOpenFileName(m_parent, caption, startPath, filter);
+    return ParentFor(window, m_parent);
+}
+
+QString QtFileDialogService::openFileName(const QString& caption, const QString& startPath,
+                                          const QString& filter, QObject* window)
+{
+    const FocusKeeper focus;
+    return QFileDialog::getOpenFileName(parentFor(window), caption, startPath, filter);
 }
 
 QString QtFileDialogService::saveFileName(const QString& caption, const QString& startPath,
-                                          const QString& filter)
+                                          const QString& filter, QObject* window)
 {
-    return QFileDialog::getSaveFileName(m_parent, caption, startPath, filter);
+    const FocusKeeper focus;
+    return QFileDialog::getSaveFileName(parentFor(window), caption, startPath, filter);
 }
 
 FileDialogService::SaveChoice QtFileDialogService::chooseSaveFile(const QString& caption,
                                                                   const QString& startPath,
                                                                   const QString& filter, QObject* window)
 {
-    auto* parent = qobject_cast<QWidget*>(window);
+    const FocusKeeper focus;
     SaveChoice choice;
-    choice.path = QFileDialog::getSaveFileName(parent ? parent : m_parent.data(), caption, startPath, filter,
-                                               &choice.filter);
+    choice.path = QFileDialog::getSaveFileName(parentFor(window), caption, startPath, filter, &choice.filter);
     return choice;
 }
 

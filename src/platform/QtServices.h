@@ -15,7 +15,8 @@ namespace lumo {
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageService::Message& message,
                                             QWidget* parent = nullptr);
 
-// Message boxes shown with QMessageBox over the given window.
+// Message boxes shown with QMessageBox over the message's window, or else the
+// given one. When a box closes, the focus goes back to the control that had it.
 class QtMessageService final : public MessageService
 {
 public:
@@ -34,18 +35,23 @@ public:
     bool open(const QUrl& address) override;
 };
 
-// QFileDialog's own choosers over the given window.
+// QFileDialog's own choosers over the window asked for, or else the given one;
+// the focus goes back as after a message box.
 class QtFileDialogService final : public FileDialogService
 {
 public:
     explicit QtFileDialogService(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParentWindow(QWidget* parent) { m_parent = parent; }
-    QString openFileName(const QString& caption, const QString& startPath, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& startPath, const QString& filter,
+                         QObject* window = nullptr) override;
+    QString saveFileName(const QString& caption, const QString& startPath, const QString& filter,
+                         QObject* window = nullptr) override;
     SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
                               QObject* window) override;
 
 private:
+    QWidget* parentFor(QObject* window) const;
+
     QPointer<QWidget> m_parent;
 };
 

@@ -40,7 +40,8 @@ bool IsLeftClick(const QEvent* event)
 
 frmEnterResults::frmEnterResults(SessionState& state, const HistoryStore& store, Services services,
                                  QUrl lotteryHomePage, QWidget* parent)
-    : QWidget(parent, SmallWindowFlags()), m_state(state), m_store(store), m_services(services),
+    : QWidget(parent, SmallWindowFlags()), m_state(state), m_store(store),
+      m_messages(services.messages, this), m_services(WithMessages(services, m_messages)),
       m_lotteryHomePage(std::move(lotteryHomePage))
 {
     setObjectName(QStringLiteral("frmEnterResults"));

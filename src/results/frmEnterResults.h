@@ -46,6 +46,7 @@ private:
 
     SessionState& m_state;
     const HistoryStore& m_store;
+    WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
     QUrl m_lotteryHomePage;
 

@@ -19,7 +19,8 @@
 namespace lumo {
 
 frmSearchResults::frmSearchResults(const HistoryStore& store, Services services, QWidget* parent)
-    : QWidget(parent, SmallWindowFlags()), m_store(store), m_services(services)
+    : QWidget(parent, SmallWindowFlags()), m_store(store), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages))
 {
     setObjectName(QStringLiteral("frmSearchResults"));
     CloseOnEscape(this);

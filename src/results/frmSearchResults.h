@@ -34,6 +34,7 @@ private:
     void onGetDrawing();
 
     const HistoryStore& m_store;
+    WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
 
     QCalendarWidget* m_calendar = nullptr;

@@ -42,7 +42,8 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
 
 PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
                                  QWidget* parent)
-    : QDialog(parent), m_tickets(std::move(tickets)), m_services(services), m_fileDialogs(fileDialogs),
+    : QDialog(parent), m_tickets(std::move(tickets)), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this),
       m_chooser(ShowPrintDialog)
 {
     setObjectName(QStringLiteral("frmPlaySlips"));

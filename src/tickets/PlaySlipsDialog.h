@@ -47,8 +47,9 @@ private:
     std::optional<PlaySlipsRequest> checkedRequest();
 
     QList<Pick> m_tickets;
+    WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
-    FileDialogService& m_fileDialogs;
+    WindowFileDialogs m_fileDialogs;
     PrinterChooser m_chooser;
 
     QComboBox* m_mode = nullptr;

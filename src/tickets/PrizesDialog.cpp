@@ -5,15 +5,27 @@
 #include "Outcomes.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace lumo {
+
+namespace {
+
+// The last drawing day on or before date.
+QDate DrawingDayUpTo(QDate date)
+{
+    while (!IsDrawingDay(date))
+        date = date.addDays(-1);
+    return date;
+}
+
+} // namespace
 
 PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
     : QDialog(parent), m_book(book)
@@ -36,11 +48,16 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
     auto* prizeBox = new QGroupBox(QStringLiteral("Fixed prizes"), this);
     prizeBox->setLayout(prizes);
 
-    m_jackpotDate = new QDateEdit(today, this);
+    const QDate lastDrawing = DrawingDayUpTo(today);
+    m_jackpotDate = new QLineEdit(ShortDateText(lastDrawing), this);
     m_jackpotDate->setObjectName(QStringLiteral("JackpotDate"));
-    m_jackpotDate->setCalendarPopup(true);
-    m_jackpotDate->setDisplayFormat(ShortDateFormat());
-    m_jackpotDate->setMinimumDate(QDate(FirstDrawingYear, 1, 1));
+    m_jackpotDate->setPlaceholderText(ShortDateFormat());
+    m_jackpotDate->setAccessibleName(QStringLiteral("The drawing's date"));
+    m_jackpotDateProblem = new QLabel(this);
+    m_jackpotDateProblem->setObjectName(QStringLiteral("JackpotDateProblem"));
+    m_jackpotDateProblem->setWordWrap(true);
+    m_jackpotDateProblem->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_jackpotDateProblem->hide();
     m_jackpot = new QDoubleSpinBox(this);
     m_jackpot->setObjectName(QStringLiteral("JackpotAmount"));
     m_jackpot->setRange(0, BookAmountMax);
@@ -49,9 +66,10 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
     m_jackpotUnknown = new QCheckBox(QStringLiteral("&Unknown"), this);
     m_jackpotUnknown->setObjectName(QStringLiteral("JackpotUnknown"));
     connect(m_jackpotUnknown, &QCheckBox::toggled, m_jackpot, &QWidget::setDisabled);
-    connect(m_jackpotDate, &QDateEdit::dateChanged, this, &PrizesDialog::showJackpotOf);
+    connect(m_jackpotDate, &QLineEdit::textEdited, this, &PrizesDialog::onJackpotDateEdited);
     auto* jackpot = new QFormLayout;
     jackpot->addRow(QStringLiteral("&Drawing:"), m_jackpotDate);
+    jackpot->addRow(QString(), m_jackpotDateProblem);
     jackpot->addRow(QStringLiteral("&Jackpot:"), m_jackpot);
     jackpot->addRow(QString(), m_jackpotUnknown);
     auto* jackpotBox = new QGroupBox(QStringLiteral("Jackpot (5+LB) of a drawing"), this);
@@ -75,7 +93,46 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
-    showJackpotOf(today);
+    showJackpotOf(lastDrawing);
+}
+
+QString PrizesDialog::jackpotDateProblem() const
+{
+    const QString text = m_jackpotDate->text().trimmed();
+    const QDate date = ParseShortDate(text);
+    if (!date.isValid() || date.year() < FirstDrawingYear)
+        return QStringLiteral("\"%1\" is not a date: type the drawing's date as %2, for example %3.")
+            .arg(text, ShortDateFormat(), ShortDateText(QDate(2026, 12, 15)));
+    if (!IsDrawingDay(date))
+        return QStringLiteral("%1 is a %2: drawings are held on Tuesdays and Fridays.")
+            .arg(ShortDateText(date), QLocale().dayName(date.dayOfWeek()));
+    return QString();
+}
+
+QDate PrizesDialog::jackpotDate() const
+{
+    return jackpotDateProblem().isEmpty() ? ParseShortDate(m_jackpotDate->text()) : QDate();
+}
+
+void PrizesDialog::onJackpotDateEdited()
+{
+    // The jackpot shown follows a drawing day as soon as one is typed; a refusal
+    // waits for OK, so that it does not flash while the date is half typed.
+    m_jackpotDateProblem->hide();
+    if (const QDate date = jackpotDate(); date.isValid())
+        showJackpotOf(date);
+}
+
+void PrizesDialog::accept()
+{
+    if (const QString problem = jackpotDateProblem(); !problem.isEmpty()) {
+        m_jackpotDateProblem->setText(problem);
+        m_jackpotDateProblem->show();
+        m_jackpotDate->setFocus();
+        m_jackpotDate->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void PrizesDialog::showJackpotOf(QDate date)
@@ -99,7 +156,9 @@ QList<std::pair<int, double>> PrizesDialog::changedPrizes() const
 
 std::optional<std::pair<QDate, std::optional<double>>> PrizesDialog::changedJackpot() const
 {
-    const QDate date = m_jackpotDate->date();
+    const QDate date = jackpotDate();
+    if (!date.isValid())
+        return std::nullopt;
     const std::optional<double> entered =
         m_jackpotUnknown->isChecked() ? std::nullopt : std::optional<double>(m_jackpot->value());
     if (entered == m_book.jackpotOn(date))

@@ -9,19 +9,23 @@
 #include <utility>
 
 class QCheckBox;
-class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
 
 namespace lumo {
 
 // The prizes of the fixed outcomes and the jackpot of one drawing date, as the
 // ticket book keeps them. The dialog changes nothing itself: its owner stores
-// what changed.
+// what changed. The drawing's date is typed in the short date form and read as
+// typed; OK refuses a text that is not a date, or a day without a drawing.
 class PrizesDialog final : public QDialog
 {
     Q_OBJECT
 public:
     PrizesDialog(const TicketBook& book, QDate today, QWidget* parent = nullptr);
+
+    void accept() override;
 
     // The fixed outcomes whose prize differs from the book's, with the new amount.
     QList<std::pair<int, double>> changedPrizes() const;
@@ -31,10 +35,16 @@ public:
 
 private:
     void showJackpotOf(QDate date);
+    void onJackpotDateEdited();
+    // The drawing date typed; an invalid date while the text is not a drawing day.
+    QDate jackpotDate() const;
+    // Why the typed date is refused; empty when it is a drawing day.
+    QString jackpotDateProblem() const;
 
     TicketBook m_book;
     std::array<QDoubleSpinBox*, OutcomeCount> m_prizes{};
-    QDateEdit* m_jackpotDate = nullptr;
+    QLineEdit* m_jackpotDate = nullptr;
+    QLabel* m_jackpotDateProblem = nullptr;
     QDoubleSpinBox* m_jackpot = nullptr;
     QCheckBox* m_jackpotUnknown = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +62,8 @@ QDate DrawingDayFrom(QDate date)
 
 frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogService& fileDialogs,
                              TicketBookSources sources, QWidget* parent)
-    : QDialog(parent), m_book(std::move(book)), m_services(services), m_fileDialogs(fileDialogs),
+    : QDialog(parent), m_book(std::move(book)), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this),
       m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("frmTicketBook"));
@@ -205,6 +207,18 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     refresh();
 }
 
+void frmTicketBook::keyPressEvent(QKeyEvent* event)
+{
+    // Enter in Numbers has added the typed ticket already, and a focused button
+    // takes Enter itself; what comes here would press the dialog's default
+    // button, adding the ticket a second time or warning of an empty one.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmTicketBook::showProblem(const QString& text)
 {
     m_problem->setText(text);
@@ -321,8 +335,10 @@ void frmTicketBook::addTyped()
     BookTicket ticket = playedTicket();
     ticket.numbers = *numbers;
     std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
-    if (store({ticket}))
+    if (store({ticket})) {
         m_numbers->clear();
+        m_numbers->setFocus();
+    }
 }
 
 void frmTicketBook::addPicks(bool super)

@@ -10,6 +10,7 @@
 
 class QDateEdit;
 class QDoubleSpinBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,9 @@ public:
     // The tickets the table has selected, in id order.
     QList<qint64> selectedTickets() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The ticket as the play boxes describe it, numbers aside.
     BookTicket playedTicket() const;
@@ -61,8 +65,9 @@ private:
     void showProblem(const QString& text);
 
     TicketBookFile m_book;
+    WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
-    FileDialogService& m_fileDialogs;
+    WindowFileDialogs m_fileDialogs;
     TicketBookSources m_sources;
     TicketBook m_shown;
 

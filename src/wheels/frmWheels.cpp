@@ -1,6 +1,7 @@
 #include "frmWheels.h"
 
 #include "OutputTarget.h"
+#include "FormKeyboard.h"
 #include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 
@@ -48,11 +49,13 @@ QTableWidgetItem* Cell(const QString& text)
 } // namespace
 
 frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_fileDialogs(fileDialogs)
+    : QWidget(parent, Qt::Window), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
 {
     setObjectName(QStringLiteral("frmWheels"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Wheels"));
+    CloseOnEscape(this);
     buildControls();
     connect(&m_job, &WheelJob::finished, this, &frmWheels::onFinished);
     m_tick = new QTimer(this);

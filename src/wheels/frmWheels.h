@@ -55,8 +55,9 @@ private:
     void printSlips();
     void checkTickets();
 
+    WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
-    FileDialogService& m_fileDialogs;
+    WindowFileDialogs m_fileDialogs;
     WheelJob m_job;
     std::optional<WheelOutcome> m_outcome;
 

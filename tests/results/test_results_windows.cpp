@@ -416,6 +416,7 @@ void TestResultsWindows::refusedEntryStoresNothing()
     QCOMPARE(messages().texts(), QStringList{message});
     QCOMPARE(messages().shown.first().icon, Icon::None);
     QCOMPARE(messages().shown.first().buttons, Buttons::Ok);
+    QCOMPARE(messages().windows(), QList<QObject*>{window});
     QCOMPARE(FocusName(), focus);
     // Everything typed stays; a refused box is selected for retyping.
     QCOMPARE(boxTexts(window), typed);
@@ -477,6 +478,8 @@ void TestResultsWindows::yesKeepsTheDateAndRefusesASecondDrawing()
                      QStringLiteral("The history already holds another drawing for this date (7 12 23 34 45 "
                                     "LB 9). A date has one drawing, so 1 2 3 4 5 LB 6 was not stored.")}));
     QCOMPARE(messages().shown.at(1).icon, Icon::Information);
+    // Each box stands over the entry window, which keeps the focus.
+    QCOMPARE(messages().windows(), QList<QObject*>(3, window));
     QCOMPARE(rowsOn(PastTuesday), 1);
     QCOMPARE(FileBytes(path("NY-Lumo.mdb")), afterFirst);
     QCOMPARE(backups, (QList<QByteArray>{original, original, original}));
@@ -575,6 +578,7 @@ void TestResultsWindows::searchRefusedDateKeepsButtonAndLabel()
     // The search is for the calendar's date, the refused one.
     click(window, "SearchDB");
     QCOMPARE(messages().texts(), (QStringList{message, notFound}));
+    QCOMPARE(messages().windows(), QList<QObject*>(2, window));
     QCOMPARE(messages().shown.last().icon, Icon::Information);
     QCOMPARE(messages().shown.last().buttons, Buttons::Ok);
     QVERIFY(!button(window, "SearchDB")->isEnabled());

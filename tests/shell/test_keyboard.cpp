@@ -98,7 +98,9 @@ void TestKeyboard::init()
     m_services->clock.setToday(QDate(2005, 6, 16));
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()));
+    LumoriaApp::Overrides overrides;
+    overrides.ticketBookPath = m_dir->filePath(QStringLiteral("tickets.db"));
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
     m_app->mainWindow().show();
     QVERIFY(QTest::qWaitForWindowActive(&m_app->mainWindow()));
 }
@@ -134,6 +136,12 @@ QWidget* TestKeyboard::openWindow(const QString& window)
         list->setCurrentItem(list->topLevelItem(0));
         QTest::keyClick(list, Qt::Key_Return);
         opened = m_app->mainWindow().drawingViewer();
+    } else if (window == QLatin1String("frmWheels")) {
+        m_app->showWheels();
+        opened = m_app->wheelsWindow();
+    } else if (window == QLatin1String("frmTicketBook")) {
+        m_app->showTicketBook();
+        opened = m_app->ticketBookWindow();
     }
     if (!opened)
         qFatal("could not open %s", qPrintable(window));
@@ -308,8 +316,8 @@ void TestKeyboard::everyMenuEntryHasAKey()
 void TestKeyboard::escapeClosesOnlyTheSmallWindow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-         {"frmCLQ_About", "ViewGame", "frmSearchResults", "frmEnterResults", "frmCheckHistory"})
+    for (const char* window : {"frmCLQ_About", "ViewGame", "frmSearchResults", "frmEnterResults",
+                               "frmCheckHistory", "frmWheels", "frmTicketBook"})
         QTest::newRow(window) << QString::fromLatin1(window);
 }
 

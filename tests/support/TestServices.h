@@ -43,6 +43,14 @@ public:
         return result;
     }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.constLast().text; }
+    // The window each message was shown over (null: none named).
+    QList<QObject*> windows() const
+    {
+        QList<QObject*> result;
+        for (const Message& message : shown)
+            result.append(message.window);
+        return result;
+    }
 
     QList<Message> shown;
     QList<Answer> answers;
@@ -77,33 +85,36 @@ public:
 };
 
 // Answers file choosers from queued paths (empty: the user cancelled) and
-// records what was asked.
+// records what was asked, and over which window.
 class ScriptedFileDialogs final : public FileDialogService
 {
 public:
-    QString openFileName(const QString& caption, const QString&, const QString&) override
+    QString openFileName(const QString& caption, const QString&, const QString&,
+                         QObject* window = nullptr) override
     {
         asked.append(caption);
+        windows.append(window);
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    QString saveFileName(const QString& caption, const QString&, const QString&) override
+    QString saveFileName(const QString& caption, const QString&, const QString&,
+                         QObject* window = nullptr) override
     {
         asked.append(caption);
+        windows.append(window);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     // Answers with the next save answer and the next filter (none when none is queued).
     SaveChoice chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
                               QObject* window) override
     {
-        windows.append(window);
-        return {saveFileName(caption, startPath, filter),
+        return {saveFileName(caption, startPath, filter, window),
                 saveFilters.isEmpty() ? QString() : saveFilters.takeFirst()};
     }
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList saveFilters;
     QStringList asked;
-    QList<QObject*> windows; // the windows chooseSaveFile was asked over
+    QList<QObject*> windows; // the window each chooser was asked over (null: none named)
 };
 
 // All four doubles together, handed out as Services.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 using namespace lumo;
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void savedFromTheWheelsWindow();
     void refusedDateWritesNothing();
     void printedAndPrinterFailure();
+    void escapeClosesOnlyTheDialog();
 
 private:
     // The full wheel of 1 to 8 (56 tickets) in the Wheels window, and its Print Slips dialog.
@@ -139,11 +142,13 @@ void TestPlaySlipsWindow::savedFromTheWheelsWindow()
     m_fileDialogs.saveAnswers = {path("slips.pdf")};
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
     QCOMPARE(m_fileDialogs.asked.last(), QStringLiteral("Save Play Slips as PDF"));
+    QCOMPARE(m_fileDialogs.windows.last(), dialog);
     const QByteArray pdf = FileBytes(path("slips.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(PdfPageCount(pdf), 2);
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("slips.pdf\" (2 pages)")),
              qPrintable(m_services->messages.lastText()));
+    QCOMPARE(m_services->messages.shown.last().window, dialog);
 
     // The plain list of the same tickets: one page.
     auto* mode = Child<QComboBox>(dialog, QStringLiteral("SlipMode"));
@@ -231,6 +236,21 @@ void TestPlaySlipsWindow::printedAndPrinterFailure()
     dialog->setPrinterChooser([&](QPrinter&, QWidget*) { return false; });
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(m_services->messages.shown.size(), messages);
+}
+
+void TestPlaySlipsWindow::escapeClosesOnlyTheDialog()
+{
+    QPointer<PlaySlipsDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    // (Qt counts a window as active while its parent is the focus window.)
+    dialog->windowHandle()->requestActivate();
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(),
+                    Qt::Key_Escape);
+    QVERIFY(!dialog || dialog->isHidden());
+    // The Wheels window under it has an Esc of its own, which this one does not reach.
+    QVERIFY(m_app->wheelsWindow());
+    QVERIFY(m_app->wheelsWindow()->isVisible());
 }
 
 QTEST_MAIN(TestPlaySlipsWindow)

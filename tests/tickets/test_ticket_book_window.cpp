@@ -1,18 +1,28 @@
+#include "PrizesDialog.h"
+#include "QtServices.h"
 #include "TestServices.h"
 #include "TicketBookRows.h"
 #include "frmTicketBook.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <QTimer>
+#include <QWindow>
 
 using namespace lumo;
 
@@ -42,6 +52,37 @@ QList<DrawingRecord> TwoDrawings()
             Drawn(QDate(2026, 12, 11), {10, 20, 30, 40, 50}, 7)};
 }
 
+TicketBookSources Sources(const QList<DrawingRecord>& history)
+{
+    TicketBookSources sources;
+    sources.history = [history] { return Expected<QList<DrawingRecord>>(history); };
+    sources.quickPick = [] { return Pick{{5, 4, 3, 2, 1}, 52}; };
+    sources.superPick = [] { return std::optional<Pick>(); };
+    return sources;
+}
+
+// Answers every real message box shown while it lives, from a queued single
+// shot once the box is up, and keeps each box's parent and text.
+class BoxAnswerer final : public QObject
+{
+public:
+    BoxAnswerer() { qApp->installEventFilter(this); }
+    QList<QWidget*> parents;
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            parents.append(box->parentWidget());
+            texts.append(box->text());
+            QTimer::singleShot(0, box, &QMessageBox::accept);
+        }
+        return false;
+    }
+};
+
 QByteArray Digest(const QString& path)
 {
     QFile file(path);
@@ -63,10 +104,14 @@ private Q_SLOTS:
     void typedTickets();
     void addsTypedTicketAndShowsItsWin();
     void refusesABadTicketAndStoresNothing();
+    void enterInNumbersAddsOneTicket();
+    void boxesGiveTheFocusBackToTheBook();
     void importsGoodLinesAfterNamingRefusedOnes();
     void refusesAPipeToImport();
     void removesSelectedTickets();
     void unreadableBookIsNamedAndLeftAlone();
+    void prizesJackpotDateIsReadAsTyped_data();
+    void prizesJackpotDateIsReadAsTyped();
 
 private:
     struct Window
@@ -90,12 +135,8 @@ void TestTicketBookWindow::init()
 std::unique_ptr<TestTicketBookWindow::Window> TestTicketBookWindow::open(const QList<DrawingRecord>& history)
 {
     auto opened = std::make_unique<Window>();
-    TicketBookSources sources;
-    sources.history = [history] { return Expected<QList<DrawingRecord>>(history); };
-    sources.quickPick = [] { return Pick{{5, 4, 3, 2, 1}, 52}; };
-    sources.superPick = [] { return std::optional<Pick>(); };
     opened->window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath()), opened->services.services(),
-                                                     opened->files, sources);
+                                                     opened->files, Sources(history));
     opened->window->setAttribute(Qt::WA_DeleteOnClose, false);
     return opened;
 }
@@ -217,6 +258,68 @@ void TestTicketBookWindow::refusesABadTicketAndStoresNothing()
              qPrintable(opened->services.messages.lastText()));
     QCOMPARE(numbers->text(), QStringLiteral("7 12 23 34 45 9"));
     QVERIFY(!QFile::exists(bookPath()));
+    // Both boxes stand over My Tickets, not over the window the service was made for.
+    QCOMPARE(opened->services.messages.windows(), (QList<QObject*>{&window, &window}));
+}
+
+void TestTicketBookWindow::enterInNumbersAddsOneTicket()
+{
+    // Shown, the dialog has a default button, which Enter in Numbers must not press too.
+    auto opened = open(TwoDrawings());
+    frmTicketBook& window = *opened->window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* numbers = window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"));
+    numbers->setFocus();
+    QTest::keyClicks(numbers, QStringLiteral("7 12 23 34 45 9"));
+    QTest::keyClick(numbers, Qt::Key_Return);
+
+    QVERIFY2(opened->services.messages.shown.isEmpty(), qPrintable(opened->services.messages.lastText()));
+    QCOMPARE(TicketBookFile(bookPath()).read()->tickets.size(), 1);
+    QVERIFY(numbers->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), numbers);
+
+    // Enter in another field adds nothing and warns of nothing.
+    auto* label = window.findChild<QLineEdit*>(QStringLiteral("TicketLabel"));
+    label->setFocus();
+    QTest::keyClick(label, Qt::Key_Return);
+    QVERIFY(opened->services.messages.shown.isEmpty());
+    QCOMPARE(TicketBookFile(bookPath()).read()->tickets.size(), 1);
+}
+
+void TestTicketBookWindow::boxesGiveTheFocusBackToTheBook()
+{
+    // The real message boxes, made for another window as the program makes them
+    // for its main window.
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QtMessageService boxes(&main);
+    test::TestServices services;
+    test::ScriptedFileDialogs files;
+    frmTicketBook window(TicketBookFile(bookPath()),
+                         {services.clock, boxes, services.browser, services.sound}, files,
+                         Sources(TwoDrawings()), &main);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    // (Qt counts a window as active while its parent is the focus window.)
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.windowHandle()->requestActivate();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    auto* numbers = window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"));
+    numbers->setFocus();
+    QCOMPARE(QApplication::focusWidget(), numbers);
+
+    BoxAnswerer answerer;
+    QTest::keyClicks(numbers, QStringLiteral("1 2 3"));
+    QTest::keyClick(numbers, Qt::Key_Return);
+    QCOMPARE(answerer.parents, QList<QWidget*>{&window});
+    QVERIFY2(answerer.texts.constFirst().contains(QStringLiteral("holds 3 numbers")),
+             qPrintable(answerer.texts.constFirst()));
+    // The next Return goes to My Tickets again, not to the main window's Quick Pick.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), numbers);
 }
 
 void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
@@ -243,6 +346,8 @@ void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
     QCOMPARE(stored->tickets.size(), 2);
     QCOMPARE(stored->tickets[1].firstDate, QDate(2026, 12, 11));
     QCOMPARE(opened->window->findChild<QTableWidget*>(QStringLiteral("WinTable"))->rowCount(), 1);
+    QCOMPARE(opened->files.windows, (QList<QObject*>{opened->window.get(), opened->window.get()}));
+    QCOMPARE(opened->services.messages.windows(), QList<QObject*>(3, opened->window.get()));
 }
 
 // A pipe is refused at once: opening it to read would wait for a writer, and
@@ -304,6 +409,67 @@ void TestTicketBookWindow::unreadableBookIsNamedAndLeftAlone()
     QTest::keyClick(opened->window->findChild<QLineEdit*>(QStringLiteral("TicketNumbers")), Qt::Key_Return);
     QCOMPARE(Digest(bookPath()), before);
     QVERIFY(!QFile::exists(TicketBookFile(bookPath()).backupPath()));
+}
+
+void TestTicketBookWindow::prizesJackpotDateIsReadAsTyped_data()
+{
+    QTest::addColumn<bool>("retype");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("read");      // invalid: refused
+    QTest::addColumn<QString>("refusal"); // part of the refusal
+    // Today is a Saturday: the dialog starts at the latest drawing, Friday's.
+    QTest::newRow("as it opens") << false << "" << QDate(2027, 1, 1) << "";
+    QTest::newRow("a Tuesday") << true << "12/15/2026" << QDate(2026, 12, 15) << "";
+    QTest::newRow("a Friday, with blanks") << true << " 12/18/2026 " << QDate(2026, 12, 18) << "";
+    QTest::newRow("a Wednesday") << true << "12/16/2026" << QDate() << "12/16/2026 is a Wednesday";
+    QTest::newRow("no such month") << true << "13/15/2026" << QDate() << "\"13/15/2026\" is not a date";
+    QTest::newRow("no year") << true << "12/15" << QDate() << "is not a date";
+    QTest::newRow("empty") << true << "" << QDate() << "is not a date";
+}
+
+void TestTicketBookWindow::prizesJackpotDateIsReadAsTyped()
+{
+    QFETCH(bool, retype);
+    QFETCH(QString, typed);
+    QFETCH(QDate, read);
+    QFETCH(QString, refusal);
+    PrizesDialog dialog(TicketBook{}, QDate(2027, 1, 2));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* date = dialog.findChild<QWidget*>(QStringLiteral("JackpotDate"));
+    QVERIFY(date);
+    // The user selects the date and types another over it (or deletes it).
+    date->setFocus();
+    if (retype) {
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, typed);
+    }
+    dialog.findChild<QCheckBox*>(QStringLiteral("JackpotUnknown"))->setChecked(false);
+    dialog.findChild<QDoubleSpinBox*>(QStringLiteral("JackpotAmount"))->setValue(5000000);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("JackpotDateProblem"));
+    const auto jackpot = dialog.changedJackpot();
+    if (read.isValid()) {
+        QCOMPARE(accepted.size(), 1);
+        QVERIFY(jackpot);
+        QCOMPARE(jackpot->first, read);
+        QCOMPARE(jackpot->second, std::optional<double>(5000000));
+        QVERIFY(problem && problem->isHidden());
+    } else {
+        // Refused: the dialog stays, says why, and the date is selected for retyping.
+        QCOMPARE(accepted.size(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(problem);
+        QVERIFY2(!problem->isHidden() && problem->text().contains(refusal), qPrintable(problem->text()));
+        QCOMPARE(QApplication::focusWidget(), date);
+        auto* field = qobject_cast<QLineEdit*>(date);
+        QVERIFY(field);
+        QCOMPARE(field->selectedText(), field->text());
+        QVERIFY(!jackpot);
+    }
 }
 
 QTEST_MAIN(TestTicketBookWindow)

@@ -195,6 +195,9 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QVERIFY2(saved.ok(), qPrintable(saved.error()));
     QCOMPARE(*saved, outcome.tickets);
     QVERIFY(ProveWheel(outcome.wheelSpec, outcome.sets).holds());
+    // The chooser and the "saved" box stand over the Wheels window, not the main one.
+    QCOMPARE(m_fileDialogs.windows, QList<QObject*>{window});
+    QCOMPARE(m_services->messages.windows(), QList<QObject*>{window});
 
     // Print…: with no printer, a PDF after a question.
     if (!QPrinterInfo::defaultPrinter().isNull())
@@ -205,6 +208,8 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("wheel.pdf")));
+    QCOMPARE(m_fileDialogs.windows.last(), window);
+    QCOMPARE(m_services->messages.windows(), QList<QObject*>(m_services->messages.shown.size(), window));
     if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_PAUSE"))
         QTest::qWait(qEnvironmentVariableIntValue("LUMORIA_WHEELS_PAUSE"));
 }
