@@ -256,8 +256,11 @@ void TestHistoryUndo::refuses()
 
     const Status undone = UndoLastChange(store);
     QVERIFY(!undone.ok());
-    message.replace(QStringLiteral("BAK"), QDir::toNativeSeparators(m_backup))
-        .replace(QStringLiteral("DB"), QDir::toNativeSeparators(m_database));
+    // One pass over the text as written: a temporary folder's name may itself hold "DB".
+    QStringList parts = message.split(QStringLiteral("BAK"));
+    for (QString& part : parts)
+        part.replace(QStringLiteral("DB"), QDir::toNativeSeparators(m_database));
+    message = parts.join(QDir::toNativeSeparators(m_backup));
     QVERIFY2(undone.error().startsWith(message), qPrintable(undone.error()));
     QCOMPARE(FolderFiles(m_folder->path()), before);
     if (fault != BackupFault::HistoryReadOnly)
