@@ -97,8 +97,9 @@ void TestFiltersWindow::figuresFollowTheConditions()
                                                "(32.4 %) and 26 of 52 Lumo Balls: 16.2 % of all tickets."));
     QCOMPARE(text("DrawingsLabel"), QStringLiteral("2 of the 4 stored drawings (50.0 %) would have passed."));
     QCOMPARE(child<QLineEdit>("Spec")->text(), QStringLiteral("odd=3..3,lumoball=1..26"));
-    // last<=N looks at the latest drawing, 1 2 3 4 5: 1 2 3 44 55 shares three.
-    child<QSpinBox>("LastMax")->setValue(3);
+    // last<=N holds each drawing against the one before it: 1 2 3 4 5 shares
+    // three with 1 2 3 44 55, which shares none with 10 20 30 40 50.
+    child<QSpinBox>("LastMax")->setValue(2);
     QCOMPARE(text("DrawingsLabel"), QStringLiteral("1 of the 4 stored drawings (25.0 %) would have passed."));
     QVERIFY(child<QPushButton>("UseButton")->isEnabled());
 
