@@ -127,6 +127,8 @@ private Q_SLOTS:
     void monthDayYearText();
     void groupedNumber_data();
     void groupedNumber();
+    void oddsText_data();
+    void oddsText();
 
     void waveDuration_data();
     void waveDuration();
@@ -478,6 +480,27 @@ void TestHelpers::groupedNumber()
     QFETCH(qint64, value);
     QFETCH(QString, text);
     QCOMPARE(GroupedNumber(value), text);
+}
+
+void TestHelpers::oddsText_data()
+{
+    QTest::addColumn<double>("probability");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("jackpot") << 1.0 / 198630432 << QStringLiteral("1 in 198,630,432");
+    QTest::newRow("tiny, rounded") << 1.46e-07 << QStringLiteral("1 in 6,849,315");
+    QTest::newRow("hundred") << 0.01 << QStringLiteral("1 in 100");
+    QTest::newRow("just under a hundred") << 1 / 99.4 << QStringLiteral("1 in 99.4");
+    QTest::newRow("tens") << 0.0259 << QStringLiteral("1 in 38.6");
+    QTest::newRow("likely") << 0.9 << QStringLiteral("1 in 1.11");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("never");
+    QTest::newRow("certain") << 1.0 << QStringLiteral("certain");
+}
+
+void TestHelpers::oddsText()
+{
+    QFETCH(double, probability);
+    QFETCH(QString, text);
+    QCOMPARE(OddsText(probability), text);
 }
 
 void TestHelpers::waveDuration_data()

@@ -227,9 +227,10 @@ void TestTicketFilter::drawingsPassed()
         const char* filterText;
         qint64 passed;
     };
-    for (const Case& check : {Case{"", 3}, Case{"last<=0", 2}, Case{"last<=2", 2}, Case{"last<=3", 3}, Case{"lumoball=8..9", 2},
-                              Case{"lumoball-exclude=7 9", 1}, Case{"consecutive<=2", 2}, Case{"sum=150", 1},
-                              Case{"decade<=1,lumoball=7", 1}}) {
+    for (const Case& check :
+         {Case{"", 3}, Case{"last<=0", 2}, Case{"last<=2", 2}, Case{"last<=3", 3}, Case{"lumoball=8..9", 2},
+          Case{"lumoball-exclude=7 9", 1}, Case{"consecutive<=2", 2}, Case{"sum=150", 1},
+          Case{"decade<=1,lumoball=7", 1}}) {
         const FilterReport report = ReportFilter(Filter(check.filterText), history);
         QCOMPARE(report.drawings, qint64(3));
         QVERIFY2(report.drawingsPassed == check.passed, check.filterText);
