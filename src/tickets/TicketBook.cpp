@@ -102,7 +102,7 @@ std::optional<double> TicketBook::jackpotOn(QDate date) const
 
 bool TicketBook::outcomeWins(int outcome) const
 {
-    return outcome == OutcomeIndex(MainBallCount, true) || prizes[static_cast<std::size_t>(outcome)] > 0;
+    return OutcomePays(prizes, outcome);
 }
 
 std::optional<double> TicketBook::prizeOf(int outcome, QDate date) const
