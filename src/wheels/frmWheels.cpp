@@ -299,10 +299,9 @@ void frmWheels::refreshSummary()
         QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
             .arg(wheelSpec->pool.size())
             .arg(GuaranteeText(wheelSpec->guarantee))
-            .arg(QLocale().toString(FullWheelSize(*wheelSpec)))
-            .arg(bounds.lowerBound ? QString::number(*bounds.lowerBound)
-                                   : QStringLiteral("none for T below M"))
-            .arg(bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-"));
+            .arg(GroupedNumber(FullWheelSize(*wheelSpec)))
+            .arg(bounds.lowerBound ? GroupedNumber(*bounds.lowerBound) : QStringLiteral("none for T below M"))
+            .arg(bounds.smallestKnown ? GroupedNumber(*bounds.smallestKnown) : QStringLiteral("-"));
     const QString searchProblem = SearchProblem(*wheelSpec);
     const QString fullProblem = FullWheelProblem(*wheelSpec);
     if (!searchProblem.isEmpty())
