@@ -146,9 +146,10 @@ int main(int argc, char* argv[])
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer clock;
         clock.start();
-        const CoverageOdds odds = ComputeCoverageOdds(tickets);
+        const CoverageOdds odds = ComputeCoverageOdds(tickets, DefaultPrizes());
         out << "coverage odds, 100 tickets: " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
-            << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6) << ")" << Qt::endl;
+            << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6)
+            << ", some prize: " << QString::number(odds.anyPrize, 'f', 10) << ")" << Qt::endl;
     }
     return 0;
 }

@@ -13,11 +13,12 @@ QString Fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// A chance as a percentage, or as odds ("1 in 2,500") once it is too small to
+// show as one.
 QString Percent(double chance)
 {
     const double percent = chance * 100;
-    return (percent >= 0.1 || percent == 0 ? Fixed(percent, 1) : QString::number(percent, 'g', 2)) +
-           QLatin1Char('%');
+    return percent >= 0.1 || percent == 0 ? Fixed(percent, 1) + QLatin1Char('%') : OddsText(chance);
 }
 
 QString Numbers(const DrawingRecord& drawing)

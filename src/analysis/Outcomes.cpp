@@ -1,6 +1,8 @@
 #include "Outcomes.h"
 
+#include <algorithm>
 #include <bit>
+#include <numeric>
 
 namespace lumo {
 
@@ -13,6 +15,38 @@ QString OutcomeName(int index)
 double OutcomeProbability(int index)
 {
     return static_cast<double>(OutcomeWays(index)) / static_cast<double>(OutcomeDenominator);
+}
+
+PrizeTable DefaultPrizes()
+{
+    PrizeTable prizes{};
+    prizes[OutcomeIndex(5, false)] = 250000;
+    prizes[OutcomeIndex(4, true)] = 10000;
+    prizes[OutcomeIndex(4, false)] = 150;
+    prizes[OutcomeIndex(3, true)] = 150;
+    prizes[OutcomeIndex(3, false)] = 7;
+    prizes[OutcomeIndex(2, true)] = 10;
+    prizes[OutcomeIndex(1, true)] = 3;
+    prizes[OutcomeIndex(0, true)] = 2;
+    return prizes;
+}
+
+bool OutcomePays(const PrizeTable& prizes, int index)
+{
+    return index == OutcomeIndex(MainBallCount, true) || prizes[static_cast<std::size_t>(index)] > 0;
+}
+
+std::array<int, OutcomeCount> OutcomesByPrize(const PrizeTable& prizes)
+{
+    std::array<int, OutcomeCount> order{};
+    std::iota(order.begin(), order.end(), 0);
+    const int jackpot = OutcomeIndex(MainBallCount, true);
+    std::ranges::stable_sort(order, [&](int a, int b) {
+        if (a == jackpot || b == jackpot)
+            return a == jackpot && b != jackpot;
+        return prizes[static_cast<std::size_t>(a)] > prizes[static_cast<std::size_t>(b)];
+    });
+    return order;
 }
 
 OutcomeFigures ExpectedOutcomes(qint64 tickets)

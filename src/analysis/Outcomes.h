@@ -52,6 +52,24 @@ constexpr qint64 OutcomeWays(int index)
 }
 double OutcomeProbability(int index);
 
+// The fixed prize of each outcome other than the jackpot, in the outcomes'
+// order (index 1 = "5" ... index 11 = "0"); index 0, the jackpot, is unused.
+using PrizeTable = std::array<double, OutcomeCount>;
+
+// The prizes used until the player sets their own.
+PrizeTable DefaultPrizes();
+
+// The default price of one ticket for one drawing.
+inline constexpr double DefaultStake = 1.0;
+
+// Whether the outcome pays: the jackpot always, another outcome when its prize is above 0.
+bool OutcomePays(const PrizeTable& prizes, int index);
+
+// The twelve outcomes from the best to the worst as prizes rank them: the
+// jackpot first, then by prize, an equal prize ranked by the outcome's order
+// ("4" before "3+LB" at 150 each; "2", "1" and "0" without a prize last).
+std::array<int, OutcomeCount> OutcomesByPrize(const PrizeTable& prizes);
+
 // How many times each outcome comes up among that many random tickets, on average.
 OutcomeFigures ExpectedOutcomes(qint64 tickets);
 

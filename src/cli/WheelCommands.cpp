@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "CoverageOdds.h"
 #include "TicketFile.h"
+#include "TicketSupport.h"
 #include "WheelBounds.h"
 #include "WheelProof.h"
 #include "WheelSearch.h"
@@ -226,8 +227,11 @@ int RunCoverageCommand(const QStringList& arguments)
         "of tickets expected to reach it (the same for any set of this many tickets: a wheel changes how "
         "the wins are spread over drawings, never their average); then \"at-least-3\": the chance that some "
         "ticket holds three or more drawn main numbers, beside that chance for as many distinct random "
-        "tickets."));
+        "tickets; then \"any-prize\": the chance that some ticket wins a prize. The best ticket is the one "
+        "with the highest prize (the jackpot above all), by the prizes of the ticket book given by --book, "
+        "else the default prizes."));
     parser.addHelpOption();
+    AddBookOption(parser);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("Tickets: \"ticket\" lines as lumoria-cli wheel prints them, or rows of five "
@@ -249,13 +253,17 @@ int RunCoverageCommand(const QStringList& arguments)
               << MaxCoverageTickets << "." << Qt::endl;
         return ExitError;
     }
-    const CoverageOdds odds = ComputeCoverageOdds(*tickets);
+    const auto prizes = ReadBookPrizes(parser);
+    if (!prizes)
+        return ExitError;
+    const CoverageOdds odds = ComputeCoverageOdds(*tickets, *prizes);
     for (int i = 0; i < OutcomeCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         out() << "outcome\t" << OutcomeName(i) << '\t' << Figure(odds.bestTicket[at]) << '\t'
               << Figure(odds.expected[at]) << '\n';
     }
     out() << "at-least-3\t" << Figure(odds.atLeastThree) << '\t' << Figure(odds.randomAtLeastThree) << '\n'
+          << "any-prize\t" << Figure(odds.anyPrize) << '\n'
           << Qt::flush;
     return ExitOk;
 }

@@ -1,6 +1,7 @@
 #include "DateText.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace lumo {
 
@@ -51,6 +52,24 @@ QString GroupedNumber(qint64 value)
     for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
         digits.insert(pos, QLatin1Char(','));
     return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString OddsText(double probability)
+{
+    if (!(probability > 0))
+        return QStringLiteral("never");
+    if (probability >= 1)
+        return QStringLiteral("certain");
+    const double against = 1 / probability;
+    // Three figures at least; whole numbers, grouped, from 100 on.
+    QString figure;
+    if (against >= 99.5)
+        figure = GroupedNumber(std::llround(against));
+    else if (against >= 9.995)
+        figure = QString::number(against, 'f', 1);
+    else
+        figure = QString::number(against, 'f', 2);
+    return QStringLiteral("1 in ") + figure;
 }
 
 } // namespace lumo

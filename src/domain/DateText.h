@@ -34,4 +34,9 @@ QString MonthDayYearText(QDate date);
 // 1234567 -> "1,234,567", whatever the locale.
 QString GroupedNumber(qint64 value);
 
+// A chance as players read odds, whatever the locale: 1.46e-07 -> "1 in
+// 6,849,315", 0.0259 -> "1 in 38.6", 0.9 -> "1 in 1.11"; "never" for 0 and
+// "certain" for 1.
+QString OddsText(double probability);
+
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 
 namespace lumo {
 
@@ -22,6 +23,21 @@ inline bool IsBonusNumber(int n)
 inline bool IsDrawingDay(QDate date)
 {
     return date.dayOfWeek() == Qt::Tuesday || date.dayOfWeek() == Qt::Friday;
+}
+
+// The drawing days after `after` and before `before`, in date order: the
+// drawings held since `after` by the time the day `before` begins. None when
+// either date is invalid.
+inline QList<QDate> DrawingDaysBetween(QDate after, QDate before)
+{
+    QList<QDate> days;
+    if (!after.isValid() || !before.isValid())
+        return days;
+    for (QDate day = after.addDays(1); day < before; day = day.addDays(1)) {
+        if (IsDrawingDay(day))
+            days.append(day);
+    }
+    return days;
 }
 
 } // namespace lumo

@@ -103,7 +103,18 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
     }
 
     report.problems = missing + duplicates + badRows + otherDays + future;
+    report.notStoredYet = DrawingDaysBetween(report.last, today);
     return report;
+}
+
+QString BehindLine(const HistoryCheckReport& report)
+{
+    if (report.notStoredYet.isEmpty())
+        return QString();
+    return QStringLiteral("behind\t%1\t%2\t%3")
+        .arg(report.notStoredYet.size())
+        .arg(report.notStoredYet.constFirst().toString(Qt::ISODate),
+             report.notStoredYet.constLast().toString(Qt::ISODate));
 }
 
 QString ProblemLine(const HistoryProblem& problem)
@@ -147,11 +158,42 @@ QString ProblemText(const HistoryProblem& problem, const QLocale& locale)
     return QString();
 }
 
-QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale)
+namespace {
+
+// "5 drawings after 12/11/2026 are not stored yet: 12/15/2026, ... and 12/29/2026."
+QString BehindText(const HistoryCheckReport& report, const QLocale& locale)
+{
+    const QList<QDate>& dates = report.notStoredYet;
+    const QString after = ShortDateText(report.last, locale);
+    if (dates.size() == 1)
+        return QStringLiteral("The drawing of %1 is not stored yet.")
+            .arg(ShortDateText(dates.constFirst(), locale));
+    // A short list is named in full; a long one by its first and last date.
+    constexpr qsizetype NamedInFull = 6;
+    QString which;
+    if (dates.size() <= NamedInFull) {
+        QStringList texts;
+        for (const QDate date : dates)
+            texts.append(ShortDateText(date, locale));
+        const QString lastText = texts.takeLast();
+        which = texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastText;
+    } else {
+        which = QStringLiteral("from %1 to %2")
+                    .arg(ShortDateText(dates.constFirst(), locale), ShortDateText(dates.constLast(), locale));
+    }
+    return QStringLiteral("%1 drawings after %2 are not stored yet: %3.")
+        .arg(locale.toString(dates.size()), after, which);
+}
+
+QString CheckFindingsText(const HistoryCheckReport& report, const QLocale& locale)
 {
     if (report.clean()) {
         if (!report.first.isValid())
             return QStringLiteral("The history holds no drawings, so nothing is missing.");
+        if (!report.notStoredYet.isEmpty())
+            return QStringLiteral("Every Tuesday and Friday from %1 to %2 has exactly one drawing, and the "
+                                  "statistics use every row.")
+                .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
         return QStringLiteral("All is well: every Tuesday and Friday from %1 to %2 has exactly one drawing, "
                               "and the statistics use every row.")
             .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
@@ -165,6 +207,16 @@ QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale
     return QStringLiteral("The check found %1 in %2 stored rows (drawings from %3 to %4).")
         .arg(count, locale.toString(report.rows))
         .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
+}
+
+} // namespace
+
+QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale)
+{
+    const QString findings = CheckFindingsText(report, locale);
+    if (report.notStoredYet.isEmpty())
+        return findings;
+    return findings + QLatin1Char(' ') + BehindText(report, locale);
 }
 
 } // namespace lumo

@@ -57,6 +57,9 @@ struct HistoryCheckReport
     QDate first;
     QDate last;
     qsizetype rows = 0;
+    // The drawing days after last and before today: drawings held that the
+    // history does not hold yet. Not a problem of the history.
+    QList<QDate> notStoredYet;
 
     bool clean() const { return problems.isEmpty(); }
 };
@@ -77,7 +80,10 @@ Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today
 QString ProblemLine(const HistoryProblem& problem);
 // The same as a sentence for the window.
 QString ProblemText(const HistoryProblem& problem, const QLocale& locale = QLocale());
-// A sentence on the whole check: all is well, or how many problems were found.
+// "behind\t5\t2026-12-15\t2026-12-29" when drawings are not stored yet, else empty.
+QString BehindLine(const HistoryCheckReport& report);
+// A sentence on the whole check: all is well, or how many problems were found;
+// then how many drawings are not stored yet, and which.
 QString CheckSummaryText(const HistoryCheckReport& report, const QLocale& locale = QLocale());
 
 } // namespace lumo

@@ -4,6 +4,7 @@
 #include "FormKeyboard.h"
 #include "FormLayout.h"
 #include "FormWidgets.h"
+#include "GameRules.h"
 #include "HistoryStore.h"
 #include "ResultsEntry.h"
 #include "SessionState.h"
@@ -246,8 +247,15 @@ void frmEnterResults::onEnterResults()
 
     m_state.history.HistoryStale = true;
     if (m_services.messages.askYesNo(DisplayText(outcome.message), MessageService::Icon::None)) {
-        // Another drawing, for the same date unless another one is clicked.
+        // Another drawing: a history that is behind is caught up in date order,
+        // so the next drawing day (up to today) comes next.
         setBallTexts(NextEntryBallTexts());
+        const QList<QDate> next =
+            DrawingDaysBetween(m_calendar->selectedDate(), m_services.clock.today().addDays(1));
+        if (!next.isEmpty()) {
+            m_calendar->setSelectedDate(next.constFirst());
+            onDateClicked();
+        }
         box(BallBox::Ball1)->setFocus(Qt::OtherFocusReason);
     } else {
         close();

@@ -135,9 +135,14 @@ FilterReport ReportFilter(const TicketFilter& filter, const AnalysisHistory& his
     report.keptMains = CountKeptMains(filter, latest);
     report.lumoBallsKept = filter.lumoBallsKept();
     report.drawings = history.size();
+    // A drawing meets last<=N against the drawing before it, as a ticket
+    // bought then would have been filtered; the first has none and meets it.
+    quint64 before = 0;
     for (const DrawingRecord& drawing : history.drawings) {
-        if (filter.keepsMains(MainNumberMask(drawing), latest) && filter.keepsLumoBall(drawing.LumoBall))
+        const quint64 mains = MainNumberMask(drawing);
+        if (filter.keepsMains(mains, before) && filter.keepsLumoBall(drawing.LumoBall))
             ++report.drawingsPassed;
+        before = mains;
     }
     return report;
 }

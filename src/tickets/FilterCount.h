@@ -46,8 +46,10 @@ struct FilterReport
 quint64 LatestDrawingMask(const AnalysisHistory& history);
 
 // The filter's counts, and how many of history's drawings pass it: a drawing
-// passes when its five mains and its Lumo Ball do, last<=N meaning the latest
-// drawing's numbers for every drawing.
+// passes when its five mains and its Lumo Ball do, last<=N meaning the numbers
+// of the drawing before it in date order (the first drawing meets last<=N).
+// The kept count is of tickets for the next drawing: last<=N there means the
+// latest drawing's numbers.
 FilterReport ReportFilter(const TicketFilter& filter, const AnalysisHistory& history);
 
 // Why a filter cannot be used with history, or an empty text when it can: it

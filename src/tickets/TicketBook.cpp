@@ -1,5 +1,6 @@
 #include "TicketBook.h"
 
+#include "AnalysisHistory.h"
 #include "DateText.h"
 #include "GameRules.h"
 #include "Outcomes.h"
@@ -103,7 +104,7 @@ std::optional<double> TicketBook::jackpotOn(QDate date) const
 
 bool TicketBook::outcomeWins(int outcome) const
 {
-    return outcome == OutcomeIndex(MainBallCount, true) || prizes[static_cast<std::size_t>(outcome)] > 0;
+    return OutcomePays(prizes, outcome);
 }
 
 std::optional<double> TicketBook::prizeOf(int outcome, QDate date) const
@@ -115,13 +116,15 @@ std::optional<double> TicketBook::prizeOf(int outcome, QDate date) const
 
 namespace {
 
-// The stored drawings by date; the first of a date stored twice.
+// The usable stored drawings by date (those every analysis counts); the first
+// of a date stored twice. A row the history load skips, such as one with a
+// Lumo Ball of 65, decides no ticket.
 QHash<QDate, DrawingRecord> DrawingsByDate(const QList<DrawingRecord>& history)
 {
     QHash<QDate, DrawingRecord> byDate;
     byDate.reserve(history.size());
     for (const DrawingRecord& drawing : history) {
-        if (drawing.GameDate.isValid() && !byDate.contains(drawing.GameDate))
+        if (IsUsableDrawing(drawing) && !byDate.contains(drawing.GameDate))
             byDate.insert(drawing.GameDate, drawing);
     }
     return byDate;

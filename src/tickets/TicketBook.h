@@ -112,15 +112,17 @@ struct BookCheck
     QMap<QString, BookTotals> byLabel; // the labelled tickets' totals, by label
 };
 
-// Checks every ticket of the book against the stored drawings (any order; a
-// date stored twice counts once, its first drawing).
+// Checks every ticket of the book against the usable stored drawings, those
+// a history load counts (any order; a date stored twice counts once, its first
+// usable drawing).
 BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history);
 
 // What a change of the history did for the book, for the main window's status
 // bar: for each date in added (dates new in the history, in order) on which a
 // ticket was played, "2 tickets won: 3+LB on 12/15/2026" (the outcomes won,
 // best first, each once) or "No ticket won on 12/15/2026", joined by "; ".
-// Empty when no ticket was played on any of them. Dates in the short date form.
+// Empty when no ticket was played on any of them. Only usable drawings count,
+// as in CheckBook. Dates in the short date form.
 QString BookNewsText(const TicketBook& book, const QList<DrawingRecord>& history, const QList<QDate>& added,
                      const QLocale& locale = QLocale());
 

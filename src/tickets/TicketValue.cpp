@@ -4,20 +4,6 @@
 
 namespace lumo {
 
-PrizeTable DefaultPrizes()
-{
-    PrizeTable prizes{};
-    prizes[OutcomeIndex(5, false)] = 250000;
-    prizes[OutcomeIndex(4, true)] = 10000;
-    prizes[OutcomeIndex(4, false)] = 150;
-    prizes[OutcomeIndex(3, true)] = 150;
-    prizes[OutcomeIndex(3, false)] = 7;
-    prizes[OutcomeIndex(2, true)] = 10;
-    prizes[OutcomeIndex(1, true)] = 3;
-    prizes[OutcomeIndex(0, true)] = 2;
-    return prizes;
-}
-
 TicketValue ComputeTicketValue(const ValueInput& input)
 {
     TicketValue value;

@@ -10,16 +10,6 @@ namespace lumo {
 // Lumo Balls. The jackpot's co-winners are counted against it.
 inline constexpr double TicketCombinations = static_cast<double>(OutcomeDenominator);
 
-// The fixed prize of each outcome other than the jackpot, in the outcomes'
-// order (index 1 = "5" ... index 11 = "0"); index 0, the jackpot, is unused.
-using PrizeTable = std::array<double, OutcomeCount>;
-
-// The prizes used until the player sets their own.
-PrizeTable DefaultPrizes();
-
-// The default price of one ticket for one drawing.
-inline constexpr double DefaultStake = 1.0;
-
 // The largest jackpot, ticket sales and stake a ticket's value is worked out
 // for. No drawing comes near them, and beyond them the figures are no more
 // than long rows of digits.

@@ -1,5 +1,6 @@
 #include "ValueDialog.h"
 
+#include "DateText.h"
 #include "TicketValue.h"
 
 #include <QDialogButtonBox>
@@ -108,33 +109,42 @@ void ValueDialog::update()
     input.cashFactor = m_cashFactor->value();
     const TicketValue value = ComputeTicketValue(input);
     const QLocale locale;
-    int row = 0;
+    // The jackpot first: at a large jackpot it is most of the value.
+    const double jackpotChance = OutcomeProbability(OutcomeIndex(MainBallCount, true));
+    m_table->setItem(0, 0, Cell(QStringLiteral("5+LB (jackpot share)"), false));
+    m_table->setItem(0, 1, Cell(OddsText(jackpotChance)));
+    m_table->setItem(0, 2, Cell(QStringLiteral("shared")));
+    m_table->setItem(0, 3, Cell(locale.toString(value.jackpotPart, 'f', 4)));
+    int row = 1;
     for (const ValuePart& part : value.fixedParts) {
         m_table->setItem(row, 0, Cell(OutcomeName(part.outcome), false));
-        m_table->setItem(row, 1,
-                         Cell(QStringLiteral("1 in %1").arg(locale.toString(1 / part.probability, 'f', 1))));
+        m_table->setItem(row, 1, Cell(OddsText(part.probability)));
         m_table->setItem(row, 2, Cell(locale.toString(part.prize, 'f', 2)));
         m_table->setItem(row, 3, Cell(locale.toString(part.expected, 'f', 4)));
         ++row;
     }
-    const double jackpotChance = OutcomeProbability(OutcomeIndex(MainBallCount, true));
-    m_table->setItem(row, 0, Cell(QStringLiteral("5+LB (jackpot share)"), false));
-    m_table->setItem(row, 1, Cell(QStringLiteral("1 in %1").arg(locale.toString(1 / jackpotChance, 'f', 0))));
-    m_table->setItem(row, 2, Cell(QStringLiteral("shared")));
-    m_table->setItem(row, 3, Cell(locale.toString(value.jackpotPart, 'f', 4)));
 
     const double stake = m_stake->value();
     m_total->setText(
         QStringLiteral("Expected return of one ticket: %1 (the jackpot's part %2).")
             .arg(locale.toString(value.total, 'f', 4), locale.toString(value.jackpotPart, 'f', 4)));
-    m_verdict->setText(
+    QString verdict =
         value.total < stake
             ? QStringLiteral("A ticket is worth less than its stake: on average %1 comes back "
                              "for every %2 staked.")
                   .arg(locale.toString(value.total, 'f', 2), locale.toString(stake, 'f', 2))
             : QStringLiteral("A ticket is worth at least its stake: on average %1 comes back for "
                              "every %2 staked.")
-                  .arg(locale.toString(value.total, 'f', 2), locale.toString(stake, 'f', 2)));
+                  .arg(locale.toString(value.total, 'f', 2), locale.toString(stake, 'f', 2));
+    // What the jackpot's part assumes belongs with the verdict it decides.
+    verdict += QLatin1Char(' ') +
+               (input.cashFactor < 1
+                    ? QStringLiteral("The jackpot counts at %1 of the advertised amount, the cash and tax "
+                                     "factor entered.")
+                          .arg(locale.toString(input.cashFactor, 'f', 2))
+                    : QStringLiteral("This assumes the advertised jackpot is paid in full and before tax; "
+                                     "enter a cash and tax factor below 1 for what a winner keeps."));
+    m_verdict->setText(verdict);
 }
 
 } // namespace lumo

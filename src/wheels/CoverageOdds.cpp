@@ -11,8 +11,8 @@ namespace lumo {
 namespace {
 
 // Counts, for the main combinations whose smallest number is `first`, how often
-// the best ticket meets M mains with and without its Lumo Ball (summed over the
-// 52 Lumo Balls), and how many combinations some ticket meets in three or more.
+// the best ticket reaches each outcome (summed over the 52 Lumo Balls), and how
+// many combinations some ticket meets in three or more.
 struct Tally
 {
     std::array<qint64, OutcomeCount> best{};
@@ -25,10 +25,44 @@ struct Tally
 struct TicketColumns
 {
     std::size_t count = 0;
-    std::vector<quint8> held;   // (MainNumberMax + 1) rows of count entries
-    std::vector<quint64> balls; // bit b for Lumo Ball b, per ticket
+    std::vector<quint8> held;               // (MainNumberMax + 1) rows of count entries
+    std::vector<quint64> balls;             // bit b for Lumo Ball b, bit 0 for a Lumo Ball no drawing has
+    std::array<int, OutcomeCount> ranked{}; // the outcomes, best prize first
     const quint8* row(int number) const { return held.data() + static_cast<std::size_t>(number) * count; }
 };
+
+// Bits 1 to 52: every Lumo Ball a drawing can have.
+constexpr quint64 EveryLumoBall = ((quint64(1) << BonusNumberMax) - 1) << 1;
+
+// Shares out the 52 drawings of one main combination (one per Lumo Ball) by
+// the best outcome some ticket reaches in each, going down the outcomes in
+// prize order; met[i] is how many of the combination's mains ticket i holds.
+void TallyCombination(const TicketColumns& tickets, const std::vector<quint8>& met, quint8 most, Tally& tally)
+{
+    const std::size_t count = tickets.count;
+    // The Lumo Balls of the tickets meeting k mains, for every k in one pass.
+    std::array<quint64, MainBallCount + 1> ballsAt{};
+    for (std::size_t i = 0; i < count; ++i)
+        ballsAt[met[i]] |= tickets.balls[i];
+    quint64 left = EveryLumoBall;
+    for (int outcome : tickets.ranked) {
+        const int k = OutcomeMains(outcome);
+        if (k > most)
+            continue;
+        const quint64 balls = ballsAt[static_cast<std::size_t>(k)];
+        if (balls == 0)
+            continue; // no ticket meets k mains
+        quint64 reached = 0;
+        if (OutcomeHasLumoBall(outcome))
+            reached = balls & EveryLumoBall;
+        else // missed by some ticket unless all of them hold the drawn Lumo Ball
+            reached = std::popcount(balls) >= 2 || (balls & 1) ? EveryLumoBall : EveryLumoBall & ~balls;
+        tally.best[static_cast<std::size_t>(outcome)] += std::popcount(left & reached);
+        left &= ~reached;
+        if (left == 0)
+            return;
+    }
+}
 
 void TallyFirst(int first, const TicketColumns& tickets, Tally& tally)
 {
@@ -55,13 +89,7 @@ void TallyFirst(int first, const TicketColumns& tickets, Tally& tally)
                         met[i] = static_cast<quint8>(met4[i] + heldE[i]);
                         most = std::max(most, met[i]);
                     }
-                    quint64 ballsAtMost = 0;
-                    for (std::size_t i = 0; i < count; ++i)
-                        ballsAtMost |= tickets.balls[i] & (quint64(0) - quint64(met[i] == most));
-                    const int withBall = std::popcount(ballsAtMost);
-                    tally.best[static_cast<std::size_t>(OutcomeIndex(most, true))] += withBall;
-                    tally.best[static_cast<std::size_t>(OutcomeIndex(most, false))] +=
-                        BonusNumberMax - withBall;
+                    TallyCombination(tickets, met, most, tally);
                     tally.atLeastThree += most >= 3;
                 }
             }
@@ -71,9 +99,10 @@ void TallyFirst(int first, const TicketColumns& tickets, Tally& tally)
 
 } // namespace
 
-CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads)
+CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, const PrizeTable& prizes, int threads)
 {
     TicketColumns columns;
+    columns.ranked = OutcomesByPrize(prizes);
     columns.count = static_cast<std::size_t>(tickets.size());
     columns.held.assign((MainNumberMax + 1) * columns.count, 0);
     for (std::size_t i = 0; i < columns.count; ++i) {
@@ -81,7 +110,7 @@ CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads)
         for (int number : ticket.main)
             if (IsMainNumber(number))
                 columns.held[static_cast<std::size_t>(number) * columns.count + i] = 1;
-        columns.balls.push_back(IsBonusNumber(ticket.bonus) ? quint64(1) << ticket.bonus : 0);
+        columns.balls.push_back(IsBonusNumber(ticket.bonus) ? quint64(1) << ticket.bonus : quint64(1));
     }
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -111,6 +140,11 @@ CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads)
     for (int i = 0; i < OutcomeCount; ++i)
         odds.bestTicket[static_cast<std::size_t>(i)] =
             tickets.isEmpty() ? 0.0 : static_cast<double>(total.best[static_cast<std::size_t>(i)]) / drawings;
+    // Outcomes that pay rank above those that do not: the best ticket wins a
+    // prize exactly when some ticket does.
+    for (int i = 0; i < OutcomeCount; ++i)
+        if (OutcomePays(prizes, i))
+            odds.anyPrize += odds.bestTicket[static_cast<std::size_t>(i)];
     odds.expected = ExpectedOutcomes(odds.tickets);
     odds.atLeastThree =
         static_cast<double>(total.atLeastThree) / static_cast<double>(Binomial(MainNumberMax, MainBallCount));

@@ -20,15 +20,19 @@ inline constexpr qsizetype MaxCoverageTickets = 1000;
 struct CoverageOdds
 {
     qint64 tickets = 0;
-    OutcomeFigures bestTicket{};   // the chance that the set's best ticket reaches each outcome
+    // The chance that the set's best ticket reaches each outcome, the best
+    // ticket being the one with the highest prize (the jackpot above all).
+    OutcomeFigures bestTicket{};
     OutcomeFigures expected{};     // tickets expected per outcome: the same for any set of this size
     double atLeastThree = 0;       // the chance that some ticket holds three or more drawn mains
     double randomAtLeastThree = 0; // the same for as many distinct random tickets
+    double anyPrize = 0;           // the chance that some ticket wins a prize
 };
 
 // tickets must hold five distinct main numbers each; a Lumo Ball outside 1 to
-// 52 meets no drawing. threads 0 means every core.
-CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, int threads = 0);
+// 52 meets no drawing. prizes rank the outcomes and say which pay. threads 0
+// means every core.
+CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, const PrizeTable& prizes, int threads = 0);
 
 // 1 − C(N − c, k) / C(N, k): the chance that k distinct random tickets hold one
 // with three or more of a drawing's mains (N = C(56,5), c = TicketsWithThreeOrMore).

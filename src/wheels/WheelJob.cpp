@@ -1,10 +1,14 @@
 #include "WheelJob.h"
 
+#include "DateText.h"
+
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 namespace lumo {
 
-WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full)
+WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full,
+                           const PrizeTable& prizes)
 {
     WheelOutcome outcome;
     outcome.wheelSpec = wheelSpec;
@@ -14,8 +18,24 @@ WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& s
     outcome.proof = ProveWheel(wheelSpec, sets);
     outcome.bounds = BoundsOf(wheelSpec);
     if (sets.size() <= MaxCoverageTickets)
-        outcome.odds = ComputeCoverageOdds(outcome.tickets);
+        outcome.odds = ComputeCoverageOdds(outcome.tickets, prizes);
     return outcome;
+}
+
+QString WheelCostText(qsizetype tickets)
+{
+    const double cost = static_cast<double>(tickets) * DefaultStake;
+    const qint64 whole = static_cast<qint64>(cost);
+    return QStringLiteral("%1.%2 a drawing (%3 a ticket)")
+        .arg(GroupedNumber(whole))
+        .arg(std::llround((cost - static_cast<double>(whole)) * 100), 2, 10, QLatin1Char('0'))
+        .arg(QString::number(DefaultStake, 'f', 2));
+}
+
+QString AnyPrizeSentence(const CoverageOdds& odds)
+{
+    return QStringLiteral("Some ticket wins a prize: %1 (%2 %).")
+        .arg(OddsText(odds.anyPrize), QString::number(odds.anyPrize * 100, 'f', 1));
 }
 
 QStringList WheelReportLines(const WheelOutcome& outcome)
@@ -29,40 +49,44 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
     if (!wheelSpec.keys.isEmpty())
         lines << QStringLiteral("Keys on every ticket: %1").arg(NumbersText(wheelSpec.keys));
     lines << QString();
+    const int numberWidth = static_cast<int>(QString::number(outcome.tickets.size()).size());
     for (qsizetype i = 0; i < outcome.tickets.size(); ++i) {
         const Pick& ticket = outcome.tickets[i];
-        lines << QStringLiteral("%1.  %2   Lumo Ball %3")
-                     .arg(i + 1, 4)
-                     .arg(NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())))
-                     .arg(ticket.bonus);
+        QString line = QStringLiteral("%1.").arg(i + 1, numberWidth) + QLatin1Char(' ');
+        for (int n : ticket.main)
+            line += QStringLiteral(" %1").arg(n, 2);
+        lines << line + QStringLiteral("   Lumo Ball %1").arg(ticket.bonus, 2);
     }
     lines << QString();
     lines << (outcome.proof.holds()
                   ? QStringLiteral("Proven: all %1 sets of %2 pool numbers meet a ticket in %3 or more.")
-                        .arg(outcome.proof.subsets)
+                        .arg(GroupedNumber(outcome.proof.subsets))
                         .arg(wheelSpec.guarantee.m)
                         .arg(wheelSpec.guarantee.t)
                   : QStringLiteral("NOT proven: %1 of %2 sets are uncovered.")
-                        .arg(outcome.proof.uncovered)
-                        .arg(outcome.proof.subsets));
-    lines << QStringLiteral("Tickets: %1   Lower bound: %2   Smallest known: %3")
-                 .arg(outcome.tickets.size())
-                 .arg(outcome.bounds.lowerBound ? QString::number(*outcome.bounds.lowerBound)
-                                                : QStringLiteral("-"))
-                 .arg(outcome.bounds.smallestKnown ? QString::number(*outcome.bounds.smallestKnown)
+                        .arg(GroupedNumber(outcome.proof.uncovered), GroupedNumber(outcome.proof.subsets)));
+    lines << QStringLiteral("Tickets: %1   Cost: %2   Lower bound: %3   Smallest known: %4")
+                 .arg(GroupedNumber(outcome.tickets.size()), WheelCostText(outcome.tickets.size()),
+                      outcome.bounds.lowerBound ? GroupedNumber(*outcome.bounds.lowerBound)
+                                                : QStringLiteral("-"),
+                      outcome.bounds.smallestKnown ? GroupedNumber(*outcome.bounds.smallestKnown)
                                                    : QStringLiteral("-"));
     if (outcome.odds) {
-        lines << QString()
-              << QStringLiteral("Coverage odds over every drawing (best ticket; tickets expected):");
+        // Wide enough for "1 in 198,630,432".
+        constexpr int OddsWidth = 18;
+        lines << QString() << QStringLiteral("Coverage odds over every drawing, the best ticket by prize:")
+              << QStringLiteral("%1  %2  %3")
+                     .arg(QStringLiteral("Outcome"), -7)
+                     .arg(QStringLiteral("Best ticket"), -OddsWidth)
+                     .arg(QStringLiteral("Tickets expected"));
         for (int i = 0; i < OutcomeCount; ++i)
             lines << QStringLiteral("%1  %2  %3")
-                         .arg(OutcomeName(i), -5)
-                         .arg(QString::number(outcome.odds->bestTicket[static_cast<std::size_t>(i)], 'g', 6),
-                              -12)
+                         .arg(OutcomeName(i), -7)
+                         .arg(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)]), -OddsWidth)
                          .arg(QString::number(outcome.odds->expected[static_cast<std::size_t>(i)], 'g', 6));
         lines << QStringLiteral("Three or more main numbers on some ticket: %1 (random tickets: %2)")
-                     .arg(QString::number(outcome.odds->atLeastThree, 'g', 6),
-                          QString::number(outcome.odds->randomAtLeastThree, 'g', 6));
+                     .arg(OddsText(outcome.odds->atLeastThree), OddsText(outcome.odds->randomAtLeastThree));
+        lines << AnyPrizeSentence(*outcome.odds);
         lines << ExpectedOutcomesNote();
     }
     if (outcome.bounds.smallestKnown)
@@ -81,30 +105,31 @@ WheelJob::~WheelJob()
     wait();
 }
 
-void WheelJob::startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options)
+void WheelJob::startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
+                           const PrizeTable& prizes)
 {
     cancel();
     wait();
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = options.work * std::max(1, options.threads);
-    m_watcher.setFuture(QtConcurrent::run([wheelSpec, options, progress = m_progress] {
+    m_watcher.setFuture(QtConcurrent::run([wheelSpec, options, prizes, progress = m_progress] {
         const WheelSearchResult result = SearchWheel(wheelSpec, options, progress.get());
-        WheelOutcome outcome = DescribeWheel(wheelSpec, result.tickets, false);
+        WheelOutcome outcome = DescribeWheel(wheelSpec, result.tickets, false, prizes);
         outcome.cancelled = result.cancelled;
         return outcome;
     }));
 }
 
-void WheelJob::startFull(const WheelSpec& wheelSpec)
+void WheelJob::startFull(const WheelSpec& wheelSpec, const PrizeTable& prizes)
 {
     cancel();
     wait();
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = 0;
-    m_watcher.setFuture(
-        QtConcurrent::run([wheelSpec] { return DescribeWheel(wheelSpec, FullWheel(wheelSpec), true); }));
+    m_watcher.setFuture(QtConcurrent::run(
+        [wheelSpec, prizes] { return DescribeWheel(wheelSpec, FullWheel(wheelSpec), true, prizes); }));
 }
 
 void WheelJob::cancel()

@@ -25,11 +25,19 @@ struct WheelOutcome
     bool cancelled = false;
 };
 
-// The proof, the bounds and the odds of a set of tickets for a wheel request.
-WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full);
+// The proof, the bounds and the odds of a set of tickets for a wheel request,
+// its outcomes ranked by prizes.
+WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full,
+                           const PrizeTable& prizes);
 
 // The lines of the printout: the wheel, its proof, its comparison and its odds.
 QStringList WheelReportLines(const WheelOutcome& outcome);
+
+// What playing the tickets costs, at the default stake: "12.00 a drawing (1.00 a ticket)".
+QString WheelCostText(qsizetype tickets);
+
+// The chance that some ticket wins a prize, as a sentence.
+QString AnyPrizeSentence(const CoverageOdds& odds);
 
 // Runs a search (or makes the full wheel), then proves it and works out its
 // odds, on a worker thread. One run at a time.
@@ -40,8 +48,8 @@ public:
     explicit WheelJob(QObject* parent = nullptr);
     ~WheelJob() override;
 
-    void startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options);
-    void startFull(const WheelSpec& wheelSpec);
+    void startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options, const PrizeTable& prizes);
+    void startFull(const WheelSpec& wheelSpec, const PrizeTable& prizes);
     void cancel();
     void wait();
     bool isRunning() const { return m_running; }

@@ -2,6 +2,7 @@
 
 #include "OutputTarget.h"
 #include "FormKeyboard.h"
+#include "DateText.h"
 #include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 
@@ -302,10 +303,9 @@ void frmWheels::refreshSummary()
         QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
             .arg(wheelSpec->pool.size())
             .arg(GuaranteeText(wheelSpec->guarantee))
-            .arg(QLocale().toString(FullWheelSize(*wheelSpec)))
-            .arg(bounds.lowerBound ? QString::number(*bounds.lowerBound)
-                                   : QStringLiteral("none for T below M"))
-            .arg(bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-"));
+            .arg(GroupedNumber(FullWheelSize(*wheelSpec)))
+            .arg(bounds.lowerBound ? GroupedNumber(*bounds.lowerBound) : QStringLiteral("none for T below M"))
+            .arg(bounds.smallestKnown ? GroupedNumber(*bounds.smallestKnown) : QStringLiteral("-"));
     const QString searchProblem = SearchProblem(*wheelSpec);
     const QString fullProblem = FullWheelProblem(*wheelSpec);
     if (!searchProblem.isEmpty())
@@ -326,7 +326,7 @@ void frmWheels::startSearch()
     options.seed = 1;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
-    m_job.startSearch(*wheelSpec, options);
+    m_job.startSearch(*wheelSpec, options, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
 
@@ -335,7 +335,7 @@ void frmWheels::startFull()
     const auto wheelSpec = currentSpec();
     if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
         return;
-    m_job.startFull(*wheelSpec);
+    m_job.startFull(*wheelSpec, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
 
@@ -385,27 +385,26 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
                   .arg(outcome.wheelSpec.guarantee.m)
                   .arg(outcome.wheelSpec.guarantee.t)
             : QStringLiteral("Not proven: %1 sets are uncovered.").arg(outcome.proof.uncovered);
-    proof += QStringLiteral("\n%1 tickets. Lower bound: %2. Smallest known: %3.")
-                 .arg(outcome.tickets.size())
-                 .arg(outcome.bounds.lowerBound ? QString::number(*outcome.bounds.lowerBound)
-                                                : QStringLiteral("-"))
-                 .arg(outcome.bounds.smallestKnown ? QString::number(*outcome.bounds.smallestKnown)
-                                                   : QStringLiteral("-"));
+    proof +=
+        QStringLiteral("\n%1 tickets, costing %2. Lower bound: %3. Smallest known: %4.")
+            .arg(GroupedNumber(outcome.tickets.size()), WheelCostText(outcome.tickets.size()),
+                 outcome.bounds.lowerBound ? GroupedNumber(*outcome.bounds.lowerBound) : QStringLiteral("-"),
+                 outcome.bounds.smallestKnown ? GroupedNumber(*outcome.bounds.smallestKnown)
+                                              : QStringLiteral("-"));
     m_proof->setText(proof);
     if (outcome.odds) {
         m_odds->setRowCount(OutcomeCount);
         for (int i = 0; i < OutcomeCount; ++i) {
             m_odds->setItem(i, 0, Cell(OutcomeName(i)));
-            m_odds->setItem(
-                i, 1, Cell(QString::number(outcome.odds->bestTicket[static_cast<std::size_t>(i)], 'g', 6)));
+            m_odds->setItem(i, 1, Cell(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)])));
             m_odds->setItem(
                 i, 2, Cell(QString::number(outcome.odds->expected[static_cast<std::size_t>(i)], 'g', 6)));
         }
         m_oddsNote->setText(QStringLiteral("Three or more main numbers on some ticket: %1; on as many random "
-                                           "tickets: %2.\n%3")
-                                .arg(QString::number(outcome.odds->atLeastThree, 'g', 6),
-                                     QString::number(outcome.odds->randomAtLeastThree, 'g', 6),
-                                     ExpectedOutcomesNote()));
+                                           "tickets: %2.\n%3\n%4")
+                                .arg(OddsText(outcome.odds->atLeastThree),
+                                     OddsText(outcome.odds->randomAtLeastThree),
+                                     AnyPrizeSentence(*outcome.odds), ExpectedOutcomesNote()));
     } else {
         m_odds->setRowCount(0);
         m_oddsNote->setText(QStringLiteral("Coverage odds are worked out for sets of up to %1 tickets.")

@@ -33,6 +33,9 @@ public:
     ~frmWheels() override;
 
     WheelJob& job() { return m_job; }
+    // Where the prizes that rank the coverage odds come from, read at each
+    // run (the ticket book's); the default prizes until one is set.
+    void setPrizeSource(std::function<PrizeTable()> prizes) { m_prizes = std::move(prizes); }
     const std::optional<WheelOutcome>& outcome() const { return m_outcome; }
     // The request the controls describe, or why they describe none.
     Expected<WheelSpec> currentSpec() const;
@@ -59,6 +62,7 @@ private:
     Services m_services;
     WindowFileDialogs m_fileDialogs;
     WheelJob m_job;
+    std::function<PrizeTable()> m_prizes;
     std::optional<WheelOutcome> m_outcome;
 
     std::array<QAbstractButton*, MainNumberMax + 1> m_numbers{};

@@ -94,6 +94,8 @@ private Q_SLOTS:
 
     void historyInDateOrder();
     void numberFigures();
+    void gapChanceTexts_data();
+    void gapChanceTexts();
     void longestGapChanceMatchesSimulation_data();
     void longestGapChanceMatchesSimulation();
     void csvOfTheCharts();
@@ -449,6 +451,28 @@ void TestAnalysis::numberFigures()
     QCOMPARE(empty.drawings, 0);
     QCOMPARE(empty.numbers.size(), 56);
     QCOMPARE(empty.numbers[0].gap, 0);
+}
+
+void TestAnalysis::gapChanceTexts_data()
+{
+    QTest::addColumn<double>("chance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a percentage") << 0.25 << QStringLiteral("25.0%");
+    QTest::newRow("a tenth of a percent") << 0.001 << QStringLiteral("0.1%");
+    QTest::newRow("too small for a percentage") << 2.5e-05 << QStringLiteral("1 in 40,000");
+    QTest::newRow("very small") << 1.46e-07 << QStringLiteral("1 in 6,849,315");
+}
+
+void TestAnalysis::gapChanceTexts()
+{
+    QFETCH(double, chance);
+    QFETCH(QString, text);
+    NumberFigures figures;
+    figures.kind = BallKind::Bonus;
+    figures.numbers.append(NumberFigure{
+        .number = 7, .count = 1, .lastDate = QDate(2005, 1, 4), .gap = 300, .gapChance = chance});
+    QCOMPARE(GapTable(figures, QLocale::c()).rows.value(0).value(3), text);
+    QVERIFY(GapToolTip(figures, figures.numbers[0], QLocale::c()).contains(text));
 }
 
 void TestAnalysis::longestGapChanceMatchesSimulation_data()

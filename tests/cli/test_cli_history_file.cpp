@@ -389,11 +389,16 @@ void TestCliHistoryFile::saysTheDiskIsFull()
 void TestCliHistoryFile::checks_data()
 {
     QTest::addColumn<QList<DrawingRecord>>("drawings");
+    QTest::addColumn<QString>("today");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
 
-    QTest::newRow("clean") << History << 0 << Lines("problems\t0\n");
-    QTest::newRow("every kind of problem")
+    // On Tuesday 1/9 its drawing may not be held yet: nothing is behind.
+    QTest::newRow("clean") << History << QStringLiteral("2024-01-09") << 0 << Lines("problems\t0\n");
+    // Tuesday 1/9, Friday 1/12 and Tuesday 1/16 are held and not stored: no problem, the same exit status.
+    QTest::newRow("behind") << History << QStringLiteral("2024-01-19") << 0
+                            << Lines("behind\t3\t2024-01-09\t2024-01-16\nproblems\t0\n");
+    QTest::newRow("every kind of problem, and behind")
         << QList<DrawingRecord>{Drawing(Tue1, 1, 2, 3, 4, 5, 6),
                                 Drawing(Fri2, 1, 2, 3, 4, 5, 6),
                                 Drawing(Fri2, 1, 2, 3, 4, 5, 7),
@@ -401,24 +406,34 @@ void TestCliHistoryFile::checks_data()
                                 Drawing(QDate(2024, 1, 10), 1, 2, 3, 4, 5, 6),
                                 Drawing(QDate(2099, 1, 2), 1, 2, 3, 4, 5, 6),
                                 Drawing(Fri1, 1, 1, 3, 4, 5, 6)}
-        << 1
+        << QStringLiteral("2024-01-20") << 1
         << Lines("missing\t2024-01-05\nmissing\t2024-01-09\nduplicate\t2024-01-12\tconflicting\n"
                  "bad-row\t4\ta main number outside 1 to 56\nbad-row\t7\ta main number drawn twice\n"
-                 "not-drawing-day\t2024-01-10\nfuture\t2099-01-02\nproblems\t7\n");
+                 "not-drawing-day\t2024-01-10\nfuture\t2099-01-02\nbehind\t2\t2024-01-16\t2024-01-19\n"
+                 "problems\t7\n");
 }
 
 void TestCliHistoryFile::checks()
 {
     QFETCH(QList<DrawingRecord>, drawings);
+    QFETCH(QString, today);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
 
     const QString database = path(QStringLiteral("checked.mdb"));
     QCOMPARE(WriteHistoryFile(database, drawings), QString());
-    const Run run = RunCli({QStringLiteral("check"), QStringLiteral("--db"), database}, m_folder->path());
+    const Run run =
+        RunCli({QStringLiteral("check"), QStringLiteral("--db"), database, QStringLiteral("--today"), today},
+               m_folder->path());
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, QString());
+
+    const Run refused = RunCli({QStringLiteral("check"), QStringLiteral("--db"), database,
+                                QStringLiteral("--today"), QStringLiteral("1/19/2024")},
+                               m_folder->path());
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(QStringLiteral("YYYY-MM-DD")), qPrintable(refused.err));
 }
 
 void TestCliHistoryFile::undoesAndRedoes()

@@ -1,6 +1,7 @@
 // The small services every part shares: random numbers, the ranking sort, the
 // texts of dates and numbers, and the length and playback of a wave file.
 #include "DateText.h"
+#include "GameRules.h"
 #include "RandomSource.h"
 #include "RankSort.h"
 #include "SoundPlayer.h"
@@ -127,6 +128,10 @@ private Q_SLOTS:
     void monthDayYearText();
     void groupedNumber_data();
     void groupedNumber();
+    void oddsText_data();
+    void oddsText();
+    void drawingDaysBetween_data();
+    void drawingDaysBetween();
 
     void waveDuration_data();
     void waveDuration();
@@ -478,6 +483,53 @@ void TestHelpers::groupedNumber()
     QFETCH(qint64, value);
     QFETCH(QString, text);
     QCOMPARE(GroupedNumber(value), text);
+}
+
+void TestHelpers::oddsText_data()
+{
+    QTest::addColumn<double>("probability");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("jackpot") << 1.0 / 198630432 << QStringLiteral("1 in 198,630,432");
+    QTest::newRow("tiny, rounded") << 1.46e-07 << QStringLiteral("1 in 6,849,315");
+    QTest::newRow("hundred") << 0.01 << QStringLiteral("1 in 100");
+    QTest::newRow("just under a hundred") << 1 / 99.4 << QStringLiteral("1 in 99.4");
+    QTest::newRow("tens") << 0.0259 << QStringLiteral("1 in 38.6");
+    QTest::newRow("likely") << 0.9 << QStringLiteral("1 in 1.11");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("never");
+    QTest::newRow("certain") << 1.0 << QStringLiteral("certain");
+}
+
+void TestHelpers::oddsText()
+{
+    QFETCH(double, probability);
+    QFETCH(QString, text);
+    QCOMPARE(OddsText(probability), text);
+}
+
+void TestHelpers::drawingDaysBetween_data()
+{
+    QTest::addColumn<QDate>("after");
+    QTest::addColumn<QDate>("before");
+    QTest::addColumn<QList<QDate>>("days");
+    QTest::newRow("over the year's end, today a Friday")
+        << QDate(2026, 12, 11) << QDate(2027, 1, 1)
+        << QList<QDate>{QDate(2026, 12, 15), QDate(2026, 12, 18), QDate(2026, 12, 22), QDate(2026, 12, 25),
+                        QDate(2026, 12, 29)};
+    QTest::newRow("the next day") << QDate(2026, 12, 11) << QDate(2026, 12, 12) << QList<QDate>{};
+    QTest::newRow("up to a Tuesday, not on it")
+        << QDate(2026, 12, 11) << QDate(2026, 12, 15) << QList<QDate>{};
+    QTest::newRow("from a Wednesday") << QDate(2026, 12, 16) << QDate(2026, 12, 23)
+                                      << QList<QDate>{QDate(2026, 12, 18), QDate(2026, 12, 22)};
+    QTest::newRow("before is earlier") << QDate(2026, 12, 11) << QDate(2026, 12, 1) << QList<QDate>{};
+    QTest::newRow("no date") << QDate() << QDate(2027, 1, 1) << QList<QDate>{};
+}
+
+void TestHelpers::drawingDaysBetween()
+{
+    QFETCH(QDate, after);
+    QFETCH(QDate, before);
+    QFETCH(QList<QDate>, days);
+    QCOMPARE(DrawingDaysBetween(after, before), days);
 }
 
 void TestHelpers::waveDuration_data()

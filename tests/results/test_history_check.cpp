@@ -2,6 +2,7 @@
 // stored more than once, rows the statistics leave out, drawings on other
 // weekdays and in the future; and the undo's comparison with the backup.
 #include "DrawingValidity.h"
+#include "GameRules.h"
 #include "HistoryCheck.h"
 #include "HistoryFixture.h"
 #include "HistoryStore.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void findsProblems_data();
     void findsProblems();
     void writesLines();
+    void behind_data();
+    void behind();
     void namesLeftOutRowsAsStored();
     void comparesWithBackup();
 };
@@ -158,10 +161,69 @@ void TestHistoryCheck::writesLines()
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QCOMPARE(ProblemText(Missing(Fri1), us), QStringLiteral("No drawing is stored for Friday, 1/5/2024."));
-    HistoryCheckReport clean = CheckHistory({Row(1, Tue1), Row(2, Fri1)}, Today);
+    HistoryCheckReport clean = CheckHistory({Row(1, Tue1), Row(2, Fri1)}, Tue2);
     QCOMPARE(CheckSummaryText(clean, us),
              QStringLiteral("All is well: every Tuesday and Friday from 1/2/2024 to 1/5/2024 has exactly one "
                             "drawing, and the statistics use every row."));
+}
+
+void TestHistoryCheck::behind_data()
+{
+    QTest::addColumn<QList<StoredRow>>("rows");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QList<QDate>>("notStored");
+    QTest::addColumn<QString>("summary");
+    const QString inOrder =
+        QStringLiteral("Every Tuesday and Friday from 1/2/2024 to 1/5/2024 has exactly one "
+                       "drawing, and the statistics use every row. ");
+    QTest::newRow("up to date on a drawing day")
+        << QList<StoredRow>{Row(1, Tue1), Row(2, Fri1)} << Tue2 << QList<QDate>{}
+        << QStringLiteral("All is well: every Tuesday and Friday from "
+                          "1/2/2024 to 1/5/2024 has exactly one drawing, "
+                          "and the statistics use every row.");
+    QTest::newRow("one drawing") << QList<StoredRow>{Row(1, Tue1), Row(2, Fri1)} << QDate(2024, 1, 10)
+                                 << QList<QDate>{Tue2}
+                                 << inOrder + QStringLiteral("The drawing of 1/9/2024 is not stored yet.");
+    QTest::newRow("a few, named") << QList<StoredRow>{Row(1, Tue1), Row(2, Fri1)} << QDate(2024, 1, 19)
+                                  << QList<QDate>{Tue2, Fri2, Tue3}
+                                  << inOrder + QStringLiteral("3 drawings after 1/5/2024 are not stored yet: "
+                                                              "1/9/2024, 1/12/2024 and 1/16/2024.");
+    QTest::newRow("many, by first and last")
+        << QList<StoredRow>{Row(1, Tue1), Row(2, Fri1)} << Today << DrawingDaysBetween(Fri1, Today)
+        << inOrder + QStringLiteral("45 drawings after 1/5/2024 are not "
+                                    "stored yet: from 1/9/2024 to 6/11/2024.");
+    // Problems are told first; a future drawing does not hide how far behind the history is.
+    QTest::newRow("with a problem") << QList<StoredRow>{Row(1, Tue1), Row(2, QDate(2031, 1, 3))} << Fri1
+                                    << QList<QDate>{}
+                                    << QStringLiteral(
+                                           "The check found 1 problem in 2 stored rows (drawings from "
+                                           "1/2/2024 to 1/2/2024).");
+    QTest::newRow("with a problem, behind")
+        << QList<StoredRow>{Row(1, Tue1), Row(2, QDate(2031, 1, 3))} << Tue2 << QList<QDate>{Fri1}
+        << QStringLiteral(
+               "The check found 1 problem in 2 stored rows (drawings from 1/2/2024 to 1/2/2024). The "
+               "drawing of 1/5/2024 is not stored yet.");
+    QTest::newRow("no drawings") << QList<StoredRow>{} << Today << QList<QDate>{}
+                                 << QStringLiteral("The history holds no drawings, so nothing is missing.");
+}
+
+void TestHistoryCheck::behind()
+{
+    QFETCH(QList<StoredRow>, rows);
+    QFETCH(QDate, today);
+    QFETCH(QList<QDate>, notStored);
+    QFETCH(QString, summary);
+    const HistoryCheckReport report = CheckHistory(rows, today);
+    QCOMPARE(report.notStoredYet, notStored);
+    QCOMPARE(CheckSummaryText(report, QLocale(QLocale::English, QLocale::UnitedStates)), summary);
+    QCOMPARE(report.clean(), !summary.contains(QStringLiteral("problem")));
+    if (notStored.isEmpty())
+        QCOMPARE(BehindLine(report), QString());
+    else
+        QCOMPARE(BehindLine(report), QStringLiteral("behind\t%1\t%2\t%3")
+                                         .arg(notStored.size())
+                                         .arg(notStored.constFirst().toString(Qt::ISODate),
+                                              notStored.constLast().toString(Qt::ISODate)));
 }
 
 // The window names a left-out row by what the user sees of it, its stored date

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void exportOverTheHistoryIsRefused();
     void checkListsTheProblems();
     void checkSaysWhenAllIsWell();
+    void checkSaysWhatIsNotStoredYet();
     void undoAsksFirst();
     void undoWithoutBackupSaysSo();
 
@@ -311,8 +312,26 @@ void TestHistoryFileWindows::checkListsTheProblems()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("NY-Lumo.mdb")});
 }
 
+void TestHistoryFileWindows::checkSaysWhatIsNotStoredYet()
+{
+    // On 6/14/2024 the history ends on 1/5/2024: nothing is wrong with it, but it is behind.
+    action("mnuSCheck")->trigger();
+    frmCheckHistory* window = m_app->historyFileActions().checkWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!Child<QListWidget>(window, "ProblemList")->isVisible());
+    const QString summary = Child<QLabel>(window, "SummaryLabel")->text();
+    QVERIFY2(!summary.contains(QStringLiteral("All is well")), qPrintable(summary));
+    QVERIFY2(summary.endsWith(
+                 QStringLiteral("45 drawings after %1 are not stored yet: from %2 to %3.")
+                     .arg(ShortDateText(Fri1), ShortDateText(Tue2), ShortDateText(QDate(2024, 6, 11)))),
+             qPrintable(summary));
+}
+
 void TestHistoryFileWindows::checkSaysWhenAllIsWell()
 {
+    // On Tuesday 1/9 its drawing may not be held yet: the history is up to date.
+    m_services->clock.setToday(Tue2);
     action("mnuSCheck")->trigger();
     frmCheckHistory* window = m_app->historyFileActions().checkWindow();
     QVERIFY(window);

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void refusedEntryStoresNothing_data();
     void refusedEntryStoresNothing();
     void yesKeepsTheDateAndRefusesASecondDrawing();
+    void yesMovesToTheNextDrawingDay();
     void boxesAndTheEnterKey();
     void searchRefusedDateKeepsButtonAndLabel_data();
     void searchRefusedDateKeepsButtonAndLabel();
@@ -485,6 +486,30 @@ void TestResultsWindows::yesKeepsTheDateAndRefusesASecondDrawing()
     QCOMPARE(backups, (QList<QByteArray>{original, original, original}));
     QCOMPARE(staleWhileAsked, (QList<bool>{true, true, true}));
     QVERIFY(m_app->enterResultsWindow());
+}
+
+void TestResultsWindows::yesMovesToTheNextDrawingDay()
+{
+    // Saturday 6/25: the drawings of Tuesday 6/14 to Friday 6/24 are held and not stored yet.
+    m_services->clock.setToday(QDate(2005, 6, 25));
+    QWidget* window = openEntry();
+    QVERIFY(window);
+    clickDate(window, PastTuesday);
+    messages().answers = {Answer::Yes, Answer::Yes};
+    typeBalls(window, GoodNumbers);
+    click(window, "UpdateDB");
+    QCOMPARE(rowsOn(PastTuesday), 1);
+    // Yes: the next drawing day, Friday 6/17, is chosen and ready for its numbers.
+    QCOMPARE(label(window, "Label6"), QStringLiteral("6/17/2005"));
+    QCOMPARE(window->findChild<QCalendarWidget*>()->selectedDate(), TomorrowFriday);
+    QCOMPARE(FocusName(), QStringLiteral("Text1"));
+    QVERIFY(button(window, "UpdateDB")->isEnabled());
+    QCOMPARE(messages().shown.size(), 1); // only the confirmation
+    typeBalls(window, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                       QStringLiteral("5"), QStringLiteral("6")});
+    click(window, "UpdateDB");
+    QCOMPARE(rowsOn(TomorrowFriday), 1);
+    QCOMPARE(label(window, "Label6"), QStringLiteral("6/21/2005"));
 }
 
 void TestResultsWindows::boxesAndTheEnterKey()

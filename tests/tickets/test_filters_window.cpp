@@ -97,8 +97,9 @@ void TestFiltersWindow::figuresFollowTheConditions()
                                                "(32.4 %) and 26 of 52 Lumo Balls: 16.2 % of all tickets."));
     QCOMPARE(text("DrawingsLabel"), QStringLiteral("2 of the 4 stored drawings (50.0 %) would have passed."));
     QCOMPARE(child<QLineEdit>("Spec")->text(), QStringLiteral("odd=3..3,lumoball=1..26"));
-    // last<=N looks at the latest drawing, 1 2 3 4 5: 1 2 3 44 55 shares three.
-    child<QSpinBox>("LastMax")->setValue(3);
+    // last<=N holds each drawing against the one before it: 1 2 3 4 5 shares
+    // three with 1 2 3 44 55, which shares none with 10 20 30 40 50.
+    child<QSpinBox>("LastMax")->setValue(2);
     QCOMPARE(text("DrawingsLabel"), QStringLiteral("1 of the 4 stored drawings (25.0 %) would have passed."));
     QVERIFY(child<QPushButton>("UseButton")->isEnabled());
 
@@ -210,14 +211,27 @@ void TestFiltersWindow::ticketValue()
              QStringLiteral("Expected return of one ticket: 0.4885 (the jackpot's part 0.3161)."));
     QCOMPARE(label("VerdictLabel"),
              QStringLiteral("A ticket is worth less than its stake: on average 0.49 comes "
-                            "back for every 2.00 staked."));
+                            "back for every 2.00 staked. The jackpot counts at 0.50 of the advertised "
+                            "amount, the cash and tax factor entered."));
+    // The jackpot's line first, then "5" to "0"; odds as players read them.
     const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("ValueTable"));
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("5"));
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("250,000.00"));
-    QCOMPARE(table->item(10, 0)->text(), QStringLiteral("0"));
-    QCOMPARE(table->item(11, 3)->text(), QStringLiteral("0.3161"));
-    spin("Stake")->setValue(0.4);
-    QVERIFY(label("VerdictLabel").startsWith(QLatin1String("A ticket is worth at least its stake")));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("5+LB (jackpot share)"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("1 in 198,630,432"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("0.3161"));
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("5"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("1 in 3,894,714"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("250,000.00"));
+    QCOMPARE(table->item(11, 0)->text(), QStringLiteral("0"));
+    QCOMPARE(table->item(11, 1)->text(), QStringLiteral("1 in 1.66"));
+    // A large jackpot taken at its advertised amount: the verdict says what it assumes.
+    spin("Jackpot")->setValue(500000000);
+    spin("Sales")->setValue(50000000);
+    spin("CashFactor")->setValue(1);
+    spin("Stake")->setValue(1);
+    QCOMPARE(label("VerdictLabel"),
+             QStringLiteral("A ticket is worth at least its stake: on average 2.40 comes back for every "
+                            "1.00 staked. This assumes the advertised jackpot is paid in full and before "
+                            "tax; enter a cash and tax factor below 1 for what a winner keeps."));
 }
 
 QTEST_MAIN(TestFiltersWindow)

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void checkAgainstHistory();
     void newsText_data();
     void newsText();
+    void unusableRowsDecideNoTicket();
     void bookFile();
     void refusedFiles_data();
     void refusedFiles();
@@ -195,6 +196,22 @@ void TestTicketBook::newsText()
     QFETCH(QList<QDate>, added);
     QFETCH(QString, text);
     QCOMPARE(BookNewsText(Book(), History(), added, QLocale::c()), text);
+}
+
+void TestTicketBook::unusableRowsDecideNoTicket()
+{
+    // A Lumo Ball of 65 on 12-22 would give ticket 2 a "5"; a repeated number
+    // stored before the good 12-08 row would hide its jackpot.
+    QList<DrawingRecord> stored = History();
+    stored.prepend(Drawing("2026-12-08", 1, 1, 2, 3, 4, 9));
+    stored.append(Drawing("2026-12-22", 10, 20, 30, 40, 50, 65));
+    const BookCheck check = CheckBook(Book(), stored);
+    const BookCheck usable = CheckBook(Book(), History());
+    QCOMPARE(check.total, usable.total);
+    QCOMPARE(check.drawings.size(), usable.drawings.size());
+    QCOMPARE(BookNewsText(Book(), stored, {Day("2026-12-22")}, QLocale::c()), QString());
+    QCOMPARE(BookNewsText(Book(), stored, {Day("2026-12-08")}, QLocale::c()),
+             QStringLiteral("1 ticket won: 5+LB on 12/8/2026"));
 }
 
 void TestTicketBook::bookFile()

@@ -68,6 +68,7 @@ private Q_SLOTS:
 
     void addCheckListRemove();
     void import();
+    void unusableRowsDecideNoTicket();
     void refusals_data();
     void refusals();
     void everySubcommandTakesTheHistory_data();
@@ -164,6 +165,19 @@ void TestTicketBookCli::addCheckListRemove()
     QCOMPARE(
         ok(Args({"tickets", "check", "--book", "book.db", "--db", "NY-Lumo.mdb"})),
         QStringList({QStringLiteral("win\t2\t2026-12-11\t5+LB\t-"), QStringLiteral("total\t4\t1\t0.00")}));
+}
+
+void TestTicketBookCli::unusableRowsDecideNoTicket()
+{
+    // 12-22 is stored with a Lumo Ball of 65; the check skips it as a history load does.
+    QCOMPARE(fixture::AppendRawRows(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                    {QStringLiteral("'2026-12-22', 6, 7, 8, 9, 11, 65")}),
+             QString());
+    QCOMPARE(ok(Args({"tickets", "add", "6", "7", "8", "9", "11", "1", "--date", "2026-12-22", "--book",
+                      "book.db"})),
+             QStringList{QStringLiteral("ticket\t1")});
+    QCOMPARE(ok(Args({"tickets", "check", "--book", "book.db", "--db", "NY-Lumo.mdb"})),
+             QStringList{QStringLiteral("total\t0\t0\t0.00")});
 }
 
 void TestTicketBookCli::import()

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void typedTickets_data();
     void typedTickets();
     void addsTypedTicketAndShowsItsWin();
+    void unusableRowsDecideNoTicket();
     void refusesABadTicketAndStoresNothing();
     void enterInNumbersAddsOneTicket();
     void boxesGiveTheFocusBackToTheBook();
@@ -238,6 +239,17 @@ void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
     QCOMPARE(TicketBookFile(bookPath()).read()->tickets.size(), 4);
     QCOMPARE(tickets->rowCount(), 4);
     QCOMPARE(tickets->item(3, 1)->text(), QStringLiteral("1 2 3 4 5"));
+}
+
+void TestTicketBookWindow::unusableRowsDecideNoTicket()
+{
+    // The 12/15 row's Lumo Ball of 65 is out of range: the history load skips
+    // it, so it is no drawing played, let alone a "5".
+    QVERIFY(TicketBookFile(bookPath()).addTickets({Ticket(0, {1, 2, 3, 44, 45}, 9, QDate(2026, 12, 15), 1)}));
+    auto opened = open(TwoDrawings() << Drawn(QDate(2026, 12, 15), {1, 2, 3, 44, 45}, 65));
+    opened->window->refresh();
+    QCOMPARE(opened->window->findChild<QLabel*>(QStringLiteral("TotalsLabel"))->text(),
+             QStringLiteral("All tickets: 0 drawings played, 0 wins, 0.00 won for 0.00 staked."));
 }
 
 void TestTicketBookWindow::refusesABadTicketAndStoresNothing()

@@ -212,7 +212,9 @@ void TestTicketFilter::specTextReadsBack()
 
 void TestTicketFilter::drawingsPassed()
 {
-    // In store order, the latest date second: last<=N compares with 1 2 3 4 5.
+    // In store order, the latest date second. The kept count's last<=N compares
+    // with 1 2 3 4 5; each drawing's with the drawing before it by date: 1/9
+    // shares nothing with 1/5, 1/12 three with 1/9, 1/5 has none before it.
     const AnalysisHistory history = History({
         {QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7},
         {QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8},
@@ -225,9 +227,10 @@ void TestTicketFilter::drawingsPassed()
         const char* filterText;
         qint64 passed;
     };
-    for (const Case& check : {Case{"", 3}, Case{"last<=2", 1}, Case{"last<=3", 2}, Case{"lumoball=8..9", 2},
-                              Case{"lumoball-exclude=7 9", 1}, Case{"consecutive<=2", 2}, Case{"sum=150", 1},
-                              Case{"decade<=1,lumoball=7", 1}}) {
+    for (const Case& check :
+         {Case{"", 3}, Case{"last<=0", 2}, Case{"last<=2", 2}, Case{"last<=3", 3}, Case{"lumoball=8..9", 2},
+          Case{"lumoball-exclude=7 9", 1}, Case{"consecutive<=2", 2}, Case{"sum=150", 1},
+          Case{"decade<=1,lumoball=7", 1}}) {
         const FilterReport report = ReportFilter(Filter(check.filterText), history);
         QCOMPARE(report.drawings, qint64(3));
         QVERIFY2(report.drawingsPassed == check.passed, check.filterText);

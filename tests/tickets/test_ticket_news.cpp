@@ -25,6 +25,7 @@ private Q_SLOTS:
     void newDrawingIsToldForTheBook_data();
     void newDrawingIsToldForTheBook();
     void noNewsWithoutTicketsOnTheDate();
+    void unusableRowIsNoNews();
 
 private:
     QString statusNote() const
@@ -119,6 +120,19 @@ void TestTicketNews::noNewsWithoutTicketsOnTheDate()
     QTest::qWait(1500);
     QCOMPARE(statusNote(), before);
     QVERIFY(m_app->state().history.HistoryStale);
+}
+
+void TestTicketNews::unusableRowIsNoNews()
+{
+    loadHistory();
+    const QString before = statusNote();
+    // The ticket's numbers with a Lumo Ball of 65: a row the history load skips.
+    QCOMPARE(fixture::AppendRawRows(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
+                                    {QStringLiteral("'2026-12-15', 1, 2, 3, 44, 45, 65")}),
+             QString());
+    QVERIFY(m_app->mainWindow().reloadHistory());
+    QCOMPARE(statusNote(), before);
+    QVERIFY(!statusNote().contains(QStringLiteral("won")));
 }
 
 QTEST_MAIN(TestTicketNews)

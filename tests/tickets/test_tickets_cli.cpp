@@ -66,11 +66,13 @@ void TestTicketsCli::filterFigures()
     QCOMPARE(outcome.lines(),
              QStringList({QStringLiteral("kept\t1238328\t0.324185"), QStringLiteral("lumoballs-kept\t26"),
                           QStringLiteral("drawings-passed\t2\t0.500000")}));
-    // last<=2 against 1 2 3 4 5: the latest drawing itself and 1 2 3 44 55 fail.
+    // last<=2: the kept tickets against the latest drawing, 1 2 3 4 5; each
+    // drawing against the one before it, where only 1 2 3 4 5 fails (three of
+    // 1 2 3 44 55) and the first, 1/2, has none before it.
     const auto last = run(Args({"filter", "last<=2", "--db", qPrintable(m_db)}));
     QCOMPARE(last.exitCode, 0);
     QCOMPARE(last.lines().value(0), QStringLiteral("kept\t3806810\t0.996595"));
-    QCOMPARE(last.lines().value(2), QStringLiteral("drawings-passed\t2\t0.500000"));
+    QCOMPARE(last.lines().value(2), QStringLiteral("drawings-passed\t3\t0.750000"));
 }
 
 void TestTicketsCli::filterWithoutDrawings()

@@ -2,11 +2,13 @@
 #include "CoverageOdds.h"
 #include "TicketFile.h"
 #include "WheelBounds.h"
+#include "WheelJob.h"
 #include "WheelProof.h"
 #include "WheelSearch.h"
 
 #include <QTest>
 #include <bit>
+#include <limits>
 
 using namespace lumo;
 
@@ -112,7 +114,10 @@ private Q_SLOTS:
     void searchIsDeterministic();
     void searchReachesSmallestKnown_data();
     void searchReachesSmallestKnown();
+    void coverageOddsMatchPlainCount_data();
     void coverageOddsMatchPlainCount();
+    void outcomesByPrize();
+    void printoutColumnsAlign();
     void coverageOddsOfOneTicket();
     void randomAtLeastThree();
     void ticketFiles_data();
@@ -484,14 +489,35 @@ void TestWheels::searchReachesSmallestKnown()
     QVERIFY(!result.cancelled);
 }
 
+void TestWheels::coverageOddsMatchPlainCount_data()
+{
+    QTest::addColumn<PrizeTable>("prizes");
+    QTest::newRow("default prizes") << DefaultPrizes();
+    // A book that pays "2" and "0" and nothing for "3+LB" or "1+LB".
+    PrizeTable book = DefaultPrizes();
+    book[static_cast<std::size_t>(OutcomeIndex(2, false))] = 20;
+    book[static_cast<std::size_t>(OutcomeIndex(0, false))] = 1;
+    book[static_cast<std::size_t>(OutcomeIndex(3, true))] = 0;
+    book[static_cast<std::size_t>(OutcomeIndex(1, true))] = 0;
+    QTest::newRow("a book's prizes") << book;
+}
+
 void TestWheels::coverageOddsMatchPlainCount()
 {
-    // Overlapping tickets, two sharing a Lumo Ball: the best ticket counted
-    // drawing by drawing over all C(56,5) combinations and 52 Lumo Balls.
+    QFETCH(PrizeTable, prizes);
+    // Overlapping tickets, two sharing a Lumo Ball: the best ticket (the highest
+    // prize, the jackpot above all, an equal prize to the more mains) counted
+    // drawing by drawing over all C(56,5) combinations and 52 Lumo Balls. A
+    // drawing can give one ticket "3" (7) and another "2+LB" (10).
     const QList<Pick> tickets{Ticket({1, 2, 3, 4, 5}, 7), Ticket({3, 4, 5, 6, 7}, 7),
                               Ticket({1, 10, 20, 30, 56}, 52)};
+    const auto worth = [&](int outcome) {
+        return outcome == 0 ? std::numeric_limits<double>::infinity()
+                            : prizes[static_cast<std::size_t>(outcome)];
+    };
     OutcomeCounts best{};
     qint64 atLeastThree = 0;
+    qint64 anyPrize = 0;
     QList<quint64> masks;
     for (const Pick& ticket : tickets)
         masks.append(MainNumberMask(ticket));
@@ -507,27 +533,85 @@ void TestWheels::coverageOddsMatchPlainCount()
         }
         atLeastThree += most >= 3;
         for (int ball = 1; ball <= BonusNumberMax; ++ball) {
-            int outcome = OutcomeCount;
-            for (int i = 0; i < 3; ++i)
-                outcome = std::min(outcome, OutcomeIndex(met[i], tickets[i].bonus == ball));
+            int outcome = -1;
+            bool paid = false;
+            for (int i = 0; i < 3; ++i) {
+                const int reached = OutcomeIndex(met[i], tickets[i].bonus == ball);
+                paid = paid || worth(reached) > 0;
+                if (outcome < 0 || worth(reached) > worth(outcome) ||
+                    (worth(reached) == worth(outcome) && reached < outcome))
+                    outcome = reached;
+            }
             ++best[static_cast<std::size_t>(outcome)];
+            anyPrize += paid;
         }
     });
     for (int threads : {1, 2}) {
-        const CoverageOdds odds = ComputeCoverageOdds(tickets, threads);
+        const CoverageOdds odds = ComputeCoverageOdds(tickets, prizes, threads);
         for (int i = 0; i < OutcomeCount; ++i)
             QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
                      static_cast<double>(best[static_cast<std::size_t>(i)]) / OutcomeDenominator);
         QCOMPARE(odds.atLeastThree, static_cast<double>(atLeastThree) / Binomial(56, 5));
+        QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / OutcomeDenominator);
         QCOMPARE(odds.expected, ExpectedOutcomes(3));
     }
 }
 
+void TestWheels::outcomesByPrize()
+{
+    // 4 and 3+LB pay 150 each: the one with more mains first.
+    QCOMPARE(OutcomesByPrize(DefaultPrizes()),
+             (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 6, 5, 8, 10, 7, 9, 11}));
+    // With no prize at all, the outcomes keep their order behind the jackpot.
+    PrizeTable nothing{};
+    QCOMPARE(OutcomesByPrize(nothing), (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+void TestWheels::printoutColumnsAlign()
+{
+    // The full wheel on 6 to 12 and 50: ticket numbers of one and two digits,
+    // ten and more tickets, odds from "1 in 1.66" to "1 in 198,630,432".
+    WheelSpec wheelSpec;
+    wheelSpec.pool = {6, 7, 8, 9, 10, 11, 12, 50};
+    wheelSpec.guarantee = Guarantee{5, 5};
+    const WheelOutcome outcome = DescribeWheel(wheelSpec, FullWheel(wheelSpec), true, DefaultPrizes());
+    QCOMPARE(outcome.tickets.size(), 56);
+    const QStringList lines = WheelReportLines(outcome);
+    QList<qsizetype> ballColumns;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Lumo Ball")) && line.contains(QLatin1Char('.')))
+            ballColumns.append(line.indexOf(QStringLiteral("Lumo Ball")));
+    }
+    QCOMPARE(ballColumns.size(), 56);
+    QCOMPARE(ballColumns.count(ballColumns.first()), 56);
+    QVERIFY(lines.contains(QStringLiteral(" 1.   6  7  8  9 10   Lumo Ball  1")));
+    QVERIFY(lines.contains(QStringLiteral("56.   9 10 11 12 50   Lumo Ball  4")));
+    const qsizetype heading = lines.indexOf(QStringLiteral("Outcome  Best ticket         Tickets expected"));
+    QVERIFY(heading > 0);
+    for (qsizetype i = heading + 1; i <= heading + OutcomeCount; ++i) {
+        QVERIFY2(lines[i].at(9) != QLatin1Char(' ') && lines[i].at(27) == QLatin1Char(' ') &&
+                     lines[i].at(29) != QLatin1Char(' '),
+                 qPrintable(lines[i]));
+        // Every Lumo Ball is on some ticket: a "0+LB" (2.00) at least, so no unpaid outcome is ever the best.
+        QVERIFY2(lines[i].mid(9).startsWith(QStringLiteral("1 in ")) ||
+                     (lines[i].mid(9).startsWith(QStringLiteral("never")) &&
+                      !OutcomePays(DefaultPrizes(), int(i - heading - 1))),
+                 qPrintable(lines[i]));
+    }
+    QCOMPARE(lines.filter(QStringLiteral("Tickets: 56   Cost: 56.00 a drawing (1.00 a ticket)   ")).size(),
+             1);
+}
+
 void TestWheels::coverageOddsOfOneTicket()
 {
-    const CoverageOdds odds = ComputeCoverageOdds({Ticket({9, 18, 27, 36, 45}, 11)});
-    for (int i = 0; i < OutcomeCount; ++i)
+    const CoverageOdds odds = ComputeCoverageOdds({Ticket({9, 18, 27, 36, 45}, 11)}, DefaultPrizes());
+    double pays = 0;
+    for (int i = 0; i < OutcomeCount; ++i) {
         QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], OutcomeProbability(i));
+        if (OutcomePays(DefaultPrizes(), i))
+            pays += OutcomeProbability(i);
+    }
+    QCOMPARE(odds.anyPrize, pays);
     QCOMPARE(odds.atLeastThree, odds.randomAtLeastThree);
     QCOMPARE(odds.randomAtLeastThree, 13006.0 / Binomial(56, 5));
 }

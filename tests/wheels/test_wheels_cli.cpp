@@ -36,6 +36,8 @@ private Q_SLOTS:
     void fullWheelAndKeys();
     void checkProvesAFile();
     void coverage();
+    void coverageRanksByPrize_data();
+    void coverageRanksByPrize();
     void refusals_data();
     void refusals();
 
@@ -132,7 +134,7 @@ void TestWheelsCli::coverage()
     const test::CliOutcome run = test::RunCli({QStringLiteral("coverage"), file}, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.lines();
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 14);
     const QStringList first = lines.first().split(QLatin1Char('\t'));
     QCOMPARE(first.mid(0, 2), (QStringList{QStringLiteral("outcome"), QStringLiteral("5+LB")}));
     // One ticket: its best outcome is its only one, and equals its expected count.
@@ -140,10 +142,60 @@ void TestWheelsCli::coverage()
     QVERIFY(qAbs(first[2].toDouble() - jackpot) < 1e-9 * jackpot);
     QCOMPARE(first[2], first[3]);
     QCOMPARE(lines[11].split(QLatin1Char('\t'))[1], QStringLiteral("0"));
-    const QStringList last = lines.last().split(QLatin1Char('\t'));
+    const QStringList last = lines[12].split(QLatin1Char('\t'));
     QCOMPARE(last[0], QStringLiteral("at-least-3"));
     QVERIFY(qAbs(last[1].toDouble() - 13006.0 / 3819816.0) < 1e-12);
     QCOMPARE(last[1], last[2]);
+    QCOMPARE(lines.last().section(QLatin1Char('\t'), 0, 0), QStringLiteral("any-prize"));
+}
+
+void TestWheelsCli::coverageRanksByPrize_data()
+{
+    QTest::addColumn<QStringList>("prizeChanges"); // "outcome amount" for tickets prizes set
+    QTest::addColumn<QStringList>("paying");
+    QTest::addColumn<double>("chance"); // as the plain count over every drawing gives it
+    QTest::newRow("default prizes") << QStringList()
+                                    << QStringLiteral("5+LB 5 4+LB 4 3+LB 3 2+LB 1+LB 0+LB").split(u' ')
+                                    << 0.0450094;
+    QTest::newRow("a book paying 2, not 2+LB")
+        << QStringLiteral("2 5;2+LB 0").split(u';')
+        << QStringLiteral("5+LB 5 4+LB 4 3+LB 3 2 1+LB 0+LB").split(u' ') << 0.146595;
+}
+
+void TestWheelsCli::coverageRanksByPrize()
+{
+    QFETCH(QStringList, prizeChanges);
+    QFETCH(QStringList, paying);
+    QFETCH(double, chance);
+    // Two tickets that can meet one drawing as "3" and "2+LB": the best ticket
+    // is the better paid, so the paying lines add up to the chance of a prize.
+    const QString file = write(QStringLiteral("two.txt"), "1,2,3,4,5,1\n6,7,8,9,10,2\n");
+    QStringList arguments{QStringLiteral("coverage"), file};
+    if (!prizeChanges.isEmpty()) {
+        for (const QString& change : prizeChanges) {
+            const test::CliOutcome set = test::RunCli(
+                QStringList{QStringLiteral("tickets"), QStringLiteral("prizes"), QStringLiteral("set")} +
+                    change.split(QLatin1Char(' ')) +
+                    QStringList{QStringLiteral("--book"), QStringLiteral("book.db")},
+                m_dir->path());
+            QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        }
+        arguments << QStringLiteral("--book") << QStringLiteral("book.db");
+    }
+    const test::CliOutcome run = test::RunCli(arguments, m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+    double paid = 0;
+    double anyPrize = -1;
+    for (const QString& line : run.lines()) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields[0] == QStringLiteral("outcome") && paying.contains(fields[1]))
+            paid += fields[2].toDouble();
+        else if (fields[0] == QStringLiteral("any-prize"))
+            anyPrize = fields[1].toDouble();
+    }
+    QVERIFY2(qAbs(paid - anyPrize) < 1e-9,
+             qPrintable(QStringLiteral("%1 against %2").arg(paid).arg(anyPrize)));
+    QVERIFY2(qAbs(anyPrize - chance) < 1e-6, qPrintable(QString::number(anyPrize)));
 }
 
 void TestWheelsCli::refusals_data()

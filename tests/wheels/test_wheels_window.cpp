@@ -6,6 +6,7 @@
 #include "HistoryFixture.h"
 #include "LumoriaApp.h"
 #include "TestServices.h"
+#include "TicketBookFile.h"
 #include "TicketFile.h"
 #include "WheelProof.h"
 
@@ -19,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void openedFromThePlayMenu();
     void poolFromGridKeyboardAndText();
     void searchShowsAProvenWheel();
+    void oddsRankedByTheBooksPrizes();
     void cancelKeepsTheBestWheelSoFar();
     void refusedInputStartsNothing();
     void savesNeverOverAHistoryOrAPipe();
@@ -86,6 +89,7 @@ void TestWheelsWindow::init()
     settings.seedRandomFromClock = false;
     LumoriaApp::Overrides overrides;
     overrides.fileDialogs = &m_fileDialogs;
+    overrides.ticketBookPath = path("tickets.db");
     m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
     m_app->mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
@@ -212,6 +216,43 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QCOMPARE(m_services->messages.windows(), QList<QObject*>(m_services->messages.shown.size(), window));
     if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_PAUSE"))
         QTest::qWait(qEnvironmentVariableIntValue("LUMORIA_WHEELS_PAUSE"));
+}
+
+void TestWheelsWindow::oddsRankedByTheBooksPrizes()
+{
+    // The book pays nothing for "0+LB" and 5 for "2": the best ticket and the
+    // chance of some prize follow it.
+    const TicketBookFile book(path("tickets.db"));
+    QVERIFY(book.setPrize(OutcomeIndex(0, true), 0));
+    QVERIFY(book.setPrize(OutcomeIndex(2, false), 5));
+    PrizeTable prizes = DefaultPrizes();
+    prizes[static_cast<std::size_t>(OutcomeIndex(0, true))] = 0;
+    prizes[static_cast<std::size_t>(OutcomeIndex(2, false))] = 5;
+
+    frmWheels* window = open();
+    Child<QLineEdit>(window, QStringLiteral("PoolText"))->setText(QStringLiteral("1 2 3 4 5 6 7"));
+    QMetaObject::invokeMethod(Child<QLineEdit>(window, QStringLiteral("PoolText")), "editingFinished");
+    runToEnd(window, "FullWheel");
+    const WheelOutcome& outcome = *window->outcome();
+    QCOMPARE(outcome.tickets.size(), 21);
+    const CoverageOdds expected = ComputeCoverageOdds(outcome.tickets, prizes);
+    QCOMPARE(outcome.odds->bestTicket, expected.bestTicket);
+    QCOMPARE(outcome.odds->anyPrize, expected.anyPrize);
+    QVERIFY(outcome.odds->anyPrize != ComputeCoverageOdds(outcome.tickets, DefaultPrizes()).anyPrize);
+
+    // Odds as players read them, the cost beside the size, the chance of a prize in words.
+    const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
+    QVERIFY2(proof.contains(QStringLiteral("21 tickets, costing 21.00 a drawing (1.00 a ticket).")),
+             qPrintable(proof));
+    auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
+    const QRegularExpression oneIn(QStringLiteral("^1 in \\d{1,3}(,\\d{3})*(\\.\\d+)?$"));
+    for (int row = 0; row < OutcomeCount; ++row) {
+        const QString text = odds->item(row, 1)->text();
+        QVERIFY2(oneIn.match(text).hasMatch() || text == QStringLiteral("never"), qPrintable(text));
+    }
+    const QString note = Child<QLabel>(window, QStringLiteral("OddsNote"))->text();
+    QVERIFY2(note.contains(QStringLiteral("Some ticket wins a prize: 1 in 4.45 (22.5 %).")),
+             qPrintable(note));
 }
 
 void TestWheelsWindow::cancelKeepsTheBestWheelSoFar()
