@@ -287,6 +287,10 @@ void frmWheels::refreshSummary()
 {
     const auto wheelSpec = currentSpec();
     const bool idle = !m_job.isRunning();
+    // A wheel stays only beside the request it was found for.
+    if (m_outcome && (!wheelSpec || !(*wheelSpec == m_outcome->wheelSpec)))
+        clearWheel(QStringLiteral("The wheel was cleared: the pool, guarantee, keys or Lumo Balls changed. "
+                                  "Find or build the wheel for them."));
     if (!wheelSpec) {
         m_summary->setText(wheelSpec.error());
         m_find->setEnabled(false);
@@ -322,6 +326,7 @@ void frmWheels::startSearch()
     options.seed = 1;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
+    clearWheel(QString());
     m_job.startSearch(*wheelSpec, options);
     setRunning(true);
 }
@@ -331,6 +336,7 @@ void frmWheels::startFull()
     const auto wheelSpec = currentSpec();
     if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
         return;
+    clearWheel(QString());
     m_job.startFull(*wheelSpec);
     setRunning(true);
 }
@@ -355,9 +361,30 @@ void frmWheels::onProgressTick()
                                    : QStringLiteral("Searching…"));
 }
 
+void frmWheels::clearWheel(const QString& why)
+{
+    m_outcome.reset();
+    m_tickets->setRowCount(0);
+    m_proof->setText(why);
+    m_odds->setRowCount(0);
+    m_oddsNote->clear();
+    for (QPushButton* output : {m_saveCsv, m_print, m_printSlips})
+        output->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("No wheel"));
+}
+
 void frmWheels::onFinished(const WheelOutcome& outcome)
 {
     setRunning(false);
+    const auto asked = currentSpec();
+    if (!asked || !(*asked == outcome.wheelSpec)) {
+        // The controls were changed while it ran: the wheel answers an earlier request.
+        clearWheel(
+            QStringLiteral("The wheel found was for the pool, guarantee, keys and Lumo Balls asked for "
+                           "before they changed, so it is not shown. Find or build the wheel for them."));
+        return;
+    }
     m_progress->setValue(1000);
     m_outcome = outcome;
     m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())
