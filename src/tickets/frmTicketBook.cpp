@@ -13,13 +13,14 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -120,17 +121,27 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     picks->addStretch(1);
     picks->addWidget(m_import);
 
-    auto* form = new QFormLayout;
-    auto* numbersLabel = new QLabel(QStringLiteral("&Numbers:"), this);
-    numbersLabel->setBuddy(m_numbers);
-    form->addRow(numbersLabel, typed);
-    auto* severalLabel = new QLabel(QStringLiteral("Add &several:"), this);
-    severalLabel->setBuddy(m_pickCount);
-    form->addRow(severalLabel, picks);
-    form->addRow(QStringLiteral("&First drawing:"), m_firstDate);
-    form->addRow(QStringLiteral("&Drawings played:"), m_draws);
-    form->addRow(QStringLiteral("&Label:"), m_label);
-    form->addRow(QStringLiteral("S&take per drawing:"), m_stake);
+    // Where the tickets come from on the left, what they are played for on the
+    // right: three rows, so that the book keeps its room on a small screen.
+    auto* form = new QGridLayout;
+    auto labelFor = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    form->addWidget(labelFor(QStringLiteral("&Numbers:"), m_numbers), 0, 0);
+    form->addLayout(typed, 0, 1);
+    form->addWidget(labelFor(QStringLiteral("Add &several:"), m_pickCount), 1, 0);
+    form->addLayout(picks, 1, 1);
+    form->addWidget(labelFor(QStringLiteral("&Label:"), m_label), 2, 0);
+    form->addWidget(m_label, 2, 1);
+    form->addWidget(labelFor(QStringLiteral("&First drawing:"), m_firstDate), 0, 2);
+    form->addWidget(m_firstDate, 0, 3);
+    form->addWidget(labelFor(QStringLiteral("&Drawings played:"), m_draws), 1, 2);
+    form->addWidget(m_draws, 1, 3);
+    form->addWidget(labelFor(QStringLiteral("S&take per drawing:"), m_stake), 2, 2);
+    form->addWidget(m_stake, 2, 3);
+    form->setColumnStretch(1, 1);
     auto* adding = new QGroupBox(QStringLiteral("Add tickets"), this);
     adding->setLayout(form);
 
@@ -197,7 +208,14 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     layout->addWidget(m_tickets, 2);
     layout->addLayout(lower, 1);
     layout->addWidget(buttons);
-    resize(980, 700);
+    // As large as it was drawn for, yet whole on a small screen, its title bar
+    // and the desktop's panel beside it.
+    QSize size(980, 700);
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 
     connect(m_add, &QPushButton::clicked, this, &frmTicketBook::addTyped);
     connect(m_numbers, &QLineEdit::returnPressed, this, &frmTicketBook::addTyped);

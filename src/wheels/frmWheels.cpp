@@ -19,6 +19,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -70,10 +74,19 @@ void frmWheels::buildControls()
 {
     auto* layout = new QHBoxLayout(this);
 
-    // Left: what the wheel is to be.
-    auto* left = new QVBoxLayout;
-    layout->addLayout(left);
-    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), this);
+    // Left: what the wheel is to be; it scrolls on a screen too small for all of it.
+    auto* request = new QWidget;
+    request->setObjectName(QStringLiteral("Request"));
+    auto* left = new QVBoxLayout(request);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("RequestScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll);
+    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), request);
     auto* grid = new QGridLayout(gridBox);
     grid->setSpacing(2);
     // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
@@ -163,6 +176,10 @@ void frmWheels::buildControls()
     attribution->setWordWrap(true);
     left->addWidget(attribution);
     left->addStretch();
+    scroll->setWidget(request);
+    // As wide as what it holds, with room for the scroll bar it may need.
+    scroll->setMinimumWidth(request->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
 
     // Right: the wheel, its proof and its odds.
     auto* right = new QVBoxLayout;
@@ -175,7 +192,13 @@ void frmWheels::buildControls()
                                           QStringLiteral("Ball 4"), QStringLiteral("Ball 5"),
                                           QStringLiteral("Lumo Ball")});
     m_tickets->verticalHeader()->hide();
-    m_tickets->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns share the width, yet none is narrower than the widest heading:
+    // on a narrow window the table scrolls sideways.
+    QHeaderView* ticketsHeader = m_tickets->horizontalHeader();
+    ticketsHeader->setSectionResizeMode(QHeaderView::Stretch);
+    ticketsHeader->setMinimumSectionSize(
+        ticketsHeader->fontMetrics().horizontalAdvance(QStringLiteral("Lumo Ball")) +
+        2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) + 4);
     right->addWidget(m_tickets, 2);
     m_proof = new QLabel(this);
     m_proof->setObjectName(QStringLiteral("Proof"));
@@ -195,8 +218,11 @@ void frmWheels::buildControls()
     m_oddsNote->setWordWrap(true);
     right->addWidget(m_oddsNote);
 
+    // Two rows of buttons, so that the window fits a small screen at twice the scale.
     auto* actions = new QHBoxLayout;
+    auto* moreActions = new QHBoxLayout;
     right->addLayout(actions);
+    right->addLayout(moreActions);
     m_saveCsv = new QPushButton(QStringLiteral("&Save as CSV…"), this);
     m_saveCsv->setObjectName(QStringLiteral("SaveCsv"));
     m_print = new QPushButton(QStringLiteral("P&rint…"), this);
@@ -213,15 +239,23 @@ void frmWheels::buildControls()
     actions->addWidget(m_saveCsv);
     actions->addWidget(m_print);
     actions->addWidget(m_printSlips);
-    actions->addWidget(m_check);
     actions->addStretch();
-    actions->addWidget(close);
+    moreActions->addWidget(m_check);
+    moreActions->addStretch();
+    moreActions->addWidget(close);
     connect(m_saveCsv, &QPushButton::clicked, this, &frmWheels::saveCsv);
     connect(m_print, &QPushButton::clicked, this, &frmWheels::print);
     connect(m_printSlips, &QPushButton::clicked, this, &frmWheels::printSlips);
     connect(m_check, &QPushButton::clicked, this, &frmWheels::checkTickets);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(1100, 760);
+    // As large as it was drawn for, yet whole on a small screen, its title bar
+    // and the desktop's panel beside it.
+    QSize size(1100, 760);
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 Expected<WheelSpec> frmWheels::currentSpec() const
