@@ -305,6 +305,9 @@ void frmWheels::onPoolTyped()
     if (!m_pool->text().trimmed().isEmpty()) {
         const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"));
         if (!typed) {
+            if (m_outcome)
+                clearWheel(
+                    QStringLiteral("The wheel was cleared: the pool typed is not one it was found for."));
             m_summary->setText(typed.error());
             return;
         }

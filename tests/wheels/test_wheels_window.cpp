@@ -298,6 +298,7 @@ void TestWheelsWindow::aChangedRequestClearsTheWheel_data()
     QTest::newRow("number-clicked-off") << QStringLiteral("number-off") << false;
     QTest::newRow("number-clicked-on") << QStringLiteral("number-on") << false;
     QTest::newRow("pool-typed") << QStringLiteral("pool-typed") << false;
+    QTest::newRow("pool-typed-refused") << QStringLiteral("pool-refused") << false;
     QTest::newRow("guarantee") << QStringLiteral("guarantee") << false;
     QTest::newRow("keys") << QStringLiteral("keys") << false;
     QTest::newRow("keys-refused") << QStringLiteral("keys-refused") << false;
@@ -326,6 +327,9 @@ void TestWheelsWindow::aChangedRequestClearsTheWheel()
     } else if (change == QLatin1String("pool-typed") || change == QLatin1String("pool-same")) {
         if (change == QLatin1String("pool-typed"))
             pool->setText(QStringLiteral("1 2 3 4 5 6 7 9"));
+        QMetaObject::invokeMethod(pool, "editingFinished");
+    } else if (change == QLatin1String("pool-refused")) {
+        pool->setText(QStringLiteral("1 2 3 4 5 6 7 99"));
         QMetaObject::invokeMethod(pool, "editingFinished");
     } else if (change == QLatin1String("guarantee")) {
         Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("3 if 4"));
