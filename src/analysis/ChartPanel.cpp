@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -168,6 +170,14 @@ void ChartPanel::setContent(QChart* chart, const TextTable& table, const QString
     m_table->setAccessibleName(title + QStringLiteral(", table"));
     m_save->setAccessibleName(QStringLiteral("Save chart: %1").arg(title));
     m_copy->setAccessibleName(QStringLiteral("Copy data as CSV: %1").arg(title));
+    // The chart is never narrower than its legend needs to name every series in
+    // full; the page scrolls when the window is narrower still.
+    int legendWidth = 0;
+    const QFontMetrics legendMetrics(chart->legend()->font());
+    for (const QLegendMarker* marker : chart->legend()->markers())
+        legendWidth += legendMetrics.horizontalAdvance(marker->label()) + legendMetrics.height() + 24;
+    const QMarginsF margins = chart->margins();
+    m_view->setMinimumWidth(std::max(280, legendWidth + int(margins.left() + margins.right()) + 40));
     const int columnsWidth = ShowTable(m_table, table);
     // As wide as its columns, the chart taking the rest.
     m_table->setFixedWidth(columnsWidth + m_table->verticalScrollBar()->sizeHint().width() +

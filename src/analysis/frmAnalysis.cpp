@@ -114,8 +114,11 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     // where they need more room.
     setMinimumSize(560, 340);
     QSize size(1080, 760);
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    if (const QScreen* screen = this->screen()) {
+        // Room for its title bar and the desktop's panel too.
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
+    }
     resize(size.expandedTo(minimumSize()));
     setUnavailable(QStringLiteral("The history is not loaded."));
 }

@@ -18,10 +18,14 @@ QList<QDate> DrawingDatesFrom(QDate first, int count)
     if (!first.isValid() || count <= 0)
         return dates;
     dates.reserve(count);
-    for (QDate date = first; dates.size() < count; date = date.addDays(1)) {
-        if (IsDrawingDay(date))
-            dates.append(date);
-    }
+    QDate date = first;
+    while (!IsDrawingDay(date))
+        date = date.addDays(1);
+    // Tuesday to Friday is three days, Friday to Tuesday four: a book of many
+    // tickets is checked without looking at every day between.
+    for (; dates.size() < count && date.isValid();
+         date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4))
+        dates.append(date);
     return dates;
 }
 

@@ -2,8 +2,10 @@
 
 #include "DateText.h"
 #include "GameRules.h"
+#include "HistoryWatcher.h"
 #include "PlaySlipsDialog.h"
 #include "PrizesDialog.h"
+#include "TicketBookModel.h"
 #include "TicketBookRows.h"
 #include "TicketFile.h"
 
@@ -11,7 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,8 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -28,27 +31,31 @@ namespace lumo {
 
 namespace {
 
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headings,
-                        const QString& accessible)
+QTableView* MakeTable(QWidget* parent, const char* name, TicketBookModel* model, const QString& accessible)
 {
-    auto* table = new QTableWidget(0, int(headings.size()), parent);
+    auto* table = new QTableView(parent);
     table->setObjectName(QLatin1String(name));
-    table->setHorizontalHeaderLabels(headings);
+    table->setModel(model);
     table->verticalHeader()->hide();
+    // Rows of one height: the view lays out only the rows it shows.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setAlternatingRowColors(true);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setAccessibleName(accessible);
     return table;
 }
 
-QTableWidgetItem* Cell(const QString& text, bool number = false)
+// Columns as wide as their headings and the texts of the first rows.
+void FitColumns(QTableView* table)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    header->setStretchLastSection(true);
 }
 
 // The first drawing day on or after date.
@@ -116,31 +123,42 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     picks->addStretch(1);
     picks->addWidget(m_import);
 
-    auto* form = new QFormLayout;
-    auto* numbersLabel = new QLabel(QStringLiteral("&Numbers:"), this);
-    numbersLabel->setBuddy(m_numbers);
-    form->addRow(numbersLabel, typed);
-    auto* severalLabel = new QLabel(QStringLiteral("Add &several:"), this);
-    severalLabel->setBuddy(m_pickCount);
-    form->addRow(severalLabel, picks);
-    form->addRow(QStringLiteral("&First drawing:"), m_firstDate);
-    form->addRow(QStringLiteral("&Drawings played:"), m_draws);
-    form->addRow(QStringLiteral("&Label:"), m_label);
-    form->addRow(QStringLiteral("S&take per drawing:"), m_stake);
+    // Where the tickets come from on the left, what they are played for on the
+    // right: three rows, so that the book keeps its room on a small screen.
+    auto* form = new QGridLayout;
+    auto labelFor = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    form->addWidget(labelFor(QStringLiteral("&Numbers:"), m_numbers), 0, 0);
+    form->addLayout(typed, 0, 1);
+    form->addWidget(labelFor(QStringLiteral("Add &several:"), m_pickCount), 1, 0);
+    form->addLayout(picks, 1, 1);
+    form->addWidget(labelFor(QStringLiteral("&Label:"), m_label), 2, 0);
+    form->addWidget(m_label, 2, 1);
+    form->addWidget(labelFor(QStringLiteral("&First drawing:"), m_firstDate), 0, 2);
+    form->addWidget(m_firstDate, 0, 3);
+    form->addWidget(labelFor(QStringLiteral("&Drawings played:"), m_draws), 1, 2);
+    form->addWidget(m_draws, 1, 3);
+    form->addWidget(labelFor(QStringLiteral("S&take per drawing:"), m_stake), 2, 2);
+    form->addWidget(m_stake, 2, 3);
+    form->setColumnStretch(1, 1);
     auto* adding = new QGroupBox(QStringLiteral("Add tickets"), this);
     adding->setLayout(form);
 
     // ---- the book and what it won ----
-    m_tickets = MakeTable(this, "TicketTable",
-                          {QStringLiteral("Ticket"), QStringLiteral("Numbers"), QStringLiteral("LB"),
-                           QStringLiteral("Drawings"), QStringLiteral("Label"), QStringLiteral("Stake"),
-                           QStringLiteral("Played"), QStringLiteral("Best"), QStringLiteral("Won")},
-                          QStringLiteral("The tickets of the book"));
+    m_ticketRows =
+        new TicketBookModel({QStringLiteral("Ticket"), QStringLiteral("Numbers"), QStringLiteral("LB"),
+                             QStringLiteral("Drawings"), QStringLiteral("Label"), QStringLiteral("Stake"),
+                             QStringLiteral("Played"), QStringLiteral("Best"), QStringLiteral("Won")},
+                            {0, 2, 5, 6, 8}, this);
+    m_tickets = MakeTable(this, "TicketTable", m_ticketRows, QStringLiteral("The tickets of the book"));
     m_tickets->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_wins = MakeTable(this, "WinTable",
-                       {QStringLiteral("Ticket"), QStringLiteral("Drawing"), QStringLiteral("Outcome"),
-                        QStringLiteral("Prize")},
-                       QStringLiteral("Every win of the book"));
+    m_winRows = new TicketBookModel({QStringLiteral("Ticket"), QStringLiteral("Drawing"),
+                                     QStringLiteral("Outcome"), QStringLiteral("Prize")},
+                                    {0, 3}, this);
+    m_wins = MakeTable(this, "WinTable", m_winRows, QStringLiteral("Every win of the book"));
     m_wins->setSelectionMode(QAbstractItemView::SingleSelection);
     m_totals = new QLabel(this);
     m_totals->setObjectName(QStringLiteral("TotalsLabel"));
@@ -192,7 +210,14 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     layout->addWidget(m_tickets, 2);
     layout->addLayout(lower, 1);
     layout->addWidget(buttons);
-    resize(980, 700);
+    // As large as it was drawn for, yet whole on a small screen, its title bar
+    // and the desktop's panel beside it.
+    QSize size(980, 700);
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 
     connect(m_add, &QPushButton::clicked, this, &frmTicketBook::addTyped);
     connect(m_numbers, &QLineEdit::returnPressed, this, &frmTicketBook::addTyped);
@@ -202,8 +227,11 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     connect(m_remove, &QPushButton::clicked, this, &frmTicketBook::removeSelected);
     connect(m_prizes, &QPushButton::clicked, this, &frmTicketBook::editPrizes);
     connect(m_slips, &QPushButton::clicked, this, &frmTicketBook::printSlips);
-    connect(m_tickets, &QTableWidget::itemSelectionChanged, this,
-            [this] { m_remove->setEnabled(!selectedTickets().isEmpty()); });
+    connect(m_tickets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_remove->setEnabled(m_tickets->selectionModel()->hasSelection()); });
+    // The book as lumoria-cli (or a second window) leaves it; refresh() acknowledges what it read.
+    m_watcher = new HistoryWatcher(m_book.path(), this);
+    connect(m_watcher, &HistoryWatcher::changedElsewhere, this, &frmTicketBook::refresh);
     refresh();
 }
 
@@ -227,6 +255,8 @@ void frmTicketBook::showProblem(const QString& text)
 
 void frmTicketBook::refresh()
 {
+    // Acknowledged before the read: a change written after it is told again.
+    m_watcher->acknowledge();
     const auto book = m_book.read();
     const bool readable = bool(book);
     for (QWidget* change :
@@ -235,8 +265,8 @@ void frmTicketBook::refresh()
     if (!readable) {
         // Nothing of an unreadable book is shown, so nothing can be changed through it.
         m_shown = TicketBook{};
-        m_tickets->setRowCount(0);
-        m_wins->setRowCount(0);
+        m_ticketRows->setRows({}, {});
+        m_winRows->setRows({}, {});
         m_totals->clear();
         m_slips->setEnabled(false);
         showProblem(book.error());
@@ -255,30 +285,26 @@ void frmTicketBook::refresh()
     const BookCheck check = CheckBook(m_shown, drawings);
 
     const QList<TicketBookRow> rows = TicketBookRows(m_shown, check);
-    m_tickets->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const TicketBookRow& row = rows.at(r);
-        auto* id = Cell(QString::number(row.id), true);
-        id->setData(Qt::UserRole, row.id);
-        m_tickets->setItem(r, 0, id);
-        m_tickets->setItem(r, 1, Cell(row.numbers));
-        m_tickets->setItem(r, 2, Cell(row.lumoBall, true));
-        m_tickets->setItem(r, 3, Cell(row.dates));
-        m_tickets->setItem(r, 4, Cell(row.label));
-        m_tickets->setItem(r, 5, Cell(row.stake, true));
-        m_tickets->setItem(r, 6, Cell(row.played, true));
-        m_tickets->setItem(r, 7, Cell(row.best));
-        m_tickets->setItem(r, 8, Cell(row.winnings, true));
+    QList<qint64> ids;
+    QList<QStringList> cells;
+    ids.reserve(rows.size());
+    cells.reserve(rows.size());
+    for (const TicketBookRow& row : rows) {
+        ids.append(row.id);
+        cells.append({QString::number(row.id), row.numbers, row.lumoBall, row.dates, row.label, row.stake,
+                      row.played, row.best, row.winnings});
     }
+    m_ticketRows->setRows(std::move(ids), std::move(cells));
+    FitColumns(m_tickets);
     const QList<TicketWinRow> wins = TicketWinRows(check);
-    m_wins->setRowCount(int(wins.size()));
-    for (int r = 0; r < wins.size(); ++r) {
-        const TicketWinRow& win = wins.at(r);
-        m_wins->setItem(r, 0, Cell(QString::number(win.id), true));
-        m_wins->setItem(r, 1, Cell(win.date));
-        m_wins->setItem(r, 2, Cell(win.outcome));
-        m_wins->setItem(r, 3, Cell(win.prize, true));
+    ids.clear();
+    cells.clear();
+    for (const TicketWinRow& win : wins) {
+        ids.append(win.id);
+        cells.append({QString::number(win.id), win.date, win.outcome, win.prize});
     }
+    m_winRows->setRows(std::move(ids), std::move(cells));
+    FitColumns(m_wins);
     m_totals->setText(m_shown.tickets.isEmpty() ? QStringLiteral("The book holds no ticket yet.")
                                                 : TicketBookTotalsLines(check).join(QLatin1Char('\n')));
     showProblem(problem);
@@ -291,7 +317,7 @@ QList<qint64> frmTicketBook::selectedTickets() const
     QList<qint64> ids;
     const QModelIndexList rows = m_tickets->selectionModel()->selectedRows();
     for (const QModelIndex& row : rows)
-        ids.append(m_tickets->item(row.row(), 0)->data(Qt::UserRole).toLongLong());
+        ids.append(m_ticketRows->idAt(row.row()));
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -15,9 +15,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 
 namespace lumo {
+
+class HistoryWatcher;
+class TicketBookModel;
 
 // Where the ticket book window gets what it does not keep itself.
 struct TicketBookSources
@@ -34,7 +37,8 @@ struct TicketBookSources
 // each played for a first drawing date and the drawings after it; the window
 // shows each ticket's best outcome and winnings, every win, and the totals of
 // the book and of each label. A book that cannot be read is named in the
-// window, which then changes nothing.
+// window, which then changes nothing. A change another program (lumoria-cli)
+// makes to the book is shown once it is written.
 class frmTicketBook final : public QDialog
 {
     Q_OBJECT
@@ -84,8 +88,11 @@ private:
     QPushButton* m_remove = nullptr;
     QPushButton* m_prizes = nullptr;
     QPushButton* m_slips = nullptr;
-    QTableWidget* m_tickets = nullptr;
-    QTableWidget* m_wins = nullptr;
+    QTableView* m_tickets = nullptr;
+    QTableView* m_wins = nullptr;
+    TicketBookModel* m_ticketRows = nullptr;
+    TicketBookModel* m_winRows = nullptr;
+    HistoryWatcher* m_watcher = nullptr;
     QLabel* m_totals = nullptr;
     QLabel* m_problem = nullptr;
 };

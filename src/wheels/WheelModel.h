@@ -38,6 +38,7 @@ struct WheelSpec
 
     NumberSet poolSet() const;
     NumberSet keySet() const;
+    friend bool operator==(const WheelSpec&, const WheelSpec&) = default;
 };
 
 // ---- Reading what the user typed ---------------------------------------------

@@ -22,6 +22,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -75,10 +79,19 @@ void frmWheels::buildControls()
 {
     auto* layout = new QHBoxLayout(this);
 
-    // Left: what the wheel is to be.
-    auto* left = new QVBoxLayout;
-    layout->addLayout(left);
-    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), this);
+    // Left: what the wheel is to be; it scrolls on a screen too small for all of it.
+    auto* request = new QWidget;
+    request->setObjectName(QStringLiteral("Request"));
+    auto* left = new QVBoxLayout(request);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("RequestScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll);
+    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), request);
     auto* grid = new QGridLayout(gridBox);
     grid->setSpacing(2);
     // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
@@ -168,6 +181,10 @@ void frmWheels::buildControls()
     attribution->setWordWrap(true);
     left->addWidget(attribution);
     left->addStretch();
+    scroll->setWidget(request);
+    // As wide as what it holds, with room for the scroll bar it may need.
+    scroll->setMinimumWidth(request->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
 
     // Right: the wheel, its proof and its odds.
     auto* right = new QVBoxLayout;
@@ -180,7 +197,13 @@ void frmWheels::buildControls()
                                           QStringLiteral("Ball 4"), QStringLiteral("Ball 5"),
                                           QStringLiteral("Lumo Ball")});
     m_tickets->verticalHeader()->hide();
-    m_tickets->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns share the width, yet none is narrower than the widest heading:
+    // on a narrow window the table scrolls sideways.
+    QHeaderView* ticketsHeader = m_tickets->horizontalHeader();
+    ticketsHeader->setSectionResizeMode(QHeaderView::Stretch);
+    ticketsHeader->setMinimumSectionSize(
+        ticketsHeader->fontMetrics().horizontalAdvance(QStringLiteral("Lumo Ball")) +
+        2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) + 4);
     right->addWidget(m_tickets, 2);
     m_proof = new QLabel(this);
     m_proof->setObjectName(QStringLiteral("Proof"));
@@ -200,8 +223,11 @@ void frmWheels::buildControls()
     m_oddsNote->setWordWrap(true);
     right->addWidget(m_oddsNote);
 
+    // Two rows of buttons, so that the window fits a small screen at twice the scale.
     auto* actions = new QHBoxLayout;
+    auto* moreActions = new QHBoxLayout;
     right->addLayout(actions);
+    right->addLayout(moreActions);
     m_saveCsv = new QPushButton(QStringLiteral("&Save as CSV…"), this);
     m_saveCsv->setObjectName(QStringLiteral("SaveCsv"));
     m_print = new QPushButton(QStringLiteral("P&rint…"), this);
@@ -218,15 +244,23 @@ void frmWheels::buildControls()
     actions->addWidget(m_saveCsv);
     actions->addWidget(m_print);
     actions->addWidget(m_printSlips);
-    actions->addWidget(m_check);
     actions->addStretch();
-    actions->addWidget(close);
+    moreActions->addWidget(m_check);
+    moreActions->addStretch();
+    moreActions->addWidget(close);
     connect(m_saveCsv, &QPushButton::clicked, this, &frmWheels::saveCsv);
     connect(m_print, &QPushButton::clicked, this, &frmWheels::print);
     connect(m_printSlips, &QPushButton::clicked, this, &frmWheels::printSlips);
     connect(m_check, &QPushButton::clicked, this, &frmWheels::checkTickets);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(1100, 760);
+    // As large as it was drawn for, yet whole on a small screen, its title bar
+    // and the desktop's panel beside it.
+    QSize size(1100, 760);
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
+    }
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 Expected<WheelSpec> frmWheels::currentSpec() const
@@ -276,6 +310,9 @@ void frmWheels::onPoolTyped()
     if (!m_pool->text().trimmed().isEmpty()) {
         const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"));
         if (!typed) {
+            if (m_outcome)
+                clearWheel(
+                    QStringLiteral("The wheel was cleared: the pool typed is not one it was found for."));
             m_summary->setText(typed.error());
             return;
         }
@@ -292,6 +329,10 @@ void frmWheels::refreshSummary()
 {
     const auto wheelSpec = currentSpec();
     const bool idle = !m_job.isRunning();
+    // A wheel stays only beside the request it was found for.
+    if (m_outcome && (!wheelSpec || !(*wheelSpec == m_outcome->wheelSpec)))
+        clearWheel(QStringLiteral("The wheel was cleared: the pool, guarantee, keys or Lumo Balls changed. "
+                                  "Find or build the wheel for them."));
     if (!wheelSpec) {
         m_summary->setText(wheelSpec.error());
         m_find->setEnabled(false);
@@ -326,6 +367,7 @@ void frmWheels::startSearch()
     options.seed = 1;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
+    clearWheel(QString());
     m_job.startSearch(*wheelSpec, options, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
@@ -335,6 +377,7 @@ void frmWheels::startFull()
     const auto wheelSpec = currentSpec();
     if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
         return;
+    clearWheel(QString());
     m_job.startFull(*wheelSpec, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
@@ -359,9 +402,30 @@ void frmWheels::onProgressTick()
                                    : QStringLiteral("Searching…"));
 }
 
+void frmWheels::clearWheel(const QString& why)
+{
+    m_outcome.reset();
+    m_tickets->setRowCount(0);
+    m_proof->setText(why);
+    m_odds->setRowCount(0);
+    m_oddsNote->clear();
+    for (QPushButton* output : {m_saveCsv, m_print, m_printSlips})
+        output->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("No wheel"));
+}
+
 void frmWheels::onFinished(const WheelOutcome& outcome)
 {
     setRunning(false);
+    const auto asked = currentSpec();
+    if (!asked || !(*asked == outcome.wheelSpec)) {
+        // The controls were changed while it ran: the wheel answers an earlier request.
+        clearWheel(
+            QStringLiteral("The wheel found was for the pool, guarantee, keys and Lumo Balls asked for "
+                           "before they changed, so it is not shown. Find or build the wheel for them."));
+        return;
+    }
     m_progress->setValue(1000);
     m_outcome = outcome;
     m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())

@@ -52,6 +52,9 @@ private:
     void startFull();
     void onProgressTick();
     void onFinished(const WheelOutcome& outcome);
+    // Empties the tickets, proof and odds and disables what saves or prints
+    // them; the progress bar says why.
+    void clearWheel(const QString& why);
     void setRunning(bool running);
     void saveCsv();
     void print();

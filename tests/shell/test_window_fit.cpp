@@ -2,8 +2,10 @@
 // every view (the simulator's ten-digit count among them), every label,
 // button, frame title, list cell and ball box of each window, with the light
 // palette and with a dark Fusion palette. CTest runs this at scale factors 1,
-// 1.5 and 2 (QT_SCALE_FACTOR). With LUMORIA_GRAB_DIR set, it also saves a
-// picture of each window it checked there.
+// 1.5 and 2 (QT_SCALE_FACTOR), on the offscreen platform's screen of a small
+// laptop: 1366×768, or 1600×1000 at scale 2, on which every window opens whole.
+// With LUMORIA_GRAB_DIR set, it also saves a picture of each window it checked
+// there.
 #include "BallShape.h"
 #include "FormLayout.h"
 #include "FormPalette.h"
@@ -15,17 +17,24 @@
 #include "frmSplash1.h"
 
 #include <QCalendarWidget>
+#include <QChartView>
 #include <QFontInfo>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 using namespace lumo;
@@ -72,6 +81,13 @@ QColor BackgroundOf(const QWidget* widget, QPalette::ColorRole ownRole)
     return widget->palette().color(ownRole);
 }
 
+// A caption as it is shown: the ampersand before a mnemonic letter is not drawn.
+QString Shown(QString caption)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return caption.replace(mnemonic, QStringLiteral("\\1"));
+}
+
 struct Problem
 {
     QString where;
@@ -86,9 +102,17 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
         problems.append({window->objectName() + QLatin1Char('/') + widget->objectName(), what});
     };
 
-    // Nothing a window shows may stick out of it.
+    // Nothing a window shows may stick out of it (what a scroll area scrolls aside).
+    auto scrolled = [](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (up->objectName() == QLatin1String("qt_scrollarea_viewport") &&
+                qobject_cast<const QScrollArea*>(up->parentWidget()))
+                return true;
+        return false;
+    };
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(window) || widget->isWindow() || widget->inherits("QMenu"))
+        if (!widget->isVisibleTo(window) || widget->isWindow() || widget->inherits("QMenu") ||
+            scrolled(widget))
             continue;
         const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
         if (!window->rect().contains(place))
@@ -103,7 +127,7 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
             continue;
         const QFontMetricsF metrics(label->font(), label);
         const QRect room = label->contentsRect();
-        const double width = metrics.horizontalAdvance(label->text());
+        const double width = metrics.horizontalAdvance(Shown(label->text()));
         if (width > room.width() + 0.5)
             report(label, QStringLiteral("text %1 px wide in %2 px").arg(width).arg(room.width()));
         if (metrics.ascent() + metrics.descent() > room.height() + 1)
@@ -118,13 +142,13 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
         if (!button->isVisibleTo(window))
             continue;
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        const double width = QFontMetricsF(button->font(), button).horizontalAdvance(button->text());
+        const double width = QFontMetricsF(button->font(), button).horizontalAdvance(Shown(button->text()));
         if (width + margin > button->width())
             report(button,
                    QStringLiteral("caption %1 px wide in %2 px").arg(width + margin).arg(button->width()));
     }
     for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
-        const double width = QFontMetricsF(frame->font(), frame).horizontalAdvance(frame->title());
+        const double width = QFontMetricsF(frame->font(), frame).horizontalAdvance(Shown(frame->title()));
         if (width > frame->width())
             report(frame, QStringLiteral("title %1 px wide in %2 px").arg(width).arg(frame->width()));
     }
@@ -159,7 +183,39 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
             }
         }
     }
+    // Qt Charts ends a title, label or legend entry it has no room for with "...".
+    for (QChartView* chart : window->findChildren<QChartView*>()) {
+        if (!chart->isVisibleTo(window) || !chart->scene())
+            continue;
+        for (const QGraphicsItem* item : chart->scene()->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && text->toPlainText().endsWith(QLatin1String("...")))
+                report(chart, QStringLiteral("\"%1\" cut").arg(text->toPlainText()));
+        }
+    }
     return problems;
+}
+
+// The height a window manager's title bar and a desktop panel take of a real
+// screen; the offscreen one has neither.
+constexpr int TitleBarAndPanel = 64;
+
+// Where a window stands beyond the screen's room for windows, or leaves no room
+// for a title bar and a panel.
+QString OffScreen(const QWidget* window)
+{
+    const QRect room = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (room.contains(frame) && frame.height() + TitleBarAndPanel <= room.height())
+        return QString();
+    return QStringLiteral("%1 stands at %2,%3 %4x%5 on a screen of %6x%7, less a title bar and a panel")
+        .arg(window->objectName())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(room.width())
+        .arg(room.height());
 }
 
 QList<DrawingRecord> FixtureDrawings()
@@ -185,6 +241,8 @@ private Q_SLOTS:
     void captionsFitTheirLabels();
     void everyWindowFitsAndReads_data();
     void everyWindowFitsAndReads();
+    void playWindowsOpenWholeOnTheScreen_data();
+    void playWindowsOpenWholeOnTheScreen();
     void ballsKeepTheirColoursOnADarkPalette();
     void darkPaletteOnlyWhenAskedFor_data();
     void darkPaletteOnlyWhenAskedFor();
@@ -370,6 +428,57 @@ void TestWindowFit::everyWindowFitsAndReads()
     QCOMPARE(problems.size(), 0);
 }
 
+void TestWindowFit::playWindowsOpenWholeOnTheScreen_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestWindowFit::playWindowsOpenWholeOnTheScreen()
+{
+    QFETCH(bool, dark);
+    makeApp(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    // The laptop's screen in device pixels, give or take the rounding of a fractional scale.
+    const QSizeF screen = QSizeF(QGuiApplication::primaryScreen()->size()) *
+                          QGuiApplication::primaryScreen()->devicePixelRatio();
+    auto near = [&](QSizeF size) {
+        return qAbs(screen.width() - size.width()) <= 2 && qAbs(screen.height() - size.height()) <= 2;
+    };
+    QVERIFY2(near(QSizeF(1366, 768)) || near(QSizeF(1600, 1000)),
+             qPrintable(QStringLiteral("a screen of %1x%2").arg(screen.width()).arg(screen.height())));
+    QStringList problems;
+    auto check = [&](QWidget* window, const QString& name) {
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        problems += OffScreen(window);
+        for (const Problem& problem : CheckWindow(window, dark ? 4.5 : 3.0))
+            problems += problem.where + QStringLiteral(": ") + problem.what;
+        grab(window, look + QLatin1Char('-') + name);
+    };
+    QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
+
+    m_app->showWheels();
+    check(m_app->wheelsWindow(), QStringLiteral("wheels"));
+    m_app->showTicketBook();
+    check(m_app->ticketBookWindow(), QStringLiteral("my-tickets"));
+    m_app->showAnalysis();
+    frmAnalysis* analysis = m_app->analysisWindow();
+    auto* tabs = analysis->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        check(analysis, QStringLiteral("analysis-%1").arg(tab));
+    }
+
+    problems.removeAll(QString());
+    for (const QString& problem : problems)
+        qWarning("%s", qPrintable(problem));
+    QCOMPARE(problems.size(), 0);
+}
+
 void TestWindowFit::ballsKeepTheirColoursOnADarkPalette()
 {
     makeApp(true);
@@ -419,5 +528,23 @@ void TestWindowFit::darkPaletteOnlyWhenAskedFor()
     QVERIFY(!IsDarkPalette(light));
 }
 
-QTEST_MAIN(TestWindowFit)
+// The offscreen platform's screen is that of a small laptop: 1366×768, or
+// 1600×1000 when the desktop asks for twice the scale (QT_SCALE_FACTOR).
+int main(int argc, char* argv[])
+{
+    QTemporaryDir screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const bool doubled = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() >= 2;
+        const QString path = screens.filePath(QStringLiteral("screen.json"));
+        std::ofstream(path.toStdString())
+            << R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": )" << (doubled ? 1600 : 1366)
+            << R"(, "height": )" << (doubled ? 1000 : 768) << R"(, "logicalDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWindowFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window_fit.moc"

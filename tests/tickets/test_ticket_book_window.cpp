@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -113,6 +113,8 @@ private Q_SLOTS:
     void unreadableBookIsNamedAndLeftAlone();
     void prizesJackpotDateIsReadAsTyped_data();
     void prizesJackpotDateIsReadAsTyped();
+    void followsChangesMadeElsewhere();
+    void listsAFullBook();
 
 private:
     struct Window
@@ -223,11 +225,11 @@ void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
     QCOMPARE(stored->tickets.size(), 1);
     QCOMPARE(stored->tickets[0].numbers, (Pick{{1, 2, 3, 44, 45}, 9}));
     QCOMPARE(stored->tickets[0].label, QStringLiteral("Office"));
-    auto* tickets = window.findChild<QTableWidget*>(QStringLiteral("TicketTable"));
-    QCOMPARE(tickets->rowCount(), 1);
-    QCOMPARE(tickets->item(0, 7)->text(), QStringLiteral("3+LB"));
-    auto* wins = window.findChild<QTableWidget*>(QStringLiteral("WinTable"));
-    QCOMPARE(wins->rowCount(), 1);
+    auto* tickets = window.findChild<QTableView*>(QStringLiteral("TicketTable"));
+    QCOMPARE(tickets->model()->rowCount(), 1);
+    QCOMPARE(tickets->model()->index(0, 7).data().toString(), QStringLiteral("3+LB"));
+    auto* wins = window.findChild<QTableView*>(QStringLiteral("WinTable"));
+    QCOMPARE(wins->model()->rowCount(), 1);
     QVERIFY(window.findChild<QLabel*>(QStringLiteral("TotalsLabel"))
                 ->text()
                 .contains(QStringLiteral("Office: 2 drawings played, 1 win")));
@@ -237,8 +239,8 @@ void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
     window.findChild<QSpinBox*>(QStringLiteral("PickCount"))->setValue(3);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddQuickPicks")), Qt::LeftButton);
     QCOMPARE(TicketBookFile(bookPath()).read()->tickets.size(), 4);
-    QCOMPARE(tickets->rowCount(), 4);
-    QCOMPARE(tickets->item(3, 1)->text(), QStringLiteral("1 2 3 4 5"));
+    QCOMPARE(tickets->model()->rowCount(), 4);
+    QCOMPARE(tickets->model()->index(3, 1).data().toString(), QStringLiteral("1 2 3 4 5"));
 }
 
 void TestTicketBookWindow::unusableRowsDecideNoTicket()
@@ -357,7 +359,7 @@ void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
     QVERIFY(stored);
     QCOMPARE(stored->tickets.size(), 2);
     QCOMPARE(stored->tickets[1].firstDate, QDate(2026, 12, 11));
-    QCOMPARE(opened->window->findChild<QTableWidget*>(QStringLiteral("WinTable"))->rowCount(), 1);
+    QCOMPARE(opened->window->findChild<QTableView*>(QStringLiteral("WinTable"))->model()->rowCount(), 1);
     QCOMPARE(opened->files.windows, (QList<QObject*>{opened->window.get(), opened->window.get()}));
     QCOMPARE(opened->services.messages.windows(), QList<QObject*>(3, opened->window.get()));
 }
@@ -385,7 +387,7 @@ void TestTicketBookWindow::removesSelectedTickets()
                              Ticket(0, {6, 7, 8, 9, 10}, 2, QDate(2026, 12, 8), 1),
                              Ticket(0, {11, 12, 13, 14, 15}, 3, QDate(2026, 12, 8), 1)}));
     auto opened = open(TwoDrawings());
-    auto* table = opened->window->findChild<QTableWidget*>(QStringLiteral("TicketTable"));
+    auto* table = opened->window->findChild<QTableView*>(QStringLiteral("TicketTable"));
     auto* remove = opened->window->findChild<QPushButton*>(QStringLiteral("RemoveTickets"));
     QVERIFY(!remove->isEnabled());
     table->selectRow(0);
@@ -399,7 +401,7 @@ void TestTicketBookWindow::removesSelectedTickets()
     const auto left = file.read();
     QCOMPARE(left->tickets.size(), 1);
     QCOMPARE(left->tickets[0].numbers.bonus, 2);
-    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->model()->rowCount(), 1);
 }
 
 void TestTicketBookWindow::unreadableBookIsNamedAndLeftAlone()
@@ -482,6 +484,55 @@ void TestTicketBookWindow::prizesJackpotDateIsReadAsTyped()
         QCOMPARE(field->selectedText(), field->text());
         QVERIFY(!jackpot);
     }
+}
+
+void TestTicketBookWindow::followsChangesMadeElsewhere()
+{
+    auto opened = open(TwoDrawings());
+    auto* tickets = opened->window->findChild<QTableView*>(QStringLiteral("TicketTable"));
+    auto* wins = opened->window->findChild<QTableView*>(QStringLiteral("WinTable"));
+    QCOMPARE(tickets->model()->rowCount(), 0);
+
+    // Another program makes the book and adds a winning ticket, then removes it.
+    TicketBookFile elsewhere(bookPath());
+    const auto ids = elsewhere.addTickets({Ticket(0, {1, 2, 3, 44, 45}, 9, QDate(2026, 12, 8), 1)});
+    QVERIFY(ids);
+    QTRY_COMPARE(tickets->model()->rowCount(), 1);
+    QCOMPARE(wins->model()->rowCount(), 1);
+    QVERIFY(opened->window->findChild<QLabel*>(QStringLiteral("TotalsLabel"))
+                ->text()
+                .contains(QStringLiteral("1 win")));
+    QVERIFY(elsewhere.removeTickets(*ids));
+    QTRY_COMPARE(tickets->model()->rowCount(), 0);
+    QCOMPARE(wins->model()->rowCount(), 0);
+    QVERIFY(opened->services.messages.shown.isEmpty());
+}
+
+void TestTicketBookWindow::listsAFullBook()
+{
+    constexpr int Tickets = 100000;
+    QList<BookTicket> book;
+    book.reserve(Tickets);
+    for (int i = 0; i < Tickets; ++i)
+        book.append(Ticket(0, {1 + i % 52, 53, 54, 55, 56}, 1 + i % 52, QDate(2026, 12, 8), 1));
+    QVERIFY(TicketBookFile(bookPath()).addTickets(book));
+
+    auto opened = open(TwoDrawings());
+    auto* tickets = opened->window->findChild<QTableView*>(QStringLiteral("TicketTable"));
+    opened->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened->window.get()));
+    QCOMPARE(tickets->model()->rowCount(), Tickets);
+    QCOMPARE(tickets->model()->index(Tickets - 1, 0).data().toString(), QString::number(Tickets));
+    QCOMPARE(tickets->model()->index(Tickets - 1, 0).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(tickets->model()->index(1, 1).data().toString(), QStringLiteral("2 53 54 55 56"));
+    // The last row is reached, and selecting every row names every ticket.
+    tickets->scrollToBottom();
+    tickets->selectAll();
+    const QList<qint64> selected = opened->window->selectedTickets();
+    QCOMPARE(selected.size(), Tickets);
+    QCOMPARE(selected.constLast(), qint64(Tickets));
+    QVERIFY(opened->window->findChild<QPushButton*>(QStringLiteral("RemoveTickets"))->isEnabled());
 }
 
 QTEST_MAIN(TestTicketBookWindow)

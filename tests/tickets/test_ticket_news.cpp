@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,13 +102,13 @@ void TestTicketNews::newDrawingIsToldForTheBook()
     m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuTicketBook"))->trigger();
     frmTicketBook* book = m_app->ticketBookWindow();
     QVERIFY(book);
-    auto* wins = book->findChild<QTableWidget*>(QStringLiteral("WinTable"));
-    QCOMPARE(wins->rowCount(), 0);
+    auto* wins = book->findChild<QTableView*>(QStringLiteral("WinTable"));
+    QCOMPARE(wins->model()->rowCount(), 0);
 
     store(Drawing(QDate(2026, 12, 15), 1, 2, 3, 40, 50, 9), likeImport);
     QTRY_COMPARE_WITH_TIMEOUT(statusNote(), QStringLiteral("1 ticket won: 3+LB on 12/15/2026"), 10000);
-    QTRY_COMPARE(wins->rowCount(), 1);
-    QCOMPARE(wins->item(0, 2)->text(), QStringLiteral("3+LB"));
+    QTRY_COMPARE(wins->model()->rowCount(), 1);
+    QCOMPARE(wins->model()->index(0, 2).data().toString(), QStringLiteral("3+LB"));
 }
 
 void TestTicketNews::noNewsWithoutTicketsOnTheDate()

@@ -62,10 +62,15 @@ private Q_SLOTS:
     void refusedInputStartsNothing();
     void savesNeverOverAHistoryOrAPipe();
     void checkTicketsNamesTheBadLine();
+    void aChangedRequestClearsTheWheel_data();
+    void aChangedRequestClearsTheWheel();
+    void aWheelFoundForAnEarlierRequestIsNotShown();
 
 private:
     frmWheels* open();
     void runToEnd(frmWheels* window, const char* button);
+    // Whether the window shows a wheel and offers to save or print it.
+    static bool showsAWheel(frmWheels* window);
     QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -347,6 +352,108 @@ void TestWheelsWindow::checkTicketsNamesTheBadLine()
     QTest::mouseClick(check, Qt::LeftButton);
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("16 of 35 sets are uncovered")),
              qPrintable(m_services->messages.lastText()));
+}
+
+bool TestWheelsWindow::showsAWheel(frmWheels* window)
+{
+    const bool shown =
+        window->outcome().has_value() &&
+        Child<QTableWidget>(window, QStringLiteral("Tickets"))->rowCount() > 0 &&
+        Child<QLabel>(window, QStringLiteral("Proof"))->text().startsWith(QStringLiteral("Proven"));
+    int outputs = 0;
+    for (const char* name : {"SaveCsv", "PrintWheel", "PrintSlips"})
+        outputs += Child<QPushButton>(window, QLatin1String(name))->isEnabled() ? 1 : 0;
+    if (outputs != (shown ? 3 : 0))
+        qWarning("%d of the save and print buttons are enabled beside %s", outputs,
+                 shown ? "a wheel" : "no wheel");
+    return shown && outputs == 3;
+}
+
+void TestWheelsWindow::aChangedRequestClearsTheWheel_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("number-clicked-off") << QStringLiteral("number-off") << false;
+    QTest::newRow("number-clicked-on") << QStringLiteral("number-on") << false;
+    QTest::newRow("pool-typed") << QStringLiteral("pool-typed") << false;
+    QTest::newRow("pool-typed-refused") << QStringLiteral("pool-refused") << false;
+    QTest::newRow("guarantee") << QStringLiteral("guarantee") << false;
+    QTest::newRow("keys") << QStringLiteral("keys") << false;
+    QTest::newRow("keys-refused") << QStringLiteral("keys-refused") << false;
+    QTest::newRow("lumo-balls") << QStringLiteral("lumo-balls") << false;
+    QTest::newRow("new-search") << QStringLiteral("new-search") << false;
+    // Leaving the pool box unchanged, or another search time, asks for the same wheel.
+    QTest::newRow("pool-left-as-it-was") << QStringLiteral("pool-same") << true;
+    QTest::newRow("search-time") << QStringLiteral("seconds") << true;
+}
+
+void TestWheelsWindow::aChangedRequestClearsTheWheel()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    frmWheels* window = open();
+    for (int n = 1; n <= 8; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    runToEnd(window, "FullWheel");
+    QVERIFY(showsAWheel(window));
+
+    auto* pool = Child<QLineEdit>(window, QStringLiteral("PoolText"));
+    if (change == QLatin1String("number-off")) {
+        QTest::mouseClick(Number(window, 8), Qt::LeftButton);
+    } else if (change == QLatin1String("number-on")) {
+        QTest::mouseClick(Number(window, 30), Qt::LeftButton);
+    } else if (change == QLatin1String("pool-typed") || change == QLatin1String("pool-same")) {
+        if (change == QLatin1String("pool-typed"))
+            pool->setText(QStringLiteral("1 2 3 4 5 6 7 9"));
+        QMetaObject::invokeMethod(pool, "editingFinished");
+    } else if (change == QLatin1String("pool-refused")) {
+        pool->setText(QStringLiteral("1 2 3 4 5 6 7 99"));
+        QMetaObject::invokeMethod(pool, "editingFinished");
+    } else if (change == QLatin1String("guarantee")) {
+        Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("3 if 4"));
+    } else if (change == QLatin1String("keys")) {
+        Child<QLineEdit>(window, QStringLiteral("Keys"))->setText(QStringLiteral("1"));
+    } else if (change == QLatin1String("keys-refused")) {
+        Child<QLineEdit>(window, QStringLiteral("Keys"))->setText(QStringLiteral("40"));
+    } else if (change == QLatin1String("lumo-balls")) {
+        Child<QLineEdit>(window, QStringLiteral("LumoBalls"))->setText(QStringLiteral("9"));
+    } else if (change == QLatin1String("seconds")) {
+        Child<QDoubleSpinBox>(window, QStringLiteral("Seconds"))->setValue(2);
+    } else if (change == QLatin1String("new-search")) {
+        // While the next search runs, the last wheel is gone already.
+        QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("FullWheel")), Qt::LeftButton);
+        QVERIFY(!showsAWheel(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 60000);
+        QVERIFY(showsAWheel(window)); // the same request's wheel again
+        return;
+    }
+    QCOMPARE(showsAWheel(window), kept);
+    if (!kept) {
+        QCOMPARE(Child<QTableWidget>(window, QStringLiteral("CoverageOdds"))->rowCount(), 0);
+        QVERIFY2(Child<QLabel>(window, QStringLiteral("Proof"))->text().contains(QStringLiteral("cleared")),
+                 qPrintable(Child<QLabel>(window, QStringLiteral("Proof"))->text()));
+    }
+}
+
+void TestWheelsWindow::aWheelFoundForAnEarlierRequestIsNotShown()
+{
+    frmWheels* window = open();
+    for (int n = 1; n <= 20; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    Child<QDoubleSpinBox>(window, QStringLiteral("Seconds"))->setValue(600);
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("FindWheel")), Qt::LeftButton);
+    QVERIFY(window->job().isRunning());
+    // A number clicked off while the search runs: what it finds covers the old pool.
+    QTest::mouseClick(Number(window, 20), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->job().bestSize() > 0, 20000);
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("CancelSearch")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->job().isRunning(), 60000);
+    QVERIFY(!showsAWheel(window));
+    QCOMPARE(Child<QTableWidget>(window, QStringLiteral("Tickets"))->rowCount(), 0);
+    QVERIFY2(Child<QLabel>(window, QStringLiteral("Proof"))->text().contains(QStringLiteral("not shown")),
+             qPrintable(Child<QLabel>(window, QStringLiteral("Proof"))->text()));
+    // The controls' own request can be run at once.
+    QVERIFY(Child<QPushButton>(window, QStringLiteral("FindWheel"))->isEnabled());
 }
 
 QTEST_MAIN(TestWheelsWindow)
