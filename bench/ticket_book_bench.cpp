@@ -34,8 +34,14 @@ struct QuietServices final : Clock, MessageService, BrowserService, SoundService
     Answer show(const Message&) override { return Answer::Ok; }
     bool open(const QUrl&) override { return false; }
     void PlayWave(const QString&) override {}
-    QString openFileName(const QString&, const QString&, const QString&, QObject*) override { return QString(); }
-    QString saveFileName(const QString&, const QString&, const QString&, QObject*) override { return QString(); }
+    QString openFileName(const QString&, const QString&, const QString&, QObject*) override
+    {
+        return QString();
+    }
+    QString saveFileName(const QString&, const QString&, const QString&, QObject*) override
+    {
+        return QString();
+    }
     Services services() { return {*this, *this, *this, *this}; }
 };
 

@@ -1,8 +1,8 @@
 #include "frmWheels.h"
 
-#include "OutputTarget.h"
-#include "FormKeyboard.h"
 #include "DateText.h"
+#include "FormKeyboard.h"
+#include "OutputTarget.h"
 #include "PlaySlipsDialog.h"
 #include "TicketFile.h"
 

@@ -20,9 +20,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
 
 using namespace lumo;
 
