@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
 
 #include <QDate>
 #include <QList>

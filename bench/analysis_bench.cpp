@@ -18,12 +18,12 @@
 // fair histories (default 1,000 runs of 400 drawings) and prints how often the
 // fit's p (from 199 redraws) falls below 0.05 and 0.01: the Monte Carlo p
 // beside the chi-square p it replaced.
-#include "AnalysisHistory.h"
-#include "Backtest.h"
 #include "BenchSupport.h"
-#include "HistoryStore.h"
-#include "RandomSource.h"
-#include "frmAnalysis.h"
+#include "analysis/Backtest.h"
+#include "analysis/frmAnalysis.h"
+#include "domain/RandomSource.h"
+#include "stats/UsableHistory.h"
+#include "store/HistoryStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
                    .arg(figures.cpu.median(), 0, 'f', 1);
     };
     qint64 checksum = 0;
-    const auto backtests = [&](const AnalysisHistory& history, const QList<int>& ticketCounts) {
+    const auto backtests = [&](const UsableHistory& history, const QList<int>& ticketCounts) {
         for (int tickets : ticketCounts) {
             for (PickMethod method : {PickMethod::Quick, PickMethod::Super}) {
                 BacktestOptions options;
@@ -221,7 +221,7 @@ int main(int argc, char* argv[])
         err << shippedDrawings.error() << Qt::endl;
         return 1;
     }
-    const AnalysisHistory shippedHistory = PrepareHistory(*shippedDrawings);
+    const UsableHistory shippedHistory = PrepareHistory(*shippedDrawings);
     out << "bench_analysis: " << runs << " runs\n";
     out << "shipped history, " << shippedHistory.size() << " drawings\n";
     backtests(shippedHistory, {10, 100});

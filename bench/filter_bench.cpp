@@ -8,7 +8,7 @@
 // in ms beside the count, and the slowest median last. No filter is the most
 // work: every combination is reached and none is cut short.
 #include "BenchSupport.h"
-#include "FilterCount.h"
+#include "tickets/FilterCount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

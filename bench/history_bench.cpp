@@ -7,10 +7,10 @@
 // store's open read binding), LoadHistory and DisplayHistory separately and
 // together, and prints the minimum and median of each over the runs.
 #include "BenchSupport.h"
-#include "HistoryStore.h"
-#include "HistoryTables.h"
-#include "HistoryViews.h"
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
+#include "mainwindow/HistoryViews.h"
+#include "stats/HistoryTables.h"
+#include "store/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,10 +13,10 @@
 // and times CheckStoredHistory (reading every row with its rowid and checking
 // them) and CheckHistory alone, minimum and median over the runs.
 #include "BenchSupport.h"
-#include "HistoryCheck.h"
-#include "HistoryStore.h"
-#include "RandomSource.h"
-#include "ResultsImport.h"
+#include "domain/RandomSource.h"
+#include "results/HistoryCheck.h"
+#include "results/ResultsImport.h"
+#include "store/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 // --kernels adds one-thread figures for every kernel this processor runs.
 // Figures are wall-clock games per second; the ratio is over the reference's.
 
-#include "RandomSource.h"
-#include "SimulationEngine.h"
+#include "domain/RandomSource.h"
+#include "simulator/SimulationEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

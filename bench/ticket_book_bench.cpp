@@ -10,9 +10,9 @@
 // the process's peak memory. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 #include "BenchSupport.h"
-#include "RandomSource.h"
-#include "TicketBookFile.h"
-#include "frmTicketBook.h"
+#include "domain/RandomSource.h"
+#include "tickets/TicketBookFile.h"
+#include "tickets/frmTicketBook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

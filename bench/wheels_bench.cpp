@@ -1,10 +1,10 @@
 // The wheel search on every "t if t" case of the table of smallest known
 // coverings with v <= 20 (k = 5), and the coverage odds of 100 tickets:
 //   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only]
-#include "CoverageOdds.h"
-#include "WheelBounds.h"
-#include "WheelProof.h"
-#include "WheelSearch.h"
+#include "wheels/CoverageOdds.h"
+#include "wheels/WheelBounds.h"
+#include "wheels/WheelProof.h"
+#include "wheels/WheelSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "AnalysisTables.h"
 
-#include "DateText.h"
+#include "domain/DateText.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +41,7 @@ QString AnalysisDateText(QDate date, const QLocale& locale)
     return date.isValid() ? ShortDateText(date, locale) : NeverText();
 }
 
-QString HistorySummary(const AnalysisHistory& history, const QLocale& locale)
+QString HistorySummary(const UsableHistory& history, const QLocale& locale)
 {
     if (history.isEmpty())
         return QStringLiteral("The history holds no drawings: there is nothing to analyse.");

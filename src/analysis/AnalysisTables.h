@@ -23,7 +23,7 @@ struct TextTable
 QString AnalysisDateText(QDate date, const QLocale& locale = QLocale());
 
 // One line about the history analysed: how many drawings, from when to when.
-QString HistorySummary(const AnalysisHistory& history, const QLocale& locale = QLocale());
+QString HistorySummary(const UsableHistory& history, const QLocale& locale = QLocale());
 
 TextTable TimesDrawnTable(const NumberFigures& figures, const QLocale& locale = QLocale());
 TextTable GapTable(const NumberFigures& figures, const QLocale& locale = QLocale());

@@ -1,8 +1,9 @@
 #include "Backtest.h"
 
-#include "DateText.h"
 #include "FairDraws.h"
-#include "RandomSource.h"
+#include "domain/DateText.h"
+#include "domain/RandomSource.h"
+#include "picks/Picks.h"
 
 #include <algorithm>
 #include <bit>
@@ -47,7 +48,7 @@ const HistoryTables& RollingHistoryTables::ordered(RandomSource& random)
     return m_tables;
 }
 
-qsizetype BacktestStartIndex(const AnalysisHistory& history, QDate from)
+qsizetype BacktestStartIndex(const UsableHistory& history, QDate from)
 {
     if (!from.isValid())
         return std::min<qsizetype>(DefaultBacktestStart - 1, history.size());
@@ -56,7 +57,7 @@ qsizetype BacktestStartIndex(const AnalysisHistory& history, QDate from)
     return first - history.drawings.cbegin();
 }
 
-QString NothingToTestText(const AnalysisHistory& history, QDate from, QString (*dateText)(QDate))
+QString NothingToTestText(const UsableHistory& history, QDate from, QString (*dateText)(QDate))
 {
     if (BacktestStartIndex(history, from) < history.size())
         return QString();
@@ -212,7 +213,7 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
     return fit;
 }
 
-BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions& options,
+BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& options,
                            const BacktestProgress& progress)
 {
     BacktestResult result;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AnalysisHistory.h"
 #include "Fairness.h"
-#include "HistoryTables.h"
-#include "Outcomes.h"
-#include "Picks.h"
+#include "domain/Outcomes.h"
+#include "domain/Ticket.h"
+#include "stats/HistoryTables.h"
+#include "stats/UsableHistory.h"
 
 #include <QList>
 #include <functional>
@@ -56,12 +56,12 @@ private:
 };
 
 // The index (in date order) of the first drawing tested; size() when none is.
-qsizetype BacktestStartIndex(const AnalysisHistory& history, QDate from);
+qsizetype BacktestStartIndex(const UsableHistory& history, QDate from);
 
 // Why a backtest from from (invalid: the default start) has nothing to test:
 // no drawing at or after its start. Empty when it has something. dateText
 // writes a date as the caller shows dates.
-QString NothingToTestText(const AnalysisHistory& history, QDate from, QString (*dateText)(QDate));
+QString NothingToTestText(const UsableHistory& history, QDate from, QString (*dateText)(QDate));
 // Why a finished run has no fit test: too few tickets for two pools.
 QString TooFewTicketsText(const BacktestResult& result);
 
@@ -135,7 +135,7 @@ using BacktestProgress = std::function<bool(qsizetype done, qsizetype total)>;
 // given), drawing from RandomSource(DrawingSeed(seed, index)), each tallied
 // against that drawing; then the fit test (RedrawnFit, its redraws seeded from
 // seed). Nothing is tested when the start is past the last drawing.
-BacktestResult RunBacktest(const AnalysisHistory& history, const BacktestOptions& options,
+BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& options,
                            const BacktestProgress& progress = {});
 
 } // namespace lumo

@@ -7,7 +7,7 @@ namespace lumo {
 
 namespace {
 
-void RunBoth(QPromise<BacktestComparison>& promise, const AnalysisHistory& history, BacktestOptions options)
+void RunBoth(QPromise<BacktestComparison>& promise, const UsableHistory& history, BacktestOptions options)
 {
     const qsizetype perMethod = history.size() - BacktestStartIndex(history, options.from);
     promise.setProgressRange(0, static_cast<int>(2 * perMethod));
@@ -44,7 +44,7 @@ BacktestJob::~BacktestJob()
     wait();
 }
 
-void BacktestJob::start(const AnalysisHistory& history, const BacktestOptions& options)
+void BacktestJob::start(const UsableHistory& history, const BacktestOptions& options)
 {
     cancel();
     wait();

@@ -25,7 +25,7 @@ public:
     ~BacktestJob() override;
 
     // options.method is ignored: Quick Pick runs first, then Super Pick.
-    void start(const AnalysisHistory& history, const BacktestOptions& options);
+    void start(const UsableHistory& history, const BacktestOptions& options);
     void cancel();
     bool isRunning() const { return m_running; }
     // Blocks until the worker has stopped (after cancel(), within one progress step).

@@ -1,6 +1,6 @@
 #include "ChartPanel.h"
 
-#include "OutputTarget.h"
+#include "store/OutputTarget.h"
 
 #include <QApplication>
 #include <QChart>

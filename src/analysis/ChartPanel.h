@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnalysisTables.h"
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FastRandom.h"
-#include "GameRules.h"
+#include "domain/FastRandom.h"
+#include "domain/GameRules.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #include "Fairness.h"
 
-#include "DateText.h"
 #include "FairDraws.h"
-#include "GameRules.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "NumberFigures.h"
 
-#include "GameRules.h"
-#include "Outcomes.h"
+#include "domain/GameRules.h"
+#include "domain/Outcomes.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -69,7 +69,7 @@ QList<double> LongestGapChances(BallKind kind, qsizetype drawings)
     return chances;
 }
 
-NumberFigures ComputeNumberFigures(const AnalysisHistory& history, BallKind kind)
+NumberFigures ComputeNumberFigures(const UsableHistory& history, BallKind kind)
 {
     NumberFigures figures;
     figures.kind = kind;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisHistory.h"
+#include "stats/UsableHistory.h"
 
 #include <QDate>
 #include <QList>
@@ -53,7 +53,7 @@ struct NumberFigures
     }
 };
 
-NumberFigures ComputeNumberFigures(const AnalysisHistory& history, BallKind kind);
+NumberFigures ComputeNumberFigures(const UsableHistory& history, BallKind kind);
 
 // For g = 0 to drawings: the chance that, after that many fair drawings, some
 // number of the kind has gone at least g drawings undrawn (never drawn counts

@@ -33,7 +33,7 @@ bool IsNotableOutcome(int outcome)
     return OutcomeMains(outcome) >= 3 || OutcomeHasLumoBall(outcome);
 }
 
-TicketReport CheckTicket(const AnalysisHistory& history, const Pick& ticket)
+TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket)
 {
     TicketReport report;
     report.drawings = history.size();

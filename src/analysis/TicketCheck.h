@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnalysisHistory.h"
-#include "DrawingChecks.h"
-#include "Outcomes.h"
-#include "Picks.h"
+#include "domain/DrawingChecks.h"
+#include "domain/Outcomes.h"
+#include "domain/Ticket.h"
+#include "stats/UsableHistory.h"
 
 #include <QList>
 
@@ -39,6 +39,6 @@ struct TicketReport
 };
 
 bool IsNotableOutcome(int outcome);
-TicketReport CheckTicket(const AnalysisHistory& history, const Pick& ticket);
+TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket);
 
 } // namespace lumo

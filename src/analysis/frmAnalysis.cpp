@@ -2,9 +2,9 @@
 
 #include "AnalysisCharts.h"
 #include "ChartPanel.h"
-#include "DateText.h"
-#include "EntryChecks.h"
 #include "Fairness.h"
+#include "domain/DateText.h"
+#include "domain/DisplayText.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -240,13 +240,13 @@ void frmAnalysis::setUnavailable(const QString& reason)
     m_job.cancel();
     ++m_historyGeneration;
     m_available = false;
-    m_history = AnalysisHistory();
+    m_history = UsableHistory();
     m_summary->setText(reason);
     m_noHistory->setText(reason);
     m_pages->setCurrentWidget(m_noHistory);
 }
 
-void frmAnalysis::setHistory(const AnalysisHistory& history)
+void frmAnalysis::setHistory(const UsableHistory& history)
 {
     m_job.cancel();
     ++m_historyGeneration;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnalysisHistory.h"
 #include "AnalysisTables.h"
 #include "BacktestJob.h"
-#include "DrawingChecks.h"
 #include "NumberFigures.h"
-#include "PlatformServices.h"
+#include "domain/DrawingChecks.h"
+#include "platform/PlatformServices.h"
+#include "stats/UsableHistory.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -39,11 +39,11 @@ public:
     ~frmAnalysis() override;
 
     // Shows this history everywhere; a running backtest is cancelled.
-    void setHistory(const AnalysisHistory& history);
+    void setHistory(const UsableHistory& history);
     // No history to show, and why.
     void setUnavailable(const QString& reason);
 
-    const AnalysisHistory& history() const { return m_history; }
+    const UsableHistory& history() const { return m_history; }
     ChartPanel* chartPanel(const QString& name) const;
     BacktestJob& backtestJob() { return m_job; }
 
@@ -95,7 +95,7 @@ private:
 
     Services m_services;
     FileDialogService& m_fileDialogs;
-    AnalysisHistory m_history;
+    UsableHistory m_history;
     bool m_available = false;
     NumberFigures m_main;
     NumberFigures m_bonus;

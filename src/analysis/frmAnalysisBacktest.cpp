@@ -1,7 +1,7 @@
 // The Analysis window's Backtest tab: its controls, the plan of a run, the
 // run on a worker thread with its progress, and the comparison it ends with.
 #include "ChartPanel.h"
-#include "DateText.h"
+#include "domain/DateText.h"
 #include "frmAnalysis.h"
 
 #include <QDateEdit>

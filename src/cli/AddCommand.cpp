@@ -1,7 +1,8 @@
 // lumoria-cli add: enters a drawing with the entry window's checks, backup and append.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "ResultsEntry.h"
+#include "domain/DisplayText.h"
+#include "results/ResultsEntry.h"
 
 #include <QDate>
 

@@ -1,12 +1,13 @@
 // lumoria-cli fairness, ticket and backtest: the analysis of the history as text.
-#include "AnalysisHistory.h"
-#include "Backtest.h"
 #include "CliSupport.h"
 #include "Commands.h"
-#include "EntryChecks.h"
-#include "Fairness.h"
-#include "NumberFigures.h"
-#include "TicketCheck.h"
+#include "analysis/Backtest.h"
+#include "analysis/Fairness.h"
+#include "analysis/NumberFigures.h"
+#include "analysis/TicketCheck.h"
+#include "domain/DisplayText.h"
+#include "results/EntryChecks.h"
+#include "stats/UsableHistory.h"
 
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace {
 
 // The usable drawings of the store in date order, or nothing (the user was told
 // why) when the store cannot be read or holds none; exitCode says how to stop.
-std::optional<AnalysisHistory> ReadAnalysisHistory(const QCommandLineParser& parser, int& exitCode)
+std::optional<UsableHistory> ReadAnalysisHistory(const QCommandLineParser& parser, int& exitCode)
 {
     HistoryStore store = StoreFromOptions(parser);
     const auto stored = store.ReadDrawings();
@@ -25,7 +26,7 @@ std::optional<AnalysisHistory> ReadAnalysisHistory(const QCommandLineParser& par
         exitCode = ExitError;
         return std::nullopt;
     }
-    AnalysisHistory history = PrepareHistory(*stored);
+    UsableHistory history = PrepareHistory(*stored);
     if (history.skipped.skippedRows > 0)
         err() << SkippedRowsMessage(history.skipped, store.databasePath()) << Qt::endl;
     if (history.isEmpty()) {

@@ -1,7 +1,7 @@
 // lumoria-cli check: gaps, repeated dates and unusable rows of the history.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "HistoryCheck.h"
+#include "results/HistoryCheck.h"
 
 namespace lumo::cli {
 

@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 
-#include "AppFolders.h"
 #include "Commands.h"
+#include "store/AppFolders.h"
 
 #include <QRegularExpression>
 #include <cerrno>

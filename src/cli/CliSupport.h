@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HistoryStore.h"
-#include "HistoryTables.h"
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
+#include "stats/HistoryTables.h"
+#include "store/HistoryStore.h"
 
 #include <QCommandLineParser>
 #include <QString>

@@ -1,7 +1,7 @@
 // lumoria-cli export: the whole history as CSV, in store order.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "ResultsExport.h"
+#include "results/ResultsExport.h"
 
 namespace lumo::cli {
 

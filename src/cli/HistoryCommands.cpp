@@ -1,11 +1,11 @@
 // lumoria-cli history, overdue and find: the statistics views and the look-up as text.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "DateText.h"
-#include "DrawingValidity.h"
-#include "HistoryTables.h"
-#include "HistoryViews.h"
-#include "RandomSource.h"
+#include "domain/DateText.h"
+#include "domain/DrawingValidity.h"
+#include "domain/RandomSource.h"
+#include "mainwindow/HistoryViews.h"
+#include "stats/HistoryTables.h"
 
 #include <QLocale>
 

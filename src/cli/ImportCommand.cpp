@@ -1,7 +1,7 @@
 // lumoria-cli import: drawings from a results file, checked as entered drawings are.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "ResultsImport.h"
+#include "results/ResultsImport.h"
 
 namespace lumo::cli {
 

@@ -1,11 +1,11 @@
 // lumoria-cli pick: Quick Pick and Super Pick tickets as text.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "FilterCount.h"
-#include "HistoryTables.h"
-#include "Picks.h"
-#include "RandomSource.h"
 #include "TicketSupport.h"
+#include "domain/RandomSource.h"
+#include "picks/Picks.h"
+#include "stats/HistoryTables.h"
+#include "tickets/FilterCount.h"
 
 #include <QDate>
 
@@ -80,7 +80,7 @@ int RunPickCommand(const QStringList& arguments)
         if (!filter)
             return ExitError;
         // Only last<=N looks at the history.
-        AnalysisHistory history;
+        UsableHistory history;
         if (filter->usesLatestDrawing()) {
             auto read = ReadFilterHistory(parser);
             if (!read)

@@ -9,8 +9,8 @@
 // the same counts, whatever the number of threads.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "RandomSource.h"
-#include "SimulationEngine.h"
+#include "domain/RandomSource.h"
+#include "simulator/SimulationEngine.h"
 
 #include <QElapsedTimer>
 #include <cmath>

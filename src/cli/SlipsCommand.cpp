@@ -1,12 +1,12 @@
 // lumoria-cli slips: a ticket file as play slips (or a plain list) in a PDF.
-#include "AppFolders.h"
 #include "CliSupport.h"
 #include "Commands.h"
-#include "GameRules.h"
-#include "OutputTarget.h"
-#include "PlaySlips.h"
-#include "SqliteFile.h"
-#include "TicketFile.h"
+#include "domain/GameRules.h"
+#include "domain/TicketFile.h"
+#include "slips/PlaySlips.h"
+#include "store/AppFolders.h"
+#include "store/OutputTarget.h"
+#include "store/SqliteFile.h"
 
 #include <QFileInfo>
 

@@ -2,12 +2,13 @@
 // kept in the ticket book and checked against the history.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "DateText.h"
-#include "EntryChecks.h"
-#include "Outcomes.h"
-#include "TicketBookFile.h"
-#include "TicketFile.h"
 #include "TicketSupport.h"
+#include "domain/DateText.h"
+#include "domain/DisplayText.h"
+#include "domain/Outcomes.h"
+#include "domain/TicketFile.h"
+#include "results/EntryChecks.h"
+#include "tickets/TicketBookFile.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // lumoria-cli filter and value: what a filter keeps, and what a ticket is worth.
-#include "AnalysisHistory.h"
 #include "CliSupport.h"
 #include "Commands.h"
-#include "DateText.h"
-#include "FilterCount.h"
 #include "TicketSupport.h"
-#include "TicketValue.h"
+#include "domain/DateText.h"
+#include "stats/UsableHistory.h"
+#include "tickets/FilterCount.h"
+#include "tickets/TicketValue.h"
 
 #include <cmath>
 #include <limits>
@@ -52,7 +52,7 @@ std::optional<double> ReadAmount(const QCommandLineParser& parser, const QComman
 
 } // namespace
 
-std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parser)
+std::optional<UsableHistory> ReadFilterHistory(const QCommandLineParser& parser)
 {
     HistoryStore store = StoreFromOptions(parser);
     const auto stored = store.ReadDrawings();
@@ -60,7 +60,7 @@ std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parse
         err() << stored.error() << Qt::endl;
         return std::nullopt;
     }
-    AnalysisHistory history = PrepareHistory(*stored);
+    UsableHistory history = PrepareHistory(*stored);
     if (history.skipped.skippedRows > 0)
         err() << SkippedRowsMessage(history.skipped, store.databasePath()) << Qt::endl;
     return history;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnalysisHistory.h"
-#include "TicketFilter.h"
-#include "TicketValue.h"
+#include "stats/UsableHistory.h"
+#include "tickets/TicketFilter.h"
+#include "tickets/TicketValue.h"
 
 #include <QCommandLineParser>
 #include <optional>
@@ -11,7 +11,7 @@ namespace lumo::cli {
 
 // The usable drawings of the store named by --db, in date order; nothing
 // (after printing the error) when the store cannot be read.
-std::optional<AnalysisHistory> ReadFilterHistory(const QCommandLineParser& parser);
+std::optional<UsableHistory> ReadFilterHistory(const QCommandLineParser& parser);
 // The filter a SPEC text describes; nothing (after printing why) when it is not one.
 std::optional<TicketFilter> ReadFilterSpec(const QString& filterText);
 // Adds --book, the ticket book, to parser.

@@ -1,7 +1,7 @@
 // lumoria-cli undo: puts the backup back, so the latest change is taken back.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "HistoryUndo.h"
+#include "results/HistoryUndo.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
 // lumoria-cli wheel and coverage: wheels with a proven guarantee, and the odds of a ticket set.
 #include "CliSupport.h"
 #include "Commands.h"
-#include "CoverageOdds.h"
-#include "TicketFile.h"
 #include "TicketSupport.h"
-#include "WheelBounds.h"
-#include "WheelProof.h"
-#include "WheelSearch.h"
+#include "domain/TicketFile.h"
+#include "wheels/CoverageOdds.h"
+#include "wheels/WheelBounds.h"
+#include "wheels/WheelProof.h"
+#include "wheels/WheelSearch.h"
 
 #include <thread>
 

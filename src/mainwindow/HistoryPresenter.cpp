@@ -1,7 +1,7 @@
 #include "HistoryPresenter.h"
 
-#include "DateText.h"
 #include "HistoryViews.h"
+#include "domain/DateText.h"
 
 namespace lumo {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "HistoryStore.h"
 #include "MainWindowView.h"
-#include "PlatformServices.h"
 #include "SessionState.h"
+#include "domain/DrawingRecord.h"
+#include "platform/PlatformServices.h"
+#include "store/HistoryStore.h"
 
 #include <QLocale>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "HistoryViews.h"
 
-#include "DateText.h"
+#include "domain/DateText.h"
 
 namespace lumo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryTables.h"
 #include "NumbersView.h"
+#include "stats/HistoryTables.h"
 
 #include <QLocale>
 

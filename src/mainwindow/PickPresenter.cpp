@@ -1,7 +1,7 @@
 #include "PickPresenter.h"
 
 #include "PickViews.h"
-#include "Picks.h"
+#include "picks/Picks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

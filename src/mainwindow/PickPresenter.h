@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MainWindowView.h"
-#include "Picks.h"
-#include "PlatformServices.h"
 #include "SessionState.h"
+#include "picks/Picks.h"
+#include "platform/PlatformServices.h"
 
 #include <QLocale>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "PickViews.h"
 
-#include "DateText.h"
+#include "domain/DateText.h"
 
 namespace lumo {
 

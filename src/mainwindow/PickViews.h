@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HistoryTables.h"
 #include "NumbersView.h"
-#include "Picks.h"
+#include "picks/Picks.h"
+#include "stats/HistoryTables.h"
 
 #include <QDate>
 #include <QLocale>

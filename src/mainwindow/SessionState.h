@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryTables.h"
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
+#include "stats/HistoryTables.h"
 
 #include <QString>
 

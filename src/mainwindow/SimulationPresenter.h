@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MainWindowView.h"
-#include "PlatformServices.h"
 #include "SessionState.h"
-#include "SimulationEngine.h"
+#include "platform/PlatformServices.h"
+#include "simulator/SimulationEngine.h"
 
 #include <QLocale>
 #include <QObject>

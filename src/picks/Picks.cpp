@@ -1,6 +1,6 @@
 #include "Picks.h"
 
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
 
 #include <algorithm>
 

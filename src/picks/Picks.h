@@ -1,8 +1,9 @@
 #pragma once
 
-#include "GameRules.h"
-#include "HistoryTables.h"
-#include "IndexedFromOne.h"
+#include "domain/GameRules.h"
+#include "domain/IndexedFromOne.h"
+#include "domain/Ticket.h"
+#include "stats/HistoryTables.h"
 
 #include <array>
 #include <span>
@@ -10,15 +11,6 @@
 namespace lumo {
 
 class RandomSource;
-
-// One ticket: five distinct main numbers in draw (or choice) order and the
-// bonus number, drawn independently; the bonus may equal a main number.
-struct Pick
-{
-    std::array<int, MainBallCount> main{};
-    int bonus = 0;
-    friend bool operator==(const Pick&, const Pick&) = default;
-};
 
 // ---- Quick Pick -------------------------------------------------------------
 

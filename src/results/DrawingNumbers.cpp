@@ -1,6 +1,6 @@
 #include "DrawingNumbers.h"
 
-#include "DrawingValidity.h"
+#include "domain/DrawingValidity.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "HistoryStore.h"
+#include "domain/DrawingRecord.h"
+#include "store/HistoryStore.h"
 
 #include <QString>
 

@@ -1,16 +1,9 @@
 #include "EntryChecks.h"
 
-#include "DateText.h"
+#include "domain/DateText.h"
+#include "domain/DisplayText.h"
 
 namespace lumo {
-
-QString DisplayText(const QString& message)
-{
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 DateClickReaction ReactToDateClick(DateWindow window, QDate date, QDate today, const QLocale& locale)
 {

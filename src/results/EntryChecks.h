@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DrawingChecks.h"
-#include "PlatformServices.h"
+#include "domain/DisplayText.h"
+#include "domain/DrawingChecks.h"
+#include "platform/PlatformServices.h"
 
 #include <QDate>
 #include <QLocale>
@@ -20,10 +21,6 @@ namespace lumo {
 // shows DisplayText(message), in a box titled "Lumoria" with an OK button and
 // no icon.
 // ---------------------------------------------------------------------------
-
-// Replaces the carriage returns of a message ("\r\n" or a lone "\r") by "\n",
-// the line break a Qt message box shows.
-QString DisplayText(const QString& message);
 
 // ----- The drawing date (DrawingChecks.h), checked against a Clock ---------
 

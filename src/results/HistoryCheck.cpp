@@ -1,8 +1,8 @@
 #include "HistoryCheck.h"
 
-#include "DateText.h"
 #include "DrawingNumbers.h"
-#include "GameRules.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
 
 #include <algorithm>
 #include <vector>

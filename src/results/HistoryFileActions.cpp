@@ -2,13 +2,14 @@
 
 #include "EntryChecks.h"
 #include "HistoryCheck.h"
-#include "HistoryStore.h"
 #include "HistoryUndo.h"
 #include "ResultsExport.h"
 #include "ResultsImport.h"
-#include "SessionState.h"
+#include "domain/DisplayText.h"
 #include "frmCheckHistory.h"
 #include "frmImportResults.h"
+#include "mainwindow/SessionState.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The check and the undo over the history store itself.
-#include "DrawingValidity.h"
 #include "HistoryCheck.h"
-#include "HistoryStore.h"
 #include "HistoryUndo.h"
+#include "domain/DrawingValidity.h"
+#include "store/HistoryStore.h"
 
 namespace lumo {
 

@@ -1,7 +1,7 @@
 #include "HistoryUndo.h"
 
-#include "DateText.h"
 #include "DrawingNumbers.h"
+#include "domain/DateText.h"
 
 #include <QHash>
 #include <array>

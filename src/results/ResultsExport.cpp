@@ -1,7 +1,7 @@
 #include "ResultsExport.h"
 
-#include "HistoryStore.h"
-#include "OutputTarget.h"
+#include "store/HistoryStore.h"
+#include "store/OutputTarget.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ResultsFileReader.h"
 
-#include "UserFile.h"
+#include "domain/UserFile.h"
 
 namespace lumo {
 

@@ -1,6 +1,6 @@
 #include "ResultsFileRows.h"
 
-#include "DrawingChecks.h"
+#include "domain/DrawingChecks.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // names, what a line above the header or the first drawing is, and whether a
 // row is a drawing that may be stored.
 
-#include "GameRules.h"
 #include "ResultsFileText.h"
 #include "ResultsImport.h"
+#include "domain/GameRules.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "Expected.h"
-#include "HistoryStore.h"
-#include "UserFile.h"
+#include "domain/DrawingRecord.h"
+#include "domain/Expected.h"
+#include "domain/UserFile.h"
+#include "store/HistoryStore.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

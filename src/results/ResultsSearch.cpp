@@ -1,7 +1,7 @@
 #include "ResultsSearch.h"
 
-#include "DateText.h"
-#include "DrawingValidity.h"
+#include "domain/DateText.h"
+#include "domain/DrawingValidity.h"
 
 namespace lumo {
 

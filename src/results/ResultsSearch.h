@@ -1,7 +1,8 @@
 #pragma once
 
 #include "EntryChecks.h"
-#include "HistoryStore.h"
+#include "domain/DisplayText.h"
+#include "store/HistoryStore.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "frmCheckHistory.h"
 
-#include "FormKeyboard.h"
-#include "FormLayout.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

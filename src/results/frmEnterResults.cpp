@@ -1,13 +1,14 @@
 #include "frmEnterResults.h"
 
-#include "BallShape.h"
-#include "FormKeyboard.h"
-#include "FormLayout.h"
-#include "FormWidgets.h"
-#include "GameRules.h"
-#include "HistoryStore.h"
 #include "ResultsEntry.h"
-#include "SessionState.h"
+#include "domain/DisplayText.h"
+#include "domain/GameRules.h"
+#include "mainwindow/SessionState.h"
+#include "store/HistoryStore.h"
+#include "widgets/BallShape.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
+#include "widgets/FormWidgets.h"
 
 #include <QCalendarWidget>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntryChecks.h"
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 #include <QUrl>
 #include <QWidget>

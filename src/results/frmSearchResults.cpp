@@ -1,11 +1,12 @@
 #include "frmSearchResults.h"
 
-#include "BallShape.h"
-#include "FormKeyboard.h"
-#include "FormLayout.h"
-#include "FormWidgets.h"
-#include "HistoryStore.h"
 #include "ResultsSearch.h"
+#include "domain/DisplayText.h"
+#include "store/HistoryStore.h"
+#include "widgets/BallShape.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
+#include "widgets/FormWidgets.h"
 
 #include <QCalendarWidget>
 #include <QFontMetrics>

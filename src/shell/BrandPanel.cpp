@@ -1,6 +1,6 @@
 #include "BrandPanel.h"
 
-#include "FormLayout.h"
+#include "widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QFrame>

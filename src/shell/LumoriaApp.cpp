@@ -1,7 +1,8 @@
 #include "LumoriaApp.h"
 
-#include "FormAccessible.h"
-#include "FormLayout.h"
+#include "picks/Picks.h"
+#include "widgets/FormAccessible.h"
+#include "widgets/FormLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ void LumoriaApp::showWheels()
     BringForward(m_wheels);
 }
 
-AnalysisHistory LumoriaApp::currentHistory()
+UsableHistory LumoriaApp::currentHistory()
 {
     if (m_loadedDrawings)
         return PrepareHistory(*m_loadedDrawings);
@@ -268,7 +269,7 @@ void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
         m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket"), QString());
         return;
     }
-    const AnalysisHistory history = currentHistory();
+    const UsableHistory history = currentHistory();
     auto picks = FilteredQuickPick::Make(filter, LatestDrawingMask(history));
     if (!picks || (filter.usesLatestDrawing() && history.isEmpty())) {
         m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket: the filters keep none"),

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "AppFolders.h"
-#include "FilterCount.h"
-#include "FiltersDialog.h"
-#include "FormKeyboard.h"
-#include "HistoryFileActions.h"
-#include "HistoryStore.h"
-#include "HistoryWatcher.h"
-#include "LumoForm.h"
-#include "PickPresenter.h"
-#include "PlatformServices.h"
-#include "QtServices.h"
-#include "SessionState.h"
-#include "SimulationPresenter.h"
 #include "SummaryPrinting.h"
-#include "ValueDialog.h"
-#include "frmAnalysis.h"
+#include "analysis/frmAnalysis.h"
 #include "frmCLQ_About.h"
-#include "frmEnterResults.h"
-#include "frmSearchResults.h"
-#include "frmTicketBook.h"
-#include "frmWheels.h"
+#include "mainwindow/LumoForm.h"
+#include "mainwindow/PickPresenter.h"
+#include "mainwindow/SessionState.h"
+#include "mainwindow/SimulationPresenter.h"
+#include "platform/PlatformServices.h"
+#include "platform/QtServices.h"
+#include "results/HistoryFileActions.h"
+#include "results/frmEnterResults.h"
+#include "results/frmSearchResults.h"
+#include "store/AppFolders.h"
+#include "store/HistoryStore.h"
+#include "store/HistoryWatcher.h"
+#include "tickets/FilterCount.h"
+#include "tickets/FiltersDialog.h"
+#include "tickets/ValueDialog.h"
+#include "tickets/frmTicketBook.h"
+#include "wheels/frmWheels.h"
+#include "widgets/FormKeyboard.h"
 
 #include <QPointer>
 #include <memory>
@@ -107,7 +107,7 @@ public:
     static LumoForm::Settings defaultSettings();
 
 private:
-    AnalysisHistory currentHistory();
+    UsableHistory currentHistory();
     void useQuickPickFilter(const TicketFilter& filter);
     // Tells in the status bar what the drawings stored since the last look
     // (now against m_newsBase) did for the ticket book, and shows the book's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryTables.h"
+#include "stats/HistoryTables.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "SummaryPrinting.h"
 
-#include "OutputTarget.h"
+#include "store/OutputTarget.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Expected.h"
-#include "HistoryTables.h"
-#include "PlatformServices.h"
 #include "SummaryDocument.h"
+#include "domain/Expected.h"
+#include "platform/PlatformServices.h"
+#include "stats/HistoryTables.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "frmCLQ_About.h"
 
 #include "BrandPanel.h"
-#include "FormKeyboard.h"
-#include "FormLayout.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
 
 #include <QFrame>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "frmSplash1.h"
 
 #include "BrandPanel.h"
-#include "FormLayout.h"
+#include "widgets/FormLayout.h"
 
 #include <QFrame>
 #include <QKeyEvent>

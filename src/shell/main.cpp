@@ -1,11 +1,11 @@
 // Lumoria: the desktop program.
-#include "AppFolders.h"
-#include "FormPalette.h"
 #include "LumoriaApp.h"
-#include "QtServices.h"
 #include "SoundFromFolders.h"
-#include "SoundPlayer.h"
 #include "frmSplash1.h"
+#include "platform/QtServices.h"
+#include "platform/SoundPlayer.h"
+#include "store/AppFolders.h"
+#include "widgets/FormPalette.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

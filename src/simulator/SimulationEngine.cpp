@@ -1,6 +1,6 @@
 #include "SimulationEngine.h"
 
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
 
 #include <QThread>
 #include <algorithm>

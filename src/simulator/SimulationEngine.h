@@ -19,9 +19,9 @@
 // caption polls games() from a timer; maximumReached (queued to the window's
 // thread) is the run stopping by itself at 2,100,000,001 games.
 
-#include "GameRules.h"
-#include "IndexedFromOne.h"
 #include "SimulationKernel.h"
+#include "domain/GameRules.h"
+#include "domain/IndexedFromOne.h"
 
 #include <QObject>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "HistoryTables.h"
 
-#include "DateText.h"
-#include "DrawingValidity.h"
+#include "domain/DateText.h"
+#include "domain/DrawingValidity.h"
 
 #include <QDir>
 #include <utility>

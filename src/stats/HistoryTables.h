@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "DrawingValidity.h"
-#include "GameRules.h"
-#include "IndexedFromOne.h"
-#include "RankSort.h"
+#include "domain/DrawingRecord.h"
+#include "domain/DrawingValidity.h"
+#include "domain/GameRules.h"
+#include "domain/IndexedFromOne.h"
+#include "domain/RankSort.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Expected.h"
+#include "domain/Expected.h"
 
 #include <QByteArray>
 #include <QFile>

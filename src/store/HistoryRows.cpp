@@ -1,6 +1,6 @@
 #include "HistoryRows.h"
 
-#include "DrawingValidity.h"
+#include "domain/DrawingValidity.h"
 
 #include <QDir>
 #include <QScopeGuard>

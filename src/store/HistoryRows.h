@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "Expected.h"
 #include "HistoryStore.h"
+#include "domain/DrawingRecord.h"
+#include "domain/Expected.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "Expected.h"
+#include "domain/DrawingRecord.h"
+#include "domain/Expected.h"
 
 #include <QDir>
 #include <QList>

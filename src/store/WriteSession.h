@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Expected.h"
 #include "SqliteFile.h"
+#include "domain/Expected.h"
 
 #include <QFile>
 #include <QSqlDatabase>

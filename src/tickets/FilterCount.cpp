@@ -1,7 +1,7 @@
 #include "FilterCount.h"
 
-#include "Outcomes.h"
-#include "RandomSource.h"
+#include "domain/Outcomes.h"
+#include "domain/RandomSource.h"
 
 #include <algorithm>
 #include <array>
@@ -123,12 +123,12 @@ qint64 CountKeptMains(const TicketFilter& filter, quint64 latestMask)
     return kept;
 }
 
-quint64 LatestDrawingMask(const AnalysisHistory& history)
+quint64 LatestDrawingMask(const UsableHistory& history)
 {
     return history.isEmpty() ? 0 : MainNumberMask(history.drawings.constLast());
 }
 
-FilterReport ReportFilter(const TicketFilter& filter, const AnalysisHistory& history)
+FilterReport ReportFilter(const TicketFilter& filter, const UsableHistory& history)
 {
     const quint64 latest = LatestDrawingMask(history);
     FilterReport report;
@@ -147,7 +147,7 @@ FilterReport ReportFilter(const TicketFilter& filter, const AnalysisHistory& his
     return report;
 }
 
-QString FilterRefusal(const TicketFilter& filter, const FilterReport& report, const AnalysisHistory& history)
+QString FilterRefusal(const TicketFilter& filter, const FilterReport& report, const UsableHistory& history)
 {
     if (filter.usesLatestDrawing() && history.isEmpty())
         return QStringLiteral("last<=%1 needs the latest drawing, and the history holds none.")

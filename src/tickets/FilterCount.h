@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnalysisHistory.h"
-#include "Expected.h"
-#include "Picks.h"
 #include "TicketFilter.h"
+#include "domain/Expected.h"
+#include "picks/Picks.h"
+#include "stats/UsableHistory.h"
 
 #include <QList>
 #include <optional>
@@ -43,18 +43,18 @@ struct FilterReport
 
 // The main numbers of the drawing with the latest date (the last of history),
 // or 0 when there is none.
-quint64 LatestDrawingMask(const AnalysisHistory& history);
+quint64 LatestDrawingMask(const UsableHistory& history);
 
 // The filter's counts, and how many of history's drawings pass it: a drawing
 // passes when its five mains and its Lumo Ball do, last<=N meaning the numbers
 // of the drawing before it in date order (the first drawing meets last<=N).
 // The kept count is of tickets for the next drawing: last<=N there means the
 // latest drawing's numbers.
-FilterReport ReportFilter(const TicketFilter& filter, const AnalysisHistory& history);
+FilterReport ReportFilter(const TicketFilter& filter, const UsableHistory& history);
 
 // Why a filter cannot be used with history, or an empty text when it can: it
 // keeps no ticket, or it asks for the latest drawing where none is stored.
-QString FilterRefusal(const TicketFilter& filter, const FilterReport& report, const AnalysisHistory& history);
+QString FilterRefusal(const TicketFilter& filter, const FilterReport& report, const UsableHistory& history);
 
 // The sentence shown beside every filter's figures.
 QString FilterChanceSentence();

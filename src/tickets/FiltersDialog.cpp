@@ -77,7 +77,7 @@ QString PercentText(double share, const QLocale& locale)
 
 } // namespace
 
-FiltersDialog::FiltersDialog(const TicketFilter& filter, AnalysisHistory history, QWidget* parent)
+FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, QWidget* parent)
     : QDialog(parent), m_history(std::move(history)), m_filter(filter)
 {
     setObjectName(QStringLiteral("frmFilters"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnalysisHistory.h"
 #include "TicketFilter.h"
+#include "stats/UsableHistory.h"
 
 #include <QDialog>
 
@@ -23,7 +23,7 @@ class FiltersDialog final : public QDialog
     Q_OBJECT
 public:
     // history: the usable drawings in date order; its latest is last<=N's drawing.
-    FiltersDialog(const TicketFilter& filter, AnalysisHistory history, QWidget* parent = nullptr);
+    FiltersDialog(const TicketFilter& filter, UsableHistory history, QWidget* parent = nullptr);
 
     // The filter the conditions describe (valid while the use button is enabled).
     TicketFilter filter() const { return m_filter; }
@@ -34,7 +34,7 @@ private:
     void showFilter(const TicketFilter& filter);
     void update();
 
-    AnalysisHistory m_history;
+    UsableHistory m_history;
     TicketFilter m_filter;
     QSpinBox* m_sumMin = nullptr;
     QSpinBox* m_sumMax = nullptr;

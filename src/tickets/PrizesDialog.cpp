@@ -1,8 +1,8 @@
 #include "PrizesDialog.h"
 
-#include "DateText.h"
-#include "GameRules.h"
-#include "Outcomes.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
+#include "domain/Outcomes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "TicketBook.h"
 
-#include "AnalysisHistory.h"
-#include "DateText.h"
-#include "GameRules.h"
-#include "Outcomes.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
+#include "domain/Outcomes.h"
+#include "stats/UsableHistory.h"
 
 #include <QHash>
 #include <algorithm>

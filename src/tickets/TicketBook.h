@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "Expected.h"
-#include "GameRules.h"
-#include "Picks.h"
 #include "TicketValue.h"
+#include "domain/DrawingRecord.h"
+#include "domain/Expected.h"
+#include "domain/GameRules.h"
+#include "domain/Ticket.h"
+#include "domain/TicketFile.h"
 
 #include <QDate>
 #include <QList>
@@ -26,7 +27,7 @@ namespace lumo {
 inline constexpr int TicketDrawsMax = 1040;
 // The most tickets a book holds: enough for a large syndicate's years of
 // play, and few enough to be read, shown and checked at once.
-inline constexpr int TicketBookTicketsMax = 100000;
+inline constexpr int TicketBookTicketsMax = TicketFileRowsMax;
 // The largest prize, jackpot or stake the book takes.
 inline constexpr double BookAmountMax = 1e12;
 // The last year a ticket may start in or a jackpot be entered for. A later

@@ -1,11 +1,11 @@
 #include "TicketBookFile.h"
 
-#include "AppFolders.h"
-#include "DurableCopy.h"
-#include "GameRules.h"
-#include "HistoryStore.h"
-#include "Outcomes.h"
-#include "WriteSession.h"
+#include "domain/GameRules.h"
+#include "domain/Outcomes.h"
+#include "store/AppFolders.h"
+#include "store/DurableCopy.h"
+#include "store/HistoryStore.h"
+#include "store/WriteSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Expected.h"
-#include "SqliteFile.h"
 #include "TicketBook.h"
+#include "domain/Expected.h"
+#include "store/SqliteFile.h"
 
 #include <QList>
 #include <QSqlDatabase>

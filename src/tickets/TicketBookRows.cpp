@@ -1,8 +1,8 @@
 #include "TicketBookRows.h"
 
-#include "DateText.h"
-#include "Outcomes.h"
-#include "TicketFile.h"
+#include "domain/DateText.h"
+#include "domain/Outcomes.h"
+#include "domain/TicketFile.h"
 
 #include <QHash>
 #include <QRegularExpression>

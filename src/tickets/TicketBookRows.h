@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Expected.h"
 #include "TicketBook.h"
+#include "domain/Expected.h"
 
 #include <QList>
 #include <QLocale>

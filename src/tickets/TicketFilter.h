@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Expected.h"
-#include "GameRules.h"
+#include "domain/Expected.h"
+#include "domain/GameRules.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Outcomes.h"
+#include "domain/Outcomes.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "ValueDialog.h"
 
-#include "DateText.h"
 #include "TicketValue.h"
+#include "domain/DateText.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

@@ -1,13 +1,13 @@
 #include "frmTicketBook.h"
 
-#include "DateText.h"
-#include "GameRules.h"
-#include "HistoryWatcher.h"
-#include "PlaySlipsDialog.h"
 #include "PrizesDialog.h"
 #include "TicketBookModel.h"
 #include "TicketBookRows.h"
-#include "TicketFile.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
+#include "domain/TicketFile.h"
+#include "slips/PlaySlipsDialog.h"
+#include "store/HistoryWatcher.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingRecord.h"
-#include "PlatformServices.h"
 #include "TicketBookFile.h"
+#include "domain/DrawingRecord.h"
+#include "platform/PlatformServices.h"
 
 #include <QDialog>
 #include <functional>

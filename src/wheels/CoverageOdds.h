@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Outcomes.h"
-#include "Picks.h"
+#include "domain/Outcomes.h"
+#include "domain/Ticket.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "WheelJob.h"
 
-#include "DateText.h"
+#include "domain/DateText.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "WheelModel.h"
 
-#include "Outcomes.h"
+#include "domain/Outcomes.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Expected.h"
-#include "GameRules.h"
-#include "Picks.h"
+#include "domain/Expected.h"
+#include "domain/GameRules.h"
+#include "domain/Ticket.h"
 
 #include <QList>
 #include <QString>

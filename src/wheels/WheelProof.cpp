@@ -1,6 +1,6 @@
 #include "WheelProof.h"
 
-#include "Outcomes.h"
+#include "domain/Outcomes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "WheelSearch.h"
 
-#include "FastRandom.h"
-#include "Outcomes.h"
 #include "WheelBounds.h"
 #include "WheelProof.h"
+#include "domain/FastRandom.h"
+#include "domain/Outcomes.h"
 
 #include <algorithm>
 #include <bit>

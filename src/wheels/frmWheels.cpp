@@ -1,10 +1,10 @@
 #include "frmWheels.h"
 
-#include "DateText.h"
-#include "FormKeyboard.h"
-#include "OutputTarget.h"
-#include "PlaySlipsDialog.h"
-#include "TicketFile.h"
+#include "domain/DateText.h"
+#include "domain/TicketFile.h"
+#include "slips/PlaySlipsDialog.h"
+#include "store/OutputTarget.h"
+#include "widgets/FormKeyboard.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

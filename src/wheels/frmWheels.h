@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlatformServices.h"
 #include "WheelJob.h"
+#include "platform/PlatformServices.h"
 
 #include <QWidget>
 #include <array>

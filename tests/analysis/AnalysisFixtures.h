@@ -1,8 +1,8 @@
 #pragma once
 
 // Drawing histories for the analysis tests.
-#include "DrawingRecord.h"
-#include "RandomSource.h"
+#include "domain/DrawingRecord.h"
+#include "domain/RandomSource.h"
 
 #include <QList>
 #include <algorithm>

@@ -1,15 +1,16 @@
 // The analysis of the history: the odds of a ticket, the number figures, the
 // fairness test, the ticket check and the backtest of the picks.
 #include "AnalysisFixtures.h"
-#include "AnalysisHistory.h"
-#include "AnalysisTables.h"
-#include "Backtest.h"
-#include "Fairness.h"
 #include "HistoryFixture.h"
-#include "HistoryTables.h"
-#include "NumberFigures.h"
-#include "Outcomes.h"
-#include "TicketCheck.h"
+#include "analysis/AnalysisTables.h"
+#include "analysis/Backtest.h"
+#include "analysis/Fairness.h"
+#include "analysis/NumberFigures.h"
+#include "analysis/TicketCheck.h"
+#include "domain/Outcomes.h"
+#include "picks/Picks.h"
+#include "stats/HistoryTables.h"
+#include "stats/UsableHistory.h"
 
 #include <QTest>
 #include <cmath>
@@ -22,14 +23,14 @@ namespace {
 
 const QDate Today(2030, 1, 1);
 
-AnalysisHistory History(const QList<DrawingRecord>& stored)
+UsableHistory History(const QList<DrawingRecord>& stored)
 {
     return PrepareHistory(stored);
 }
 
 // The tickets a Super Pick or Quick Pick backtest must make for the drawing at
 // index, worked out the long way: a fresh history load of the drawings before it.
-QList<Pick> TicketsFromFreshLoad(const AnalysisHistory& history, qsizetype index, PickMethod method,
+QList<Pick> TicketsFromFreshLoad(const UsableHistory& history, qsizetype index, PickMethod method,
                                  quint64 seed, int count)
 {
     RandomSource random(DrawingSeed(seed, index));
@@ -42,7 +43,7 @@ QList<Pick> TicketsFromFreshLoad(const AnalysisHistory& history, qsizetype index
     return tickets;
 }
 
-OutcomeCounts Tally(const AnalysisHistory& history, const BacktestResult& result, int perDrawing)
+OutcomeCounts Tally(const UsableHistory& history, const BacktestResult& result, int perDrawing)
 {
     OutcomeCounts counts{};
     for (qsizetype t = 0; t < result.ticketList.size(); ++t) {
@@ -373,7 +374,7 @@ void TestAnalysis::historyInDateOrder()
         Drawing("2005-01-07", 11, 12, 13, 14, 15, 4), Drawing("2005-01-04", 16, 17, 18, 19, 20, 53),
         Drawing("2005-01-18", 7, 7, 21, 22, 23, 5), // 7 twice: refused by every other part as well
     };
-    const AnalysisHistory history = History(stored);
+    const UsableHistory history = History(stored);
     QCOMPARE(history.drawings, (QList<DrawingRecord>{stored[1], stored[3], stored[0]}));
     QCOMPARE(history.skipped.skippedRows, 3);
     QCOMPARE(history.skipped.firstSkippedRow, 3);
@@ -395,7 +396,7 @@ void TestAnalysis::historyInDateOrder()
                  " 3 stored row(s) that are not valid drawings are left out, the first of them dated "
                  "1/11/2005 (a main number outside 1 to 56).")),
              qPrintable(HistorySummary(history)));
-    const AnalysisHistory repeated = History({stored[1], stored[5]});
+    const UsableHistory repeated = History({stored[1], stored[5]});
     QCOMPARE(repeated.size(), 1);
     QCOMPARE(repeated.skipped.firstSkippedProblem, RowProblem::RepeatedMain);
     QCOMPARE(history.firstDate(), QDate(2005, 1, 7));
@@ -406,7 +407,7 @@ void TestAnalysis::numberFigures()
 {
     // In date order: 1/4 (1 2 3 4 5, LB 1), 1/7 (1 6 7 8 9, LB 2), 1/11 (1 2 10 11 12, LB 1), 1/14 (13 .. 17,
     // LB 3).
-    const AnalysisHistory history = History({
+    const UsableHistory history = History({
         Drawing("2005-01-11", 1, 2, 10, 11, 12, 1),
         Drawing("2005-01-04", 1, 2, 3, 4, 5, 1),
         Drawing("2005-01-14", 13, 14, 15, 16, 17, 3),
@@ -522,7 +523,7 @@ void TestAnalysis::longestGapChanceMatchesSimulation()
 
 void TestAnalysis::csvOfTheCharts()
 {
-    const AnalysisHistory history =
+    const UsableHistory history =
         History({Drawing("2005-01-04", 1, 2, 3, 4, 5, 1), Drawing("2005-01-07", 1, 6, 7, 8, 9, 2)});
     const NumberFigures main = ComputeNumberFigures(history, BallKind::Main);
     const QStringList times = TimesDrawnCsv(main).split(QLatin1Char('\n'));
@@ -693,7 +694,7 @@ void TestAnalysis::redrawnFitIsCalibrated()
     QFETCH(int, tickets);
     QFETCH(int, runs);
     const auto [below5, below1, below01] = RejectionRates(runs, [&](int r) {
-        const AnalysisHistory history = History(test::RandomDrawings(160, 1000 + quint64(r)));
+        const UsableHistory history = History(test::RandomDrawings(160, 1000 + quint64(r)));
         BacktestOptions options;
         options.method = PickMethod(method);
         options.ticketsPerDrawing = tickets;
@@ -713,7 +714,7 @@ void TestAnalysis::redrawnFitIsCalibrated()
 
 void TestAnalysis::redrawnFitRepeatsAndCounts()
 {
-    const AnalysisHistory history = History(test::RandomDrawings(200, 8));
+    const UsableHistory history = History(test::RandomDrawings(200, 8));
     BacktestOptions options;
     options.method = PickMethod::Super;
     options.seed = 41;
@@ -756,7 +757,7 @@ void TestAnalysis::rollingTablesMatchAFreshLoad()
     QList<DrawingRecord> drawings = test::RandomDrawings(400, 7);
     // Same-day drawings and early numbers never drawn keep ties in both orders.
     drawings[10].GameDate = drawings[9].GameDate;
-    const AnalysisHistory history = History(drawings);
+    const UsableHistory history = History(drawings);
 
     RollingHistoryTables rolling(Today);
     qsizetype added = 0;
@@ -805,7 +806,7 @@ void TestAnalysis::backtestStart()
     QFETCH(int, drawings);
     QFETCH(QDate, from);
     QFETCH(int, start);
-    const AnalysisHistory history = History(test::RandomDrawings(drawings, 1));
+    const UsableHistory history = History(test::RandomDrawings(drawings, 1));
     QCOMPARE(BacktestStartIndex(history, from), start);
 
     BacktestOptions options;
@@ -828,7 +829,7 @@ void TestAnalysis::backtestTicketsComeFromEarlierDrawingsOnly_data()
 void TestAnalysis::backtestTicketsComeFromEarlierDrawingsOnly()
 {
     QFETCH(int, method);
-    const AnalysisHistory history = History(test::RandomDrawings(160, 3));
+    const UsableHistory history = History(test::RandomDrawings(160, 3));
     BacktestOptions options;
     options.method = PickMethod(method);
     options.ticketsPerDrawing = 4;
@@ -900,7 +901,7 @@ void TestAnalysis::laterDrawingsChangeNoEarlierTicket()
 
 void TestAnalysis::sameSeedSameBacktest()
 {
-    const AnalysisHistory history = History(test::RandomDrawings(130, 5));
+    const UsableHistory history = History(test::RandomDrawings(130, 5));
     BacktestOptions options;
     options.method = PickMethod::Super;
     options.seed = 77;
@@ -917,7 +918,7 @@ void TestAnalysis::sameSeedSameBacktest()
 
 void TestAnalysis::backtestCancels()
 {
-    const AnalysisHistory history = History(test::RandomDrawings(600, 9));
+    const UsableHistory history = History(test::RandomDrawings(600, 9));
     BacktestOptions options;
     options.from = history.firstDate();
     QList<qsizetype> reported;

@@ -2,13 +2,13 @@
 // its charts and tables, saving and copying, the fairness verdicts, the ticket
 // check, the backtest on its worker thread, and how it follows the history.
 #include "AnalysisFixtures.h"
-#include "AnalysisTables.h"
-#include "ChartPanel.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
-#include "QtServices.h"
 #include "TestServices.h"
+#include "analysis/AnalysisTables.h"
+#include "analysis/ChartPanel.h"
+#include "platform/QtServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -112,7 +112,7 @@ private:
     frmAnalysis* open();
     QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
     void makeApp(const QList<DrawingRecord>& drawings);
-    AnalysisHistory fixtureHistory() const { return PrepareHistory(m_drawings); }
+    UsableHistory fixtureHistory() const { return PrepareHistory(m_drawings); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::TestServices> m_services;
@@ -249,7 +249,7 @@ void TestAnalysisWindow::timesDrawnChartAndTable()
 {
     frmAnalysis* window = open();
     QVERIFY(window);
-    const AnalysisHistory history = fixtureHistory();
+    const UsableHistory history = fixtureHistory();
     const NumberFigures main = ComputeNumberFigures(history, BallKind::Main);
 
     ChartPanel* panel = window->chartPanel(QStringLiteral("TimesDrawnMain"));
@@ -403,7 +403,7 @@ void TestAnalysisWindow::fairnessVerdicts()
     frmAnalysis* window = open();
     QVERIFY(window);
     Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(2);
-    const AnalysisHistory history = fixtureHistory();
+    const UsableHistory history = fixtureHistory();
     const ChiSquareTest main = FairnessTest(ComputeNumberFigures(history, BallKind::Main));
     const ChiSquareTest bonus = FairnessTest(ComputeNumberFigures(history, BallKind::Bonus));
     QCOMPARE(Child<QLabel>(window, QStringLiteral("MainVerdict"))->text(),
@@ -484,7 +484,7 @@ void TestAnalysisWindow::backtestMatchesTheLibrary()
     frmAnalysis* window = open();
     QVERIFY(window);
     Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(4);
-    const AnalysisHistory history = fixtureHistory();
+    const UsableHistory history = fixtureHistory();
     // The start offered is the 100th drawing by date, as on the command line,
     // and the window says how many drawings it replays: 61 of 160.
     auto* from = Child<QDateEdit>(window, QStringLiteral("From"));

@@ -2,7 +2,7 @@
 #include "CliRun.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QFile>

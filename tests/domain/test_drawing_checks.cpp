@@ -1,7 +1,7 @@
 // The checks of a drawing typed as text: each ball text, the six together,
 // duplicates, and the drawing they stand for.
 #include "BallTextsFixture.h"
-#include "DrawingChecks.h"
+#include "domain/DrawingChecks.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The small services every part shares: random numbers, the ranking sort, the
 // texts of dates and numbers, and the length and playback of a wave file.
-#include "DateText.h"
-#include "GameRules.h"
-#include "RandomSource.h"
-#include "RankSort.h"
-#include "SoundPlayer.h"
+#include "domain/DateText.h"
+#include "domain/GameRules.h"
+#include "domain/RandomSource.h"
+#include "domain/RankSort.h"
+#include "platform/SoundPlayer.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -2,9 +2,9 @@
 // a store that cannot be read, the look-up behind a double-clicked row and the
 // notice that another program changed the history file.
 #include "HistoryFixture.h"
-#include "HistoryPresenter.h"
 #include "RecordingMainWindow.h"
 #include "TestServices.h"
+#include "mainwindow/HistoryPresenter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // before, during and after the reveal, the balls one by one with their sound,
 // the captions and the rows, and a reveal the closing window abandons.
 #include "HistoryFixture.h"
-#include "HistoryPresenter.h"
-#include "PickPresenter.h"
-#include "PickViews.h"
 #include "RecordingMainWindow.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
+#include "mainwindow/HistoryPresenter.h"
+#include "mainwindow/PickPresenter.h"
+#include "mainwindow/PickViews.h"
 
 #include <QSet>
 #include <QTemporaryDir>

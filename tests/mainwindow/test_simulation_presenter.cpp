@@ -2,10 +2,10 @@
 // window: the buttons, the focus, the progress caption in whole thousands, the
 // ranking after a stop and the end at the maximum.
 #include "HistoryFixture.h"
-#include "HistoryPresenter.h"
 #include "RecordingMainWindow.h"
-#include "SimulationPresenter.h"
 #include "TestServices.h"
+#include "mainwindow/HistoryPresenter.h"
+#include "mainwindow/SimulationPresenter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

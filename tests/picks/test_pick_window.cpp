@@ -3,9 +3,9 @@
 // closing. The reveal's logic is tested on a recording window in
 // tests/mainwindow/test_pick_presenter.cpp.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QLabel>
 #include <QPushButton>

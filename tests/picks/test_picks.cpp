@@ -1,8 +1,8 @@
 // Quick Pick and Super Pick: the draws, the pools, the choice and the views.
-#include "HistoryTables.h"
-#include "PickViews.h"
-#include "Picks.h"
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
+#include "mainwindow/PickViews.h"
+#include "picks/Picks.h"
+#include "stats/HistoryTables.h"
 
 #include <QSet>
 #include <QTest>

@@ -17,10 +17,10 @@
 // its journal and begun changing the file, prints "writing" and waits, never
 // committing, until it is killed: what a program killed while committing an
 // append leaves behind (a hot journal and a half-changed file).
-#include "GameRules.h"
-#include "HistoryUndo.h"
-#include "ResultsEntry.h"
-#include "ResultsImport.h"
+#include "domain/GameRules.h"
+#include "results/HistoryUndo.h"
+#include "results/ResultsEntry.h"
+#include "results/ResultsImport.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

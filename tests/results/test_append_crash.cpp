@@ -3,7 +3,7 @@
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "KillPoint.h"
-#include "ResultsEntry.h"
+#include "results/ResultsEntry.h"
 
 #include <QDir>
 #include <QFile>

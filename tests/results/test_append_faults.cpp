@@ -3,7 +3,7 @@
 // folder (database, backup, everything else in it) is exactly as it was.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "ResultsEntry.h"
+#include "results/ResultsEntry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // the entry and search windows do.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "ResultsEntry.h"
-#include "ResultsSearch.h"
+#include "results/ResultsEntry.h"
+#include "results/ResultsSearch.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,8 @@
 // the reaction to a date click, the texts the windows show. The checks of the
 // ball texts themselves are in tests/domain/test_drawing_checks.cpp.
 #include "BallTextsFixture.h"
-#include "EntryChecks.h"
+#include "domain/DisplayText.h"
+#include "results/EntryChecks.h"
 
 #include <QTest>
 

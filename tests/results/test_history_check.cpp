@@ -1,12 +1,12 @@
 // The check of a history: gaps between the first and the last drawing, dates
 // stored more than once, rows the statistics leave out, drawings on other
 // weekdays and in the future; and the undo's comparison with the backup.
-#include "DrawingValidity.h"
-#include "GameRules.h"
-#include "HistoryCheck.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
-#include "HistoryUndo.h"
+#include "domain/DrawingValidity.h"
+#include "domain/GameRules.h"
+#include "results/HistoryCheck.h"
+#include "results/HistoryUndo.h"
+#include "store/HistoryStore.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,13 +1,13 @@
 // Import, export, check and undo from the main window's menus, driven by
 // objectName with scripted file choosers and recorded message boxes.
-#include "DateText.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
-#include "frmCheckHistory.h"
-#include "frmImportResults.h"
+#include "domain/DateText.h"
+#include "results/frmCheckHistory.h"
+#include "results/frmImportResults.h"
+#include "shell/LumoriaApp.h"
+#include "store/HistoryStore.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

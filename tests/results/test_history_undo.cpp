@@ -1,12 +1,12 @@
 // Undo of the last change by putting the backup back, and the check of a
 // history file: the store's side of both (the rowids and reasons of bad rows,
 // the swap of history and backup and what it refuses).
-#include "HistoryCheck.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
-#include "HistoryUndo.h"
-#include "ResultsImport.h"
+#include "results/HistoryCheck.h"
+#include "results/HistoryUndo.h"
+#include "results/ResultsImport.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // them; the backup, once there, is the history as it was before.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
 #include "KillPoint.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // importing twice and bringing an export back.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
-#include "ResultsExport.h"
-#include "ResultsImport.h"
+#include "results/ResultsExport.h"
+#include "results/ResultsImport.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QFile>

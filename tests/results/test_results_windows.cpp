@@ -2,8 +2,8 @@
 // driven by objectName: date clicks, the ball boxes, storing a drawing with
 // its backup, looking drawings up, failures, one instance of each window.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -4,13 +4,13 @@
 // the drawing boxes of the other windows and the message boxes. That the
 // bridge passes changes on is checked against the running program by
 // atspi_main_window.py.
-#include "FormWidgets.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
-#include "QtServices.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
-#include "frmSplash1.h"
+#include "platform/QtServices.h"
+#include "shell/LumoriaApp.h"
+#include "shell/frmSplash1.h"
+#include "widgets/FormWidgets.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>

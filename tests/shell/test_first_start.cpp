@@ -1,10 +1,10 @@
 // The program started outside the folder of a history, as from the desktop's
 // menu: the history folder is chosen and set up as main() does, the main
 // window tells what that did, and Load History reads the chosen history.
-#include "AppFolders.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
+#include "store/AppFolders.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // every window, Tab walks each window from top left to bottom right, and every
 // menu entry can be reached by a shortcut or a mnemonic.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
-#include "frmCheckHistory.h"
+#include "results/frmCheckHistory.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // The main window driven by objectName: start-up state, the history and
 // overdue views, the drawing viewer and the links.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QFile>

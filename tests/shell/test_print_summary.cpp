@@ -1,9 +1,9 @@
 // The File menu's print command: the question, the printer, the PDF fallback.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The splash opens the main window exactly once; the About window is a single
 // modeless instance.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
-#include "frmSplash1.h"
+#include "shell/LumoriaApp.h"
+#include "shell/frmSplash1.h"
 
 #include <QAction>
 #include <QLabel>

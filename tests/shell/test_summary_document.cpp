@@ -1,9 +1,9 @@
 // The winning number summary: its lines and columns, and the document painted
 // on a PDF writer, read back with pdftotext.
-#include "HistoryTables.h"
-#include "HistoryViews.h"
-#include "RandomSource.h"
-#include "SummaryDocument.h"
+#include "domain/RandomSource.h"
+#include "mainwindow/HistoryViews.h"
+#include "shell/SummaryDocument.h"
+#include "stats/HistoryTables.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -6,15 +6,15 @@
 // laptop: 1366×768, or 1600×1000 at scale 2, on which every window opens whole.
 // With LUMORIA_GRAB_DIR set, it also saves a picture of each window it checked
 // there.
-#include "BallShape.h"
-#include "FormLayout.h"
-#include "FormPalette.h"
-#include "FormWidgets.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
-#include "frmSplash1.h"
+#include "shell/LumoriaApp.h"
+#include "shell/frmSplash1.h"
+#include "widgets/BallShape.h"
+#include "widgets/FormLayout.h"
+#include "widgets/FormPalette.h"
+#include "widgets/FormWidgets.h"
 
 #include <QCalendarWidget>
 #include <QChartView>

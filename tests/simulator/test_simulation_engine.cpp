@@ -2,9 +2,9 @@
 // uniform counts, five distinct numbers per game, stop/continue/restart/pause,
 // the maximum, determinism and a prompt end. No timing assertions.
 
-#include "RandomSource.h"
-#include "SimulationEngine.h"
-#include "SimulationKernel.h"
+#include "domain/RandomSource.h"
+#include "simulator/SimulationEngine.h"
+#include "simulator/SimulationKernel.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>

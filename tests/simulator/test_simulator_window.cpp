@@ -3,9 +3,9 @@
 // logic is tested on a recording window in
 // tests/mainwindow/test_simulation_presenter.cpp.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QLabel>
 #include <QMenu>

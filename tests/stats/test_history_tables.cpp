@@ -1,9 +1,9 @@
 // The history statistics: what a load counts and orders, and what the history
 // and overdue views show from it.
 #include "HistoryFixture.h"
-#include "HistoryTables.h"
-#include "HistoryViews.h"
-#include "RandomSource.h"
+#include "domain/RandomSource.h"
+#include "mainwindow/HistoryViews.h"
+#include "stats/HistoryTables.h"
 
 #include <QMap>
 #include <QSet>

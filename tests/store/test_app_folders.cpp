@@ -1,8 +1,8 @@
 // Where the programs find their history, the shipped files and the sound when
 // they are started outside the folder of the history.
-#include "AppFolders.h"
-#include "SoundFromFolders.h"
 #include "TestServices.h"
+#include "shell/SoundFromFolders.h"
+#include "store/AppFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>

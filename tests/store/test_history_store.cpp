@@ -1,9 +1,9 @@
 // The drawing history file: reading, looking up by date, appending with a backup,
 // and every failure coming back as a message that names the file while leaving
 // the files exactly as they were.
-#include "DrawingValidity.h"
 #include "HistoryFixture.h"
-#include "HistoryStore.h"
+#include "domain/DrawingValidity.h"
+#include "store/HistoryStore.h"
 
 #include <QDir>
 #include <QDirIterator>

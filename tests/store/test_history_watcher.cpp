@@ -2,8 +2,8 @@
 // imports, undos, removal, a file renamed over it and writes into its WAL are
 // told once; the program's own acknowledged writes and activity beside the
 // file are not.
-#include "HistoryStore.h"
-#include "HistoryWatcher.h"
+#include "store/HistoryStore.h"
+#include "store/HistoryWatcher.h"
 
 #include <QFile>
 #include <QFileInfo>

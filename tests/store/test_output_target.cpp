@@ -3,7 +3,7 @@
 // not a regular file; any other file, and a new one, may be written.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "OutputTarget.h"
+#include "store/OutputTarget.h"
 
 #include <QDir>
 #include <QFile>

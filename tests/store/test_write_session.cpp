@@ -2,7 +2,7 @@
 // book, table Tickets): it names the file by its kind's noun, tells a file of
 // another kind by the kind's probe, backs the file up before a change and
 // leaves the file as it was when the change is not committed.
-#include "WriteSession.h"
+#include "store/WriteSession.h"
 
 #include <QDir>
 #include <QFile>

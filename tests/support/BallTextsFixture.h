@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingChecks.h"
+#include "domain/DrawingChecks.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "HistoryFileChecks.h"
 
-#include "HistoryStore.h"
+#include "store/HistoryStore.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingRecord.h"
+#include "domain/DrawingRecord.h"
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowView.h"
+#include "mainwindow/MainWindowView.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickPresenter.h"
+#include "mainwindow/PickPresenter.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // The Filters dialog, opened from the main window: its figures as the
 // conditions change, its refusals, and Quick Pick drawing under its filter.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "RecordingPacer.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 // The ticket book: drawing dates, the check against the history, the status
 // bar's news and the book's file.
 #include "HistoryFixture.h"
-#include "TicketBook.h"
-#include "TicketBookFile.h"
+#include "tickets/TicketBook.h"
+#include "tickets/TicketBookFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "CliRun.h"
 #include "HistoryFixture.h"
 #include "KillPoint.h"
-#include "TicketBookFile.h"
+#include "tickets/TicketBookFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "PrizesDialog.h"
-#include "QtServices.h"
 #include "TestServices.h"
-#include "TicketBookRows.h"
-#include "frmTicketBook.h"
+#include "platform/QtServices.h"
+#include "tickets/PrizesDialog.h"
+#include "tickets/TicketBookRows.h"
+#include "tickets/frmTicketBook.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The reading of a ticket file the user hands in: what is no regular file, too
 // large, or no text of tickets is refused at once, naming the file and line,
 // and what is refused quotes the user's text only in part.
-#include "TicketFile.h"
-#include "UserFile.h"
+#include "domain/TicketFile.h"
+#include "domain/UserFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Filters on tickets: what they keep, counted exactly; the Quick Pick drawn
 // from what they keep; the expected value of a ticket.
-#include "FilterCount.h"
-#include "RandomSource.h"
-#include "TicketValue.h"
+#include "domain/RandomSource.h"
+#include "tickets/FilterCount.h"
+#include "tickets/TicketValue.h"
 
 #include <QTest>
 #include <cmath>
@@ -61,7 +61,7 @@ QString TicketKey(const Pick& pick)
     return texts.join(QLatin1Char(' ')) + QLatin1Char('+') + QString::number(pick.bonus);
 }
 
-AnalysisHistory History(const QList<DrawingRecord>& drawings)
+UsableHistory History(const QList<DrawingRecord>& drawings)
 {
     return PrepareHistory(drawings);
 }
@@ -215,7 +215,7 @@ void TestTicketFilter::drawingsPassed()
     // In store order, the latest date second. The kept count's last<=N compares
     // with 1 2 3 4 5; each drawing's with the drawing before it by date: 1/9
     // shares nothing with 1/5, 1/12 three with 1/9, 1/5 has none before it.
-    const AnalysisHistory history = History({
+    const UsableHistory history = History({
         {QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7},
         {QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8},
         {QDate(2024, 1, 9), 1, 2, 3, 44, 55, 9},
@@ -248,14 +248,14 @@ void TestTicketFilter::keepsNothing()
         bool empty;
         const char* message;
     };
-    const AnalysisHistory empty = History({});
-    const AnalysisHistory one = History({{QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7}});
+    const UsableHistory empty = History({});
+    const UsableHistory one = History({{QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7}});
     for (const Case& check : {Case{"sum=15,odd=0", false, "none of the 3,819,816"},
                               Case{"lumoball=5,lumoball-exclude=5", false, "no Lumo Ball"},
                               Case{"include=1 2,decade<=1", false, "none of the 3,819,816"},
                               Case{"last<=2", true, "history holds none"}}) {
         const TicketFilter filter = Filter(check.filterText);
-        const AnalysisHistory& history = check.empty ? empty : one;
+        const UsableHistory& history = check.empty ? empty : one;
         const QString refusal = FilterRefusal(filter, ReportFilter(filter, history), history);
         QVERIFY2(refusal.contains(QLatin1String(check.message)), qPrintable(refusal));
         if (!check.empty) {

@@ -2,8 +2,8 @@
 // status bar tells it, and My Tickets shows it, whether the change came from
 // an entry (stored, history marked stale) or an import (stored, then read).
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QLabel>

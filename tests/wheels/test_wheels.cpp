@@ -1,10 +1,10 @@
 // The wheel model, its proof, the bounds, the search, the coverage odds and ticket files.
-#include "CoverageOdds.h"
-#include "TicketFile.h"
-#include "WheelBounds.h"
-#include "WheelJob.h"
-#include "WheelProof.h"
-#include "WheelSearch.h"
+#include "domain/TicketFile.h"
+#include "wheels/CoverageOdds.h"
+#include "wheels/WheelBounds.h"
+#include "wheels/WheelJob.h"
+#include "wheels/WheelProof.h"
+#include "wheels/WheelSearch.h"
 
 #include <QTest>
 #include <bit>

@@ -4,11 +4,11 @@
 // printing to PDF and checking a ticket file.
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
 #include "TestServices.h"
-#include "TicketBookFile.h"
-#include "TicketFile.h"
-#include "WheelProof.h"
+#include "domain/TicketFile.h"
+#include "shell/LumoriaApp.h"
+#include "tickets/TicketBookFile.h"
+#include "wheels/WheelProof.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "DrawingRecord.h"
 #include "GameRules.h"
-#include "Picks.h"
+#include "Ticket.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingRecord.h"
 #include "HistoryTables.h"
+#include "domain/DrawingRecord.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@ namespace lumo {
 // The drawings every analysis works on: the stored rows a history load would
 // use (DrawingRowProblem finds nothing wrong with them), in date order. Drawings on
 // the same date keep their store order.
-struct AnalysisHistory
+struct UsableHistory
 {
     QList<DrawingRecord> drawings;
     LoadReport skipped; // the rows left out, as a history load reports them
@@ -22,7 +22,7 @@ struct AnalysisHistory
 };
 
 // Keeps the usable rows of stored (in store order) and puts them in date order.
-AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored);
+UsableHistory PrepareHistory(const QList<DrawingRecord>& stored);
 
 // Whether a history load would use the drawing: it has no DrawingRowProblem.
 bool IsUsableDrawing(const DrawingRecord& drawing);

@@ -1,6 +1,6 @@
-#include "AnalysisHistory.h"
+#include "UsableHistory.h"
 
-#include "DrawingValidity.h"
+#include "domain/DrawingValidity.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@ bool IsUsableDrawing(const DrawingRecord& drawing)
     return DrawingRowProblem(drawing) == RowProblem::None;
 }
 
-AnalysisHistory PrepareHistory(const QList<DrawingRecord>& stored)
+UsableHistory PrepareHistory(const QList<DrawingRecord>& stored)
 {
-    AnalysisHistory history;
+    UsableHistory history;
     history.drawings.reserve(stored.size());
     int row = 0;
     for (const DrawingRecord& drawing : stored) {

@@ -1,8 +1,8 @@
 // The main window's two number lists: their columns, their rows and the
 // drawing behind a double-clicked row.
-#include "FormLayout.h"
 #include "LumoForm.h"
 #include "ViewGame.h"
+#include "widgets/FormLayout.h"
 
 #include <QHeaderView>
 #include <QStyle>

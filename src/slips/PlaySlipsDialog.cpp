@@ -1,7 +1,7 @@
 #include "PlaySlipsDialog.h"
 
-#include "GameRules.h"
-#include "OutputTarget.h"
+#include "domain/GameRules.h"
+#include "store/OutputTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Expected.h"
-#include "Picks.h"
-#include "TicketBook.h"
+#include "Ticket.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +54,7 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall = LumoBallInFi
 // A ticket file holds at most this many rows of tickets (tickets and refused
 // rows together), as many as the ticket book holds: a larger file is refused
 // as a whole, without reading on.
-inline constexpr int TicketFileRowsMax = TicketBookTicketsMax;
+inline constexpr int TicketFileRowsMax = 100000;
 
 // The lines of the ticket file at path, read as every file the user hands in
 // is read (UserFile.h): a file that is not a regular file, is too large,

@@ -1,8 +1,8 @@
 #include "PlaySlips.h"
 
-#include "GameRules.h"
-#include "HistoryStore.h"
-#include "OutputTarget.h"
+#include "domain/GameRules.h"
+#include "store/HistoryStore.h"
+#include "store/OutputTarget.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Play slips as values: every ticket once, in order, five to a slip, on pages
 // of A4 and Letter with nothing outside the printable area and nothing
 // overlapping; the refusals; the dates; and the PDF they are saved as.
-#include "PlaySlips.h"
+#include "slips/PlaySlips.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 // saved as a PDF through the file chooser, printed through a printer the test
 // chooses, and the input and printer failures it tells about.
 #include "HistoryFixture.h"
-#include "LumoriaApp.h"
-#include "PlaySlipsDialog.h"
 #include "TestServices.h"
+#include "shell/LumoriaApp.h"
+#include "slips/PlaySlipsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "ViewGame.h"
 
-#include "FormKeyboard.h"
-#include "FormLayout.h"
-#include "FormWidgets.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
+#include "widgets/FormWidgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "SoundFromFolders.h"
 
-#include "AppFolders.h"
+#include "store/AppFolders.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlatformServices.h"
 #include "PlaySlips.h"
+#include "platform/PlatformServices.h"
 
 #include <QDialog>
 #include <functional>

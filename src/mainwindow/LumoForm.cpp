@@ -1,11 +1,11 @@
 #include "LumoForm.h"
 
-#include "BallShape.h"
-#include "FormKeyboard.h"
-#include "FormLayout.h"
-#include "FormPalette.h"
-#include "FormWidgets.h"
 #include "ViewGame.h"
+#include "widgets/BallShape.h"
+#include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
+#include "widgets/FormPalette.h"
+#include "widgets/FormWidgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Expected.h"
-#include "Picks.h"
+#include "domain/Expected.h"
+#include "domain/Ticket.h"
 
 #include <QDate>
 #include <QList>
