@@ -43,6 +43,11 @@ using namespace lumo;
 
 namespace {
 
+// A backtest runs on worker threads; under a sanitizer on a busy machine it can
+// take far longer than QTRY's five seconds, so waiting for it is bounded
+// generously instead: the check is that it ends, not how fast.
+constexpr int BacktestEndsWithinMs = 120000;
+
 const QDate Today(2026, 12, 15);
 
 template <typename T> T* Child(QWidget* window, const QString& name)
@@ -497,7 +502,7 @@ void TestAnalysisWindow::backtestMatchesTheLibrary()
     Child<QLineEdit>(window, QStringLiteral("Seed"))->setText(QStringLiteral("0x2a"));
     auto* run = Child<QPushButton>(window, QStringLiteral("RunBacktest"));
     QTest::mouseClick(run, Qt::LeftButton);
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), BacktestEndsWithinMs);
     QVERIFY(!Child<QPushButton>(window, QStringLiteral("CancelBacktest"))->isEnabled());
 
     BacktestOptions options;
@@ -523,7 +528,7 @@ void TestAnalysisWindow::backtestMatchesTheLibrary()
     QVERIFY2(status->text().startsWith(QLatin1String("Press Run to replay both methods over 10 drawings")),
              qPrintable(status->text()));
     QTest::mouseClick(run, Qt::LeftButton);
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), BacktestEndsWithinMs);
     QCOMPARE(Cell(Child<QTableView>(window, QStringLiteral("BacktestTable")), 12, 2), QStringLiteral("70"));
 }
 
@@ -549,7 +554,7 @@ void TestAnalysisWindow::nothingToBacktest()
     QVERIFY2(status->text().startsWith(QLatin1String("Press Run to replay both methods over 99 drawings")),
              qPrintable(status->text()));
     QTest::mouseClick(run, Qt::LeftButton);
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), BacktestEndsWithinMs);
     QCOMPARE(Cell(Child<QTableView>(window, QStringLiteral("BacktestTable")), 12, 2), QStringLiteral("990"));
 }
 
@@ -682,18 +687,18 @@ void TestAnalysisWindow::backtestCancels()
     QVERIFY(!run->isEnabled());
     QVERIFY(cancel->isEnabled());
     // The window keeps handling events while the worker reports its progress.
-    QTRY_VERIFY(progress->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, BacktestEndsWithinMs);
     QVERIFY(window->backtestJob().isRunning());
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), BacktestEndsWithinMs);
     QCOMPARE(Child<QLabel>(window, QStringLiteral("BacktestStatus"))->text(), QStringLiteral("Cancelled."));
     QCOMPARE(Child<QTableView>(window, QStringLiteral("BacktestTable"))->model()->rowCount(), 0);
 
     // A new history while it runs cancels the run, whose tally is never shown.
     QTest::mouseClick(run, Qt::LeftButton);
-    QTRY_VERIFY(progress->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, BacktestEndsWithinMs);
     window->setHistory(PrepareHistory(test::RandomDrawings(120, 2)));
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), BacktestEndsWithinMs);
     QCOMPARE(Child<QTableView>(window, QStringLiteral("BacktestTable"))->model()->rowCount(), 0);
 }
 
