@@ -1,6 +1,7 @@
 #include "DateText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace lumo {
@@ -70,6 +71,22 @@ QString OddsText(double probability)
     else
         figure = QString::number(against, 'f', 2);
     return QStringLiteral("1 in ") + figure;
+}
+
+QString ExpectedCountText(double count)
+{
+    if (!(count > 0))
+        return QStringLiteral("0");
+    if (count >= 99.5)
+        return GroupedNumber(std::llround(count));
+    const int magnitude = static_cast<int>(std::floor(std::log10(count)));
+    int decimals = std::clamp(2 - magnitude, 0, 17);
+    QString text = QString::number(count, 'f', decimals);
+    // Rounding may carry into a new figure (0.0999 -> "0.100"): drop the extra digit.
+    if (const double rounded = text.toDouble();
+        rounded > 0 && std::floor(std::log10(rounded)) > magnitude && decimals > 0)
+        text = QString::number(count, 'f', decimals - 1);
+    return text;
 }
 
 } // namespace lumo

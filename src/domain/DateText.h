@@ -39,4 +39,9 @@ QString GroupedNumber(qint64 value);
 // "certain" for 1.
 QString OddsText(double probability);
 
+// An expected count in plain figures, whatever the locale: three significant
+// figures and never an exponent (1.46e-07 -> "0.000000146", 0.0949364 ->
+// "0.0949", 12.34 -> "12.3"); grouped whole numbers from 100 on.
+QString ExpectedCountText(double count);
+
 } // namespace lumo

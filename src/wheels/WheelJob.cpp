@@ -83,7 +83,7 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
             lines << QStringLiteral("%1  %2  %3")
                          .arg(OutcomeName(i), -7)
                          .arg(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)]), -OddsWidth)
-                         .arg(QString::number(outcome.odds->expected[static_cast<std::size_t>(i)], 'g', 6));
+                         .arg(ExpectedCountText(outcome.odds->expected[static_cast<std::size_t>(i)]));
         lines << QStringLiteral("Three or more main numbers on some ticket: %1 (random tickets: %2)")
                      .arg(OddsText(outcome.odds->atLeastThree), OddsText(outcome.odds->randomAtLeastThree));
         lines << AnyPrizeSentence(*outcome.odds);

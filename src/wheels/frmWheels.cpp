@@ -461,8 +461,8 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
         for (int i = 0; i < OutcomeCount; ++i) {
             m_odds->setItem(i, 0, Cell(OutcomeName(i)));
             m_odds->setItem(i, 1, Cell(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)])));
-            m_odds->setItem(
-                i, 2, Cell(QString::number(outcome.odds->expected[static_cast<std::size_t>(i)], 'g', 6)));
+            m_odds->setItem(i, 2,
+                            Cell(ExpectedCountText(outcome.odds->expected[static_cast<std::size_t>(i)])));
         }
         m_oddsNote->setText(QStringLiteral("Three or more main numbers on some ticket: %1; on as many random "
                                            "tickets: %2.\n%3\n%4")

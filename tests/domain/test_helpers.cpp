@@ -130,6 +130,8 @@ private Q_SLOTS:
     void groupedNumber();
     void oddsText_data();
     void oddsText();
+    void expectedCountText_data();
+    void expectedCountText();
     void drawingDaysBetween_data();
     void drawingDaysBetween();
 
@@ -504,6 +506,25 @@ void TestHelpers::oddsText()
     QFETCH(double, probability);
     QFETCH(QString, text);
     QCOMPARE(OddsText(probability), text);
+}
+
+void TestHelpers::expectedCountText_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("jackpot of one ticket") << 1.46e-07 << QStringLiteral("0.000000146");
+    QTest::newRow("hundredths") << 0.0949364 << QStringLiteral("0.0949");
+    QTest::newRow("rounds up to a new figure") << 0.09996 << QStringLiteral("0.100");
+    QTest::newRow("tens") << 12.345 << QStringLiteral("12.3");
+    QTest::newRow("thousands, grouped") << 1234.4 << QStringLiteral("1,234");
+    QTest::newRow("none") << 0.0 << QStringLiteral("0");
+}
+
+void TestHelpers::expectedCountText()
+{
+    QFETCH(double, count);
+    QFETCH(QString, text);
+    QCOMPARE(ExpectedCountText(count), text);
 }
 
 void TestHelpers::drawingDaysBetween_data()
