@@ -2,9 +2,8 @@
 // its charts and tables, saving and copying, the fairness verdicts, the ticket
 // check, the backtest on its worker thread, and how it follows the history.
 #include "AnalysisFixtures.h"
+#include "AppFixture.h"
 #include "HistoryFileChecks.h"
-#include "HistoryFixture.h"
-#include "TestServices.h"
 #include "analysis/AnalysisTables.h"
 #include "analysis/ChartPanel.h"
 #include "platform/QtServices.h"
@@ -33,7 +32,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -82,7 +80,7 @@ QList<QStringList> Rows(QTableView* table)
 
 } // namespace
 
-class TestAnalysisWindow : public QObject
+class TestAnalysisWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -115,47 +113,32 @@ private Q_SLOTS:
 
 private:
     frmAnalysis* open();
-    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
     void makeApp(const QList<DrawingRecord>& drawings);
     UsableHistory fixtureHistory() const { return PrepareHistory(m_drawings); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::ScriptedFileDialogs m_fileDialogs;
-    std::unique_ptr<LumoriaApp> m_app;
     QList<DrawingRecord> m_drawings;
 };
 
 void TestAnalysisWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     m_fileDialogs = test::ScriptedFileDialogs();
     makeApp(test::RandomDrawings(160, 31));
 }
 
 void TestAnalysisWindow::makeApp(const QList<DrawingRecord>& drawings)
 {
-    m_app.reset();
     m_drawings = drawings;
-    QFile::remove(path("NY-Lumo.mdb"));
-    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), drawings), QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(drawings));
     m_services->clock.setToday(Today);
-    LumoForm::Settings settings;
-    settings.helpPage = path("nyqvhelp.htm");
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.fileDialogs = &m_fileDialogs;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    m_overrides.fileDialogs = &m_fileDialogs;
+    QVERIFY(startApp());
 }
 
 void TestAnalysisWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 frmAnalysis* TestAnalysisWindow::open()

@@ -2,15 +2,14 @@
 // shows and hides, clicks and keys pressed during a reveal, and the window's
 // closing. The reveal's logic is tested on a recording window in
 // tests/mainwindow/test_pick_presenter.cpp.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -23,7 +22,7 @@ const char* const AllCommands[] = {"Command1",  "Quit",    "Continue", "QuickPic
 
 } // namespace
 
-class TestPickWindow : public QObject
+class TestPickWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -56,37 +55,23 @@ private:
     }
     void checkPickOnWindow(const char* pickButton, const QString& heading, const QString& gameCount);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestPickWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     // Few numbers ever drawn: most picks include never-drawn numbers.
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                        fixture::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory({fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                          fixture::Drawing(QDate(2005, 1, 11), 1, 6, 7, 8, 9, 8)}));
     m_pacer = test::RecordingPacer();
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(
-        m_services->services(), settings, QDir(m_dir->path()),
-        LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_overrides.pacer = &m_pacer;
+    QVERIFY(startApp());
     QTest::mouseClick(button("History"), Qt::LeftButton);
 }
 
 void TestPickWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 void TestPickWindow::checkPickOnWindow(const char* pickButton, const QString& heading,

@@ -1,8 +1,8 @@
 // Import, export, check and undo from the main window's menus, driven by
 // objectName with scripted file choosers and recorded message boxes.
+#include "AppFixture.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
-#include "TestServices.h"
 #include "domain/DateText.h"
 #include "results/frmCheckHistory.h"
 #include "results/frmImportResults.h"
@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
@@ -45,7 +44,7 @@ template <typename T> T* Child(QWidget* window, const char* name)
 
 } // namespace
 
-class TestHistoryFileWindows : public QObject
+class TestHistoryFileWindows : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -68,41 +67,28 @@ private Q_SLOTS:
 
 private:
     QAction* action(const char* name) const { return Child<QAction>(&m_app->mainWindow(), name); }
-    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
     QString writeFile(const char* name, const QByteArray& bytes) const;
     QList<DrawingRecord> rows() const;
     frmImportResults* importFrom(const QString& file);
     test::RecordingMessages& messages() { return m_services->messages; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     std::unique_ptr<test::ScriptedFileDialogs> m_dialogs;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestHistoryFileWindows::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), History), QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(History));
     m_services->clock.setToday(Today);
     m_dialogs = std::make_unique<test::ScriptedFileDialogs>();
-    LumoForm::Settings settings;
-    settings.helpPage = path("nyqvhelp.htm");
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.fileDialogs = m_dialogs.get();
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    m_overrides.fileDialogs = m_dialogs.get();
+    QVERIFY(startApp());
 }
 
 void TestHistoryFileWindows::cleanup()
 {
-    m_app.reset();
+    stopApp();
     m_dialogs.reset();
-    m_services.reset();
-    m_dir.reset();
 }
 
 QString TestHistoryFileWindows::writeFile(const char* name, const QByteArray& bytes) const

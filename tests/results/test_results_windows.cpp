@@ -1,8 +1,8 @@
 // The results entry and search windows, opened from the main window and
 // driven by objectName: date clicks, the ball boxes, storing a drawing with
 // its backup, looking drawings up, failures, one instance of each window.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QAction>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -84,7 +83,7 @@ QString FocusName()
 
 Q_DECLARE_METATYPE(lumo::MessageService::Icon)
 
-class TestResultsWindows : public QObject
+class TestResultsWindows : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -132,36 +131,23 @@ private:
         return Child<QLabel>(window, QLatin1String(name))->text();
     }
     static QStringList boxTexts(QWidget* window);
-    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
     int rowsOn(QDate date);
     test::RecordingMessages& messages() { return m_services->messages; }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestResultsWindows::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"), FixtureDrawings()), QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(FixtureDrawings()));
     m_services->clock.setToday(Today);
-    LumoForm::Settings settings;
-    settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));
-    settings.lotteryHomePage = QUrl(QStringLiteral("https://lottery.example.org/"));
-    settings.helpPage = path("nyqvhelp.htm");
-    settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()));
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));
+    m_settings.lotteryHomePage = QUrl(QStringLiteral("https://lottery.example.org/"));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    QVERIFY(startApp());
 }
 
 void TestResultsWindows::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 QWidget* TestResultsWindows::openEntry()

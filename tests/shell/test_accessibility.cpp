@@ -4,9 +4,9 @@
 // the drawing boxes of the other windows and the message boxes. That the
 // bridge passes changes on is checked against the running program by
 // atspi_main_window.py.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "platform/QtServices.h"
 #include "shell/LumoriaApp.h"
 #include "shell/frmSplash1.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -53,7 +52,7 @@ QString Name(QObject* object)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -91,34 +90,21 @@ private:
         QTest::mouseClick(child<QPushButton>(&form(), QStringLiteral("History")), Qt::LeftButton);
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestAccessibility::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(FixtureDrawings()));
     m_services->clock.setToday(QDate(2005, 6, 16));
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.pacer = &m_pacer;
     m_pacer = {};
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    m_overrides.pacer = &m_pacer;
+    QVERIFY(startApp());
 }
 
 void TestAccessibility::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 void TestAccessibility::ballsSayTheirNumbersAfterALoad()

@@ -1,8 +1,8 @@
 // The program from the keyboard alone: Enter presses the focused button in
 // every window, Tab walks each window from top left to bottom right, and every
 // menu entry can be reached by a shortcut or a mnemonic.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
-#include "TestServices.h"
 #include "results/frmCheckHistory.h"
 #include "shell/LumoriaApp.h"
 
@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -59,7 +58,7 @@ void ActivateMainWindow(QWidget& form)
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -82,34 +81,20 @@ private Q_SLOTS:
 private:
     QWidget* openWindow(const QString& window);
     QPushButton* focusedButton(const QString& window, const QString& button);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestKeyboard::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory({fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}));
     m_services->clock.setToday(QDate(2005, 6, 16));
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.ticketBookPath = m_dir->filePath(QStringLiteral("tickets.db"));
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
+    m_overrides.ticketBookPath = path("tickets.db");
+    QVERIFY(startApp());
     QVERIFY(QTest::qWaitForWindowActive(&m_app->mainWindow()));
 }
 
 void TestKeyboard::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 QWidget* TestKeyboard::openWindow(const QString& window)

@@ -1,7 +1,7 @@
 // The main window driven by objectName: start-up state, the history and
 // overdue views, the drawing viewer and the links.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QAction>
@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -36,7 +35,7 @@ QList<DrawingRecord> FixtureDrawings()
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -70,32 +69,19 @@ private:
     QStringList column(const char* list, int column) const;
     void clickHistory() { QTest::mouseClick(child<QPushButton>("History"), Qt::LeftButton); }
     void doubleClickRow(const char* list, int row);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestMainWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
-    LumoForm::Settings settings;
-    settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));
-    settings.helpPage = m_dir->filePath(QStringLiteral("nyqvhelp.htm"));
-    settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()));
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    QVERIFY(writeHistory(FixtureDrawings()));
+    m_settings.gameHomePage = QUrl(QStringLiteral("https://lumoria.example.org/"));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    QVERIFY(startApp());
 }
 
 void TestMainWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 void TestMainWindow::helpPageNamesEveryMenuEntry()

@@ -1,8 +1,8 @@
 // The File menu's print command: the question, the printer, the PDF fallback.
+#include "AppFixture.h"
 #include "HistoryFileChecks.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QAction>
@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumo;
@@ -42,7 +41,7 @@ public:
 
 } // namespace
 
-class TestPrintSummary : public QObject
+class TestPrintSummary : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -64,36 +63,24 @@ private:
     }
     void print() { m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuFPrint"))->trigger(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     FakePrinter m_printer;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestPrintSummary::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                        fixture::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory({fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                          fixture::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}));
     m_printer = FakePrinter();
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(
-        m_services->services(), settings, QDir(m_dir->path()),
-        LumoriaOverrides{.pacer = &m_pacer, .printer = &m_printer, .simulation = {}});
-    m_app->mainWindow().show();
+    m_overrides.pacer = &m_pacer;
+    m_overrides.printer = &m_printer;
+    QVERIFY(startApp());
     click("History");
 }
 
 void TestPrintSummary::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 void TestPrintSummary::noPrintsNothing()

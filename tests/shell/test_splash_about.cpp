@@ -1,23 +1,22 @@
 // The splash opens the main window exactly once; the About window is a single
 // modeless instance.
-#include "HistoryFixture.h"
-#include "TestServices.h"
+#include "AppFixture.h"
 #include "shell/LumoriaApp.h"
 #include "shell/frmSplash1.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumo;
 
-class TestSplashAbout : public QObject
+class TestSplashAbout : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { stopApp(); }
     void splashShowsTheMainWindowOnce_data();
     void splashShowsTheMainWindowOnce();
     void splashVersionText();
@@ -80,13 +79,9 @@ void TestSplashAbout::splashVersionText()
 
 void TestSplashAbout::aboutIsASingleInstance()
 {
-    QTemporaryDir dir;
-    QCOMPARE(fixture::WriteHistoryFile(dir.filePath(QStringLiteral("NY-Lumo.mdb")), {}), QString());
-    test::TestServices services;
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    LumoriaApp app(services.services(), settings, QDir(dir.path()));
-    app.mainWindow().show();
+    QVERIFY(writeHistory({}));
+    QVERIFY(startApp());
+    LumoriaApp& app = *m_app;
 
     QAction* about = app.mainWindow().findChild<QAction*>(QStringLiteral("mnuHAbout"));
     QVERIFY(about);

@@ -6,9 +6,9 @@
 // laptop: 1366×768, or 1600×1000 at scale 2, on which every window opens whole.
 // With LUMORIA_GRAB_DIR set, it also saves a picture of each window it checked
 // there.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 #include "shell/frmSplash1.h"
 #include "widgets/BallShape.h"
@@ -229,7 +229,7 @@ QList<DrawingRecord> FixtureDrawings()
 
 } // namespace
 
-class TestWindowFit : public QObject
+class TestWindowFit : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -254,10 +254,7 @@ private:
 
     QPalette m_startPalette;
     QString m_startStyle;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestWindowFit::init()
@@ -268,9 +265,7 @@ void TestWindowFit::init()
 
 void TestWindowFit::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
     QApplication::setStyle(m_startStyle);
     QApplication::setPalette(m_startPalette);
 }
@@ -281,18 +276,10 @@ void TestWindowFit::makeApp(bool dark)
         QApplication::setStyle(QStringLiteral("fusion"));
         QApplication::setPalette(DarkFusionPalette());
     }
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")), FixtureDrawings()),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(FixtureDrawings()));
     m_services->clock.setToday(QDate(2005, 12, 1));
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.pacer = &m_pacer;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    m_overrides.pacer = &m_pacer;
+    QVERIFY(startApp());
 }
 
 void TestWindowFit::grab(QWidget* window, const QString& name)

@@ -2,9 +2,9 @@
 // modal box or menu and a pick during a run, the window's closing. The run's
 // logic is tested on a recording window in
 // tests/mainwindow/test_simulation_presenter.cpp.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QLabel>
@@ -12,14 +12,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <numeric>
 
 using namespace lumo;
 
-class TestSimulatorWindow : public QObject
+class TestSimulatorWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -57,38 +56,24 @@ private:
     void runUntilShown(qint64 games);
     qint64 shownGames() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestSimulatorWindow::makeApp(qint64 maximumGames)
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
-                                        fixture::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    LumoriaOverrides overrides;
-    overrides.pacer = &m_pacer;
-    overrides.simulation.threads = 2;
-    overrides.simulation.maximumGames = maximumGames;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    QVERIFY(writeHistory({fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
+                          fixture::Drawing(QDate(1996, 9, 3), 6, 7, 8, 9, 10, 8)}));
+    m_overrides.pacer = &m_pacer;
+    m_overrides.simulation.threads = 2;
+    m_overrides.simulation.maximumGames = maximumGames;
+    QVERIFY(startApp());
     click("History");
 }
 
 void TestSimulatorWindow::cleanup()
 {
     m_pacer.duringReveal = nullptr;
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 qint64 TestSimulatorWindow::shownGames() const

@@ -1,8 +1,7 @@
 // The Print Slips dialog, opened from the Wheels window for its ticket set:
 // saved as a PDF through the file chooser, printed through a printer the test
 // chooses, and the input and printer failures it tells about.
-#include "HistoryFixture.h"
-#include "TestServices.h"
+#include "AppFixture.h"
 #include "shell/LumoriaApp.h"
 #include "slips/PlaySlipsDialog.h"
 
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -49,7 +47,7 @@ int PdfPageCount(const QByteArray& pdf)
 
 } // namespace
 
-class TestPlaySlipsWindow : public QObject
+class TestPlaySlipsWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -64,39 +62,24 @@ private Q_SLOTS:
 private:
     // The full wheel of 1 to 8 (56 tickets) in the Wheels window, and its Print Slips dialog.
     PlaySlipsDialog* openDialog();
-    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::ScriptedFileDialogs m_fileDialogs;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestPlaySlipsWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"),
-                                       QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6}}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6}}));
     // A Wednesday: the first drawing offered is Friday 18 December.
     m_services->clock.setToday(QDate(2026, 12, 16));
     m_fileDialogs = test::ScriptedFileDialogs();
-    LumoForm::Settings settings;
-    settings.helpPage = path("nyqvhelp.htm");
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.fileDialogs = &m_fileDialogs;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    m_overrides.fileDialogs = &m_fileDialogs;
+    QVERIFY(startApp());
 }
 
 void TestPlaySlipsWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 PlaySlipsDialog* TestPlaySlipsWindow::openDialog()

@@ -1,8 +1,8 @@
 // The Filters dialog, opened from the main window: its figures as the
 // conditions change, its refusals, and Quick Pick drawing under its filter.
+#include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QAction>
@@ -12,12 +12,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumo;
 
-class TestFiltersWindow : public QObject
+class TestFiltersWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -38,38 +37,24 @@ private:
     }
     QString text(const char* name) const { return child<QLabel>(name)->text(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::RecordingPacer m_pacer;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestFiltersWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     // The latest drawing (by date) is 1 2 3 4 5, stored second.
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {fixture::Drawing(QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7),
-                                        fixture::Drawing(QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8),
-                                        fixture::Drawing(QDate(2024, 1, 9), 1, 2, 3, 44, 55, 9),
-                                        fixture::Drawing(QDate(2024, 1, 2), 6, 7, 8, 9, 11, 30)}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory({fixture::Drawing(QDate(2024, 1, 5), 10, 20, 30, 40, 50, 7),
+                          fixture::Drawing(QDate(2024, 1, 12), 1, 2, 3, 4, 5, 8),
+                          fixture::Drawing(QDate(2024, 1, 9), 1, 2, 3, 44, 55, 9),
+                          fixture::Drawing(QDate(2024, 1, 2), 6, 7, 8, 9, 11, 30)}));
     m_pacer = test::RecordingPacer();
-    LumoForm::Settings settings;
-    settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(
-        m_services->services(), settings, QDir(m_dir->path()),
-        LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_overrides.pacer = &m_pacer;
+    QVERIFY(startApp());
 }
 
 void TestFiltersWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 FiltersDialog* TestFiltersWindow::openFilters()

@@ -1,21 +1,20 @@
 // What a change of the history did for the ticket book: the main window's
 // status bar tells it, and My Tickets shows it, whether the change came from
 // an entry (stored, history marked stale) or an import (stored, then read).
+#include "AppFixture.h"
 #include "HistoryFixture.h"
-#include "TestServices.h"
 #include "shell/LumoriaApp.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumo;
 using fixture::Drawing;
 
-class TestTicketNews : public QObject
+class TestTicketNews : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -46,19 +45,12 @@ private:
         else
             m_app->state().history.HistoryStale = true;
     }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestTicketNews::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(m_dir->filePath(QStringLiteral("NY-Lumo.mdb")),
-                                       {Drawing(QDate(2026, 12, 8), 5, 6, 7, 8, 9, 1),
-                                        Drawing(QDate(2026, 12, 11), 10, 20, 30, 40, 50, 7)}),
-             QString());
+    QVERIFY(writeHistory({Drawing(QDate(2026, 12, 8), 5, 6, 7, 8, 9, 1),
+                          Drawing(QDate(2026, 12, 11), 10, 20, 30, 40, 50, 7)}));
     const QString bookPath = m_dir->filePath(QStringLiteral("tickets.db"));
     BookTicket ticket;
     ticket.numbers = Pick{{1, 2, 3, 44, 45}, 9};
@@ -68,22 +60,14 @@ void TestTicketNews::init()
     loser.numbers = Pick{{21, 22, 23, 24, 25}, 52};
     QVERIFY(TicketBookFile(bookPath).addTickets({ticket, loser}));
 
-    m_services = std::make_unique<test::TestServices>();
-    LumoForm::Settings settings;
-    settings.helpPage = m_dir->filePath(QStringLiteral("nyqvhelp.htm"));
-    settings.seedRandomFromClock = false;
-    LumoriaOverrides overrides;
-    overrides.ticketBookPath = bookPath;
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    m_overrides.ticketBookPath = bookPath;
+    QVERIFY(startApp());
 }
 
 void TestTicketNews::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 void TestTicketNews::newDrawingIsToldForTheBook_data()

@@ -2,9 +2,8 @@
 // pool grid and the typed pool, the figures shown before a search, the search
 // on its worker thread with Cancel, the proof and odds it shows, and saving,
 // printing to PDF and checking a ticket file.
+#include "AppFixture.h"
 #include "HistoryFileChecks.h"
-#include "HistoryFixture.h"
-#include "TestServices.h"
 #include "domain/TicketFile.h"
 #include "shell/LumoriaApp.h"
 #include "tickets/TicketBookFile.h"
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -47,7 +45,7 @@ QToolButton* Number(QWidget* window, int n)
 
 } // namespace
 
-class TestWheelsWindow : public QObject
+class TestWheelsWindow : public QObject, public test::AppFixture
 {
     Q_OBJECT
 
@@ -71,40 +69,25 @@ private:
     void runToEnd(frmWheels* window, const char* button);
     // Whether the window shows a wheel and offers to save or print it.
     static bool showsAWheel(frmWheels* window);
-    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::TestServices> m_services;
     test::ScriptedFileDialogs m_fileDialogs;
-    std::unique_ptr<LumoriaApp> m_app;
 };
 
 void TestWheelsWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QCOMPARE(fixture::WriteHistoryFile(path("NY-Lumo.mdb"),
-                                       QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6},
-                                                            {QDate(2026, 12, 11), 7, 8, 9, 10, 11, 12}}),
-             QString());
-    m_services = std::make_unique<test::TestServices>();
+    QVERIFY(writeHistory(QList<DrawingRecord>{{QDate(2026, 12, 8), 1, 2, 3, 4, 5, 6},
+                                              {QDate(2026, 12, 11), 7, 8, 9, 10, 11, 12}}));
     m_services->clock.setToday(QDate(2026, 12, 15));
     m_fileDialogs = test::ScriptedFileDialogs();
-    LumoForm::Settings settings;
-    settings.helpPage = path("nyqvhelp.htm");
-    settings.seedRandomFromClock = false;
-    LumoriaApp::Overrides overrides;
-    overrides.fileDialogs = &m_fileDialogs;
-    overrides.ticketBookPath = path("tickets.db");
-    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()), overrides);
-    m_app->mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
+    m_settings.helpPage = path("nyqvhelp.htm");
+    m_overrides.fileDialogs = &m_fileDialogs;
+    m_overrides.ticketBookPath = path("tickets.db");
+    QVERIFY(startApp());
 }
 
 void TestWheelsWindow::cleanup()
 {
-    m_app.reset();
-    m_services.reset();
-    m_dir.reset();
+    stopApp();
 }
 
 frmWheels* TestWheelsWindow::open()
