@@ -23,14 +23,6 @@ namespace lumo {
 
 namespace {
 
-// The first drawing day on or after date.
-QDate NextDrawingDay(QDate date)
-{
-    while (!IsDrawingDay(date))
-        date = date.addDays(1);
-    return date;
-}
-
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);

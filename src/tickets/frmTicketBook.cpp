@@ -58,13 +58,6 @@ void FitColumns(QTableView* table)
     header->setStretchLastSection(true);
 }
 
-// The first drawing day on or after date.
-QDate DrawingDayFrom(QDate date)
-{
-    const QList<QDate> dates = DrawingDatesFrom(date, 1);
-    return dates.isEmpty() ? date : dates.constFirst();
-}
-
 } // namespace
 
 frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogService& fileDialogs,
@@ -88,7 +81,7 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     typed->addWidget(m_numbers, 1);
     typed->addWidget(m_add);
 
-    m_firstDate = new QDateEdit(DrawingDayFrom(m_services.clock.today()), this);
+    m_firstDate = new QDateEdit(NextDrawingDay(m_services.clock.today()), this);
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
     m_firstDate->setCalendarPopup(true);
     m_firstDate->setDisplayFormat(ShortDateFormat());
