@@ -1,5 +1,7 @@
 #include "DateText.h"
 
+#include "GameRules.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,24 @@ QString ShortDateText(QDate date, const QLocale& locale)
 QDate ParseShortDate(const QString& text, const QLocale& locale)
 {
     return locale.toDate(text.trimmed(), ShortDateFormat(locale));
+}
+
+QDate TypedDate(const QString& text, const QLocale& locale)
+{
+    const QDate date = ParseShortDate(text, locale);
+    return date.isValid() && date.year() >= FirstDrawingYear ? date : QDate();
+}
+
+QString TypedDrawingDateProblem(const QString& text, const QLocale& locale)
+{
+    const QDate date = TypedDate(text, locale);
+    if (!date.isValid())
+        return QStringLiteral("\"%1\" is not a date: type the drawing's date as %2, for example %3.")
+            .arg(text.trimmed(), ShortDateFormat(locale), ShortDateText(QDate(2026, 12, 15), locale));
+    if (!IsDrawingDay(date))
+        return QStringLiteral("%1 is a %2: drawings are held on Tuesdays and Fridays.")
+            .arg(ShortDateText(date, locale), locale.dayName(date.dayOfWeek()));
+    return QString();
 }
 
 QString LastDrawnText(QDate date, const QLocale& locale)

@@ -25,6 +25,15 @@ QString ShortDateText(QDate date, const QLocale& locale = QLocale());
 // Reads back a text written by ShortDateText; an invalid date when it is not one.
 QDate ParseShortDate(const QString& text, const QLocale& locale = QLocale());
 
+// A date typed in the short date form, read as typed (blanks around it do not
+// count): an invalid date when the text is no date, or one before FirstDrawingYear.
+// A date box would not do: its sections take "12/15/2026" typed over the
+// selected text as 1/15/2026.
+QDate TypedDate(const QString& text, const QLocale& locale = QLocale());
+// Why a typed drawing date is refused: the text is no date, or no drawing is
+// held that day. Empty for a drawing day.
+QString TypedDrawingDateProblem(const QString& text, const QLocale& locale = QLocale());
+
 // "Never" for the zero date and every date up to the cut-off, else the short date.
 QString LastDrawnText(QDate date, const QLocale& locale = QLocale());
 

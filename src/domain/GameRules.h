@@ -25,6 +25,18 @@ inline bool IsDrawingDay(QDate date)
     return date.dayOfWeek() == Qt::Tuesday || date.dayOfWeek() == Qt::Friday;
 }
 
+// The first drawing day on or after date; invalid when date is. A step from
+// one drawing to the next is NextDrawingDay(day.addDays(1)), without looking
+// at every day between.
+inline QDate NextDrawingDay(QDate date)
+{
+    if (!date.isValid())
+        return {};
+    // Days ahead to the next Tuesday or Friday, by dayOfWeek (Monday 1 to Sunday 7).
+    static constexpr int daysAhead[] = {0, 1, 0, 2, 1, 0, 3, 2};
+    return date.addDays(daysAhead[date.dayOfWeek()]);
+}
+
 // The drawing days after `after` and before `before`, in date order: the
 // drawings held since `after` by the time the day `before` begins. None when
 // either date is invalid.

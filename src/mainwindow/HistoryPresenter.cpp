@@ -56,7 +56,7 @@ void HistoryPresenter::onHistoryChangedElsewhere()
 {
     HistoryTables& tables = m_state.history;
     if (tables.HistoryLoaded) {
-        tables.HistoryStale = true;
+        m_state.markHistoryStale();
         m_window.setCommandCaption(MainCommand::History, QStringLiteral("Load History"));
         // Overdue is off only while a pick is revealed; the pick's end turns
         // History on again.

@@ -352,7 +352,7 @@ void LumoForm::keepFocusOffCommands()
 
 bool LumoForm::reloadHistory()
 {
-    m_state.history.HistoryStale = true;
+    m_state.markHistoryStale();
     m_history.onHistoryClicked();
     return !m_state.history.HistoryStale;
 }

@@ -9,13 +9,18 @@ namespace lumo {
 
 // The state of the program's run, and the one place of it: the history
 // statistics with their loaded and stale flags (history.HistoryLoaded,
-// history.HistoryStale: a writer or a change on disk marks the history stale,
-// and the next command that needs it reads the file again), the row last
-// clicked in either list (SelectedGameDate) and the process's one random
-// source. The application owns one and hands it to the parts that need it;
-// each test makes a fresh one.
+// history.HistoryStale), the row last clicked in either list
+// (SelectedGameDate) and the process's one random source. The application
+// owns one and hands it to the parts that need it; each test makes a fresh one.
 struct SessionState
 {
+    // The session state keeps the history's freshness, and only through this:
+    // a change the program stored (the results windows tell the application,
+    // which calls it), a reload asked for and a change on disk mark the
+    // statistics stale; the next command that needs them reads the file again,
+    // and only showing that fresh load (DisplayHistory) clears the mark.
+    void markHistoryStale() { history.HistoryStale = true; }
+
     HistoryTables history;
     QString SelectedGameDate;
     RandomSource random;

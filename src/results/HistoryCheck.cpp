@@ -93,8 +93,7 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
         report.first = QDate::fromJulianDay(drawingDays.front());
         report.last = QDate::fromJulianDay(drawingDays.back());
         std::size_t next = 0;
-        for (QDate date = report.first; date <= report.last;
-             date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4)) {
+        for (QDate date = report.first; date <= report.last; date = NextDrawingDay(date.addDays(1))) {
             while (next < drawingDays.size() && drawingDays[next] < date.toJulianDay())
                 ++next;
             if (next == drawingDays.size() || drawingDays[next] != date.toJulianDay())

@@ -8,7 +8,6 @@
 #include "domain/DisplayText.h"
 #include "frmCheckHistory.h"
 #include "frmImportResults.h"
-#include "mainwindow/SessionState.h"
 #include "store/HistoryStore.h"
 
 #include <QDir>
@@ -30,10 +29,9 @@ QString Drawings(qsizetype n)
 
 } // namespace
 
-HistoryFileActions::HistoryFileActions(SessionState& state, HistoryStore& store, Services services,
-                                       FileDialogService& fileDialogs, QWidget* window)
-    : QObject(window), m_state(state), m_store(store), m_services(services), m_fileDialogs(fileDialogs),
-      m_window(window)
+HistoryFileActions::HistoryFileActions(HistoryStore& store, Services services, FileDialogService& fileDialogs,
+                                       QWidget* window)
+    : QObject(window), m_store(store), m_services(services), m_fileDialogs(fileDialogs), m_window(window)
 {
 }
 
@@ -98,7 +96,8 @@ void HistoryFileActions::storeImport(frmImportResults* report)
     }
     if (plan.added() == 0)
         return;
-    m_state.history.HistoryStale = true;
+    if (historyChanged)
+        historyChanged();
     const QString added = QStringLiteral("%1 added to the history.")
                               .arg(plan.added() == 1 ? QStringLiteral("1 drawing was")
                                                      : Drawings(plan.added()) + QStringLiteral(" were"));
@@ -182,7 +181,8 @@ void HistoryFileActions::undoLastChange()
         m_services.messages.inform(DisplayText(undone.error()), Icon::Critical);
         return;
     }
-    m_state.history.HistoryStale = true;
+    if (historyChanged)
+        historyChanged();
     m_services.messages.inform(reload() ? QStringLiteral("The last change was undone, and the statistics now "
                                                          "show the history as it is. Undoing once more "
                                                          "redoes the change.")

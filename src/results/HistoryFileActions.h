@@ -10,20 +10,20 @@ class QWidget;
 
 namespace lumo {
 
-struct SessionState;
 class HistoryStore;
 class frmCheckHistory;
 class frmImportResults;
 
 // The main window's commands on the history file as a whole: import from a
-// results file, export, check and undo of the last change. Every change sets
-// HistoryStale and has the statistics read again at once (reloadHistory).
+// results file, export, check and undo of the last change. Every change is
+// told as soon as it is stored (historyChanged) and has the statistics read
+// again at once (reloadHistory).
 class HistoryFileActions final : public QObject
 {
     Q_OBJECT
 public:
-    HistoryFileActions(SessionState& state, HistoryStore& store, Services services,
-                       FileDialogService& fileDialogs, QWidget* window);
+    HistoryFileActions(HistoryStore& store, Services services, FileDialogService& fileDialogs,
+                       QWidget* window);
 
     // File > Import Results...: a file chooser, the report, then the import on
     // "Import N Drawings".
@@ -36,6 +36,9 @@ public:
     // history and its backup.
     void undoLastChange();
 
+    // Called as soon as an import or an undo has changed the history file,
+    // before anything else is shown.
+    std::function<void()> historyChanged;
     // Reads the history again into the statistics and shows them; false when
     // it could not (the user was told why). Called after every change.
     std::function<bool()> reloadHistory;
@@ -51,7 +54,6 @@ private:
     bool reload();
     QString startFolder() const;
 
-    SessionState& m_state;
     HistoryStore& m_store;
     Services m_services;
     FileDialogService& m_fileDialogs;

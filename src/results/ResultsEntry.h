@@ -47,10 +47,10 @@ struct EntryOutcome
 //               what a refused date click does (ReactToDateClick), for Ball
 //               focuses check.box and selects its text, for Duplicate leaves
 //               the focus where it is. Everything typed stays.
-//   NotStored - shows the message; everything typed stays; HistoryStale is
-//               left alone and no confirmation is shown.
+//   NotStored - shows the message; everything typed stays; the history is
+//               not told changed and no confirmation is shown.
 //   AlreadyStored - the same, with an information icon.
-//   Stored    - sets HistoryStale, then asks the message with Yes and No:
+//   Stored    - tells that the history changed, then asks the message with Yes and No:
 //               Yes puts NextEntryBallTexts() in the boxes and focuses Text1
 //               (the date, Label6 and UpdateDB stay); No closes the window.
 EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts& texts, QDate today,

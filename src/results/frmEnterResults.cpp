@@ -3,7 +3,6 @@
 #include "ResultsEntry.h"
 #include "domain/DisplayText.h"
 #include "domain/GameRules.h"
-#include "mainwindow/SessionState.h"
 #include "store/HistoryStore.h"
 #include "widgets/BallShape.h"
 #include "widgets/FormKeyboard.h"
@@ -40,11 +39,10 @@ bool IsLeftClick(const QEvent* event)
 
 } // namespace
 
-frmEnterResults::frmEnterResults(SessionState& state, const HistoryStore& store, Services services,
-                                 QUrl lotteryHomePage, QWidget* parent)
-    : QWidget(parent, SmallWindowFlags()), m_state(state), m_store(store),
-      m_messages(services.messages, this), m_services(WithMessages(services, m_messages)),
-      m_lotteryHomePage(std::move(lotteryHomePage))
+frmEnterResults::frmEnterResults(const HistoryStore& store, Services services, QUrl lotteryHomePage,
+                                 QWidget* parent)
+    : QWidget(parent, SmallWindowFlags()), m_store(store), m_messages(services.messages, this),
+      m_services(WithMessages(services, m_messages)), m_lotteryHomePage(std::move(lotteryHomePage))
 {
     setObjectName(QStringLiteral("frmEnterResults"));
     CloseOnEscape(this);
@@ -246,7 +244,8 @@ void frmEnterResults::onEnterResults()
         break;
     }
 
-    m_state.history.HistoryStale = true;
+    if (historyChanged)
+        historyChanged();
     if (m_services.messages.askYesNo(DisplayText(outcome.message), MessageService::Icon::None)) {
         // Another drawing: a history that is behind is caught up in date order,
         // so the next drawing day (up to today) comes next.

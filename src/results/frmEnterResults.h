@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCalendarWidget;
 class QLabel;
@@ -14,7 +15,6 @@ class QPushButton;
 
 namespace lumo {
 
-struct SessionState;
 class HistoryStore;
 
 // "Enter Drawing Results": the drawing date picked on a calendar, the five main
@@ -25,8 +25,12 @@ class frmEnterResults final : public QWidget
 {
     Q_OBJECT
 public:
-    frmEnterResults(SessionState& state, const HistoryStore& store, Services services, QUrl lotteryHomePage,
+    frmEnterResults(const HistoryStore& store, Services services, QUrl lotteryHomePage,
                     QWidget* parent = nullptr);
+
+    // Called as soon as a drawing is stored, before the window asks for
+    // another: whoever keeps the statistics knows they are behind the file.
+    std::function<void()> historyChanged;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +48,6 @@ private:
     void setBallTexts(const BallTexts& texts);
     QLineEdit* box(BallBox which) const;
 
-    SessionState& m_state;
     const HistoryStore& m_store;
     WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;

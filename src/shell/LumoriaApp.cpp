@@ -86,8 +86,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                              useQuickPickFilter(m_filteredPicks->filter());
                      });
 
-    m_historyFile = new HistoryFileActions(m_state, m_store, services, m_fileDialogs, m_form.get());
+    m_historyFile = new HistoryFileActions(m_store, services, m_fileDialogs, m_form.get());
     HistoryFileActions* historyFile = m_historyFile;
+    historyFile->historyChanged = [this] { m_state.markHistoryStale(); };
     // A change the user made from the window shows in the statistics at once.
     historyFile->reloadHistory = [this] { return m_form->reloadHistory(); };
     QObject::connect(m_form->importAction(), &QAction::triggered, historyFile,
@@ -127,8 +128,10 @@ void LumoriaApp::showAbout()
 
 void LumoriaApp::showEnterResults()
 {
-    if (!IsOpen(m_enterResults))
-        m_enterResults = new frmEnterResults(m_state, m_store, m_services, m_lotteryHomePage, m_form.get());
+    if (!IsOpen(m_enterResults)) {
+        m_enterResults = new frmEnterResults(m_store, m_services, m_lotteryHomePage, m_form.get());
+        m_enterResults->historyChanged = [this] { m_state.markHistoryStale(); };
+    }
     BringForward(m_enterResults);
 }
 

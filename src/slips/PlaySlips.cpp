@@ -253,7 +253,7 @@ QDate LastDrawingPlayed(QDate first, int drawings)
 {
     QDate date = first;
     for (int i = 1; i < drawings; ++i)
-        date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4);
+        date = NextDrawingDay(date.addDays(1));
     return date;
 }
 

@@ -1,11 +1,11 @@
 #include "PlaySlipsDialog.h"
 
+#include "domain/DateText.h"
 #include "domain/GameRules.h"
 #include "store/OutputTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
@@ -22,14 +22,6 @@
 namespace lumo {
 
 namespace {
-
-// The first drawing day on or after date.
-QDate NextDrawingDay(QDate date)
-{
-    while (!IsDrawingDay(date))
-        date = date.addDays(1);
-    return date;
-}
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
 {
@@ -60,10 +52,10 @@ PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDia
     m_dates = new QCheckBox(QStringLiteral("Print the &drawing dates"), this);
     m_dates->setObjectName(QStringLiteral("SlipDates"));
     m_dates->setChecked(true);
-    m_firstDate = new QDateEdit(NextDrawingDay(services.clock.today()), this);
+    m_firstDate = new QLineEdit(ShortDateText(NextDrawingDay(services.clock.today())), this);
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
-    m_firstDate->setCalendarPopup(true);
-    m_firstDate->setDisplayFormat(QStringLiteral("ddd yyyy-MM-dd"));
+    m_firstDate->setPlaceholderText(ShortDateFormat());
+    m_firstDate->setAccessibleName(QStringLiteral("The first drawing's date"));
     m_drawings = new QSpinBox(this);
     m_drawings->setObjectName(QStringLiteral("Drawings"));
     m_drawings->setRange(1, MaxSlipDrawings);
@@ -110,7 +102,7 @@ PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDia
     });
     connect(m_mode, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &PlaySlipsDialog::refreshSummary);
-    connect(m_firstDate, &QDateEdit::dateChanged, this, &PlaySlipsDialog::refreshSummary);
+    connect(m_firstDate, &QLineEdit::textChanged, this, &PlaySlipsDialog::refreshSummary);
     refreshSummary();
 }
 
@@ -119,7 +111,7 @@ void PlaySlipsDialog::setPlay(const QString& label, QDate firstDate, int drawing
     m_label->setText(label);
     m_dates->setChecked(firstDate.isValid());
     if (firstDate.isValid())
-        m_firstDate->setDate(firstDate);
+        m_firstDate->setText(ShortDateText(firstDate));
     m_drawings->setValue(std::clamp(drawings, 1, MaxSlipDrawings));
     refreshSummary();
 }
@@ -131,7 +123,7 @@ PlaySlipsRequest PlaySlipsDialog::request() const
     request.mode = static_cast<SlipMode>(m_mode->currentData().toInt());
     request.label = m_label->text().trimmed();
     if (m_dates->isChecked()) {
-        request.firstDate = m_firstDate->date();
+        request.firstDate = TypedDate(m_firstDate->text());
         request.drawings = m_drawings->value();
     }
     return request;
@@ -142,10 +134,19 @@ QPageSize PlaySlipsDialog::pageSize() const
     return QPageSize(static_cast<QPageSize::PageSizeId>(m_paper->currentData().toInt()));
 }
 
+QString PlaySlipsDialog::requestProblem() const
+{
+    const PlaySlipsRequest wanted = request();
+    // Without a date the request would print slips without dates.
+    if (m_dates->isChecked() && !wanted.firstDate.isValid())
+        return TypedDrawingDateProblem(m_firstDate->text());
+    return PlaySlipsProblem(wanted);
+}
+
 void PlaySlipsDialog::refreshSummary()
 {
     const PlaySlipsRequest wanted = request();
-    if (const QString problem = PlaySlipsProblem(wanted); !problem.isEmpty()) {
+    if (const QString problem = requestProblem(); !problem.isEmpty()) {
         m_summary->setText(problem);
         return;
     }
@@ -168,8 +169,12 @@ void PlaySlipsDialog::refreshSummary()
 std::optional<PlaySlipsRequest> PlaySlipsDialog::checkedRequest()
 {
     const PlaySlipsRequest wanted = request();
-    if (const QString problem = PlaySlipsProblem(wanted); !problem.isEmpty()) {
+    if (const QString problem = requestProblem(); !problem.isEmpty()) {
         m_services.messages.inform(problem, MessageService::Icon::Warning);
+        if (!wanted.firstDate.isValid() && m_dates->isChecked()) {
+            m_firstDate->setFocus();
+            m_firstDate->selectAll();
+        }
         return std::nullopt;
     }
     return wanted;

@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -43,6 +42,9 @@ private:
     void print();
     void savePdf();
     void refreshSummary();
+    // Why the controls' request cannot be printed: a first drawing that is no
+    // date, or the request's own problem; empty when it can.
+    QString requestProblem() const;
     // The request, or nothing after telling the user why it cannot be printed.
     std::optional<PlaySlipsRequest> checkedRequest();
 
@@ -55,7 +57,7 @@ private:
     QComboBox* m_mode = nullptr;
     QLineEdit* m_label = nullptr;
     QCheckBox* m_dates = nullptr;
-    QDateEdit* m_firstDate = nullptr;
+    QLineEdit* m_firstDate = nullptr; // typed in the short date form, read as typed
     QSpinBox* m_drawings = nullptr;
     QComboBox* m_paper = nullptr;
     QLabel* m_summary = nullptr;

@@ -98,20 +98,12 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
 
 QString PrizesDialog::jackpotDateProblem() const
 {
-    const QString text = m_jackpotDate->text().trimmed();
-    const QDate date = ParseShortDate(text);
-    if (!date.isValid() || date.year() < FirstDrawingYear)
-        return QStringLiteral("\"%1\" is not a date: type the drawing's date as %2, for example %3.")
-            .arg(text, ShortDateFormat(), ShortDateText(QDate(2026, 12, 15)));
-    if (!IsDrawingDay(date))
-        return QStringLiteral("%1 is a %2: drawings are held on Tuesdays and Fridays.")
-            .arg(ShortDateText(date), QLocale().dayName(date.dayOfWeek()));
-    return QString();
+    return TypedDrawingDateProblem(m_jackpotDate->text());
 }
 
 QDate PrizesDialog::jackpotDate() const
 {
-    return jackpotDateProblem().isEmpty() ? ParseShortDate(m_jackpotDate->text()) : QDate();
+    return jackpotDateProblem().isEmpty() ? TypedDate(m_jackpotDate->text()) : QDate();
 }
 
 void PrizesDialog::onJackpotDateEdited()

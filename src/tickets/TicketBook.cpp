@@ -18,13 +18,8 @@ QList<QDate> DrawingDatesFrom(QDate first, int count)
     if (!first.isValid() || count <= 0)
         return dates;
     dates.reserve(count);
-    QDate date = first;
-    while (!IsDrawingDay(date))
-        date = date.addDays(1);
-    // Tuesday to Friday is three days, Friday to Tuesday four: a book of many
-    // tickets is checked without looking at every day between.
-    for (; dates.size() < count && date.isValid();
-         date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4))
+    for (QDate date = NextDrawingDay(first); dates.size() < count && date.isValid();
+         date = NextDrawingDay(date.addDays(1)))
         dates.append(date);
     return dates;
 }

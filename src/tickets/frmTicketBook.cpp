@@ -9,7 +9,6 @@
 #include "slips/PlaySlipsDialog.h"
 #include "store/HistoryWatcher.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -58,13 +57,6 @@ void FitColumns(QTableView* table)
     header->setStretchLastSection(true);
 }
 
-// The first drawing day on or after date.
-QDate DrawingDayFrom(QDate date)
-{
-    const QList<QDate> dates = DrawingDatesFrom(date, 1);
-    return dates.isEmpty() ? date : dates.constFirst();
-}
-
 } // namespace
 
 frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogService& fileDialogs,
@@ -88,11 +80,10 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     typed->addWidget(m_numbers, 1);
     typed->addWidget(m_add);
 
-    m_firstDate = new QDateEdit(DrawingDayFrom(m_services.clock.today()), this);
+    m_firstDate = new QLineEdit(ShortDateText(NextDrawingDay(m_services.clock.today())), this);
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
-    m_firstDate->setCalendarPopup(true);
-    m_firstDate->setDisplayFormat(ShortDateFormat());
-    m_firstDate->setDateRange(QDate(FirstDrawingYear, 1, 1), QDate(LastTicketYear, 12, 31));
+    m_firstDate->setPlaceholderText(ShortDateFormat());
+    m_firstDate->setAccessibleName(QStringLiteral("The first drawing's date"));
     m_draws = new QSpinBox(this);
     m_draws->setObjectName(QStringLiteral("Drawings"));
     m_draws->setRange(1, TicketDrawsMax);
@@ -325,20 +316,34 @@ QList<qint64> frmTicketBook::selectedTickets() const
 BookTicket frmTicketBook::playedTicket() const
 {
     BookTicket ticket;
-    ticket.firstDate = m_firstDate->date();
+    ticket.firstDate = TypedDate(m_firstDate->text());
     ticket.draws = m_draws->value();
     ticket.label = m_label->text().trimmed();
     ticket.stake = m_stake->value();
     return ticket;
 }
 
+bool frmTicketBook::refusePlay(const BookTicket& ticket)
+{
+    if (!ticket.firstDate.isValid()) {
+        m_services.messages.inform(TypedDrawingDateProblem(m_firstDate->text()),
+                                   MessageService::Icon::Warning);
+        m_firstDate->setFocus();
+        m_firstDate->selectAll();
+        return true;
+    }
+    if (const QString problem = TicketProblem(ticket); !problem.isEmpty()) {
+        m_services.messages.inform(problem, MessageService::Icon::Warning);
+        return true;
+    }
+    return false;
+}
+
 bool frmTicketBook::store(const QList<BookTicket>& tickets)
 {
     // The date and the other play boxes are checked before anything is drawn or stored.
-    if (const QString problem = TicketProblem(tickets.constFirst()); !problem.isEmpty()) {
-        m_services.messages.inform(problem, MessageService::Icon::Warning);
+    if (refusePlay(tickets.constFirst()))
         return false;
-    }
     const auto stored = m_book.addTickets(tickets);
     if (!stored) {
         m_services.messages.inform(stored.error(), MessageService::Icon::Warning);
@@ -370,15 +375,10 @@ void frmTicketBook::addTyped()
 void frmTicketBook::addPicks(bool super)
 {
     const BookTicket played = playedTicket();
-    if (const QString problem = TicketProblem([&] {
-            BookTicket probe = played;
-            probe.numbers = Pick{{1, 2, 3, 4, 5}, 1};
-            return probe;
-        }());
-        !problem.isEmpty()) {
-        m_services.messages.inform(problem, MessageService::Icon::Warning);
+    BookTicket probe = played;
+    probe.numbers = Pick{{1, 2, 3, 4, 5}, 1};
+    if (refusePlay(probe))
         return;
-    }
     QList<BookTicket> tickets;
     for (int i = 0; i < m_pickCount->value(); ++i) {
         BookTicket ticket = played;

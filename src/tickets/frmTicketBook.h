@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QDoubleSpinBox;
 class QKeyEvent;
 class QLabel;
@@ -66,6 +65,9 @@ private:
     void printSlips();
     // Stores the tickets and shows the book again; a refusal is shown.
     bool store(const QList<BookTicket>& tickets);
+    // Tells why the play boxes cannot be stored for ticket, and true; a first
+    // drawing that is no date takes the focus, selected for retyping.
+    bool refusePlay(const BookTicket& ticket);
     void showProblem(const QString& text);
 
     TicketBookFile m_book;
@@ -76,7 +78,7 @@ private:
     TicketBook m_shown;
 
     QLineEdit* m_numbers = nullptr;
-    QDateEdit* m_firstDate = nullptr;
+    QLineEdit* m_firstDate = nullptr; // typed in the short date form, read as typed
     QSpinBox* m_draws = nullptr;
     QLineEdit* m_label = nullptr;
     QDoubleSpinBox* m_stake = nullptr;

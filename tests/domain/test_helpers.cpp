@@ -134,6 +134,8 @@ private Q_SLOTS:
     void expectedCountText();
     void drawingDaysBetween_data();
     void drawingDaysBetween();
+    void nextDrawingDay_data();
+    void nextDrawingDay();
 
     void waveDuration_data();
     void waveDuration();
@@ -551,6 +553,30 @@ void TestHelpers::drawingDaysBetween()
     QFETCH(QDate, before);
     QFETCH(QList<QDate>, days);
     QCOMPARE(DrawingDaysBetween(after, before), days);
+}
+
+void TestHelpers::nextDrawingDay_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("next");
+    // Every day of a week, Monday 14 December 2026 to Sunday 20 December.
+    QTest::newRow("a Monday") << QDate(2026, 12, 14) << QDate(2026, 12, 15);
+    QTest::newRow("a Tuesday, the day itself") << QDate(2026, 12, 15) << QDate(2026, 12, 15);
+    QTest::newRow("a Wednesday") << QDate(2026, 12, 16) << QDate(2026, 12, 18);
+    QTest::newRow("a Thursday") << QDate(2026, 12, 17) << QDate(2026, 12, 18);
+    QTest::newRow("a Friday, the day itself") << QDate(2026, 12, 18) << QDate(2026, 12, 18);
+    QTest::newRow("a Saturday") << QDate(2026, 12, 19) << QDate(2026, 12, 22);
+    QTest::newRow("a Sunday") << QDate(2026, 12, 20) << QDate(2026, 12, 22);
+    QTest::newRow("over the year's end") << QDate(2026, 12, 30) << QDate(2027, 1, 1);
+    QTest::newRow("a Saturday, into the new year") << QDate(2027, 1, 2) << QDate(2027, 1, 5);
+    QTest::newRow("no date") << QDate() << QDate();
+}
+
+void TestHelpers::nextDrawingDay()
+{
+    QFETCH(QDate, date);
+    QFETCH(QDate, next);
+    QCOMPARE(NextDrawingDay(date), next);
 }
 
 void TestHelpers::waveDuration_data()

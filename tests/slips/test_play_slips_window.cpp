@@ -2,12 +2,12 @@
 // saved as a PDF through the file chooser, printed through a printer the test
 // chooses, and the input and printer failures it tells about.
 #include "AppFixture.h"
+#include "domain/DateText.h"
 #include "shell/LumoriaApp.h"
 #include "slips/PlaySlipsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +56,8 @@ private Q_SLOTS:
     void cleanup();
     void savedFromTheWheelsWindow();
     void refusedDateWritesNothing();
+    void firstDrawingIsReadAsTyped_data();
+    void firstDrawingIsReadAsTyped();
     void printedAndPrinterFailure();
     void escapeClosesOnlyTheDialog();
 
@@ -113,7 +115,8 @@ void TestPlaySlipsWindow::savedFromTheWheelsWindow()
     const auto tickets = dialog->request().tickets;
     QCOMPARE(tickets.size(), 56);
     QCOMPARE(tickets, m_app->wheelsWindow()->outcome()->tickets);
-    QCOMPARE(Child<QDateEdit>(dialog, QStringLiteral("FirstDrawing"))->date(), QDate(2026, 12, 18));
+    QCOMPARE(Child<QLineEdit>(dialog, QStringLiteral("FirstDrawing"))->text(),
+             ShortDateText(QDate(2026, 12, 18)));
     Child<QLineEdit>(dialog, QStringLiteral("SlipLabel"))->setText(QStringLiteral("Friday Club"));
     Child<QSpinBox>(dialog, QStringLiteral("Drawings"))->setValue(8);
     auto* paper = Child<QComboBox>(dialog, QStringLiteral("PaperSize"));
@@ -152,7 +155,8 @@ void TestPlaySlipsWindow::refusedDateWritesNothing()
 {
     PlaySlipsDialog* dialog = openDialog();
     QVERIFY(dialog);
-    Child<QDateEdit>(dialog, QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 21)); // a Monday
+    Child<QLineEdit>(dialog, QStringLiteral("FirstDrawing"))
+        ->setText(ShortDateText(QDate(2026, 12, 21))); // a Monday
     QVERIFY(Child<QLabel>(dialog, QStringLiteral("SlipsSummary"))
                 ->text()
                 .contains(QStringLiteral("not a Tuesday")));
@@ -161,7 +165,7 @@ void TestPlaySlipsWindow::refusedDateWritesNothing()
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("not a Tuesday or a Friday")));
     QVERIFY(!QFile::exists(path("slips.pdf")));
     // A file named as the history is refused, and the history is left as it was.
-    Child<QDateEdit>(dialog, QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 22));
+    Child<QLineEdit>(dialog, QStringLiteral("FirstDrawing"))->setText(ShortDateText(QDate(2026, 12, 22)));
     const QByteArray history = FileBytes(path("NY-Lumo.mdb"));
     m_fileDialogs.saveAnswers = {path("NY-Lumo.mdb")};
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
@@ -174,6 +178,58 @@ void TestPlaySlipsWindow::refusedDateWritesNothing()
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
              qPrintable(m_services->messages.lastText()));
     QCOMPARE(FileBytes(path("NY-Lumo.mdb")), history);
+}
+
+void TestPlaySlipsWindow::firstDrawingIsReadAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("read");      // invalid: refused
+    QTest::addColumn<QString>("refusal"); // part of the refusal
+    QTest::newRow("a Tuesday") << "12/22/2026" << QDate(2026, 12, 22) << "";
+    QTest::newRow("a Friday, with blanks") << " 12/18/2026 " << QDate(2026, 12, 18) << "";
+    QTest::newRow("no such month") << "13/15/2026" << QDate() << "\"13/15/2026\" is not a date";
+    QTest::newRow("empty") << "" << QDate() << "is not a date";
+}
+
+void TestPlaySlipsWindow::firstDrawingIsReadAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, read);
+    QFETCH(QString, refusal);
+    PlaySlipsDialog dialog({Pick{{1, 2, 3, 4, 5}, 6}}, m_services->services(), m_fileDialogs);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* date = dialog.findChild<QWidget*>(QStringLiteral("FirstDrawing"));
+    QVERIFY(date);
+    // The user selects the date and types another over it (or deletes it), the
+    // way that once read 12/22/2026 as 1/22/2026.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    if (typed.isEmpty())
+        QTest::keyClick(date, Qt::Key_Delete);
+    else
+        QTest::keyClicks(date, typed);
+    auto* summary = Child<QLabel>(&dialog, QStringLiteral("SlipsSummary"));
+    m_fileDialogs.saveAnswers = {path("slips.pdf")};
+    QTest::mouseClick(Child<QPushButton>(&dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
+
+    if (read.isValid()) {
+        QCOMPARE(dialog.request().firstDate, read);
+        QCOMPARE(summary->text(), QStringLiteral("1 ticket on 1 slip, 1 page."));
+        QVERIFY(QFile::exists(path("slips.pdf")));
+    } else {
+        // Refused, not printed without dates: the summary and the message say why, nothing
+        // is written, and the date is selected for retyping.
+        QVERIFY2(summary->text().contains(refusal), qPrintable(summary->text()));
+        QVERIFY2(m_services->messages.lastText().contains(refusal),
+                 qPrintable(m_services->messages.lastText()));
+        QVERIFY(!QFile::exists(path("slips.pdf")));
+        QCOMPARE(QApplication::focusWidget(), date);
+        auto* field = qobject_cast<QLineEdit*>(date);
+        QVERIFY(field);
+        QCOMPARE(field->selectedText(), field->text());
+    }
 }
 
 void TestPlaySlipsWindow::printedAndPrinterFailure()

@@ -1,4 +1,5 @@
 #include "TestServices.h"
+#include "domain/DateText.h"
 #include "platform/QtServices.h"
 #include "tickets/PrizesDialog.h"
 #include "tickets/TicketBookRows.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -105,6 +105,8 @@ private Q_SLOTS:
     void addsTypedTicketAndShowsItsWin();
     void unusableRowsDecideNoTicket();
     void refusesABadTicketAndStoresNothing();
+    void firstDrawingIsReadAsTyped_data();
+    void firstDrawingIsReadAsTyped();
     void enterInNumbersAddsOneTicket();
     void boxesGiveTheFocusBackToTheBook();
     void importsGoodLinesAfterNamingRefusedOnes();
@@ -123,7 +125,8 @@ private:
         test::ScriptedFileDialogs files;
         std::unique_ptr<frmTicketBook> window;
     };
-    std::unique_ptr<Window> open(const QList<DrawingRecord>& history);
+    // The window over history; its clock's today is today when one is given.
+    std::unique_ptr<Window> open(const QList<DrawingRecord>& history, QDate today = QDate());
     QString bookPath() const { return m_dir->filePath(QStringLiteral("tickets.db")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -135,9 +138,12 @@ void TestTicketBookWindow::init()
     QVERIFY(m_dir->isValid());
 }
 
-std::unique_ptr<TestTicketBookWindow::Window> TestTicketBookWindow::open(const QList<DrawingRecord>& history)
+std::unique_ptr<TestTicketBookWindow::Window> TestTicketBookWindow::open(const QList<DrawingRecord>& history,
+                                                                         QDate today)
 {
     auto opened = std::make_unique<Window>();
+    if (today.isValid())
+        opened->services.clock.setToday(today);
     opened->window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath()), opened->services.services(),
                                                      opened->files, Sources(history));
     opened->window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -214,7 +220,7 @@ void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
     auto opened = open(TwoDrawings());
     frmTicketBook& window = *opened->window;
     window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"))->setText(QStringLiteral("45 44 3 2 1 9"));
-    window.findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 8));
+    window.findChild<QLineEdit*>(QStringLiteral("FirstDrawing"))->setText(ShortDateText(QDate(2026, 12, 8)));
     window.findChild<QSpinBox*>(QStringLiteral("Drawings"))->setValue(2);
     window.findChild<QLineEdit*>(QStringLiteral("TicketLabel"))->setText(QStringLiteral("Office"));
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddTicket")), Qt::LeftButton);
@@ -266,7 +272,7 @@ void TestTicketBookWindow::refusesABadTicketAndStoresNothing()
     QVERIFY(opened->services.messages.lastText().contains(QStringLiteral("60")));
     // A first drawing that is not a Tuesday or a Friday.
     numbers->setText(QStringLiteral("7 12 23 34 45 9"));
-    window.findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 9));
+    window.findChild<QLineEdit*>(QStringLiteral("FirstDrawing"))->setText(ShortDateText(QDate(2026, 12, 9)));
     QTest::mouseClick(add, Qt::LeftButton);
     QVERIFY2(opened->services.messages.lastText().contains(QStringLiteral("not a Tuesday or a Friday")),
              qPrintable(opened->services.messages.lastText()));
@@ -274,6 +280,65 @@ void TestTicketBookWindow::refusesABadTicketAndStoresNothing()
     QVERIFY(!QFile::exists(bookPath()));
     // Both boxes stand over My Tickets, not over the window the service was made for.
     QCOMPARE(opened->services.messages.windows(), (QList<QObject*>{&window, &window}));
+}
+
+void TestTicketBookWindow::firstDrawingIsReadAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("read");      // invalid: refused
+    QTest::addColumn<QString>("refusal"); // part of the refusal
+    QTest::newRow("a Tuesday") << "12/22/2026" << QDate(2026, 12, 22) << "";
+    QTest::newRow("a Friday, with blanks") << " 12/18/2026 " << QDate(2026, 12, 18) << "";
+    QTest::newRow("no such month") << "13/15/2026" << QDate() << "\"13/15/2026\" is not a date";
+    QTest::newRow("before the first drawings") << "12/15/1899" << QDate() << "is not a date";
+    QTest::newRow("empty") << "" << QDate() << "is not a date";
+}
+
+void TestTicketBookWindow::firstDrawingIsReadAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, read);
+    QFETCH(QString, refusal);
+    // A Saturday: the box starts at Tuesday 1/5/2027, whose one-digit month a date box misread.
+    auto opened = open(TwoDrawings(), QDate(2027, 1, 2));
+    frmTicketBook& window = *opened->window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"))->setText(QStringLiteral("7 12 23 34 45 9"));
+    auto* date = window.findChild<QWidget*>(QStringLiteral("FirstDrawing"));
+    QVERIFY(date);
+    // The user selects the date and types another over it (or deletes it), the
+    // way that once read 12/22/2026 as 1/22/2026.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    if (typed.isEmpty())
+        QTest::keyClick(date, Qt::Key_Delete);
+    else
+        QTest::keyClicks(date, typed);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddTicket")), Qt::LeftButton);
+
+    if (read.isValid()) {
+        QVERIFY2(opened->services.messages.shown.isEmpty(), qPrintable(opened->services.messages.lastText()));
+        const auto stored = TicketBookFile(bookPath()).read();
+        QVERIFY(stored);
+        QCOMPARE(stored->tickets.size(), 1);
+        QCOMPARE(stored->tickets[0].firstDate, read);
+    } else {
+        // Refused: nothing is stored, the message says why, and the date is selected for retyping.
+        QVERIFY2(opened->services.messages.lastText().contains(refusal),
+                 qPrintable(opened->services.messages.lastText()));
+        QVERIFY(!QFile::exists(bookPath()));
+        QCOMPARE(QApplication::focusWidget(), date);
+        auto* field = qobject_cast<QLineEdit*>(date);
+        QVERIFY(field);
+        QCOMPARE(field->selectedText(), field->text());
+        // Quick Picks are refused the same way.
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddQuickPicks")), Qt::LeftButton);
+        QCOMPARE(opened->services.messages.shown.size(), 2);
+        QVERIFY(opened->services.messages.lastText().contains(refusal));
+        QVERIFY(!QFile::exists(bookPath()));
+    }
 }
 
 void TestTicketBookWindow::enterInNumbersAddsOneTicket()
@@ -345,7 +410,8 @@ void TestTicketBookWindow::importsGoodLinesAfterNamingRefusedOnes()
     csv.close();
 
     auto opened = open(TwoDrawings());
-    opened->window->findChild<QDateEdit*>(QStringLiteral("FirstDrawing"))->setDate(QDate(2026, 12, 11));
+    opened->window->findChild<QLineEdit*>(QStringLiteral("FirstDrawing"))
+        ->setText(ShortDateText(QDate(2026, 12, 11)));
     // First the user declines, then accepts.
     opened->files.openAnswers = {file, file};
     opened->services.messages.answers = {MessageService::Answer::No, MessageService::Answer::Yes};
