@@ -40,16 +40,28 @@ constexpr quint64 EveryLumoBall = ((quint64(1) << BonusNumberMax) - 1) << 1;
 void TallyCombination(const TicketColumns& tickets, const std::vector<quint8>& met, quint8 most, Tally& tally)
 {
     const std::size_t count = tickets.count;
-    // The Lumo Balls of the tickets meeting k mains, for every k in one pass.
+    // The Lumo Balls of the tickets meeting k mains, worked out only for the k
+    // an outcome asks about (one branch-free pass each, which the compiler
+    // vectorises); most combinations are shared out after two or three.
     std::array<quint64, MainBallCount + 1> ballsAt{};
-    for (std::size_t i = 0; i < count; ++i)
-        ballsAt[met[i]] |= tickets.balls[i];
+    std::array<bool, MainBallCount + 1> known{};
+    auto ballsMeeting = [&](int k) {
+        if (!known[static_cast<std::size_t>(k)]) {
+            quint64 balls = 0;
+            const quint8 mains = static_cast<quint8>(k);
+            for (std::size_t i = 0; i < count; ++i)
+                balls |= tickets.balls[i] & (quint64(0) - quint64(met[i] == mains));
+            ballsAt[static_cast<std::size_t>(k)] = balls;
+            known[static_cast<std::size_t>(k)] = true;
+        }
+        return ballsAt[static_cast<std::size_t>(k)];
+    };
     quint64 left = EveryLumoBall;
     for (int outcome : tickets.ranked) {
         const int k = OutcomeMains(outcome);
         if (k > most)
             continue;
-        const quint64 balls = ballsAt[static_cast<std::size_t>(k)];
+        const quint64 balls = ballsMeeting(k);
         if (balls == 0)
             continue; // no ticket meets k mains
         quint64 reached = 0;
