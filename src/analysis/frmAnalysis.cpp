@@ -5,6 +5,7 @@
 #include "Fairness.h"
 #include "domain/DateText.h"
 #include "domain/DisplayText.h"
+#include "widgets/BallBoxes.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -175,22 +176,16 @@ void frmAnalysis::buildFairnessTab(QWidget* tab)
 void frmAnalysis::buildTicketTab(QWidget* tab)
 {
     auto* boxes = new QGridLayout();
+    m_ticketBoxes = MakeBallBoxes(tab, int(BallTextMaxLength));
     for (int i = 0; i < BallBoxCount; ++i) {
-        auto* box = new QLineEdit(tab);
-        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-        box->setMaxLength(int(BallTextMaxLength));
-        box->setAlignment(Qt::AlignCenter);
+        QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(i)];
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        const QString name =
-            i < MainBallCount ? QStringLiteral("Ball %1").arg(i + 1) : QStringLiteral("Lumo Ball");
-        box->setAccessibleName(name);
-        auto* label = new QLabel(i < MainBallCount ? name : QStringLiteral("LB"), tab);
+        auto* label = new QLabel(BallCaption(i), tab);
         label->setBuddy(box);
         label->setAlignment(Qt::AlignCenter);
         boxes->addWidget(box, 0, i);
         boxes->addWidget(label, 1, i);
         connect(box, &QLineEdit::returnPressed, this, &frmAnalysis::onCheckTicket);
-        m_ticketBoxes[static_cast<std::size_t>(i)] = box;
     }
     auto* check = new QPushButton(QStringLiteral("C&heck Ticket"), tab);
     check->setObjectName(QStringLiteral("CheckTicket"));

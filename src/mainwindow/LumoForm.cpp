@@ -1,6 +1,7 @@
 #include "LumoForm.h"
 
 #include "ViewGame.h"
+#include "widgets/BallBoxes.h"
 #include "widgets/BallShape.h"
 #include "widgets/FormKeyboard.h"
 #include "widgets/FormLayout.h"
@@ -171,29 +172,10 @@ void LumoForm::buildControls()
                           CaptionFont(MainCaption::Heading));
     PlaceTwips(m_heading, 2460, 360, 5475, 375);
 
-    static constexpr int shapeLefts[] = {2880, 3660, 4440, 5220, 6000, 7080};
-    static constexpr int labelLefts[] = {3000, 3780, 4560, 5340, 6120, 7200};
-    const QFont ballFont = FormFont(QStringLiteral("MS Sans Serif"), 18, true);
-    for (int k = 0; k < 6; ++k) {
-        const bool bonus = k == 5;
-        auto* shape = new BallShape(bonus ? LightYellow() : QColor(Qt::white), client);
-        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        shape->setProperty("index", k);
-        PlaceTwips(shape, shapeLefts[k], 1140, 735, 675);
-        m_shapes[static_cast<std::size_t>(k)] = shape;
-
-        auto* ball = new QLabel(client);
-        ball->setObjectName(QStringLiteral("Label1_%1").arg(k));
-        ball->setProperty("index", k);
-        ball->setFont(ballFont);
-        ball->setAlignment(Qt::AlignCenter);
-        ball->setAttribute(Qt::WA_TranslucentBackground);
-        QPalette palette = ball->palette();
-        palette.setColor(QPalette::WindowText, bonus ? QColor(Qt::black) : Navy());
-        ball->setPalette(palette);
-        PlaceTwips(ball, labelLefts[k], 1260, 495, 435);
-        m_balls[static_cast<std::size_t>(k)] = ball;
-    }
+    const BallLabels balls = MakeBallLabels(
+        client, {{2880, 3660, 4440, 5220, 6000, 7080}, 1140, {3000, 3780, 4560, 5340, 6120, 7200}, 1260});
+    m_shapes = balls.shapes;
+    m_balls = balls.numbers;
     m_bonusLabel =
         MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
     colourBonusLabel();

@@ -1,5 +1,6 @@
 #include "ViewGame.h"
 
+#include "widgets/BallBoxes.h"
 #include "widgets/FormKeyboard.h"
 #include "widgets/FormLayout.h"
 #include "widgets/FormWidgets.h"
@@ -22,15 +23,12 @@ ViewGame::ViewGame(QWidget* parent) : QWidget(parent, SmallWindowFlags())
                           FormFont(QStringLiteral("Arial"), 9, true));
     PlaceTwips(m_heading, 540, 240, 4515, 315);
 
-    m_balls = MakeBallRow(
-        this, {{360, 1200, 2040, 2880, 3720, 4560}, 900, {480, 1320, 2160, 3000, 3840, 4680}, 1020}, true);
+    static constexpr BallRowLayout balls{
+        {360, 1200, 2040, 2880, 3720, 4560}, 900, {480, 1320, 2160, 3000, 3840, 4680}, 1020};
+    m_balls = MakeBallRow(this, balls, true);
     for (QLineEdit* ball : m_balls)
         ball->setFocusPolicy(Qt::NoFocus);
-
-    auto* lb =
-        MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true));
-    PlaceTwips(lb, 4680, 1680, 495, 255);
-    lb->setBuddy(m_balls[5]);
+    MakeLumoBallCaption(this, balls, 1680, m_balls[5]);
 
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command1"));

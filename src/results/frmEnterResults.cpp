@@ -4,7 +4,7 @@
 #include "domain/DisplayText.h"
 #include "domain/GameRules.h"
 #include "store/HistoryStore.h"
-#include "widgets/BallShape.h"
+#include "widgets/BallBoxes.h"
 #include "widgets/FormKeyboard.h"
 #include "widgets/FormLayout.h"
 #include "widgets/FormWidgets.h"
@@ -92,14 +92,11 @@ void frmEnterResults::buildControls()
 
     static constexpr const char* ballLabels[] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
     for (int k = 0; k < 5; ++k) {
-        auto* label =
-            MakeLabel(this, ballLabels[k], QStringLiteral("Ball %1").arg(k + 1), headingFont, Qt::AlignRight);
+        auto* label = MakeLabel(this, ballLabels[k], BallCaption(k), headingFont, Qt::AlignRight);
         PlaceTwips(label, balls.shapeLefts[static_cast<std::size_t>(k)], 1560, 615, 255);
         label->setBuddy(m_boxes[static_cast<std::size_t>(k)]);
     }
-    auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), headingFont, Qt::AlignHCenter);
-    PlaceTwips(lb, 7800, 1560, 495, 255);
-    lb->setBuddy(m_boxes[5]);
+    MakeLumoBallCaption(this, balls, 1560, m_boxes[5]);
 
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));

@@ -3,7 +3,7 @@
 #include "ResultsSearch.h"
 #include "domain/DisplayText.h"
 #include "store/HistoryStore.h"
-#include "widgets/BallShape.h"
+#include "widgets/BallBoxes.h"
 #include "widgets/FormKeyboard.h"
 #include "widgets/FormLayout.h"
 #include "widgets/FormWidgets.h"
@@ -63,15 +63,12 @@ void frmSearchResults::buildControls()
     if (m_calendarDays)
         m_calendarDays->installEventFilter(this);
 
-    m_boxes = MakeBallRow(
-        this, {{3480, 4320, 5160, 6000, 6840, 7680}, 1800, {3600, 4440, 5280, 6120, 6960, 7800}, 1920}, true);
+    static constexpr BallRowLayout balls{
+        {3480, 4320, 5160, 6000, 6840, 7680}, 1800, {3600, 4440, 5280, 6120, 6960, 7800}, 1920};
+    m_boxes = MakeBallRow(this, balls, true);
     for (QLineEdit* box : m_boxes)
         box->setText(UnsetBallText());
-
-    auto* lb = MakeLabel(this, "Label8", QStringLiteral("LB"), FormFont(QStringLiteral("Tahoma"), 9.75, true),
-                         Qt::AlignHCenter);
-    PlaceTwips(lb, 7800, 2580, 495, 255);
-    lb->setBuddy(m_boxes[5]);
+    MakeLumoBallCaption(this, balls, 2580, m_boxes[5]);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));

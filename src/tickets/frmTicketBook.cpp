@@ -138,6 +138,16 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     auto* adding = new QGroupBox(QStringLiteral("Add tickets"), this);
     adding->setLayout(form);
 
+    buildBookPanel(adding);
+    connectActions();
+    // The book as lumoria-cli (or a second window) leaves it; refresh() acknowledges what it read.
+    m_watcher = new HistoryWatcher(m_book.path(), this);
+    connect(m_watcher, &HistoryWatcher::changedElsewhere, this, &frmTicketBook::refresh);
+    refresh();
+}
+
+void frmTicketBook::buildBookPanel(QGroupBox* adding)
+{
     // ---- the book and what it won ----
     m_ticketRows =
         new TicketBookModel({QStringLiteral("Ticket"), QStringLiteral("Numbers"), QStringLiteral("LB"),
@@ -180,19 +190,7 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     lower->addLayout(winsBox, 1);
     lower->addLayout(totalsBox, 1);
 
-    m_remove = new QPushButton(QStringLiteral("R&emove Selected"), this);
-    m_remove->setObjectName(QStringLiteral("RemoveTickets"));
-    m_remove->setEnabled(false);
-    m_prizes = new QPushButton(QStringLiteral("&Prizes and Jackpots…"), this);
-    m_prizes->setObjectName(QStringLiteral("EditPrizes"));
-    m_slips = new QPushButton(QStringLiteral("P&rint Slips…"), this);
-    m_slips->setObjectName(QStringLiteral("PrintSlips"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
-    buttons->addButton(m_remove, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_slips, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_prizes, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = buildButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(adding);
@@ -209,7 +207,28 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
         size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
     }
     resize(size.expandedTo(minimumSizeHint()));
+}
 
+QDialogButtonBox* frmTicketBook::buildButtons()
+{
+    m_remove = new QPushButton(QStringLiteral("R&emove Selected"), this);
+    m_remove->setObjectName(QStringLiteral("RemoveTickets"));
+    m_remove->setEnabled(false);
+    m_prizes = new QPushButton(QStringLiteral("&Prizes and Jackpots…"), this);
+    m_prizes->setObjectName(QStringLiteral("EditPrizes"));
+    m_slips = new QPushButton(QStringLiteral("P&rint Slips…"), this);
+    m_slips->setObjectName(QStringLiteral("PrintSlips"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("CloseButton"));
+    buttons->addButton(m_remove, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_slips, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_prizes, QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
+}
+
+void frmTicketBook::connectActions()
+{
     connect(m_add, &QPushButton::clicked, this, &frmTicketBook::addTyped);
     connect(m_numbers, &QLineEdit::returnPressed, this, &frmTicketBook::addTyped);
     connect(m_quickPicks, &QPushButton::clicked, this, [this] { addPicks(false); });
@@ -220,10 +239,6 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
     connect(m_slips, &QPushButton::clicked, this, &frmTicketBook::printSlips);
     connect(m_tickets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_remove->setEnabled(m_tickets->selectionModel()->hasSelection()); });
-    // The book as lumoria-cli (or a second window) leaves it; refresh() acknowledges what it read.
-    m_watcher = new HistoryWatcher(m_book.path(), this);
-    connect(m_watcher, &HistoryWatcher::changedElsewhere, this, &frmTicketBook::refresh);
-    refresh();
 }
 
 void frmTicketBook::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
+class QDialogButtonBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -54,6 +56,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Under the panel that adds tickets: the book's tables, its totals and the buttons.
+    void buildBookPanel(QGroupBox* adding);
+    QDialogButtonBox* buildButtons();
+    void connectActions();
     // The ticket as the play boxes describe it, numbers aside.
     BookTicket playedTicket() const;
     void addTyped();

@@ -78,7 +78,18 @@ frmWheels::~frmWheels()
 void frmWheels::buildControls()
 {
     auto* layout = new QHBoxLayout(this);
+    buildRequestPanel(layout);
 
+    // Right: the wheel, its proof and its odds.
+    auto* right = new QVBoxLayout;
+    layout->addLayout(right, 1);
+    buildWheelPanel(right);
+    buildWheelActions(right);
+    fitToScreen();
+}
+
+void frmWheels::buildRequestPanel(QHBoxLayout* layout)
+{
     // Left: what the wheel is to be; it scrolls on a screen too small for all of it.
     auto* request = new QWidget;
     request->setObjectName(QStringLiteral("Request"));
@@ -91,25 +102,7 @@ void frmWheels::buildControls()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll);
-    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), request);
-    auto* grid = new QGridLayout(gridBox);
-    grid->setSpacing(2);
-    // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
-    gridBox->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); "
-                                          "color: palette(highlighted-text); font-weight: bold; }"));
-    for (int n = 1; n <= MainNumberMax; ++n) {
-        auto* button = new QToolButton(gridBox);
-        button->setObjectName(QStringLiteral("PoolNumber_%1").arg(n));
-        button->setText(QString::number(n));
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAccessibleName(QStringLiteral("Number %1").arg(n));
-        button->setMinimumSize(32, 28);
-        grid->addWidget(button, (n - 1) / GridColumns, (n - 1) % GridColumns);
-        connect(button, &QToolButton::toggled, this, &frmWheels::onGridToggled);
-        m_numbers[static_cast<std::size_t>(n)] = button;
-    }
-    left->addWidget(gridBox);
+    left->addWidget(buildPoolGrid(request));
 
     auto* form = new QFormLayout;
     left->addLayout(form);
@@ -154,6 +147,38 @@ void frmWheels::buildControls()
     m_summary->setWordWrap(true);
     left->addWidget(m_summary);
 
+    buildRunControls(left);
+    scroll->setWidget(request);
+    // As wide as what it holds, with room for the scroll bar it may need.
+    scroll->setMinimumWidth(request->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+}
+
+QGroupBox* frmWheels::buildPoolGrid(QWidget* request)
+{
+    auto* gridBox = new QGroupBox(QStringLiteral("&Pool"), request);
+    auto* grid = new QGridLayout(gridBox);
+    grid->setSpacing(2);
+    // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
+    gridBox->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); "
+                                          "color: palette(highlighted-text); font-weight: bold; }"));
+    for (int n = 1; n <= MainNumberMax; ++n) {
+        auto* button = new QToolButton(gridBox);
+        button->setObjectName(QStringLiteral("PoolNumber_%1").arg(n));
+        button->setText(QString::number(n));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleName(QStringLiteral("Number %1").arg(n));
+        button->setMinimumSize(32, 28);
+        grid->addWidget(button, (n - 1) / GridColumns, (n - 1) % GridColumns);
+        connect(button, &QToolButton::toggled, this, &frmWheels::onGridToggled);
+        m_numbers[static_cast<std::size_t>(n)] = button;
+    }
+    return gridBox;
+}
+
+void frmWheels::buildRunControls(QVBoxLayout* left)
+{
     auto* runRow = new QHBoxLayout;
     left->addLayout(runRow);
     m_find = new QPushButton(QStringLiteral("&Find Wheel"), this);
@@ -181,14 +206,10 @@ void frmWheels::buildControls()
     attribution->setWordWrap(true);
     left->addWidget(attribution);
     left->addStretch();
-    scroll->setWidget(request);
-    // As wide as what it holds, with room for the scroll bar it may need.
-    scroll->setMinimumWidth(request->minimumSizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width());
+}
 
-    // Right: the wheel, its proof and its odds.
-    auto* right = new QVBoxLayout;
-    layout->addLayout(right, 1);
+void frmWheels::buildWheelPanel(QVBoxLayout* right)
+{
     m_tickets = new QTableWidget(0, 7, this);
     m_tickets->setObjectName(QStringLiteral("Tickets"));
     m_tickets->setAccessibleName(QStringLiteral("Tickets"));
@@ -222,7 +243,10 @@ void frmWheels::buildControls()
     m_oddsNote->setObjectName(QStringLiteral("OddsNote"));
     m_oddsNote->setWordWrap(true);
     right->addWidget(m_oddsNote);
+}
 
+void frmWheels::buildWheelActions(QVBoxLayout* right)
+{
     // Two rows of buttons, so that the window fits a small screen at twice the scale.
     auto* actions = new QHBoxLayout;
     auto* moreActions = new QHBoxLayout;
@@ -253,6 +277,10 @@ void frmWheels::buildControls()
     connect(m_printSlips, &QPushButton::clicked, this, &frmWheels::printSlips);
     connect(m_check, &QPushButton::clicked, this, &frmWheels::checkTickets);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmWheels::fitToScreen()
+{
     // As large as it was drawn for, yet whole on a small screen, its title bar
     // and the desktop's panel beside it.
     QSize size(1100, 760);

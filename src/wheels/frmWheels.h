@@ -9,12 +9,15 @@
 class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace lumo {
 
@@ -45,6 +48,12 @@ protected:
 
 private:
     void buildControls();
+    void buildRequestPanel(QHBoxLayout* layout);
+    QGroupBox* buildPoolGrid(QWidget* request);
+    void buildRunControls(QVBoxLayout* left);
+    void buildWheelPanel(QVBoxLayout* right);
+    void buildWheelActions(QVBoxLayout* right);
+    void fitToScreen();
     void onGridToggled();
     void onPoolTyped();
     void refreshSummary();

@@ -1,12 +1,10 @@
 #include "FormWidgets.h"
 
-#include "BallShape.h"
 #include "FormLayout.h"
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace lumo {
 
@@ -45,63 +43,6 @@ void FitCaption(QLabel* label, const QFont& font)
     while (!fits(fitted) && fitted.pointSizeF() > 6.0)
         fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
     label->setFont(fitted);
-}
-
-QString BallName(int index)
-{
-    return index == 5 ? QStringLiteral("Lumo Ball") : QStringLiteral("Ball %1").arg(index + 1);
-}
-
-QString BallAccessibleName(int index, const QString& number)
-{
-    if (number.isEmpty())
-        return QString();
-    return BallName(index) + QStringLiteral(": ") + number;
-}
-
-std::array<QLineEdit*, 6> MakeBallRow(QWidget* parent, const BallRowLayout& layout, bool readOnly)
-{
-    std::array<QLineEdit*, 6> boxes{};
-    for (int k = 0; k < 6; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        const bool bonus = k == 5;
-        auto* shape = new BallShape(bonus ? LightYellow() : QColor(Qt::white), parent);
-        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        shape->setProperty("index", k);
-        PlaceTwips(shape, layout.shapeLefts[index], layout.shapeTop, 735, 675);
-    }
-    const QFont ballFont = FormFont(QStringLiteral("Arial"), 18, true);
-    for (int k = 0; k < 6; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        const bool bonus = k == 5;
-        auto* box = new QLineEdit(QStringLiteral("?"), parent);
-        box->setObjectName(QStringLiteral("Text%1").arg(k + 1));
-        box->setReadOnly(readOnly);
-        box->setFrame(false);
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(2);
-        box->setFont(ballFont);
-        box->setTextMargins(0, 0, 0, 0);
-        // The box lets its circle's fill show through: an opaque box would cover
-        // the circle's ring where their corners meet, as they do on scaled screens.
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Text, bonus ? QColor(Qt::black) : Navy());
-        palette.setColor(QPalette::Base, Qt::transparent);
-        box->setPalette(palette);
-        box->setAccessibleName(BallName(k));
-        if (readOnly) {
-            // A box that only shows a drawing says its number with its name;
-            // "?" (nothing found yet) leaves the plain name.
-            QObject::connect(box, &QLineEdit::textChanged, box, [box, k](const QString& text) {
-                bool number = false;
-                text.toInt(&number);
-                box->setAccessibleName(number ? BallAccessibleName(k, text) : BallName(k));
-            });
-        }
-        PlaceTwips(box, layout.boxLefts[index], layout.boxTop, 495, k == 0 ? 405 : 435);
-        boxes[index] = box;
-    }
-    return boxes;
 }
 
 QCalendarWidget* MakeMonthCalendar(QWidget* parent, const QString& accessibleName)

@@ -10,7 +10,7 @@
 #include "platform/QtServices.h"
 #include "shell/LumoriaApp.h"
 #include "shell/frmSplash1.h"
-#include "widgets/FormWidgets.h"
+#include "widgets/BallBoxes.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
