@@ -5,7 +5,6 @@
 #include "analysis/Fairness.h"
 #include "analysis/NumberFigures.h"
 #include "analysis/TicketCheck.h"
-#include "domain/DisplayText.h"
 #include "results/EntryChecks.h"
 #include "stats/UsableHistory.h"
 
@@ -115,23 +114,19 @@ int RunTicketCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
         return exitCode;
-    const QStringList balls = parser.positionalArguments();
-    if (balls.size() != BallBoxCount) {
-        err() << "ticket needs six numbers: five main numbers and the Lumo Ball." << Qt::endl;
+    const auto texts =
+        TicketTexts(parser.positionalArguments(), 0,
+                    QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
+    if (!texts)
         return ExitError;
-    }
-    BallTexts texts;
-    std::copy(balls.begin(), balls.end(), texts.begin());
-    const TicketVerdict verdict = CheckTicketTexts(texts);
-    if (!verdict.accepted()) {
-        err() << DisplayText(verdict.message) << Qt::endl;
+    const auto ticket = TicketFromTexts(*texts);
+    if (!ticket)
         return ExitError;
-    }
     const auto history = ReadAnalysisHistory(parser, exitCode);
     if (!history)
         return exitCode;
 
-    const TicketReport report = CheckTicket(*history, verdict.ticket);
+    const TicketReport report = CheckTicket(*history, *ticket);
     PrintOutcomes(report.counts, report.expected);
     for (const TicketHit& hit : report.hits)
         out() << "hit\t" << hit.drawing.GameDate.toString(Qt::ISODate) << '\t' << OutcomeName(hit.outcome)

@@ -201,33 +201,18 @@ int RunAdd(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseSub(parser, QStringLiteral("add"), arguments, exitCode))
         return exitCode;
-    const QStringList values = parser.positionalArguments();
-    if (values.size() != BallBoxCount) {
-        err() << "tickets add needs the five main numbers and the Lumo Ball." << Qt::endl;
+    const auto texts =
+        TicketTexts(parser.positionalArguments(), 0,
+                    QStringLiteral("tickets add needs the five main numbers and the Lumo Ball."));
+    if (!texts)
         return ExitError;
-    }
     auto ticket = play.read(parser);
     if (!ticket)
         return ExitError;
-    for (int box = 1; box <= BallBoxCount; ++box) {
-        const QString& text = values.at(box - 1);
-        if (!IsBallTextAllowed(text, box < BallBoxCount ? MainNumberMax : BonusNumberMax)) {
-            err() << BallRangeMessage(BoxAt(box)) << Qt::endl;
-            return ExitError;
-        }
-        const int value = BallTextValue(text);
-        if (box < BallBoxCount) {
-            for (int i = 0; i < box - 1; ++i) {
-                if (ticket->numbers.main[static_cast<std::size_t>(i)] == value) {
-                    err() << DuplicateNumberMessage() << Qt::endl;
-                    return ExitError;
-                }
-            }
-            ticket->numbers.main[static_cast<std::size_t>(box - 1)] = value;
-        } else {
-            ticket->numbers.bonus = value;
-        }
-    }
+    const auto numbers = TicketFromTexts(*texts);
+    if (!numbers)
+        return ExitError;
+    ticket->numbers = *numbers;
     std::sort(ticket->numbers.main.begin(), ticket->numbers.main.end());
     const TicketBookFile file = BookFromOptions(parser);
     return Stored(file, file.addTickets({*ticket}));
