@@ -61,22 +61,19 @@ int RunAddCommand(const QStringList& arguments)
         return exitCode;
 
     const QStringList values = parser.positionalArguments();
-    if (values.size() != 1 + BallBoxCount) {
-        err() << "add needs a date, the five main numbers and the Lumo Ball." << Qt::endl;
+    const auto texts =
+        TicketTexts(values, 1, QStringLiteral("add needs a date, the five main numbers and the Lumo Ball."));
+    if (!texts)
         return ExitError;
-    }
     const QDate date = ParseDrawingDateText(values.constFirst());
     if (!date.isValid()) {
         err() << "\"" << values.constFirst() << "\" is not a date of the form " << DrawingDateForms << "."
               << Qt::endl;
         return ExitError;
     }
-    BallTexts texts;
-    for (int box = 0; box < BallBoxCount; ++box)
-        texts[static_cast<std::size_t>(box)] = values.at(box + 1);
-
+    // EnterDrawing checks the balls after the date, as the entry window does.
     const HistoryStore store = StoreFromOptions(parser);
-    const EntryOutcome outcome = EnterDrawing(store, date, texts, QDate::currentDate());
+    const EntryOutcome outcome = EnterDrawing(store, date, *texts, QDate::currentDate());
     if (const QString notes = store.TakeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (outcome.result == EntryOutcome::Result::AlreadyStored) {

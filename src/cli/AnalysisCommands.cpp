@@ -5,7 +5,6 @@
 #include "analysis/Fairness.h"
 #include "analysis/NumberFigures.h"
 #include "analysis/TicketCheck.h"
-#include "domain/DisplayText.h"
 #include "results/EntryChecks.h"
 #include "stats/UsableHistory.h"
 
@@ -70,6 +69,85 @@ void PrintFairness(const char* name, const ChiSquareTest& test)
     out() << '\n';
 }
 
+// The options of backtest.
+struct BacktestCommandOptions
+{
+    QCommandLineOption method{QStringLiteral("method"), QStringLiteral("quick or super."),
+                              QStringLiteral("method")};
+    QCommandLineOption tickets{QStringLiteral("tickets"),
+                               QStringLiteral("Tickets per drawing, 1 to %1 (default %2).")
+                                   .arg(MaxBacktestTickets)
+                                   .arg(DefaultBacktestTickets),
+                               QStringLiteral("K"), QString::number(DefaultBacktestTickets)};
+    QCommandLineOption seed{
+        QStringLiteral("seed"),
+        QStringLiteral("The seed of the tickets: the same seed gives the same output (default: the clock)."),
+        QStringLiteral("S")};
+    QCommandLineOption from{
+        QStringLiteral("from"),
+        QStringLiteral("The first drawing tested is the first on or after this date (default: the %1th "
+                       "drawing by date).")
+            .arg(DefaultBacktestStart),
+        QStringLiteral("YYYY-MM-DD")};
+
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({method, tickets, seed, from}); }
+};
+
+// The method, tickets per drawing, seed and first drawing of a backtest; a
+// seed from the clock when none is given. Nothing after printing why when an
+// option is refused.
+std::optional<BacktestOptions> ReadBacktestOptions(const QCommandLineParser& parser,
+                                                   const BacktestCommandOptions& options)
+{
+    BacktestOptions backtest;
+    const QString method = parser.value(options.method);
+    if (method == QLatin1String("quick")) {
+        backtest.method = PickMethod::Quick;
+    } else if (method == QLatin1String("super")) {
+        backtest.method = PickMethod::Super;
+    } else {
+        err() << "--method must be quick or super." << Qt::endl;
+        return std::nullopt;
+    }
+    bool ticketsOk = false;
+    backtest.ticketsPerDrawing = parser.value(options.tickets).toInt(&ticketsOk);
+    if (!ticketsOk || backtest.ticketsPerDrawing < 1 || backtest.ticketsPerDrawing > MaxBacktestTickets) {
+        err() << "--tickets must be a whole number from 1 to " << MaxBacktestTickets << ", not \""
+              << parser.value(options.tickets) << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    if (parser.isSet(options.seed)) {
+        const auto seed = ParseSeed(parser.value(options.seed));
+        if (!seed)
+            return std::nullopt;
+        backtest.seed = *seed;
+    } else {
+        RandomSource clock;
+        clock.SeedFromClock();
+        backtest.seed = clock.NextSeed();
+    }
+    if (parser.isSet(options.from)) {
+        backtest.from = ParseIsoDate(parser.value(options.from));
+        if (!backtest.from.isValid()) {
+            err() << "--from must be a date of the form YYYY-MM-DD, not \"" << parser.value(options.from)
+                  << "\"." << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    return backtest;
+}
+
+// The tickets tested, their outcomes and their fit to random tickets.
+void PrintBacktest(const BacktestResult& result)
+{
+    out() << "tickets\t" << result.tickets << '\n';
+    PrintOutcomes(result.counts, result.expected);
+    const ChiSquareTest& fit = result.fit.test;
+    out() << "fit\t" << StatisticText(fit.statistic) << '\t' << fit.degreesOfFreedom << '\t' << PField(fit.p)
+          << '\t' << result.fit.redraws << '\n';
+    out() << Qt::flush;
+}
+
 } // namespace
 
 int RunFairnessCommand(const QStringList& arguments)
@@ -115,23 +193,19 @@ int RunTicketCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
         return exitCode;
-    const QStringList balls = parser.positionalArguments();
-    if (balls.size() != BallBoxCount) {
-        err() << "ticket needs six numbers: five main numbers and the Lumo Ball." << Qt::endl;
+    const auto texts =
+        TicketTexts(parser.positionalArguments(), 0,
+                    QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
+    if (!texts)
         return ExitError;
-    }
-    BallTexts texts;
-    std::copy(balls.begin(), balls.end(), texts.begin());
-    const TicketVerdict verdict = CheckTicketTexts(texts);
-    if (!verdict.accepted()) {
-        err() << DisplayText(verdict.message) << Qt::endl;
+    const auto ticket = TicketFromTexts(*texts);
+    if (!ticket)
         return ExitError;
-    }
     const auto history = ReadAnalysisHistory(parser, exitCode);
     if (!history)
         return exitCode;
 
-    const TicketReport report = CheckTicket(*history, verdict.ticket);
+    const TicketReport report = CheckTicket(*history, *ticket);
     PrintOutcomes(report.counts, report.expected);
     for (const TicketHit& hit : report.hits)
         out() << "hit\t" << hit.drawing.GameDate.toString(Qt::ISODate) << '\t' << OutcomeName(hit.outcome)
@@ -154,24 +228,8 @@ int RunBacktestCommand(const QStringList& arguments)
                        "again at random that many times, its tickets kept, which holds even though the "
                        "Super Picks of one drawing share a pool. Exits with 1 when there is nothing to "
                        "test."));
-    const QCommandLineOption methodOption(QStringLiteral("method"), QStringLiteral("quick or super."),
-                                          QStringLiteral("method"));
-    const QCommandLineOption ticketsOption(QStringLiteral("tickets"),
-                                           QStringLiteral("Tickets per drawing, 1 to %1 (default %2).")
-                                               .arg(MaxBacktestTickets)
-                                               .arg(DefaultBacktestTickets),
-                                           QStringLiteral("K"), QString::number(DefaultBacktestTickets));
-    const QCommandLineOption seedOption(
-        QStringLiteral("seed"),
-        QStringLiteral("The seed of the tickets: the same seed gives the same output (default: the clock)."),
-        QStringLiteral("S"));
-    const QCommandLineOption fromOption(
-        QStringLiteral("from"),
-        QStringLiteral("The first drawing tested is the first on or after this date (default: the %1th "
-                       "drawing by date).")
-            .arg(DefaultBacktestStart),
-        QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({methodOption, ticketsOption, seedOption, fromOption});
+    const BacktestCommandOptions options;
+    options.addTo(parser);
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("backtest"), arguments, exitCode))
@@ -181,65 +239,28 @@ int RunBacktestCommand(const QStringList& arguments)
         return ExitError;
     }
 
-    BacktestOptions options;
-    const QString method = parser.value(methodOption);
-    if (method == QLatin1String("quick")) {
-        options.method = PickMethod::Quick;
-    } else if (method == QLatin1String("super")) {
-        options.method = PickMethod::Super;
-    } else {
-        err() << "--method must be quick or super." << Qt::endl;
+    const bool seedChosen = !parser.isSet(options.seed);
+    const auto backtest = ReadBacktestOptions(parser, options);
+    if (!backtest)
         return ExitError;
-    }
-    bool ticketsOk = false;
-    options.ticketsPerDrawing = parser.value(ticketsOption).toInt(&ticketsOk);
-    if (!ticketsOk || options.ticketsPerDrawing < 1 || options.ticketsPerDrawing > MaxBacktestTickets) {
-        err() << "--tickets must be a whole number from 1 to " << MaxBacktestTickets << ", not \""
-              << parser.value(ticketsOption) << "\"." << Qt::endl;
-        return ExitError;
-    }
-    if (parser.isSet(seedOption)) {
-        const auto seed = ParseSeed(parser.value(seedOption));
-        if (!seed)
-            return ExitError;
-        options.seed = *seed;
-    } else {
-        RandomSource clock;
-        clock.SeedFromClock();
-        options.seed = clock.NextSeed();
-    }
-    const bool seedChosen = !parser.isSet(seedOption);
-    if (parser.isSet(fromOption)) {
-        options.from = ParseIsoDate(parser.value(fromOption));
-        if (!options.from.isValid()) {
-            err() << "--from must be a date of the form YYYY-MM-DD, not \"" << parser.value(fromOption)
-                  << "\"." << Qt::endl;
-            return ExitError;
-        }
-    }
     const auto history = ReadAnalysisHistory(parser, exitCode);
     if (!history)
         return exitCode;
     const QString nothing =
-        NothingToTestText(*history, options.from, [](QDate date) { return date.toString(Qt::ISODate); });
+        NothingToTestText(*history, backtest->from, [](QDate date) { return date.toString(Qt::ISODate); });
     if (!nothing.isEmpty()) {
         err() << nothing << Qt::endl;
         return ExitNotFound;
     }
 
-    const BacktestResult result = RunBacktest(*history, options);
+    const BacktestResult result = RunBacktest(*history, *backtest);
     if (!result.fit.test.valid()) {
         err() << TooFewTicketsText(result) << Qt::endl;
         return ExitNotFound;
     }
     if (seedChosen)
-        out() << "seed\t" << options.seed << '\n';
-    out() << "tickets\t" << result.tickets << '\n';
-    PrintOutcomes(result.counts, result.expected);
-    const ChiSquareTest& fit = result.fit.test;
-    out() << "fit\t" << StatisticText(fit.statistic) << '\t' << fit.degreesOfFreedom << '\t' << PField(fit.p)
-          << '\t' << result.fit.redraws << '\n';
-    out() << Qt::flush;
+        out() << "seed\t" << backtest->seed << '\n';
+    PrintBacktest(result);
     return ExitOk;
 }
 

@@ -1,6 +1,8 @@
 #include "CliSupport.h"
 
 #include "Commands.h"
+#include "analysis/TicketCheck.h"
+#include "domain/DisplayText.h"
 #include "store/AppFolders.h"
 
 #include <QRegularExpression>
@@ -139,6 +141,27 @@ void PrintDrawing(const DrawingRecord& drawing)
     for (int ball : drawing.mainBalls())
         out() << '\t' << ball;
     out() << '\t' << drawing.LumoBall << Qt::endl;
+}
+
+std::optional<BallTexts> TicketTexts(const QStringList& positional, qsizetype before, const QString& usage)
+{
+    if (positional.size() != before + BallBoxCount) {
+        err() << usage << Qt::endl;
+        return std::nullopt;
+    }
+    BallTexts texts;
+    std::copy(positional.begin() + before, positional.end(), texts.begin());
+    return texts;
+}
+
+std::optional<Pick> TicketFromTexts(const BallTexts& texts)
+{
+    const TicketVerdict verdict = CheckTicketTexts(texts);
+    if (!verdict.accepted()) {
+        err() << DisplayText(verdict.message) << Qt::endl;
+        return std::nullopt;
+    }
+    return verdict.ticket;
 }
 
 QDate ParseIsoDate(const QString& text)

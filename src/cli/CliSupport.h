@@ -1,6 +1,8 @@
 #pragma once
 
+#include "domain/DrawingChecks.h"
 #include "domain/RandomSource.h"
+#include "domain/Ticket.h"
 #include "stats/HistoryTables.h"
 #include "store/HistoryStore.h"
 
@@ -35,6 +37,14 @@ HistoryStore StoreFromOptions(const QCommandLineParser& parser);
 bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& random);
 // "YYYY-MM-DD<TAB>b1<TAB>...<TAB>b5<TAB>lumoball" on standard output.
 void PrintDrawing(const DrawingRecord& drawing);
+// The six texts "b1 b2 b3 b4 b5 lumoball" that follow the first `before`
+// positional arguments; nothing (after printing usage, which says what the
+// command needs) when the command was given any other number of arguments.
+std::optional<BallTexts> TicketTexts(const QStringList& positional, qsizetype before, const QString& usage);
+// The ticket six ball texts stand for, checked as the entry window checks a
+// drawing's balls: each against its range, then the main numbers for a
+// duplicate. Nothing (after printing the first refusal) when they are refused.
+std::optional<Pick> TicketFromTexts(const BallTexts& texts);
 // Reads a YYYY-MM-DD date; invalid when the text is not one.
 QDate ParseIsoDate(const QString& text);
 // Reads a drawing date typed as YYYY-MM-DD or as history prints it, M/D/YYYY

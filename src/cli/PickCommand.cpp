@@ -8,6 +8,7 @@
 #include "tickets/FilterCount.h"
 
 #include <QDate>
+#include <functional>
 
 namespace lumo::cli {
 
@@ -18,6 +19,42 @@ void PrintTicket(const Pick& pick)
     for (int n : pick.main)
         out() << n << '\t';
     out() << pick.bonus << '\n';
+}
+
+// Prints count tickets that next makes.
+int PrintPicks(int count, const std::function<Pick()>& next)
+{
+    for (int i = 0; i < count; ++i)
+        PrintTicket(next());
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+// The Quick Pick over the tickets the filter SPEC keeps; nothing after printing
+// why when the filter is refused or the history it needs cannot be read.
+std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser& parser, const QString& spec)
+{
+    const auto filter = ReadFilterSpec(spec);
+    if (!filter)
+        return std::nullopt;
+    // Only last<=N looks at the history.
+    UsableHistory history;
+    if (filter->usesLatestDrawing()) {
+        auto read = ReadFilterHistory(parser);
+        if (!read)
+            return std::nullopt;
+        history = std::move(*read);
+        if (history.isEmpty()) {
+            err() << FilterRefusal(*filter, FilterReport{}, history) << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    auto picks = FilteredQuickPick::Make(*filter, LatestDrawingMask(history));
+    if (!picks) {
+        err() << picks.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return std::move(*picks);
 }
 
 } // namespace
@@ -76,48 +113,20 @@ int RunPickCommand(const QStringList& arguments)
             err() << "--filter works with Quick Pick only: pick quick --filter SPEC." << Qt::endl;
             return ExitError;
         }
-        const auto filter = ReadFilterSpec(parser.value(filterOption));
-        if (!filter)
+        const auto picks = ReadFilteredQuickPick(parser, parser.value(filterOption));
+        if (!picks)
             return ExitError;
-        // Only last<=N looks at the history.
-        UsableHistory history;
-        if (filter->usesLatestDrawing()) {
-            auto read = ReadFilterHistory(parser);
-            if (!read)
-                return ExitError;
-            history = std::move(*read);
-            if (history.isEmpty()) {
-                err() << FilterRefusal(*filter, FilterReport{}, history) << Qt::endl;
-                return ExitError;
-            }
-        }
-        const auto picks = FilteredQuickPick::Make(*filter, LatestDrawingMask(history));
-        if (!picks) {
-            err() << picks.error() << Qt::endl;
-            return ExitError;
-        }
-        for (int i = 0; i < count; ++i)
-            PrintTicket(picks->draw(random));
-        out() << Qt::flush;
-        return ExitOk;
+        return PrintPicks(count, [&] { return picks->draw(random); });
     }
-
-    if (kind == QLatin1String("quick")) {
-        for (int i = 0; i < count; ++i)
-            PrintTicket(QuickPick(random));
-        out() << Qt::flush;
-        return ExitOk;
-    }
+    if (kind == QLatin1String("quick"))
+        return PrintPicks(count, [&] { return QuickPick(random); });
 
     // The history load ranks with the same random source, as the program does.
     HistoryStore store = StoreFromOptions(parser);
     HistoryTables tables;
     if (!LoadStoreHistory(store, tables, random))
         return ExitError;
-    for (int i = 0; i < count; ++i)
-        PrintTicket(SuperPick(tables, random).pick);
-    out() << Qt::flush;
-    return ExitOk;
+    return PrintPicks(count, [&] { return SuperPick(tables, random).pick; });
 }
 
 } // namespace lumo::cli

@@ -41,6 +41,75 @@ QString TargetProblem(const QString& target, const QCommandLineParser& parser)
     return QString();
 }
 
+// The PDF file -o names; nothing after printing why when it is missing or
+// must not be written.
+std::optional<QString> ReadTarget(const QCommandLineParser& parser)
+{
+    const QString target = parser.value(QStringLiteral("o"));
+    if (!parser.isSet(QStringLiteral("o"))) {
+        err() << "slips needs -o and the path of the PDF file to write." << Qt::endl;
+        return std::nullopt;
+    }
+    // "-o --list" would take the option's name as the file's.
+    if (target.isEmpty() || target.startsWith(QLatin1Char('-'))) {
+        err() << "-o needs the path of the PDF file to write, not \"" << target << "\""
+              << (target.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" (write ./%1 for a file whose name starts with -)").arg(target))
+              << "." << Qt::endl;
+        return std::nullopt;
+    }
+    if (const QString problem = TargetProblem(target, parser); !problem.isEmpty()) {
+        err() << problem << Qt::endl;
+        return std::nullopt;
+    }
+    return target;
+}
+
+// The slips' mode, label and drawings (no tickets yet); nothing after printing
+// why when --date or --draws is refused.
+std::optional<PlaySlipsRequest> ReadSlipsRequest(const QCommandLineParser& parser)
+{
+    PlaySlipsRequest request;
+    request.mode = parser.isSet(QStringLiteral("list")) ? SlipMode::PlainList : SlipMode::Slips;
+    request.label = parser.value(QStringLiteral("label")).trimmed();
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QString text = parser.value(QStringLiteral("date"));
+        request.firstDate = ParseIsoDate(text);
+        if (!request.firstDate.isValid()) {
+            err() << "--date must be a date written YYYY-MM-DD, not \"" << text << "\"." << Qt::endl;
+            return std::nullopt;
+        }
+        request.drawings = 1;
+    }
+    if (parser.isSet(QStringLiteral("draws"))) {
+        if (!request.firstDate.isValid()) {
+            err() << "--draws counts drawings from --date: give the first drawing with --date." << Qt::endl;
+            return std::nullopt;
+        }
+        bool ok = false;
+        request.drawings = parser.value(QStringLiteral("draws")).toInt(&ok);
+        if (!ok) {
+            err() << "--draws must be a whole number from 1 to " << MaxSlipDrawings << ", not \""
+                  << parser.value(QStringLiteral("draws")) << "\"." << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    return request;
+}
+
+// The paper --page names; nothing after printing why when it is neither.
+std::optional<QPageSize> ReadPageSize(const QCommandLineParser& parser)
+{
+    const QString page = parser.value(QStringLiteral("page")).toLower();
+    if (page != QLatin1String("a4") && page != QLatin1String("letter")) {
+        err() << "--page must be a4 or letter, not \"" << parser.value(QStringLiteral("page")) << "\"."
+              << Qt::endl;
+        return std::nullopt;
+    }
+    return QPageSize(page == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter);
+}
+
 } // namespace
 
 int RunSlipsCommand(const QStringList& arguments)
@@ -78,73 +147,31 @@ int RunSlipsCommand(const QStringList& arguments)
         return ExitError;
     }
 
-    const QString target = parser.value(QStringLiteral("o"));
-    if (!parser.isSet(QStringLiteral("o"))) {
-        err() << "slips needs -o and the path of the PDF file to write." << Qt::endl;
+    const auto target = ReadTarget(parser);
+    if (!target)
         return ExitError;
-    }
-    // "-o --list" would take the option's name as the file's.
-    if (target.isEmpty() || target.startsWith(QLatin1Char('-'))) {
-        err() << "-o needs the path of the PDF file to write, not \"" << target << "\""
-              << (target.isEmpty()
-                      ? QString()
-                      : QStringLiteral(" (write ./%1 for a file whose name starts with -)").arg(target))
-              << "." << Qt::endl;
+    auto request = ReadSlipsRequest(parser);
+    if (!request)
         return ExitError;
-    }
-    if (const QString problem = TargetProblem(target, parser); !problem.isEmpty()) {
-        err() << problem << Qt::endl;
+    const auto page = ReadPageSize(parser);
+    if (!page)
         return ExitError;
-    }
-
-    PlaySlipsRequest request;
-    request.mode = parser.isSet(QStringLiteral("list")) ? SlipMode::PlainList : SlipMode::Slips;
-    request.label = parser.value(QStringLiteral("label")).trimmed();
-    if (parser.isSet(QStringLiteral("date"))) {
-        const QString text = parser.value(QStringLiteral("date"));
-        request.firstDate = ParseIsoDate(text);
-        if (!request.firstDate.isValid()) {
-            err() << "--date must be a date written YYYY-MM-DD, not \"" << text << "\"." << Qt::endl;
-            return ExitError;
-        }
-        request.drawings = 1;
-    }
-    if (parser.isSet(QStringLiteral("draws"))) {
-        if (!request.firstDate.isValid()) {
-            err() << "--draws counts drawings from --date: give the first drawing with --date." << Qt::endl;
-            return ExitError;
-        }
-        bool ok = false;
-        request.drawings = parser.value(QStringLiteral("draws")).toInt(&ok);
-        if (!ok) {
-            err() << "--draws must be a whole number from 1 to " << MaxSlipDrawings << ", not \""
-                  << parser.value(QStringLiteral("draws")) << "\"." << Qt::endl;
-            return ExitError;
-        }
-    }
-    const QString page = parser.value(QStringLiteral("page")).toLower();
-    if (page != QLatin1String("a4") && page != QLatin1String("letter")) {
-        err() << "--page must be a4 or letter, not \"" << parser.value(QStringLiteral("page")) << "\"."
-              << Qt::endl;
-        return ExitError;
-    }
     const auto tickets = ReadTicketFile(parser.positionalArguments().first(), LumoBallInFile::Optional);
     if (!tickets) {
         err() << tickets.error() << Qt::endl;
         return ExitError;
     }
-    request.tickets = *tickets;
-    if (const QString problem = PlaySlipsProblem(request); !problem.isEmpty()) {
+    request->tickets = *tickets;
+    if (const QString problem = PlaySlipsProblem(*request); !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
-    const auto pages = SavePlaySlipsPdf(
-        request, QPageSize(page == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter), target);
+    const auto pages = SavePlaySlipsPdf(*request, *page, *target);
     if (!pages) {
         err() << pages.error() << Qt::endl;
         return ExitError;
     }
-    out() << "pages\t" << *pages << '\n' << "tickets\t" << request.tickets.size() << '\n' << Qt::flush;
+    out() << "pages\t" << *pages << '\n' << "tickets\t" << request->tickets.size() << '\n' << Qt::flush;
     return ExitOk;
 }
 

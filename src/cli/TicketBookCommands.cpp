@@ -11,6 +11,7 @@
 #include "tickets/TicketBookFile.h"
 
 #include <cmath>
+#include <functional>
 
 namespace lumo::cli {
 
@@ -173,6 +174,36 @@ void PrintNotes(const TicketBookFile& file)
         err() << notes << Qt::endl;
 }
 
+// Tells the notes of a change to the book, and its error when it failed.
+bool Changed(const TicketBookFile& file, const Status& change)
+{
+    PrintNotes(file);
+    if (!change) {
+        err() << change.error() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// Prints what print takes from the book; ExitError (after saying why) when the
+// book cannot be read.
+int PrintFromBook(const TicketBookFile& file, const std::function<void(const TicketBook&)>& print)
+{
+    const auto book = ReadBook(file);
+    if (!book)
+        return ExitError;
+    print(*book);
+    out() << Qt::flush;
+    return ExitOk;
+}
+
+// Makes a change that sets one entry of the book. The book is read first, so
+// that one that cannot be read is never written over.
+bool SetInBook(const TicketBookFile& file, const std::function<Status()>& set)
+{
+    return ReadBook(file) && Changed(file, set());
+}
+
 int Stored(const TicketBookFile& file, const Expected<QList<qint64>>& ids)
 {
     PrintNotes(file);
@@ -201,33 +232,18 @@ int RunAdd(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseSub(parser, QStringLiteral("add"), arguments, exitCode))
         return exitCode;
-    const QStringList values = parser.positionalArguments();
-    if (values.size() != BallBoxCount) {
-        err() << "tickets add needs the five main numbers and the Lumo Ball." << Qt::endl;
+    const auto texts =
+        TicketTexts(parser.positionalArguments(), 0,
+                    QStringLiteral("tickets add needs the five main numbers and the Lumo Ball."));
+    if (!texts)
         return ExitError;
-    }
     auto ticket = play.read(parser);
     if (!ticket)
         return ExitError;
-    for (int box = 1; box <= BallBoxCount; ++box) {
-        const QString& text = values.at(box - 1);
-        if (!IsBallTextAllowed(text, box < BallBoxCount ? MainNumberMax : BonusNumberMax)) {
-            err() << BallRangeMessage(BoxAt(box)) << Qt::endl;
-            return ExitError;
-        }
-        const int value = BallTextValue(text);
-        if (box < BallBoxCount) {
-            for (int i = 0; i < box - 1; ++i) {
-                if (ticket->numbers.main[static_cast<std::size_t>(i)] == value) {
-                    err() << DuplicateNumberMessage() << Qt::endl;
-                    return ExitError;
-                }
-            }
-            ticket->numbers.main[static_cast<std::size_t>(box - 1)] = value;
-        } else {
-            ticket->numbers.bonus = value;
-        }
-    }
+    const auto numbers = TicketFromTexts(*texts);
+    if (!numbers)
+        return ExitError;
+    ticket->numbers = *numbers;
     std::sort(ticket->numbers.main.begin(), ticket->numbers.main.end());
     const TicketBookFile file = BookFromOptions(parser);
     return Stored(file, file.addTickets({*ticket}));
@@ -404,12 +420,8 @@ int RunRemove(const QStringList& arguments)
             return ExitError;
         }
     }
-    const Status removed = file.removeTickets(ids);
-    PrintNotes(file);
-    if (!removed) {
-        err() << removed.error() << Qt::endl;
+    if (!Changed(file, file.removeTickets(ids)))
         return ExitError;
-    }
     for (qint64 id : ids)
         out() << "removed\t" << id << '\n';
     out() << Qt::flush;
@@ -422,6 +434,13 @@ void PrintPrize(const TicketBook& book, int outcome)
           << (outcome == 0 ? QStringLiteral("jackpot")
                            : AmountText(book.prizes[static_cast<std::size_t>(outcome)]))
           << '\n';
+}
+
+// "jackpot<TAB>date<TAB>amount", the amount "unknown" when there is none.
+void PrintJackpot(QDate date, std::optional<double> amount)
+{
+    out() << "jackpot\t" << IsoText(date) << '\t'
+          << (amount ? AmountText(*amount) : QStringLiteral("unknown")) << '\n';
 }
 
 int RunPrizes(const QStringList& arguments)
@@ -439,13 +458,10 @@ int RunPrizes(const QStringList& arguments)
     const QStringList values = parser.positionalArguments();
     const TicketBookFile file = BookFromOptions(parser);
     if (values.isEmpty()) {
-        const auto book = ReadBook(file);
-        if (!book)
-            return ExitError;
-        for (int outcome = 0; outcome < OutcomeCount; ++outcome)
-            PrintPrize(*book, outcome);
-        out() << Qt::flush;
-        return ExitOk;
+        return PrintFromBook(file, [](const TicketBook& book) {
+            for (int outcome = 0; outcome < OutcomeCount; ++outcome)
+                PrintPrize(book, outcome);
+        });
     }
     if (values.size() != 3 || values.constFirst() != QLatin1String("set")) {
         err() << "tickets prizes takes nothing, or \"set OUTCOME AMOUNT\"." << Qt::endl;
@@ -464,20 +480,9 @@ int RunPrizes(const QStringList& arguments)
     const auto amount = ReadAmount(values.at(2), QStringLiteral("AMOUNT"));
     if (!amount)
         return ExitError;
-    if (!ReadBook(file))
+    if (!SetInBook(file, [&] { return file.setPrize(outcome, *amount); }))
         return ExitError;
-    const Status set = file.setPrize(outcome, *amount);
-    PrintNotes(file);
-    if (!set) {
-        err() << set.error() << Qt::endl;
-        return ExitError;
-    }
-    const auto book = ReadBook(file);
-    if (!book)
-        return ExitError;
-    PrintPrize(*book, outcome);
-    out() << Qt::flush;
-    return ExitOk;
+    return PrintFromBook(file, [outcome](const TicketBook& book) { PrintPrize(book, outcome); });
 }
 
 int RunJackpot(const QStringList& arguments)
@@ -495,13 +500,10 @@ int RunJackpot(const QStringList& arguments)
     const QStringList values = parser.positionalArguments();
     const TicketBookFile file = BookFromOptions(parser);
     if (values.isEmpty()) {
-        const auto book = ReadBook(file);
-        if (!book)
-            return ExitError;
-        for (auto jackpot = book->jackpots.cbegin(); jackpot != book->jackpots.cend(); ++jackpot)
-            out() << "jackpot\t" << IsoText(jackpot.key()) << '\t' << AmountText(jackpot.value()) << '\n';
-        out() << Qt::flush;
-        return ExitOk;
+        return PrintFromBook(file, [](const TicketBook& book) {
+            for (auto jackpot = book.jackpots.cbegin(); jackpot != book.jackpots.cend(); ++jackpot)
+                PrintJackpot(jackpot.key(), jackpot.value());
+        });
     }
     if (values.size() != 2) {
         err() << "tickets jackpot needs a date and an amount (or \"unknown\")." << Qt::endl;
@@ -516,17 +518,10 @@ int RunJackpot(const QStringList& arguments)
         if (!amount)
             return ExitError;
     }
-    if (!ReadBook(file))
+    if (!SetInBook(file, [&] { return file.setJackpot(date, amount); }))
         return ExitError;
-    const Status set = file.setJackpot(date, amount);
-    PrintNotes(file);
-    if (!set) {
-        err() << set.error() << Qt::endl;
-        return ExitError;
-    }
-    out() << "jackpot\t" << IsoText(date) << '\t'
-          << (amount ? AmountText(*amount) : QStringLiteral("unknown")) << '\n'
-          << Qt::flush;
+    PrintJackpot(date, amount);
+    out() << Qt::flush;
     return ExitOk;
 }
 

@@ -29,6 +29,184 @@ QString Figure(double value)
     return QString::number(value, 'g', 10);
 }
 
+// The options of wheel.
+struct WheelOptions
+{
+    QCommandLineOption pool{QStringLiteral("pool"),
+                            QStringLiteral("The pool: 5 or more different main numbers, such as 1,5,9,..."),
+                            QStringLiteral("N,N,...")};
+    QCommandLineOption guarantee{QStringLiteral("guarantee"),
+                                 QStringLiteral("The guarantee T/M, 1 <= T <= M <= 5, such as 3/4."),
+                                 QStringLiteral("T/M")};
+    QCommandLineOption keys{QStringLiteral("keys"),
+                            QStringLiteral("Up to 4 numbers of the pool, on every ticket."),
+                            QStringLiteral("N,...")};
+    QCommandLineOption lumoBall{
+        QStringLiteral("lumoball"),
+        QStringLiteral("The Lumo Ball of every ticket, or a list used in turn (default: 1 to 52 in turn)."),
+        QStringLiteral("B[,B...]")};
+    QCommandLineOption full{QStringLiteral("full"),
+                            QStringLiteral("Every 5-subset of the pool (with the keys): no search.")};
+    QCommandLineOption seconds{
+        QStringLiteral("seconds"),
+        QStringLiteral(
+            "The search's budget, about S seconds here, above 0 and at most %1 (default %2). It is "
+            "counted in steps, not time.")
+            .arg(MaxSearchSeconds)
+            .arg(DefaultSearchSeconds),
+        QStringLiteral("S"), QString::number(DefaultSearchSeconds)};
+    QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("The seed of the search (default 1)."),
+                            QStringLiteral("S"), QStringLiteral("1")};
+    QCommandLineOption threads{
+        QStringLiteral("threads"),
+        QStringLiteral("Search chains run side by side, 1 to %1 (default: the number of cores).")
+            .arg(MaxSearchThreads),
+        QStringLiteral("T")};
+    QCommandLineOption check{QStringLiteral("check"),
+                             QStringLiteral("Proves the tickets of FILE instead of making a wheel."),
+                             QStringLiteral("FILE")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({pool, guarantee, keys, lumoBall, full, seconds, seed, threads, check});
+    }
+};
+
+// False (after saying that the option does not go with what mode does) when
+// one of options is set.
+bool NoneSet(const QCommandLineParser& parser, std::initializer_list<const QCommandLineOption*> options,
+             const char* mode)
+{
+    for (const QCommandLineOption* option : options) {
+        if (parser.isSet(*option)) {
+            err() << mode << ": --" << option->names().first() << " does not go with it." << Qt::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pool, guarantee, keys and Lumo Balls the options give; nothing after
+// printing why when one of them is refused.
+std::optional<WheelSpec> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options)
+{
+    if (!parser.isSet(options.pool) || !parser.isSet(options.guarantee)) {
+        err() << "wheel needs --pool and --guarantee." << Qt::endl;
+        return std::nullopt;
+    }
+    WheelSpec wheelSpec;
+    const auto pool = ParseMainNumbers(parser.value(options.pool), QStringLiteral("pool"));
+    if (!pool) {
+        err() << pool.error() << Qt::endl;
+        return std::nullopt;
+    }
+    wheelSpec.pool = *pool;
+    const auto guarantee = ParseGuarantee(parser.value(options.guarantee));
+    if (!guarantee) {
+        err() << guarantee.error() << Qt::endl;
+        return std::nullopt;
+    }
+    wheelSpec.guarantee = *guarantee;
+    if (parser.isSet(options.keys)) {
+        const auto keys = ParseMainNumbers(parser.value(options.keys), QStringLiteral("keys"));
+        if (!keys) {
+            err() << keys.error() << Qt::endl;
+            return std::nullopt;
+        }
+        wheelSpec.keys = *keys;
+    }
+    if (parser.isSet(options.lumoBall)) {
+        const auto balls = ParseLumoBalls(parser.value(options.lumoBall));
+        if (!balls) {
+            err() << balls.error() << Qt::endl;
+            return std::nullopt;
+        }
+        wheelSpec.lumoBalls = *balls;
+    }
+    return wheelSpec;
+}
+
+// wheel --check FILE: proves the tickets of the file, printing what they leave
+// uncovered; ExitRefused when the guarantee does not hold.
+int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& options, const WheelSpec& wheelSpec)
+{
+    if (!NoneSet(parser,
+                 {&options.lumoBall, &options.full, &options.seconds, &options.seed, &options.threads},
+                 "--check proves a file's tickets"))
+        return ExitError;
+    if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty()) {
+        err() << problem << Qt::endl;
+        return ExitError;
+    }
+    const auto tickets = ReadTicketFile(parser.value(options.check));
+    if (!tickets) {
+        err() << tickets.error() << Qt::endl;
+        return ExitError;
+    }
+    const WheelProof proof = ProveWheel(wheelSpec, TicketSets(*tickets));
+    out() << "uncovered\t" << proof.uncovered << '\n';
+    for (const QList<int>& example : proof.examples)
+        out() << "example\t" << NumbersText(example) << '\n';
+    out() << Qt::flush;
+    return proof.holds() ? ExitOk : ExitRefused;
+}
+
+// The search's budget, seed and threads; nothing after printing why when one
+// of them is refused.
+std::optional<WheelSearchOptions> ReadSearchOptions(const QCommandLineParser& parser,
+                                                    const WheelOptions& options)
+{
+    bool secondsOk = false;
+    const double seconds = parser.value(options.seconds).toDouble(&secondsOk);
+    if (!secondsOk || !(seconds > 0) || seconds > MaxSearchSeconds) {
+        err() << "--seconds must be a number above 0 and at most " << MaxSearchSeconds << ", not \""
+              << parser.value(options.seconds) << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    const auto seed = ParseSeed(parser.value(options.seed));
+    if (!seed)
+        return std::nullopt;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (parser.isSet(options.threads)) {
+        bool threadsOk = false;
+        threads = parser.value(options.threads).toInt(&threadsOk);
+        if (!threadsOk || threads < 1 || threads > MaxSearchThreads) {
+            err() << "--threads must be a whole number from 1 to " << MaxSearchThreads << ", not \""
+                  << parser.value(options.threads) << "\"." << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    WheelSearchOptions search;
+    search.seed = *seed;
+    search.threads = threads;
+    search.work = SearchWorkForSeconds(seconds);
+    return search;
+}
+
+// Prints the wheel's tickets and what is known of its size, once it is proven.
+int PrintProvenWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets)
+{
+    const WheelProof proof = ProveWheel(wheelSpec, sets);
+    if (!proof.holds()) {
+        // Never printed as a wheel: the search or the full wheel went wrong.
+        err() << "The wheel failed its proof: " << proof.uncovered << " of " << proof.subsets
+              << " m-subsets are uncovered." << Qt::endl;
+        return ExitError;
+    }
+    for (const Pick& ticket : WheelTickets(wheelSpec, sets))
+        out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
+              << ticket.bonus << '\n';
+    const WheelBounds bounds = BoundsOf(wheelSpec);
+    out() << "tickets\t" << sets.size() << '\n';
+    out() << "guarantee\t" << GuaranteeText(wheelSpec.guarantee) << "\tproven\n";
+    out() << "smallest-known\t"
+          << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
+    out() << "lower-bound\t"
+          << (bounds.lowerBound ? QString::number(*bounds.lowerBound) : QStringLiteral("-")) << '\n'
+          << Qt::flush;
+    return ExitOk;
+}
+
 } // namespace
 
 int RunWheelCommand(const QStringList& arguments)
@@ -49,172 +227,33 @@ int RunWheelCommand(const QStringList& arguments)
         "\"example\" lines; exit status 0 when the guarantee "
         "holds, 1 when it does not."));
     parser.addHelpOption();
-    const QCommandLineOption poolOption(
-        QStringLiteral("pool"),
-        QStringLiteral("The pool: 5 or more different main numbers, such as 1,5,9,..."),
-        QStringLiteral("N,N,..."));
-    const QCommandLineOption guaranteeOption(
-        QStringLiteral("guarantee"), QStringLiteral("The guarantee T/M, 1 <= T <= M <= 5, such as 3/4."),
-        QStringLiteral("T/M"));
-    const QCommandLineOption keysOption(QStringLiteral("keys"),
-                                        QStringLiteral("Up to 4 numbers of the pool, on every ticket."),
-                                        QStringLiteral("N,..."));
-    const QCommandLineOption lumoBallOption(
-        QStringLiteral("lumoball"),
-        QStringLiteral("The Lumo Ball of every ticket, or a list used in turn (default: 1 to 52 in turn)."),
-        QStringLiteral("B[,B...]"));
-    const QCommandLineOption fullOption(
-        QStringLiteral("full"), QStringLiteral("Every 5-subset of the pool (with the keys): no search."));
-    const QCommandLineOption secondsOption(
-        QStringLiteral("seconds"),
-        QStringLiteral(
-            "The search's budget, about S seconds here, above 0 and at most %1 (default %2). It is "
-            "counted in steps, not time.")
-            .arg(MaxSearchSeconds)
-            .arg(DefaultSearchSeconds),
-        QStringLiteral("S"), QString::number(DefaultSearchSeconds));
-    const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("The seed of the search (default 1)."),
-                                        QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption threadsOption(
-        QStringLiteral("threads"),
-        QStringLiteral("Search chains run side by side, 1 to %1 (default: the number of cores).")
-            .arg(MaxSearchThreads),
-        QStringLiteral("T"));
-    const QCommandLineOption checkOption(
-        QStringLiteral("check"), QStringLiteral("Proves the tickets of FILE instead of making a wheel."),
-        QStringLiteral("FILE"));
-    parser.addOptions({poolOption, guaranteeOption, keysOption, lumoBallOption, fullOption, secondsOption,
-                       seedOption, threadsOption, checkOption});
+    const WheelOptions options;
+    options.addTo(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("wheel"), arguments, exitCode))
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("wheel")))
         return ExitError;
-
-    if (!parser.isSet(poolOption) || !parser.isSet(guaranteeOption)) {
-        err() << "wheel needs --pool and --guarantee." << Qt::endl;
+    const auto wheelSpec = ReadWheelSpec(parser, options);
+    if (!wheelSpec)
         return ExitError;
-    }
-    WheelSpec wheelSpec;
-    const auto pool = ParseMainNumbers(parser.value(poolOption), QStringLiteral("pool"));
-    if (!pool) {
-        err() << pool.error() << Qt::endl;
-        return ExitError;
-    }
-    wheelSpec.pool = *pool;
-    const auto guarantee = ParseGuarantee(parser.value(guaranteeOption));
-    if (!guarantee) {
-        err() << guarantee.error() << Qt::endl;
-        return ExitError;
-    }
-    wheelSpec.guarantee = *guarantee;
-    if (parser.isSet(keysOption)) {
-        const auto keys = ParseMainNumbers(parser.value(keysOption), QStringLiteral("keys"));
-        if (!keys) {
-            err() << keys.error() << Qt::endl;
-            return ExitError;
-        }
-        wheelSpec.keys = *keys;
-    }
-    if (parser.isSet(lumoBallOption)) {
-        const auto balls = ParseLumoBalls(parser.value(lumoBallOption));
-        if (!balls) {
-            err() << balls.error() << Qt::endl;
-            return ExitError;
-        }
-        wheelSpec.lumoBalls = *balls;
-    }
+    if (parser.isSet(options.check))
+        return ProveTicketFile(parser, options, *wheelSpec);
 
-    if (parser.isSet(checkOption)) {
-        for (const QCommandLineOption* option :
-             {&lumoBallOption, &fullOption, &secondsOption, &seedOption, &threadsOption})
-            if (parser.isSet(*option)) {
-                err() << "--check proves a file's tickets: --" << option->names().first()
-                      << " does not go with it." << Qt::endl;
-                return ExitError;
-            }
-        if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty()) {
-            err() << problem << Qt::endl;
-            return ExitError;
-        }
-        const auto tickets = ReadTicketFile(parser.value(checkOption));
-        if (!tickets) {
-            err() << tickets.error() << Qt::endl;
-            return ExitError;
-        }
-        const WheelProof proof = ProveWheel(wheelSpec, TicketSets(*tickets));
-        out() << "uncovered\t" << proof.uncovered << '\n';
-        for (const QList<int>& example : proof.examples)
-            out() << "example\t" << NumbersText(example) << '\n';
-        out() << Qt::flush;
-        return proof.holds() ? ExitOk : ExitRefused;
-    }
-
-    const bool full = parser.isSet(fullOption);
-    if (full) {
-        for (const QCommandLineOption* option : {&secondsOption, &seedOption, &threadsOption})
-            if (parser.isSet(*option)) {
-                err() << "--full makes every ticket without a search: --" << option->names().first()
-                      << " does not go with it." << Qt::endl;
-                return ExitError;
-            }
-    }
-    if (const QString problem = full ? FullWheelProblem(wheelSpec) : SearchProblem(wheelSpec);
+    const bool full = parser.isSet(options.full);
+    if (full && !NoneSet(parser, {&options.seconds, &options.seed, &options.threads},
+                         "--full makes every ticket without a search"))
+        return ExitError;
+    if (const QString problem = full ? FullWheelProblem(*wheelSpec) : SearchProblem(*wheelSpec);
         !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
-    bool secondsOk = false;
-    const double seconds = parser.value(secondsOption).toDouble(&secondsOk);
-    if (!secondsOk || !(seconds > 0) || seconds > MaxSearchSeconds) {
-        err() << "--seconds must be a number above 0 and at most " << MaxSearchSeconds << ", not \""
-              << parser.value(secondsOption) << "\"." << Qt::endl;
+    const auto search = ReadSearchOptions(parser, options);
+    if (!search)
         return ExitError;
-    }
-    const auto seed = ParseSeed(parser.value(seedOption));
-    if (!seed)
-        return ExitError;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (parser.isSet(threadsOption)) {
-        bool threadsOk = false;
-        threads = parser.value(threadsOption).toInt(&threadsOk);
-        if (!threadsOk || threads < 1 || threads > MaxSearchThreads) {
-            err() << "--threads must be a whole number from 1 to " << MaxSearchThreads << ", not \""
-                  << parser.value(threadsOption) << "\"." << Qt::endl;
-            return ExitError;
-        }
-    }
-
-    QList<NumberSet> sets;
-    if (full) {
-        sets = FullWheel(wheelSpec);
-    } else {
-        WheelSearchOptions options;
-        options.seed = *seed;
-        options.threads = threads;
-        options.work = SearchWorkForSeconds(seconds);
-        sets = SearchWheel(wheelSpec, options).tickets;
-    }
-    const WheelProof proof = ProveWheel(wheelSpec, sets);
-    if (!proof.holds()) {
-        // Never printed as a wheel: the search or the full wheel went wrong.
-        err() << "The wheel failed its proof: " << proof.uncovered << " of " << proof.subsets
-              << " m-subsets are uncovered." << Qt::endl;
-        return ExitError;
-    }
-    for (const Pick& ticket : WheelTickets(wheelSpec, sets))
-        out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
-              << ticket.bonus << '\n';
-    const WheelBounds bounds = BoundsOf(wheelSpec);
-    out() << "tickets\t" << sets.size() << '\n';
-    out() << "guarantee\t" << GuaranteeText(wheelSpec.guarantee) << "\tproven\n";
-    out() << "smallest-known\t"
-          << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
-    out() << "lower-bound\t"
-          << (bounds.lowerBound ? QString::number(*bounds.lowerBound) : QStringLiteral("-")) << '\n'
-          << Qt::flush;
-    return ExitOk;
+    return PrintProvenWheel(*wheelSpec,
+                            full ? FullWheel(*wheelSpec) : SearchWheel(*wheelSpec, *search).tickets);
 }
 
 int RunCoverageCommand(const QStringList& arguments)

@@ -272,6 +272,11 @@ void TestTicketBookCli::refusals_data()
     QTest::newRow("add duplicate") << Args({"tickets", "add", "1", "2", "3", "4", "1", "6", "--date",
                                             "2026-12-15"})
                                    << QStringLiteral("duplicate number");
+    // Every box is checked against its range before the main numbers are
+    // compared, as the entry window and lumoria-cli ticket check them.
+    QTest::newRow("add duplicate and Lumo Ball out of range")
+        << Args({"tickets", "add", "1", "1", "3", "4", "5", "53", "--date", "2026-12-15"})
+        << QStringLiteral("Only Lumo Ball Numbers from 1 - 52");
     QTest::newRow("add five numbers")
         << Args({"tickets", "add", "1", "2", "3", "4", "5", "--date", "2026-12-15"})
         << QStringLiteral("five main numbers and the Lumo Ball");
