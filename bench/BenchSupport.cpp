@@ -15,10 +15,10 @@ void DrawBalls(RandomSource& random, int (&balls)[6])
 {
     for (int p = 0; p < 5; ++p) {
         do
-            balls[p] = random.NumberUpTo(56);
+            balls[p] = random.numberUpTo(56);
         while (std::find(balls, balls + p, balls[p]) != balls + p);
     }
-    balls[5] = random.NumberUpTo(52);
+    balls[5] = random.numberUpTo(52);
 }
 
 bool MakeHistory(const QString& path, int drawings, QDate first, QTextStream& err)

@@ -96,10 +96,10 @@ QList<DrawingRecord> FairDrawings(int count, quint64 seed)
         std::array<int, 5> balls{};
         for (std::size_t p = 0; p < balls.size(); ++p) {
             do
-                balls[p] = random.NumberUpTo(56);
+                balls[p] = random.numberUpTo(56);
             while (std::find(balls.begin(), balls.begin() + p, balls[p]) != balls.begin() + p);
         }
-        drawings.append({date, balls[0], balls[1], balls[2], balls[3], balls[4], random.NumberUpTo(52)});
+        drawings.append({date, balls[0], balls[1], balls[2], balls[3], balls[4], random.numberUpTo(52)});
         date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4);
     }
     return drawings;

@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     for (int run = 0; run < qMin(runs, 5); ++run) {
         timer.restart();
-        const auto picks = FilteredQuickPick::Make(TicketFilter{}, latest);
+        const auto picks = FilteredQuickPick::make(TicketFilter{}, latest);
         listing.add(timer.nsecsElapsed());
         if (!picks) {
             err << picks.error() << Qt::endl;

@@ -74,7 +74,7 @@ int RunAddCommand(const QStringList& arguments)
     // EnterDrawing checks the balls after the date, as the entry window does.
     const HistoryStore store = StoreFromOptions(parser);
     const EntryOutcome outcome = EnterDrawing(store, date, *texts, QDate::currentDate());
-    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+    if (const QString notes = store.takeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (outcome.result == EntryOutcome::Result::AlreadyStored) {
         err() << DisplayText(outcome.message) << Qt::endl;

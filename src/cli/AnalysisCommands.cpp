@@ -123,8 +123,8 @@ std::optional<BacktestOptions> ReadBacktestOptions(const QCommandLineParser& par
         backtest.seed = *seed;
     } else {
         RandomSource clock;
-        clock.SeedFromClock();
-        backtest.seed = clock.NextSeed();
+        clock.seedFromClock();
+        backtest.seed = clock.nextSeed();
     }
     if (parser.isSet(options.from)) {
         backtest.from = ParseIsoDate(parser.value(options.from));

@@ -219,13 +219,13 @@ std::optional<quint64> ParseSeed(const QString& text)
 bool SeedFromOptions(const QCommandLineParser& parser, RandomSource& random)
 {
     if (!parser.isSet(QStringLiteral("seed"))) {
-        random.SeedFromClock();
+        random.seedFromClock();
         return true;
     }
     const auto seed = ParseSeed(parser.value(QStringLiteral("seed")));
     if (!seed)
         return false;
-    random.Seed(*seed);
+    random.seed(*seed);
     return true;
 }
 

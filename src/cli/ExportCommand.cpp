@@ -43,7 +43,7 @@ int RunExportCommand(const QStringList& arguments)
             return ExitError;
         }
     }
-    const auto drawings = store.ReadStoredRows();
+    const auto drawings = store.readStoredRows();
     if (!drawings) {
         err() << drawings.error() << Qt::endl;
         return ExitError;

@@ -44,7 +44,7 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
     HistoryStore store = StoreFromOptions(parser);
     HistoryTables tables;
     RandomSource random;
-    random.SeedFromClock();
+    random.seedFromClock();
     if (!LoadStoreHistory(store, tables, random))
         return ExitError;
 

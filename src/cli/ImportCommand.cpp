@@ -32,7 +32,7 @@ int RunImportCommand(const QStringList& arguments)
     }
 
     HistoryStore store = StoreFromOptions(parser);
-    const auto stored = store.ReadStoredRows();
+    const auto stored = store.readStoredRows();
     if (!stored) {
         err() << stored.error() << Qt::endl;
         return ExitError;
@@ -66,9 +66,9 @@ int RunImportCommand(const QStringList& arguments)
     }
     // A plan that adds nothing writes nothing, so its dry run has nothing to check.
     const Status written = !parser.isSet(QStringLiteral("dry-run")) ? StoreImport(store, *plan)
-                           : plan->added() > 0                      ? store.CheckWritable()
+                           : plan->added() > 0                      ? store.checkWritable()
                                                                     : Status();
-    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+    if (const QString notes = store.takeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (!written) {
         err() << written.error() << Qt::endl;

@@ -49,7 +49,7 @@ std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser&
             return std::nullopt;
         }
     }
-    auto picks = FilteredQuickPick::Make(*filter, LatestDrawingMask(history));
+    auto picks = FilteredQuickPick::make(*filter, LatestDrawingMask(history));
     if (!picks) {
         err() << picks.error() << Qt::endl;
         return std::nullopt;

@@ -29,15 +29,15 @@ int RunUndoCommand(const QStringList& arguments)
     const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     // An undo killed earlier may have left its copy beside the files; put right
     // first, so that the difference shown is the one the undo makes.
-    const Status tidied = dryRun ? Status() : store.TidyInterruptedChanges();
-    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+    const Status tidied = dryRun ? Status() : store.tidyInterruptedChanges();
+    if (const QString notes = store.takeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (!tidied) {
         err() << tidied.error() << Qt::endl;
         return ExitError;
     }
     // A dry run tidies nothing, so it shows the backup that tidying would put back.
-    const QString pendingBackup = dryRun ? store.InterruptedUndoCopy() : QString();
+    const QString pendingBackup = dryRun ? store.interruptedUndoCopy() : QString();
     if (!pendingBackup.isEmpty())
         err() << QStringLiteral(
                      "An undo of the history file \"%1\" was interrupted and left its copy \"%2\"; "
@@ -58,8 +58,8 @@ int RunUndoCommand(const QStringList& arguments)
     }
     // The lines tell what was done (or would be): printed only once the swap
     // has succeeded or could succeed.
-    const Status swapped = dryRun ? store.CheckWritable() : UndoLastChange(store);
-    if (const QString notes = store.TakeNotes(); !notes.isEmpty())
+    const Status swapped = dryRun ? store.checkWritable() : UndoLastChange(store);
+    if (const QString notes = store.takeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (!swapped) {
         err() << swapped.error() << Qt::endl;

@@ -4,16 +4,16 @@
 
 namespace lumo {
 
-void RandomSource::SeedFromClock()
+void RandomSource::seedFromClock()
 {
-    Seed(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) ^
+    seed(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) ^
          (static_cast<quint64>(std::random_device{}()) << 32));
 }
 
 int RandomBetween(int low, int high, RandomSource& random)
 {
     Q_ASSERT(low <= high);
-    return static_cast<int>((high - low + 1) * random.Next()) + low;
+    return static_cast<int>((high - low + 1) * random.next()) + low;
 }
 
 } // namespace lumo

@@ -109,7 +109,7 @@ LumoForm::LumoForm(SessionState& state, HistoryStore& store, Services services, 
         setCommandEnabled(command, false);
     createListColumns();
     if (m_settings.seedRandomFromClock)
-        m_state.random.SeedFromClock();
+        m_state.random.seedFromClock();
     m_historyButton->setFocus();
     // The command buttons down the left side first, then the lists and the buttons under them.
     SetTabOrderByPlace(this, Px(300));

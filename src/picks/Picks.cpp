@@ -11,7 +11,7 @@ namespace {
 // first + floor(r * span): an entry among span consecutive ones starting at first.
 int EntryFrom(int first, int span, RandomSource& random)
 {
-    return first + static_cast<int>(random.Next() * span);
+    return first + static_cast<int>(random.next() * span);
 }
 
 // The middle of the rankings, counted from the least drawn: 16 entries each.
@@ -35,10 +35,10 @@ Pick QuickPick(RandomSource& random)
     for (std::size_t p = 0; p < pick.main.size(); ++p) {
         const auto earlier = std::span(pick.main).first(p);
         do {
-            pick.main[p] = random.NumberUpTo(MainNumberMax);
+            pick.main[p] = random.numberUpTo(MainNumberMax);
         } while (std::ranges::find(earlier, pick.main[p]) != earlier.end());
     }
-    pick.bonus = random.NumberUpTo(BonusNumberMax);
+    pick.bonus = random.numberUpTo(BonusNumberMax);
     return pick;
 }
 
@@ -51,7 +51,7 @@ MainPickPool BuildMainPickPool(const HistoryTables& tables, RandomSource& random
     }
     for (int t = 0; t <= 2; ++t) {
         pool[13 + 2 * t] = tables.MainRanking[EntryFrom(MainMiddleFirst, MiddleSpan, random)].Number;
-        pool[14 + 2 * t] = random.NumberUpTo(MainNumberMax);
+        pool[14 + 2 * t] = random.numberUpTo(MainNumberMax);
     }
     return pool;
 }
@@ -77,7 +77,7 @@ int ChooseNextMainPosition(const MainPickPool& pool, std::span<const int> chosen
     };
     int q = 0;
     do {
-        q = random.NumberUpTo(MainPickPoolSize);
+        q = random.numberUpTo(MainPickPoolSize);
     } while (clashes(q));
     return q;
 }
@@ -92,7 +92,7 @@ std::array<int, MainBallCount> ChooseMainPositions(const MainPickPool& pool, Ran
 
 int ChooseBonusPosition(RandomSource& random)
 {
-    return random.NumberUpTo(BonusPickPoolSize);
+    return random.numberUpTo(BonusPickPoolSize);
 }
 
 SuperPickDraw SuperPick(const HistoryTables& tables, RandomSource& random)

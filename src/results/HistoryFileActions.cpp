@@ -68,7 +68,7 @@ void HistoryFileActions::importResults()
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
 
-    const auto stored = m_store.ReadStoredRows();
+    const auto stored = m_store.readStoredRows();
     if (!stored) {
         m_services.messages.inform(stored.error(), Icon::Critical);
         return;
@@ -107,7 +107,7 @@ void HistoryFileActions::storeImport(frmImportResults* report)
 
 void HistoryFileActions::showNotes()
 {
-    if (const QString notes = m_store.TakeNotes(); !notes.isEmpty())
+    if (const QString notes = m_store.takeNotes(); !notes.isEmpty())
         m_services.messages.inform(notes, Icon::Warning);
 }
 
@@ -122,7 +122,7 @@ void HistoryFileActions::exportResults()
         m_services.messages.inform(target.error(), Icon::Critical);
         return;
     }
-    const auto drawings = m_store.ReadStoredRows();
+    const auto drawings = m_store.readStoredRows();
     if (!drawings) {
         m_services.messages.inform(drawings.error(), Icon::Critical);
         return;
@@ -155,7 +155,7 @@ void HistoryFileActions::undoLastChange()
 {
     // An undo killed earlier may have left its copy beside the files; put right
     // first, so that the question shows what the undo will do.
-    const Status tidied = m_store.TidyInterruptedChanges();
+    const Status tidied = m_store.tidyInterruptedChanges();
     showNotes();
     if (!tidied) {
         m_services.messages.inform(DisplayText(tidied.error()), Icon::Critical);

@@ -8,7 +8,7 @@ namespace lumo {
 
 Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today)
 {
-    const auto stored = store.ReadStoredRows();
+    const auto stored = store.readStoredRows();
     if (!stored)
         return Expected<HistoryCheckReport>::failure(stored.error());
     QList<StoredRow> rows;
@@ -24,20 +24,20 @@ Expected<HistoryCheckReport> CheckStoredHistory(HistoryStore& store, QDate today
 Expected<UndoPreview> PreviewUndo(HistoryStore& store, const QString& backupInstead)
 {
     const auto backup =
-        backupInstead.isEmpty() ? store.ReadBackup() : HistoryStore::forFile(backupInstead).ReadDrawings();
+        backupInstead.isEmpty() ? store.readBackup() : HistoryStore::forFile(backupInstead).ReadDrawings();
     if (!backup)
         return Expected<UndoPreview>::failure(backup.error());
     const auto history = store.ReadDrawings();
     if (!history)
         return Expected<UndoPreview>::failure(history.error());
-    if (const Status belongs = store.CheckBackupBelongs(*history, *backup); !belongs)
+    if (const Status belongs = store.checkBackupBelongs(*history, *backup); !belongs)
         return Expected<UndoPreview>::failure(belongs.error());
     return CompareWithBackup(*history, *backup);
 }
 
 Status UndoLastChange(HistoryStore& store)
 {
-    return store.RestoreBackup();
+    return store.restoreBackup();
 }
 
 } // namespace lumo

@@ -29,9 +29,9 @@ class HistoryStore;
 // Reads the history and its backup and compares them. Fails, with a message
 // naming the file, when either cannot be read, when there is no backup, when
 // the backup is not a history file or not this history's
-// (HistoryStore::CheckBackupBelongs). backupInstead, when given, is read as the
+// (HistoryStore::checkBackupBelongs). backupInstead, when given, is read as the
 // backup: the copy that tidying would make the backup again, for a dry run
-// (HistoryStore::InterruptedUndoCopy).
+// (HistoryStore::interruptedUndoCopy).
 Expected<UndoPreview> PreviewUndo(HistoryStore& store, const QString& backupInstead = QString());
 // Puts the backup back: the backup becomes the history and the history the
 // backup, under the write lock, so a second undo redoes.

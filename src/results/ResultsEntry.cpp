@@ -34,7 +34,7 @@ EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const BallTexts
         }
         return Status();
     };
-    if (const Status appended = store.AppendDrawings(
+    if (const Status appended = store.appendDrawings(
             1, [&drawing](qsizetype) { return drawing; }, oneDrawingADate);
         !appended) {
         outcome.result =

@@ -37,7 +37,7 @@ struct EntryOutcome
 };
 
 // Checks the entry (CheckEntry) and, when it passes, stores it with
-// AppendDrawings, which copies the file to its backup first. A date can hold
+// appendDrawings, which copies the file to its backup first. A date can hold
 // one drawing: under the write lock, a date already stored with the same
 // numbers stores nothing (AlreadyStored), with other numbers it is refused as
 // a conflict (NotStored).

@@ -212,7 +212,7 @@ Status StoreImport(const HistoryStore& store, const ImportPlan& plan)
                 .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
                 .arg(changed.join(QLatin1Char('\n'))));
     };
-    const Status stored = store.AppendDrawings(
+    const Status stored = store.appendDrawings(
         plan.added(), [&plan](qsizetype i) { return plan.newDrawings[std::size_t(i)].drawing(); },
         unchangedSincePlanned);
     if (stored)

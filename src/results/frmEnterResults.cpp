@@ -224,7 +224,7 @@ void frmEnterResults::onEnterResults()
     const EntryOutcome outcome =
         EnterDrawing(m_store, m_calendar->selectedDate(), ballTexts(), m_services.clock);
     // What tidying the leftovers of an interrupted change found, before the outcome.
-    if (const QString notes = m_store.TakeNotes(); !notes.isEmpty())
+    if (const QString notes = m_store.takeNotes(); !notes.isEmpty())
         m_services.messages.inform(notes, MessageService::Icon::Warning);
     switch (outcome.result) {
     case EntryOutcome::Result::Refused:

@@ -145,7 +145,7 @@ void LumoriaApp::showSearch()
 void LumoriaApp::showAnalysis()
 {
     if (!IsOpen(m_analysis)) {
-        m_analysis = new frmAnalysis(m_services, m_fileDialogs, m_state.random.NextSeed(), m_form.get());
+        m_analysis = new frmAnalysis(m_services, m_fileDialogs, m_state.random.nextSeed(), m_form.get());
         if (m_loadedDrawings) {
             m_analysis->setHistory(PrepareHistory(*m_loadedDrawings));
         } else if (const auto drawings = m_store.ReadDrawings()) {
@@ -273,7 +273,7 @@ void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
         return;
     }
     const UsableHistory history = currentHistory();
-    auto picks = FilteredQuickPick::Make(filter, LatestDrawingMask(history));
+    auto picks = FilteredQuickPick::make(filter, LatestDrawingMask(history));
     if (!picks || (filter.usesLatestDrawing() && history.isEmpty())) {
         m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket: the filters keep none"),
                                picks ? QString() : picks.error());

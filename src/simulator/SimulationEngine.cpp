@@ -177,7 +177,7 @@ bool SimulationEngine::start()
     if (m_state == State::Paused || m_maximumReached.load(std::memory_order_relaxed))
         return false;
     if (!m_seeded) {
-        m_runSeed = m_random.NextSeed();
+        m_runSeed = m_random.nextSeed();
         m_seeded = true;
     }
     beginSegment();
@@ -195,7 +195,7 @@ void SimulationEngine::restart()
     }
     m_maximumReached.store(false, std::memory_order_relaxed);
     m_counts = SimulationCounts{};
-    m_runSeed = m_random.NextSeed();
+    m_runSeed = m_random.nextSeed();
     m_seeded = true;
     beginSegment();
 }

@@ -67,7 +67,7 @@ HistoryFolder ChooseHistoryFolder(const QDir& workingDirectory, const QString& d
                                   const QString& sampleFile)
 {
     const QString databaseName = QLatin1String(HistoryStore::DatabaseName);
-    if (!HistoryStore::FindFileNoCase(workingDirectory, databaseName).isEmpty())
+    if (!HistoryStore::findFileNoCase(workingDirectory, databaseName).isEmpty())
         return {QDir(workingDirectory.absolutePath()), QString(), QString()};
 
     HistoryFolder chosen{QDir(dataFolder), QString(), QString()};
@@ -76,7 +76,7 @@ HistoryFolder ChooseHistoryFolder(const QDir& workingDirectory, const QString& d
             QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(dataFolder));
         return chosen;
     }
-    if (!HistoryStore::FindFileNoCase(chosen.folder, databaseName).isEmpty())
+    if (!HistoryStore::findFileNoCase(chosen.folder, databaseName).isEmpty())
         return chosen;
     const QString target = chosen.folder.absoluteFilePath(databaseName);
     if (sampleFile.isEmpty() || !QFileInfo(sampleFile).isFile()) {

@@ -158,13 +158,13 @@ QString interruptedUndoCopy(const QString& target, const QString& backup)
     return QString();
 }
 
-QString HistoryStore::InterruptedUndoCopy() const
+QString HistoryStore::interruptedUndoCopy() const
 {
-    const QString target = HistoryTarget(databasePath());
-    return interruptedUndoCopy(target, BackupPathFor(target));
+    const QString target = historyTarget(databasePath());
+    return lumo::interruptedUndoCopy(target, backupPathFor(target));
 }
 
-Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const
+Expected<QList<DrawingRecord>> HistoryStore::readBackup() const
 {
     using Result = Expected<QList<DrawingRecord>>;
     const QString backup = backupPath();
@@ -187,7 +187,7 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadBackup() const
     return drawings;
 }
 
-Status HistoryStore::CheckBackupBelongs(const QList<DrawingRecord>& history,
+Status HistoryStore::checkBackupBelongs(const QList<DrawingRecord>& history,
                                         const QList<DrawingRecord>& backup) const
 {
     const qsizetype common = std::min(history.size(), backup.size());
@@ -208,7 +208,7 @@ Status HistoryStore::CheckBackupBelongs(const QList<DrawingRecord>& history,
             .arg(dateText(history.at(same)), dateText(backup.at(same))));
 }
 
-Status HistoryStore::RestoreBackup()
+Status HistoryStore::restoreBackup()
 {
     // The binding would go on reading the file that is about to be replaced.
     closeReadBinding();
@@ -216,7 +216,7 @@ Status HistoryStore::RestoreBackup()
     if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
         return usable;
     // A backup that cannot be put back is refused before the history is touched.
-    if (const auto drawings = ReadBackup(); !drawings)
+    if (const auto drawings = readBackup(); !drawings)
         return Status::failure(drawings.error());
     const QString unchanged = QStringLiteral("Nothing was changed.");
     WriteSession session(HistoryFileKind(), path, unchanged);
@@ -227,13 +227,13 @@ Status HistoryStore::RestoreBackup()
 
     // Under the lock nothing changes the two files until the swap is done, so
     // this is the comparison that counts (tidying may have changed the backup).
-    const auto backupRows = ReadBackup();
+    const auto backupRows = readBackup();
     if (!backupRows)
         return Status::failure(backupRows.error());
     const auto historyRows = drawingsIn(session);
     if (!historyRows)
         return Status::failure(historyRows.error());
-    if (Status belongs = CheckBackupBelongs(*historyRows, *backupRows); !belongs)
+    if (Status belongs = checkBackupBelongs(*historyRows, *backupRows); !belongs)
         return belongs;
 
     QFile& history = session.file();

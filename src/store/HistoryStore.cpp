@@ -65,7 +65,7 @@ void HistoryStore::closeReadBinding()
     m_readConnection.clear();
 }
 
-QString HistoryStore::FindFileNoCase(const QDir& folder, const QString& name)
+QString HistoryStore::findFileNoCase(const QDir& folder, const QString& name)
 {
     if (QFileInfo::exists(folder.filePath(name)))
         return folder.absoluteFilePath(name);
@@ -81,11 +81,11 @@ QString HistoryStore::databasePath() const
 {
     if (!m_fixedFile.isEmpty())
         return m_fixedFile;
-    const QString found = FindFileNoCase(m_folder, QLatin1String(DatabaseName));
+    const QString found = findFileNoCase(m_folder, QLatin1String(DatabaseName));
     return found.isEmpty() ? m_folder.absoluteFilePath(QLatin1String(DatabaseName)) : found;
 }
 
-QString HistoryStore::HistoryTarget(const QString& historyPath)
+QString HistoryStore::historyTarget(const QString& historyPath)
 {
     const QFileInfo info(historyPath);
     if (info.isSymLink()) {
@@ -95,9 +95,9 @@ QString HistoryStore::HistoryTarget(const QString& historyPath)
     return info.absoluteFilePath();
 }
 
-QString HistoryStore::BackupPathFor(const QString& historyPath)
+QString HistoryStore::backupPathFor(const QString& historyPath)
 {
-    const QFileInfo info(HistoryTarget(historyPath));
+    const QFileInfo info(historyTarget(historyPath));
     const QString name = info.fileName();
     QString backupName;
     if (name.compare(QLatin1String(DatabaseName), Qt::CaseInsensitive) == 0)
@@ -107,7 +107,7 @@ QString HistoryStore::BackupPathFor(const QString& historyPath)
     else
         backupName = name + QStringLiteral(".bak");
     const QDir folder = info.absoluteDir();
-    const QString found = FindFileNoCase(folder, backupName);
+    const QString found = findFileNoCase(folder, backupName);
     return found.isEmpty() ? folder.absoluteFilePath(backupName) : found;
 }
 
@@ -121,7 +121,7 @@ QString CanonicalFolder(const QString& folder)
 
 } // namespace
 
-QStringList HistoryStore::BackupOwners(const QString& backupPath)
+QStringList HistoryStore::backupOwners(const QString& backupPath)
 {
     const QFileInfo backup(backupPath);
     const QString name = backup.fileName();
@@ -137,7 +137,7 @@ QStringList HistoryStore::BackupOwners(const QString& backupPath)
             entry.compare(stem + QStringLiteral(".mdb"), Qt::CaseInsensitive) != 0)
             continue;
         const QString owner = folder.absoluteFilePath(entry);
-        const QFileInfo ownBackup(BackupPathFor(owner));
+        const QFileInfo ownBackup(backupPathFor(owner));
         if (ownBackup.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
             CanonicalFolder(ownBackup.absolutePath()) == folderPath)
             owners << owner;
@@ -145,10 +145,10 @@ QStringList HistoryStore::BackupOwners(const QString& backupPath)
     return owners;
 }
 
-QString HistoryStore::BackupSharedWith(const QString& keptPath)
+QString HistoryStore::backupSharedWith(const QString& keptPath)
 {
-    const auto kept = fileIdentity(HistoryTarget(keptPath));
-    const QStringList owners = BackupOwners(BackupPathFor(keptPath));
+    const auto kept = fileIdentity(historyTarget(keptPath));
+    const QStringList owners = backupOwners(backupPathFor(keptPath));
     // Only a database can be a history or a ticket book, whose change would
     // write the backup; a note named "NY-Lumo" beside NY-Lumo.mdb has none.
     for (const QString& owner : owners) {
@@ -160,10 +160,10 @@ QString HistoryStore::BackupSharedWith(const QString& keptPath)
 
 QString HistoryStore::backupPath() const
 {
-    return BackupPathFor(databasePath());
+    return backupPathFor(databasePath());
 }
 
-QString HistoryStore::TakeNotes() const
+QString HistoryStore::takeNotes() const
 {
     return std::exchange(m_notes, QString());
 }
@@ -206,7 +206,7 @@ HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&,
         if (!RunRecovering(query, path, [&] { return query.exec(HistoryFileKind().probeQuery); }))
             return Status::failure(readFailureMessage(path, query.lastError()));
     }
-    return readStoredRows(db, path, take, texts);
+    return lumo::readStoredRows(db, path, take, texts);
 }
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
@@ -219,7 +219,7 @@ Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
     return drawings;
 }
 
-Expected<QList<StoredDrawing>> HistoryStore::ReadStoredRows()
+Expected<QList<StoredDrawing>> HistoryStore::readStoredRows()
 {
     QList<StoredDrawing> rows;
     const Status read = readEachRow(
@@ -267,15 +267,15 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
 
 Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
 {
-    return AppendDrawings({drawing});
+    return appendDrawings({drawing});
 }
 
-Status HistoryStore::AppendDrawings(const QList<DrawingRecord>& drawings) const
+Status HistoryStore::appendDrawings(const QList<DrawingRecord>& drawings) const
 {
-    return AppendDrawings(drawings.size(), [&drawings](qsizetype i) { return drawings.at(i); });
+    return appendDrawings(drawings.size(), [&drawings](qsizetype i) { return drawings.at(i); });
 }
 
-Status HistoryStore::AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
+Status HistoryStore::appendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
                                     const WriteCheck& check) const
 {
     const QString path = databasePath();
@@ -306,7 +306,7 @@ Status HistoryStore::AppendDrawings(qsizetype count, const std::function<Drawing
     return session.commit();
 }
 
-Status HistoryStore::CheckWritable() const
+Status HistoryStore::checkWritable() const
 {
     WriteSession session(HistoryFileKind(), databasePath(), QString());
     if (Status opened = session.open(false, nullptr); !opened)
@@ -314,7 +314,7 @@ Status HistoryStore::CheckWritable() const
     return session.canBackUp();
 }
 
-Status HistoryStore::TidyInterruptedChanges() const
+Status HistoryStore::tidyInterruptedChanges() const
 {
     WriteSession session(HistoryFileKind(), databasePath(), QString());
     return session.open(true, &m_notes);

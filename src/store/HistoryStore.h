@@ -28,7 +28,7 @@ struct StoredDrawing
 {
     qint64 rowid = 0;
     DrawingRecord drawing;
-    // The values the drawing does not hold as stored (ReadStoredRows fills it).
+    // The values the drawing does not hold as stored (readStoredRows fills it).
     QList<StoredText> texts{};
 
     // The stored text of a column (0 GameDate, 1 to 6 the balls); null when the
@@ -71,7 +71,7 @@ public:
     // Every writer goes through one write session (WriteSession): the history (a link's
     // target, in the target's folder) is opened for writing, its write lock
     // taken and the leftovers of interrupted changes tidied (see
-    // TidyInterruptedChanges); then the file is copied to its backup and changed
+    // tidyInterruptedChanges); then the file is copied to its backup and changed
     // in one transaction. A failed backup stores nothing, a failed store leaves
     // the file as it was.
     //
@@ -85,29 +85,29 @@ public:
     // The same for several drawings at once, stored in the given order in one
     // transaction after one backup: all of them or none. An empty list writes
     // nothing, the backup included.
-    Status AppendDrawings(const QList<DrawingRecord>& drawings) const;
+    Status appendDrawings(const QList<DrawingRecord>& drawings) const;
     // The same for count drawings handed out one at a time by drawingAt(0 ..
     // count - 1), so that a caller holding many in a smaller form need not make
     // a list of records first.
-    Status AppendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
+    Status appendDrawings(qsizetype count, const std::function<DrawingRecord(qsizetype)>& drawingAt,
                           const WriteCheck& check = {}) const;
     // Whether a change could be written now, for a dry run: the history and its
     // folder can be written, the write lock can be taken and a backup can be
     // made. Writes nothing.
-    Status CheckWritable() const;
+    Status checkWritable() const;
 
     // Every row with its rowid, in store order, read as ReadDrawings reads, with
     // the stored text of every value the drawing does not hold as it is.
-    Expected<QList<StoredDrawing>> ReadStoredRows();
+    Expected<QList<StoredDrawing>> readStoredRows();
     // The drawings of the backup file, in its store order. Fails, naming the file,
     // when there is no backup or it is not a history file.
-    Expected<QList<DrawingRecord>> ReadBackup() const;
+    Expected<QList<DrawingRecord>> readBackup() const;
     // Whether backup can be this history before its latest change. Every change
     // adds drawings at the end and an undo swaps the two files, so one of the two
     // must begin with all the other's drawings in store order; anything else is
     // another history (a backup made for another file, or a file changed by
     // another program), and putting it back is refused.
-    Status CheckBackupBelongs(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup) const;
+    Status checkBackupBelongs(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup) const;
     // Puts the backup back, so that the latest change is undone: under the write
     // lock the two files swap places in one step (an exchange of their names);
     // where the file system cannot exchange names, each is written to a
@@ -117,47 +117,47 @@ public:
     // kept). Doing it twice gives both files back. Refused, with nothing
     // changed, when there is no backup, it is not this history's or the history
     // cannot be written.
-    Status RestoreBackup();
+    Status restoreBackup();
     // Takes the write lock and tidies what interrupted changes left beside the
     // history: a temporary copy that the history or the backup already holds (a
     // partial or finished copy) is removed; when the history and the backup are
     // the same file and a copy differs from both (an undo killed between its two
     // renames), that copy becomes the backup again, so nothing is lost; any other
     // copy is kept and named in a note. Every write session does this too.
-    Status TidyInterruptedChanges() const;
-    // For a dry run, which tidies nothing: the copy that TidyInterruptedChanges
+    Status tidyInterruptedChanges() const;
+    // For a dry run, which tidies nothing: the copy that tidyInterruptedChanges
     // would make the backup again (an undo killed between its renames left it),
     // so that an undo would put that copy back; empty when there is none.
-    QString InterruptedUndoCopy() const;
+    QString interruptedUndoCopy() const;
     // What the writes since the last call have to tell besides success or
     // failure (a tidied leftover, an owner that could not be kept); empty when
     // nothing. The text is gone afterwards.
-    QString TakeNotes() const;
+    QString takeNotes() const;
 
     // The database file this store reads (resolved afresh on each call).
     QString databasePath() const;
-    // The history's own backup (BackupPathFor of databasePath()).
+    // The history's own backup (backupPathFor of databasePath()).
     QString backupPath() const;
 
     // The file a history path is written through: a link's target, else the
     // path made absolute.
-    static QString HistoryTarget(const QString& historyPath);
+    static QString historyTarget(const QString& historyPath);
     // The backup of the history at historyPath, beside its target: "NY-Lumo.bak"
     // for "NY-Lumo.mdb" in any spelling, "<name>.bak" for "<name>.mdb" and
     // "<file>.bak" for any other file name. An existing file of that name in
     // other capitals is used.
-    static QString BackupPathFor(const QString& historyPath);
+    static QString backupPathFor(const QString& historyPath);
     // The files beside backupPath (by its name in any capitals) whose backup
-    // BackupPathFor names it: "<name>.mdb" and "<name>" both have "<name>.bak".
-    static QStringList BackupOwners(const QString& backupPath);
+    // backupPathFor names it: "<name>.mdb" and "<name>" both have "<name>.bak".
+    static QStringList backupOwners(const QString& backupPath);
     // Another database than the one at keptPath that has the same backup (a
     // ticket book "ny-lumo" beside the history "NY-Lumo.mdb"); empty when none.
     // A change of either would overwrite the backup of the other, so none is made.
-    static QString BackupSharedWith(const QString& keptPath);
+    static QString backupSharedWith(const QString& keptPath);
 
     // The entry of folder named name, matched without regard to case; the exact
     // spelling wins when several match. Empty when there is none.
-    static QString FindFileNoCase(const QDir& folder, const QString& name);
+    static QString findFileNoCase(const QDir& folder, const QString& name);
 
 private:
     HistoryStore(const QDir& folder, QString fixedFile);
@@ -173,7 +173,7 @@ private:
     QString m_readConnection;
     QString m_readPath;
     std::pair<quint64, quint64> m_readFile{}; // device and inode the binding has open
-    mutable QString m_notes;                  // see TakeNotes
+    mutable QString m_notes;                  // see takeNotes
 };
 
 } // namespace lumo

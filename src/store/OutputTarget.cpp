@@ -38,11 +38,11 @@ Content ContentOf(const QString& path)
 }
 
 // The database in folder that the file name belongs to: the one whose backup
-// it is (HistoryStore::BackupOwners), or whose journal, write-ahead log or
+// it is (HistoryStore::backupOwners), or whose journal, write-ahead log or
 // shared memory it is. Empty when none.
 QString OwnerOf(const QDir& folder, const QString& name)
 {
-    for (const QString& owner : HistoryStore::BackupOwners(folder.absoluteFilePath(name))) {
+    for (const QString& owner : HistoryStore::backupOwners(folder.absoluteFilePath(name))) {
         if (ContentOf(owner) == Content::Database)
             return owner;
     }

@@ -67,7 +67,7 @@ Status WriteSession::open(bool tidy, QString* notes)
 {
     if (Status usable = checkStoredFile(m_named, m_kind); !usable)
         return usable;
-    m_target = HistoryStore::HistoryTarget(m_named);
+    m_target = HistoryStore::historyTarget(m_named);
     m_file.setFileName(m_target);
     if (!m_file.open(QIODevice::ReadWrite))
         return fail(QStringLiteral("The %1 \"%2\" cannot be written: %3")
@@ -108,9 +108,9 @@ Status WriteSession::open(bool tidy, QString* notes)
     return Status();
 }
 
-Status WriteSession::CheckBackupNotShared(const StoredFileKind& kind, const QString& named)
+Status WriteSession::checkBackupNotShared(const StoredFileKind& kind, const QString& named)
 {
-    const QString other = HistoryStore::BackupSharedWith(named);
+    const QString other = HistoryStore::backupSharedWith(named);
     if (other.isEmpty())
         return Status();
     return Status::failure(
@@ -118,12 +118,12 @@ Status WriteSession::CheckBackupNotShared(const StoredFileKind& kind, const QStr
                        "either would overwrite the backup of the other. Rename one of them (a history's "
                        "name ends in .mdb, a ticket book's may end in .db).")
             .arg(kind.noun, QDir::toNativeSeparators(named), QDir::toNativeSeparators(other),
-                 QDir::toNativeSeparators(HistoryStore::BackupPathFor(named))));
+                 QDir::toNativeSeparators(HistoryStore::backupPathFor(named))));
 }
 
 Status WriteSession::backUp()
 {
-    if (Status shared = CheckBackupNotShared(m_kind, m_named); !shared)
+    if (Status shared = checkBackupNotShared(m_kind, m_named); !shared)
         return fail(shared.error());
     if (Status copied = copyReplacing(m_file, backup(), m_kind.noun); !copied)
         return fail(copied.error());
@@ -133,7 +133,7 @@ Status WriteSession::backUp()
 Status WriteSession::canBackUp() const
 {
     // The backup is written as a temporary copy beside it, then renamed into place.
-    if (Status shared = CheckBackupNotShared(m_kind, m_named); !shared)
+    if (Status shared = checkBackupNotShared(m_kind, m_named); !shared)
         return shared;
     const QString backup = this->backup();
     const QFileInfo backupInfo(backup);
@@ -172,7 +172,7 @@ Status WriteSession::commit()
 
 QString WriteSession::backup() const
 {
-    return HistoryStore::BackupPathFor(m_target.isEmpty() ? m_named : m_target);
+    return HistoryStore::backupPathFor(m_target.isEmpty() ? m_named : m_target);
 }
 
 } // namespace lumo

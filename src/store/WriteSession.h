@@ -41,7 +41,7 @@ public:
     // Opens the file, brings a write-ahead log into it, takes the write lock,
     // makes sure the file is of the session's kind (its probe query succeeds)
     // and, when tidy, tidies the leftovers of interrupted changes beside it
-    // (their notes go to notes; see HistoryStore::TidyInterruptedChanges).
+    // (their notes go to notes; see HistoryStore::tidyInterruptedChanges).
     Status open(bool tidy, QString* notes);
     // Under the lock: a durable copy of the file to backup(), written beside it
     // and renamed into place, so the backup is either the old one or a complete
@@ -63,15 +63,15 @@ public:
     const QString& named() const { return m_named; }
     // The file written (a link's target); set by open().
     const QString& target() const { return m_target; }
-    // The file's backup, beside the target (HistoryStore::BackupPathFor).
+    // The file's backup, beside the target (HistoryStore::backupPathFor).
     QString backup() const;
     // The target, open for reading and writing while the session lasts.
     QFile& file() { return m_file; }
 
     // Refuses the file named when another file beside it has the same backup
-    // (HistoryStore::BackupSharedWith): a change of either would overwrite the
+    // (HistoryStore::backupSharedWith): a change of either would overwrite the
     // backup of the other.
-    static Status CheckBackupNotShared(const StoredFileKind& kind, const QString& named);
+    static Status checkBackupNotShared(const StoredFileKind& kind, const QString& named);
 
 private:
     StoredFileKind m_kind;

@@ -167,7 +167,7 @@ QString FilterChanceSentence()
                           "combinations.");
 }
 
-Expected<FilteredQuickPick> FilteredQuickPick::Make(const TicketFilter& filter, quint64 latestMask)
+Expected<FilteredQuickPick> FilteredQuickPick::make(const TicketFilter& filter, quint64 latestMask)
 {
     FilteredQuickPick pick;
     pick.m_filter = filter;

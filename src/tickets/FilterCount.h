@@ -67,7 +67,7 @@ class FilteredQuickPick
 {
 public:
     // Refuses (saying why) a filter that keeps no ticket.
-    static Expected<FilteredQuickPick> Make(const TicketFilter& filter, quint64 latestMask);
+    static Expected<FilteredQuickPick> make(const TicketFilter& filter, quint64 latestMask);
 
     const TicketFilter& filter() const { return m_filter; }
     qint64 keptMains() const { return static_cast<qint64>(m_mains.size()); }

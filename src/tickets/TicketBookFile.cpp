@@ -345,7 +345,7 @@ TicketBookFile::TicketBookFile(QString path) : m_path(std::move(path)) {}
 
 QString TicketBookFile::backupPath() const
 {
-    return HistoryStore::BackupPathFor(m_path);
+    return HistoryStore::backupPathFor(m_path);
 }
 
 Expected<TicketBook> TicketBookFile::read() const
@@ -376,7 +376,7 @@ Expected<TicketBook> TicketBookFile::read() const
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
 {
     // Refused before a new book is made, which would be left behind.
-    if (Status own = WriteSession::CheckBackupNotShared(TicketBookKind(), m_path); !own)
+    if (Status own = WriteSession::checkBackupNotShared(TicketBookKind(), m_path); !own)
         return Status::failure(own.error() + QLatin1Char('\n') + notDone);
     if (Status made = CreateBook(m_path); !made)
         return Status::failure(made.error() + QLatin1Char('\n') + notDone);

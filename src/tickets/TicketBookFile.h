@@ -52,7 +52,7 @@ public:
     explicit TicketBookFile(QString path);
 
     const QString& path() const { return m_path; }
-    // HistoryStore::BackupPathFor(path()).
+    // HistoryStore::backupPathFor(path()).
     QString backupPath() const;
 
     // The whole book; a book whose file does not exist yet is empty (with the

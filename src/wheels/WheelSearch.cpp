@@ -60,22 +60,22 @@ class Chain
 public:
     Chain(const Problem& problem, quint64 seed, int ladderStart, int target, qint64 work,
           std::atomic<qint64>& targetReached, WheelSearchProgress* progress)
-        : p(problem), m_random(seed), m_ladder(ladderStart), m_target(target), m_work(work),
+        : m_problem(problem), m_random(seed), m_ladder(ladderStart), m_target(target), m_work(work),
           m_targetReached(targetReached), m_progress(progress)
     {
         for (int a = 0; a < 64; ++a)
             for (int b = 0; b <= MainBallCount + 1; ++b)
                 m_binomial[a][b] = static_cast<quint32>(Binomial(a, b));
-        const quint32 subsets = m_binomial[p.n][p.m];
+        const quint32 subsets = m_binomial[m_problem.n][m_problem.m];
         m_subsetMask.resize(subsets);
-        ForEachCombination(p.n, p.m, [&](const int* idx) {
+        ForEachCombination(m_problem.n, m_problem.m, [&](const int* idx) {
             quint64 mask = 0;
-            for (int i = 0; i < p.m; ++i)
+            for (int i = 0; i < m_problem.m; ++i)
                 mask |= quint64(1) << idx[i];
             m_subsetMask[rank(mask)] = mask;
         });
         m_count.assign(subsets, 0);
-        m_holding.resize(m_binomial[p.n][p.t - 1]);
+        m_holding.resize(m_binomial[m_problem.n][m_problem.t - 1]);
         m_where.resize(subsets);
         m_uncovered.resize(subsets);
         for (quint32 r = 0; r < subsets; ++r) {
@@ -186,16 +186,16 @@ private:
         int outside[64];
         int ni = 0;
         int no = 0;
-        for (int point = 0; point < p.n; ++point)
+        for (int point = 0; point < m_problem.n; ++point)
             (block >> point & 1 ? inside[ni++] : outside[no++]) = point;
-        for (int j = p.t; j <= std::min(p.k, p.m); ++j)
+        for (int j = m_problem.t; j <= std::min(m_problem.k, m_problem.m); ++j)
             ForEachCombination(ni, j, [&](const int* a) {
                 quint64 part = 0;
                 for (int i = 0; i < j; ++i)
                     part |= quint64(1) << inside[a[i]];
-                ForEachCombination(no, p.m - j, [&](const int* b) {
+                ForEachCombination(no, m_problem.m - j, [&](const int* b) {
                     quint64 mask = part;
-                    for (int i = 0; i < p.m - j; ++i)
+                    for (int i = 0; i < m_problem.m - j; ++i)
                         mask |= quint64(1) << outside[b[i]];
                     visit(rank(mask));
                 });
@@ -209,9 +209,9 @@ private:
         int count = 0;
         for (; mask != 0; mask &= mask - 1)
             points[count++] = std::countr_zero(mask);
-        ForEachCombination(count, p.t - 1, [&](const int* a) {
+        ForEachCombination(count, m_problem.t - 1, [&](const int* a) {
             quint32 r = 0;
-            for (int i = 0; i < p.t - 1; ++i)
+            for (int i = 0; i < m_problem.t - 1; ++i)
                 r += m_binomial[points[a[i]]][i + 1];
             visit(r);
         });
@@ -246,19 +246,19 @@ private:
         int nr = 0;
         int no = 0;
         const quint64 restMask = block & ~(quint64(1) << x);
-        const quint64 otherMask = ~(block | (quint64(1) << y)) & ((quint64(1) << p.n) - 1);
+        const quint64 otherMask = ~(block | (quint64(1) << y)) & ((quint64(1) << m_problem.n) - 1);
         for (quint64 bits = restMask; bits != 0; bits &= bits - 1)
             rest[nr++] = std::countr_zero(bits);
         for (quint64 bits = otherMask; bits != 0; bits &= bits - 1)
             other[no++] = std::countr_zero(bits);
         int pairs = 0;
-        ForEachCombination(nr, p.t - 1, [&](const int* a) {
+        ForEachCombination(nr, m_problem.t - 1, [&](const int* a) {
             quint64 part = 0;
-            for (int i = 0; i < p.t - 1; ++i)
+            for (int i = 0; i < m_problem.t - 1; ++i)
                 part |= quint64(1) << rest[a[i]];
-            ForEachCombination(no, p.m - p.t, [&](const int* b) {
+            ForEachCombination(no, m_problem.m - m_problem.t, [&](const int* b) {
                 quint64 mask = part;
-                for (int i = 0; i < p.m - p.t; ++i)
+                for (int i = 0; i < m_problem.m - m_problem.t; ++i)
                     mask |= quint64(1) << other[b[i]];
                 visit(rank(mask | quint64(1) << x), rank(mask | quint64(1) << y));
                 ++pairs;
@@ -270,18 +270,18 @@ private:
     // Covers every m-subset in turn with a block made of t of its points and k - t others at random.
     void greedyStart()
     {
-        const quint64 all = (quint64(1) << p.n) - 1;
+        const quint64 all = (quint64(1) << m_problem.n) - 1;
         for (quint32 r = 0; r < m_subsetMask.size(); ++r) {
             if (m_count[r] != 0)
                 continue;
             quint64 block = 0;
             quint64 from = m_subsetMask[r];
-            for (int i = 0; i < p.t; ++i) {
+            for (int i = 0; i < m_problem.t; ++i) {
                 const int point = RandomBit(from, m_random);
                 block |= quint64(1) << point;
                 from &= ~(quint64(1) << point);
             }
-            for (int i = p.t; i < p.k; ++i)
+            for (int i = m_problem.t; i < m_problem.k; ++i)
                 block |= quint64(1) << RandomBit(all & ~block, m_random);
             addBlock(block);
             m_done += 16;
@@ -393,7 +393,7 @@ private:
         m_done += 4 * pairs;
     }
 
-    Problem p;
+    Problem m_problem;
     ChainRandom m_random;
     int m_ladder;
     int m_target;

@@ -781,7 +781,7 @@ void TestAnalysis::rollingTablesMatchAFreshLoad()
         QCOMPARE(tables.FirstGameDate, fresh.FirstGameDate);
         QCOMPARE(tables.LastGameDate, fresh.LastGameDate);
         // Both used the random source alike.
-        QCOMPARE(incremental.Next(), reference.Next());
+        QCOMPARE(incremental.next(), reference.next());
     }
 }
 

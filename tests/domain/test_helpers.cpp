@@ -181,7 +181,7 @@ void TestHelpers::numberUpToCoversItsRange()
     RandomSource random(20050107);
     QList<int> seen(n + 2, 0);
     for (int draw = 0; draw < 20000; ++draw) {
-        const int value = random.NumberUpTo(n);
+        const int value = random.numberUpTo(n);
         QVERIFY2(value >= 1 && value <= n, qPrintable(QString::number(value)));
         ++seen[value];
     }
@@ -253,7 +253,7 @@ void TestHelpers::rankSortSwapsThePivotIntoPlace()
         RankSort(1, 3, distinct, random);
         QCOMPARE(Numbers(distinct), (QList<int>{1, 3, 2}));
         // Exactly one value was taken from the source.
-        QCOMPARE(random.Next(), peek.Next());
+        QCOMPARE(random.next(), peek.next());
 
         RandomSource again(seed);
         QList<RankEntry> equal = Entries({4, 4, 4});
@@ -322,8 +322,8 @@ void TestHelpers::rankSortGivesPinnedOrders()
 
     RandomSource fresh(seed);
     for (int k = 0; k < draws; ++k)
-        fresh.Next();
-    QCOMPARE(random.Next(), fresh.Next());
+        fresh.next();
+    QCOMPARE(random.next(), fresh.next());
 }
 
 void TestHelpers::rankSortOrdersByCount_data()
@@ -336,7 +336,7 @@ void TestHelpers::rankSortOrdersByCount_data()
         RandomSource random(seed);
         QList<RankEntry> table;
         for (int n = 1; n <= size; ++n)
-            table.append({n, random.NumberUpTo(maxCount + 1) - 1});
+            table.append({n, random.numberUpTo(maxCount + 1) - 1});
         return table;
     };
     QList<RankEntry> ascending, descending, sawtooth;

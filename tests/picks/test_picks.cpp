@@ -180,17 +180,17 @@ void TestPicks::quickPickRedrawsOnlyTheClashingPosition()
         int filled = 0;
         bool redrawn = false;
         while (filled < 5) {
-            const int n = static_cast<int>(values.Next() * 56) + 1;
+            const int n = static_cast<int>(values.next() * 56) + 1;
             if (std::find(expected.main.begin(), expected.main.begin() + filled, n) !=
                 expected.main.begin() + filled)
                 redrawn = true;
             else
                 expected.main[static_cast<std::size_t>(filled++)] = n;
         }
-        expected.bonus = static_cast<int>(values.Next() * 52) + 1;
+        expected.bonus = static_cast<int>(values.next() * 52) + 1;
 
         QCOMPARE(QuickPick(random), expected);
-        QCOMPARE(random.Next(), values.Next()); // no value more, none less
+        QCOMPARE(random.next(), values.next()); // no value more, none less
         picksWithRedraw += redrawn ? 1 : 0;
     }
     QVERIFY(picksWithRedraw > 0);
@@ -210,16 +210,16 @@ void TestPicks::poolsFollowTablesAndDrawOrder()
     for (int q = 1; q <= 12; ++q)
         QCOMPARE(mainPool[q], fixedMain[q - 1]);
     for (int t = 0; t <= 2; ++t) {
-        QCOMPARE(mainPool[13 + 2 * t], MainRankedAt(18 + static_cast<int>(values.Next() * 16)));
-        QCOMPARE(mainPool[14 + 2 * t], static_cast<int>(values.Next() * 56) + 1);
+        QCOMPARE(mainPool[13 + 2 * t], MainRankedAt(18 + static_cast<int>(values.next() * 16)));
+        QCOMPARE(mainPool[14 + 2 * t], static_cast<int>(values.next() * 56) + 1);
     }
     const QList<int> fixedBonus{1, 52, 50, 51, 47, 50};
     for (int t = 0; t <= 2; ++t) {
         QCOMPARE(bonusPool[3 * t + 1], fixedBonus[2 * t]);
         QCOMPARE(bonusPool[3 * t + 2], fixedBonus[2 * t + 1]);
-        QCOMPARE(bonusPool[3 * t + 3], BonusRankedAt(14 + static_cast<int>(values.Next() * 16)));
+        QCOMPARE(bonusPool[3 * t + 3], BonusRankedAt(14 + static_cast<int>(values.next() * 16)));
     }
-    QCOMPARE(random.Next(), values.Next());
+    QCOMPARE(random.next(), values.next());
 }
 
 // The middle candidates come from ranking entries 18..33 (main) and 14..29
@@ -279,7 +279,7 @@ void TestPicks::superPickFollowsDrawOrder()
         for (int k = 0; k < 5; ++k) {
             int q = 0;
             for (;;) {
-                q = static_cast<int>(values.Next() * 18) + 1;
+                q = static_cast<int>(values.next() * 18) + 1;
                 const auto first = draw.mainPositions.begin();
                 const bool clash = std::any_of(first, first + k,
                                                [&](int p) { return p == q || mainPool[p] == mainPool[q]; });
@@ -290,10 +290,10 @@ void TestPicks::superPickFollowsDrawOrder()
             QCOMPARE(draw.mainPositions[static_cast<std::size_t>(k)], q);
             QCOMPARE(draw.pick.main[static_cast<std::size_t>(k)], mainPool[q]);
         }
-        const int bonusPosition = static_cast<int>(values.Next() * 9) + 1;
+        const int bonusPosition = static_cast<int>(values.next() * 9) + 1;
         QCOMPARE(draw.bonusPosition, bonusPosition);
         QCOMPARE(draw.pick.bonus, draw.bonusPool[bonusPosition]);
-        QCOMPARE(random.Next(), values.Next());
+        QCOMPARE(random.next(), values.next());
         choicesWithRedraw += redrawn ? 1 : 0;
     }
     QVERIFY(choicesWithRedraw > 0);

@@ -63,7 +63,7 @@ private:
     // Runs the worker on database from drawing number first, holds it at point
     // in the append after the first killAfter (kill_point_shim), kills it there
     // and returns every row it reported.
-    QList<DrawingRecord> RunAndKill(const QString& database, int first, int killAfter, KillPoint point);
+    QList<DrawingRecord> runAndKill(const QString& database, int first, int killAfter, KillPoint point);
 };
 
 void TestAppendCrash::initTestCase()
@@ -71,7 +71,7 @@ void TestAppendCrash::initTestCase()
     QVERIFY2(QFile::exists(WorkerPath), qPrintable(WorkerPath));
 }
 
-QList<DrawingRecord> TestAppendCrash::RunAndKill(const QString& database, int first, int killAfter,
+QList<DrawingRecord> TestAppendCrash::runAndKill(const QString& database, int first, int killAfter,
                                                  KillPoint point)
 {
     QList<DrawingRecord> reported;
@@ -129,7 +129,7 @@ void TestAppendCrash::killedWhileAppending()
     QCOMPARE(WriteHistoryFile(database, stored), QString());
 
     for (int round = 1; round <= rounds; ++round) {
-        const QList<DrawingRecord> reported = RunAndKill(database, int(stored.size()), killAfter, point);
+        const QList<DrawingRecord> reported = runAndKill(database, int(stored.size()), killAfter, point);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(reported.size(), killAfter);

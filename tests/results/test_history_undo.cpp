@@ -297,9 +297,9 @@ void TestHistoryUndo::killedUndoLosesNothing()
 
     HistoryStore store = HistoryStore::forFile(m_database);
     // A dry run, which tidies nothing, sees what the undo will do after tidying.
-    const auto dryRun = PreviewUndo(store, store.InterruptedUndoCopy());
+    const auto dryRun = PreviewUndo(store, store.interruptedUndoCopy());
     QVERIFY2(dryRun, qPrintable(dryRun.error()));
-    const Status tidied = store.TidyInterruptedChanges();
+    const Status tidied = store.tidyInterruptedChanges();
     QVERIFY2(tidied.ok(), qPrintable(tidied.error()));
     const auto tidiedPreview = PreviewUndo(store);
     QVERIFY2(tidiedPreview, qPrintable(tidiedPreview.error()));
@@ -310,7 +310,7 @@ void TestHistoryUndo::killedUndoLosesNothing()
     QCOMPARE(files.keys(), (QStringList{QStringLiteral("NY-Lumo.bak"), QStringLiteral("NY-Lumo.mdb")}));
     QCOMPARE(QSet<QByteArray>(files.cbegin(), files.cend()), (QSet<QByteArray>{newer, older}));
     if (worker.exitStatus() == QProcess::CrashExit)
-        QVERIFY2(store.TakeNotes().contains(QStringLiteral("was interrupted")), "the user is told");
+        QVERIFY2(store.takeNotes().contains(QStringLiteral("was interrupted")), "the user is told");
 
     // The next undo swaps them, whichever way round they are.
     const QByteArray history = FileBytes(m_database);
@@ -337,9 +337,9 @@ void TestHistoryUndo::tidiesLeftovers()
     QVERIFY(store.AppendDrawing(Drawing(Fri2, 11, 21, 31, 41, 51, 12)).ok());
     QVERIFY(!QFile::exists(partial));
     QVERIFY(QFile::exists(foreign));
-    const QString notes = store.TakeNotes();
+    const QString notes = store.takeNotes();
     QVERIFY2(notes.contains(QDir::toNativeSeparators(foreign)), qPrintable(notes));
-    QCOMPARE(store.TakeNotes(), QString());
+    QCOMPARE(store.takeNotes(), QString());
 }
 
 // A linked history is changed where the link points, beside its own backup;

@@ -422,7 +422,7 @@ void TestResultsImport::exportsStoredValuesAsTheyAre()
                                       QStringLiteral("'2024-01-12', 1, 2, 3, 4, 5, 99999999999")}),
              QString());
     HistoryStore store = HistoryStore::forFile(database);
-    const auto rows = store.ReadStoredRows();
+    const auto rows = store.readStoredRows();
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
     const QByteArray csv = ExportCsv(*rows);
     QCOMPARE(csv, QByteArray("date,ball1,ball2,ball3,ball4,ball5,lumoball\n"

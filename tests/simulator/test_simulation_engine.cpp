@@ -181,10 +181,10 @@ void TestSimulationEngine::drawGameRejectsBiasedWords()
 void TestSimulationEngine::drawGameAlwaysGivesFiveDistinct()
 {
     RandomSource random(20240601);
-    std::uint64_t overflow = random.NextSeed();
+    std::uint64_t overflow = random.nextSeed();
     int redrawn = 0;
     for (int i = 0; i < 200000; ++i) {
-        const GameDraw game = DrawGame(random.NextSeed(), overflow);
+        const GameDraw game = DrawGame(random.nextSeed(), overflow);
         std::uint64_t seen = 0;
         for (int number : game.main) {
             QVERIFY(number >= 1 && number <= 56);

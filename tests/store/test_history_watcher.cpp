@@ -68,7 +68,7 @@ private:
     QString m_path;
 
     // Another program's store: its own object, its own connections.
-    static Status AppendElsewhere(const QString& path, int day)
+    static Status appendElsewhere(const QString& path, int day)
     {
         return HistoryStore::forFile(path).AppendDrawing(Drawing(day, 7));
     }
@@ -83,7 +83,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         // A change, so that there is a backup an undo can put back.
-        QVERIFY2(AppendElsewhere(m_path, 3), "the first append failed");
+        QVERIFY2(appendElsewhere(m_path, 3), "the first append failed");
     }
 
     void noticesChangeElsewhere_data()
@@ -127,14 +127,14 @@ private Q_SLOTS:
         const QString other = m_dir->filePath(QStringLiteral("other.mdb"));
         switch (change) {
         case Change::Append:
-            QVERIFY(AppendElsewhere(m_path, 7));
+            QVERIFY(appendElsewhere(m_path, 7));
             break;
         case Change::Import:
-            QVERIFY(HistoryStore::forFile(m_path).AppendDrawings({Drawing(7, 8), Drawing(10, 9)}));
+            QVERIFY(HistoryStore::forFile(m_path).appendDrawings({Drawing(7, 8), Drawing(10, 9)}));
             break;
         case Change::Undo: {
             HistoryStore store = HistoryStore::forFile(m_path);
-            QVERIFY2(store.RestoreBackup(), "the undo failed");
+            QVERIFY2(store.restoreBackup(), "the undo failed");
             break;
         }
         case Change::Remove:
@@ -178,7 +178,7 @@ private Q_SLOTS:
         HistoryStore store = HistoryStore::forFile(m_path);
         QVERIFY(store.AppendDrawing(Drawing(7, 8)));
         watcher.acknowledge();
-        QVERIFY(store.RestoreBackup());
+        QVERIFY(store.restoreBackup());
         watcher.acknowledge();
         QVERIFY(!told.wait(QuietWaitMs));
         QCOMPARE(told.count(), 0);
@@ -188,14 +188,14 @@ private Q_SLOTS:
     {
         HistoryWatcher watcher(m_path);
         QSignalSpy told(&watcher, &HistoryWatcher::changedElsewhere);
-        QVERIFY(AppendElsewhere(m_path, 7));
+        QVERIFY(appendElsewhere(m_path, 7));
         QVERIFY(told.wait(NoticeWaitMs));
         // Further changes before the program has looked are the same news.
-        QVERIFY(AppendElsewhere(m_path, 10));
+        QVERIFY(appendElsewhere(m_path, 10));
         QVERIFY(!told.wait(QuietWaitMs));
         QCOMPARE(told.count(), 1);
         watcher.acknowledge();
-        QVERIFY(AppendElsewhere(m_path, 14));
+        QVERIFY(appendElsewhere(m_path, 14));
         QVERIFY(told.wait(NoticeWaitMs));
         QCOMPARE(told.count(), 2);
     }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QSignalSpy told(&watcher, &HistoryWatcher::changedElsewhere);
         {
             HistoryStore store = HistoryStore::forFile(m_path);
-            QVERIFY(store.RestoreBackup());
+            QVERIFY(store.restoreBackup());
         }
         QVERIFY(told.wait(NoticeWaitMs));
         watcher.acknowledge();

@@ -60,7 +60,7 @@ class TestWriteSession : public QObject
 private:
     QTemporaryDir m_dir;
 
-    QString MakeBook(const QString& name)
+    QString makeBook(const QString& name)
     {
         const QString path = m_dir.filePath(name);
         Run(path, {QStringLiteral("CREATE TABLE Tickets (Numbers TEXT)"),
@@ -68,7 +68,7 @@ private:
         return path;
     }
 
-    static Status Insert(WriteSession& session)
+    static Status insert(WriteSession& session)
     {
         QSqlQuery query(session.db());
         if (!query.exec(QStringLiteral("INSERT INTO Tickets VALUES ('7 8 9 10 11 + 12')")))
@@ -81,7 +81,7 @@ private Q_SLOTS:
 
     void backsUpThenCommits()
     {
-        const QString path = MakeBook(QStringLiteral("book.db"));
+        const QString path = makeBook(QStringLiteral("book.db"));
         WriteSession session(TicketBook, path, QStringLiteral("Nothing was changed."));
         QString notes;
         QVERIFY(session.open(true, &notes));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(session.backup(), m_dir.filePath(QStringLiteral("book.db.bak")));
         QVERIFY(session.canBackUp());
         QVERIFY(session.backUp());
-        QVERIFY(Insert(session));
+        QVERIFY(insert(session));
         QVERIFY(session.commit());
         QCOMPARE(Tickets(path),
                  QStringList({QStringLiteral("1 2 3 4 5 + 6"), QStringLiteral("7 8 9 10 11 + 12")}));
@@ -99,11 +99,11 @@ private Q_SLOTS:
 
     void uncommittedChangeIsRolledBack()
     {
-        const QString path = MakeBook(QStringLiteral("rolled.db"));
+        const QString path = makeBook(QStringLiteral("rolled.db"));
         {
             WriteSession session(TicketBook, path, QString());
             QVERIFY(session.open(false, nullptr));
-            QVERIFY(Insert(session));
+            QVERIFY(insert(session));
         }
         QCOMPARE(Tickets(path), QStringList{QStringLiteral("1 2 3 4 5 + 6")});
     }

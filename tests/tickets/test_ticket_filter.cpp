@@ -259,7 +259,7 @@ void TestTicketFilter::keepsNothing()
         const QString refusal = FilterRefusal(filter, ReportFilter(filter, history), history);
         QVERIFY2(refusal.contains(QLatin1String(check.message)), qPrintable(refusal));
         if (!check.empty) {
-            const auto picks = FilteredQuickPick::Make(filter, LatestDrawingMask(history));
+            const auto picks = FilteredQuickPick::make(filter, LatestDrawingMask(history));
             QVERIFY(!picks.ok());
             QVERIFY2(picks.error().contains(QLatin1String(check.message)), qPrintable(picks.error()));
         }
@@ -272,7 +272,7 @@ void TestTicketFilter::filteredQuickPickKeepsOnlyKept()
     const quint64 latest = Mask({5, 6, 22, 41, 50});
     const TicketFilter filter = Filter("sum=100..120,odd=2,decade<=2,last<=1,exclude=33,lumoball=40..52,"
                                        "lumoball-exclude=44");
-    const auto picks = FilteredQuickPick::Make(filter, latest);
+    const auto picks = FilteredQuickPick::make(filter, latest);
     QVERIFY(picks.ok());
     QCOMPARE(picks->keptMains(), CountKeptMains(filter, latest));
     QCOMPARE(picks->lumoBallsKept(), 12);
@@ -291,7 +291,7 @@ void TestTicketFilter::filteredQuickPickIsUniform()
     // 1 2 3 4 and a fifth number from 5 to 15 (sum at most 25): 11
     // combinations; 3 Lumo Balls: 33 tickets, each to be equally likely.
     const TicketFilter filter = Filter("include=1 2 3 4,sum=15..25,lumoball=1..3");
-    const auto picks = FilteredQuickPick::Make(filter, 0);
+    const auto picks = FilteredQuickPick::make(filter, 0);
     QVERIFY(picks.ok());
     constexpr int cells = 33;
     QCOMPARE(picks->keptMains() * picks->lumoBallsKept(), qint64(cells));
