@@ -58,9 +58,8 @@ void TestFiltersWindow::init()
     m_pacer = test::RecordingPacer();
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
-    m_app = std::make_unique<LumoriaApp>(
-        m_services->services(), settings, QDir(m_dir->path()),
-        LumoriaOverrides{.pacer = &m_pacer, .printer = nullptr, .simulation = {}});
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), settings, QDir(m_dir->path()),
+                                         LumoriaOverrides{.pacer = &m_pacer, .simulation = {}});
     m_app->mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_app->mainWindow()));
 }
