@@ -69,12 +69,20 @@ struct Figures
 };
 
 // The window asks nothing of these while it opens.
-struct QuietServices final : Clock, MessageService, BrowserService, SoundService, FileDialogService
+struct QuietServices final : Clock,
+                             MessageService,
+                             BrowserService,
+                             SoundService,
+                             PrinterService,
+                             FileDialogService
 {
     QDate today() const override { return QDate(2026, 12, 15); }
     Answer show(const Message&) override { return Answer::Ok; }
     bool open(const QUrl&) override { return false; }
     void PlayWave(const QString&) override {}
+    QString defaultPrinterName() const override { return QString(); }
+    QString printOnDefaultPrinter(const PrintJob&) override { return QString(); }
+    bool choosePrinter(QPrinter&, const QString&, QObject*) override { return false; }
     QString openFileName(const QString&, const QString&, const QString&, QObject*) override
     {
         return QString();
@@ -83,7 +91,7 @@ struct QuietServices final : Clock, MessageService, BrowserService, SoundService
     {
         return QString();
     }
-    Services services() { return {*this, *this, *this, *this}; }
+    Services services() { return {*this, *this, *this, *this, *this}; }
 };
 
 // Random drawings on Tuesdays and Fridays: a fair history.

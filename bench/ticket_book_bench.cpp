@@ -28,12 +28,20 @@ using namespace lumo;
 namespace {
 
 // The window asks nothing of these while it opens.
-struct QuietServices final : Clock, MessageService, BrowserService, SoundService, FileDialogService
+struct QuietServices final : Clock,
+                             MessageService,
+                             BrowserService,
+                             SoundService,
+                             PrinterService,
+                             FileDialogService
 {
     QDate today() const override { return QDate(2026, 12, 15); }
     Answer show(const Message&) override { return Answer::Ok; }
     bool open(const QUrl&) override { return false; }
     void PlayWave(const QString&) override {}
+    QString defaultPrinterName() const override { return QString(); }
+    QString printOnDefaultPrinter(const PrintJob&) override { return QString(); }
+    bool choosePrinter(QPrinter&, const QString&, QObject*) override { return false; }
     QString openFileName(const QString&, const QString&, const QString&, QObject*) override
     {
         return QString();
@@ -42,7 +50,7 @@ struct QuietServices final : Clock, MessageService, BrowserService, SoundService
     {
         return QString();
     }
-    Services services() { return {*this, *this, *this, *this}; }
+    Services services() { return {*this, *this, *this, *this, *this}; }
 };
 
 // A year of drawings on Tuesdays and Fridays from 1/2/2026.

@@ -3,8 +3,11 @@
 #include <QDate>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QObject;
+class QPagedPaintDevice;
+class QPrinter;
 
 namespace lumo {
 
@@ -113,6 +116,31 @@ public:
     }
 };
 
+// A document for a printer or a PDF file: its name, what it says and how its
+// pages are painted.
+struct PrintJob
+{
+    QString title; // its name in the print queue and a PDF's title
+    QString text;  // what its pages say, as plain text
+    // Paints every page on device, starting each page after the first itself;
+    // false when the pages could not be painted.
+    std::function<bool(QPagedPaintDevice& device)> paint;
+};
+
+// The printers of the machine; tests replace them.
+class PrinterService
+{
+public:
+    virtual ~PrinterService() = default;
+    // The name of the default printer; empty when the machine has none.
+    virtual QString defaultPrinterName() const = 0;
+    // Prints job on the default printer: empty when printed, else what to tell the user.
+    virtual QString printOnDefaultPrinter(const PrintJob& job) = 0;
+    // Lets the user choose the printer and its settings for printer (the print
+    // dialog, titled caption, over window); false when the user cancels.
+    virtual bool choosePrinter(QPrinter& printer, const QString& caption, QObject* window) = 0;
+};
+
 // The message boxes of one window: a message that names no window of its own
 // stands over this one, so that closing it gives the focus back there and not
 // to the main window.
@@ -166,12 +194,13 @@ struct Services
     MessageService& messages;
     BrowserService& browser;
     SoundService& sound;
+    PrinterService& printer;
 };
 
 // services with their messages shown through messages (a window's own WindowMessages).
 inline Services WithMessages(Services services, MessageService& messages)
 {
-    return {services.clock, messages, services.browser, services.sound};
+    return {services.clock, messages, services.browser, services.sound, services.printer};
 }
 
 } // namespace lumo

@@ -5,6 +5,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QWindow>
 
 namespace lumo {
@@ -128,6 +132,38 @@ FileDialogService::SaveChoice QtFileDialogService::chooseSaveFile(const QString&
     SaveChoice choice;
     choice.path = QFileDialog::getSaveFileName(parentFor(window), caption, startPath, filter, &choice.filter);
     return choice;
+}
+
+QString QtPrinterService::defaultPrinterName() const
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    return info.isNull() ? QString() : info.printerName();
+}
+
+QString QtPrinterService::printOnDefaultPrinter(const PrintJob& job)
+{
+    QPrinter printer(QPrinterInfo::defaultPrinter());
+    printer.setDocName(job.title);
+    if (!printer.isValid() || !job.paint(printer))
+        return QStringLiteral("The printer \"%1\" could not print the %2.")
+            .arg(printer.printerName(), job.title);
+    return QString();
+}
+
+bool QtPrinterService::choosePrinter(QPrinter& printer, const QString& caption, QObject* window)
+{
+    QPrintDialog dialog(&printer, qobject_cast<QWidget*>(window));
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool WritePdf(const PrintJob& job, QIODevice& file)
+{
+    QPdfWriter writer(&file);
+    writer.setTitle(job.title);
+    writer.setCreator(QStringLiteral("Lumoria"));
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    return job.paint(writer);
 }
 
 } // namespace lumo

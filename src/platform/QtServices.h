@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+class QIODevice;
 class QMessageBox;
 
 namespace lumo {
@@ -54,5 +55,19 @@ private:
 
     QPointer<QWidget> m_parent;
 };
+
+// The machine's printers through QPrinter, and the print dialog (QPrintDialog).
+class QtPrinterService final : public PrinterService
+{
+public:
+    QString defaultPrinterName() const override;
+    QString printOnDefaultPrinter(const PrintJob& job) override;
+    bool choosePrinter(QPrinter& printer, const QString& caption, QObject* window) override;
+};
+
+// Writes job to file as a PDF on Letter paper, titled with its title; false
+// when its pages could not be painted. The caller checks the file's target,
+// and commits or drops what was written.
+bool WritePdf(const PrintJob& job, QIODevice& file);
 
 } // namespace lumo

@@ -16,7 +16,6 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                        Overrides overrides)
     : m_store(dataFolder), m_services(services), m_lotteryHomePage(settings.lotteryHomePage),
       m_form(std::make_unique<LumoForm>(m_state, m_store, services, std::move(settings))),
-      m_qtPrinter(m_form.get()), m_printer(overrides.printer ? *overrides.printer : m_qtPrinter),
       m_qtFileDialogs(m_form.get()),
       m_fileDialogs(overrides.fileDialogs ? *overrides.fileDialogs : m_qtFileDialogs),
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
@@ -41,8 +40,9 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     m_form->windowWatcher().onBlocked = [simulator] { simulator->suspend(); };
     m_form->windowWatcher().onUnblocked = [simulator] { simulator->resumeAfterSuspend(); };
 
-    QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(),
-                     [this] { PrintWinningNumberSummary(m_state.history, m_services.messages, m_printer); });
+    QObject::connect(m_form->printAction(), &QAction::triggered, m_form.get(), [this] {
+        PrintWinningNumberSummary(m_state.history, m_services.messages, m_services.printer, m_fileDialogs);
+    });
     QObject::connect(m_form->commandButton(MainCommand::QuickPick), &QPushButton::clicked, m_form.get(),
                      [this] { m_picks.runQuickPick(); });
     QObject::connect(m_form->commandButton(MainCommand::SuperPick), &QPushButton::clicked, m_form.get(),

@@ -32,7 +32,6 @@ namespace lumo {
 struct LumoriaOverrides
 {
     RevealPacer* pacer = nullptr; // how pick reveals yield and pause
-    PrinterService* printer = nullptr;
     FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
     QString ticketBookPath = {};  // the ticket book; empty: the one in the data folder
@@ -121,8 +120,6 @@ private:
     QUrl m_lotteryHomePage;
     std::unique_ptr<LumoForm> m_form;
     EventLoopPacer m_eventLoopPacer;
-    QtPrinterService m_qtPrinter;
-    PrinterService& m_printer;
     QtFileDialogService m_qtFileDialogs;
     FileDialogService& m_fileDialogs;
     PickPresenter m_picks;

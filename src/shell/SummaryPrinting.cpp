@@ -1,39 +1,13 @@
 #include "SummaryPrinting.h"
 
+#include "platform/QtServices.h"
 #include "store/OutputTarget.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace lumo {
-
-QString QtPrinterService::defaultPrinterName() const
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    return info.isNull() ? QString() : info.printerName();
-}
-
-Status QtPrinterService::printOnDefaultPrinter(const SummaryDocument& document)
-{
-    QPrinter printer(QPrinterInfo::defaultPrinter());
-    printer.setDocName(QStringLiteral("Winning Number Summary"));
-    if (!printer.isValid() || !RenderSummary(document, &printer))
-        return Status::failure(
-            QStringLiteral("The printer \"%1\" could not print the Winning Number Summary.")
-                .arg(printer.printerName()));
-    return Status();
-}
-
-QString QtPrinterService::choosePdfPath(const QString& proposedPath)
-{
-    return QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save Winning Number Summary"), proposedPath,
-                                        QStringLiteral("PDF documents (*.pdf)"));
-}
 
 Status SaveSummaryPdf(const SummaryDocument& document, const QString& path)
 {
@@ -46,15 +20,9 @@ Status SaveSummaryPdf(const SummaryDocument& document, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(OutputFailureReason(file));
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(QStringLiteral("Winning Number Summary"));
-        writer.setCreator(QStringLiteral("Lumoria"));
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        if (!RenderSummary(document, &writer)) {
-            file.cancelWriting();
-            return failed(QStringLiteral("the document could not be drawn"));
-        }
+    if (!WritePdf(SummaryPrintJob(document), file)) {
+        file.cancelWriting();
+        return failed(QStringLiteral("the document could not be drawn"));
     }
     if (const QString reason = CommitOutput(file); !reason.isEmpty())
         return failed(reason);
@@ -69,15 +37,28 @@ QString ProposedSummaryPdfPath()
     return QDir(folder).filePath(QStringLiteral("Winning Number Summary.pdf"));
 }
 
-void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& messages, PrinterService& printer)
+PrintJob SummaryPrintJob(SummaryDocument document)
+{
+    PrintJob job;
+    job.title = QStringLiteral("Winning Number Summary");
+    job.text = PlainText(document);
+    job.paint = [document = std::move(document)](QPagedPaintDevice& device) {
+        return RenderSummary(document, &device);
+    };
+    return job;
+}
+
+void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& messages, PrinterService& printer,
+                               FileDialogService& fileDialogs)
 {
     if (!messages.askYesNo(PrintSummaryQuestion(), MessageService::Icon::None))
         return;
     const SummaryDocument document = BuildSummaryDocument(tables);
 
     if (!printer.defaultPrinterName().isEmpty()) {
-        if (const Status printed = printer.printOnDefaultPrinter(document); !printed)
-            messages.inform(printed.error(), MessageService::Icon::Warning);
+        if (const QString failure = printer.printOnDefaultPrinter(SummaryPrintJob(document));
+            !failure.isEmpty())
+            messages.inform(failure, MessageService::Icon::Warning);
         return;
     }
 
@@ -86,7 +67,9 @@ void PrintWinningNumberSummary(const HistoryTables& tables, MessageService& mess
                            "Do you want to save the Winning Number Summary as a PDF file instead?"),
             MessageService::Icon::Question))
         return;
-    const QString path = printer.choosePdfPath(ProposedSummaryPdfPath());
+    const QString path =
+        fileDialogs.saveFileName(QStringLiteral("Save Winning Number Summary"), ProposedSummaryPdfPath(),
+                                 QStringLiteral("PDF documents (*.pdf)"));
     if (path.isEmpty())
         return;
     if (const Status saved = SaveSummaryPdf(document, path); !saved) {

@@ -90,7 +90,8 @@ int main(int argc, char* argv[])
     lumo::DesktopBrowser browser;
     lumo::SoundPlayer player;
     lumo::SoundFromFolders sound(player, QStringList{history.folder.absolutePath()} + lumo::ShippedFolders());
-    lumo::LumoriaApp lumoria({clock, messages, browser, sound}, lumo::LumoriaApp::defaultSettings(),
+    lumo::QtPrinterService printer;
+    lumo::LumoriaApp lumoria({clock, messages, browser, sound, printer}, lumo::LumoriaApp::defaultSettings(),
                              history.folder);
     messages.setParentWindow(&lumoria.mainWindow());
     lumoria.showHistoryFolderNote(history);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,20 +22,12 @@ namespace lumo {
 
 namespace {
 
-bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Slips"));
-    return dialog.exec() == QDialog::Accepted;
-}
-
 } // namespace
 
 PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
                                  QWidget* parent)
     : QDialog(parent), m_tickets(std::move(tickets)), m_messages(services.messages, this),
-      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this),
-      m_chooser(ShowPrintDialog)
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
 {
     setObjectName(QStringLiteral("frmPlaySlips"));
     setWindowTitle(QStringLiteral("Print Slips"));
@@ -188,7 +179,7 @@ void PlaySlipsDialog::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Play Slips"));
     printer.setPageSize(pageSize());
-    if (!m_chooser(printer, this))
+    if (!m_services.printer.choosePrinter(printer, QStringLiteral("Print Slips"), this))
         return;
     // Printing to a file writes it as any output does.
     if (const QString file = printer.outputFileName(); !file.isEmpty()) {

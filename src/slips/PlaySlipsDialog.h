@@ -4,13 +4,11 @@
 #include "platform/PlatformServices.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QSpinBox;
 
 namespace lumo {
@@ -33,11 +31,6 @@ public:
     PlaySlipsRequest request() const;
     QPageSize pageSize() const;
 
-    // Asks for the printer and its settings; false when the user cancels. The
-    // print dialog by default; tests set their own.
-    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
-    void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
-
 private:
     void print();
     void savePdf();
@@ -52,7 +45,6 @@ private:
     WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
     WindowFileDialogs m_fileDialogs;
-    PrinterChooser m_chooser;
 
     QComboBox* m_mode = nullptr;
     QLineEdit* m_label = nullptr;

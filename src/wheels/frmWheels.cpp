@@ -2,6 +2,7 @@
 
 #include "domain/DateText.h"
 #include "domain/TicketFile.h"
+#include "platform/QtServices.h"
 #include "slips/PlaySlipsDialog.h"
 #include "store/OutputTarget.h"
 #include "widgets/FormKeyboard.h"
@@ -16,9 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -538,20 +536,37 @@ void frmWheels::saveCsv()
         MessageService::Icon::Information);
 }
 
+namespace {
+
+// The wheel's report in a small typewriter font, as printed or saved as a PDF.
+PrintJob WheelPrintJob(const WheelOutcome& outcome)
+{
+    PrintJob job;
+    job.title = QStringLiteral("Wheel");
+    job.text = WheelReportLines(outcome).join(QLatin1Char('\n'));
+    job.paint = [text = job.text](QPagedPaintDevice& device) {
+        QTextDocument document;
+        QFont font(QStringLiteral("Monospace"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPointSize(9);
+        document.setDefaultFont(font);
+        document.setPlainText(text);
+        document.print(&device);
+        return true;
+    };
+    return job;
+}
+
+} // namespace
+
 void frmWheels::print()
 {
     if (!m_outcome)
         return;
-    QTextDocument document;
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(9);
-    document.setDefaultFont(font);
-    document.setPlainText(WheelReportLines(*m_outcome).join(QLatin1Char('\n')));
-    if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
-        QPrinter printer(info);
-        printer.setDocName(QStringLiteral("Wheel"));
-        document.print(&printer);
+    const PrintJob job = WheelPrintJob(*m_outcome);
+    if (!m_services.printer.defaultPrinterName().isEmpty()) {
+        if (const QString failure = m_services.printer.printOnDefaultPrinter(job); !failure.isEmpty())
+            m_services.messages.inform(failure, MessageService::Icon::Warning);
         return;
     }
     if (!m_services.messages.askYesNo(QStringLiteral("No printer is installed on this computer.\n"
@@ -568,18 +583,12 @@ void frmWheels::print()
     }
     QSaveFile file(path);
     QString failure;
-    if (file.open(QIODevice::WriteOnly)) {
-        {
-            QPdfWriter writer(&file);
-            writer.setTitle(QStringLiteral("Wheel"));
-            writer.setCreator(QStringLiteral("Lumoria"));
-            writer.setPageSize(QPageSize(QPageSize::Letter));
-            document.print(&writer);
-        }
-        failure = CommitOutput(file);
-    } else {
+    if (!file.open(QIODevice::WriteOnly))
         failure = OutputFailureReason(file);
-    }
+    else if (!WritePdf(job, file))
+        failure = QStringLiteral("the wheel could not be drawn");
+    else
+        failure = CommitOutput(file);
     if (!failure.isEmpty()) {
         m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
                                        .arg(QDir::toNativeSeparators(path), failure),

@@ -15,32 +15,6 @@
 
 using namespace lumo;
 
-namespace {
-
-class FakePrinter final : public PrinterService
-{
-public:
-    QString defaultPrinterName() const override { return name; }
-    Status printOnDefaultPrinter(const SummaryDocument& document) override
-    {
-        printed.append(PlainText(document));
-        return fail ? Status::failure(QStringLiteral("The printer \"Desk\" is out of paper.")) : Status();
-    }
-    QString choosePdfPath(const QString& proposedPath) override
-    {
-        proposed = proposedPath;
-        return pdfPath;
-    }
-
-    QString name;
-    bool fail = false;
-    QStringList printed;
-    QString proposed;
-    QString pdfPath;
-};
-
-} // namespace
-
 class TestPrintSummary : public QObject, public test::AppFixture
 {
     Q_OBJECT
@@ -63,7 +37,7 @@ private:
     }
     void print() { m_app->mainWindow().findChild<QAction*>(QStringLiteral("mnuFPrint"))->trigger(); }
 
-    FakePrinter m_printer;
+    test::ScriptedFileDialogs m_fileDialogs;
     test::RecordingPacer m_pacer;
 };
 
@@ -71,9 +45,9 @@ void TestPrintSummary::init()
 {
     QVERIFY(writeHistory({fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7),
                           fixture::Drawing(QDate(2005, 1, 11), 1, 12, 13, 14, 15, 8)}));
-    m_printer = FakePrinter();
+    m_fileDialogs = test::ScriptedFileDialogs();
     m_overrides.pacer = &m_pacer;
-    m_overrides.printer = &m_printer;
+    m_overrides.fileDialogs = &m_fileDialogs;
     QVERIFY(startApp());
     click("History");
 }
@@ -85,7 +59,7 @@ void TestPrintSummary::cleanup()
 
 void TestPrintSummary::noPrintsNothing()
 {
-    m_printer.name = QStringLiteral("Desk");
+    m_services->printer.name = QStringLiteral("Desk");
     m_services->messages.answers = {MessageService::Answer::No};
     print();
     QCOMPARE(m_services->messages.texts(),
@@ -94,16 +68,16 @@ void TestPrintSummary::noPrintsNothing()
     QCOMPARE(question.buttons, MessageService::Buttons::YesNo);
     QCOMPARE(question.icon, MessageService::Icon::None);
     QCOMPARE(question.title, QStringLiteral("Lumoria"));
-    QVERIFY(m_printer.printed.isEmpty());
-    QVERIFY(m_printer.proposed.isEmpty());
+    QVERIFY(m_services->printer.printed.isEmpty());
+    QVERIFY(m_fileDialogs.asked.isEmpty());
 }
 
 void TestPrintSummary::yesPrintsOnTheDefaultPrinter()
 {
-    m_printer.name = QStringLiteral("Desk");
+    m_services->printer.name = QStringLiteral("Desk");
     print();
-    QCOMPARE(m_printer.printed.size(), 1);
-    const QString text = m_printer.printed.first();
+    QCOMPARE(m_services->printer.printed.size(), 1);
+    const QString text = m_services->printer.printedTexts().first();
     QVERIFY(text.startsWith(QStringLiteral("Numbers Picked Info")));
     QVERIFY(text.contains(QStringLiteral("Glimball Numbers Picked Info")));
     QCOMPARE(m_services->messages.shown.size(), 1);
@@ -111,8 +85,8 @@ void TestPrintSummary::yesPrintsOnTheDefaultPrinter()
 
 void TestPrintSummary::printerFailureIsTold()
 {
-    m_printer.name = QStringLiteral("Desk");
-    m_printer.fail = true;
+    m_services->printer.name = QStringLiteral("Desk");
+    m_services->printer.failure = QStringLiteral("The printer \"Desk\" is out of paper.");
     print();
     QCOMPARE(m_services->messages.shown.size(), 2);
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("out of paper")));
@@ -121,7 +95,7 @@ void TestPrintSummary::printerFailureIsTold()
 
 void TestPrintSummary::sameDocumentWhateverTheViewShows()
 {
-    m_printer.name = QStringLiteral("Desk");
+    m_services->printer.name = QStringLiteral("Desk");
     print();
     click("Overdue");
     print();
@@ -129,18 +103,20 @@ void TestPrintSummary::sameDocumentWhateverTheViewShows()
     print();
     click("SuperPick");
     print();
-    QCOMPARE(m_printer.printed.size(), 4);
-    for (const QString& printed : m_printer.printed)
-        QCOMPARE(printed, m_printer.printed.first());
+    const QStringList printed = m_services->printer.printedTexts();
+    QCOMPARE(printed.size(), 4);
+    for (const QString& text : printed)
+        QCOMPARE(text, printed.first());
 }
 
 void TestPrintSummary::withoutPrinterSavesAPdf()
 {
-    m_printer.pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
+    const QString pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
+    m_fileDialogs.saveAnswers = {pdfPath};
     print();
-    QCOMPARE(m_printer.proposed, ProposedSummaryPdfPath());
-    QVERIFY(m_printer.proposed.endsWith(QStringLiteral("/Winning Number Summary.pdf")));
-    QVERIFY(QFile::exists(m_printer.pdfPath));
+    QCOMPARE(m_fileDialogs.startPaths, QStringList{ProposedSummaryPdfPath()});
+    QVERIFY(m_fileDialogs.startPaths.first().endsWith(QStringLiteral("/Winning Number Summary.pdf")));
+    QVERIFY(QFile::exists(pdfPath));
     QCOMPARE(m_services->messages.shown.size(), 3);
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("summary.pdf")));
 
@@ -148,7 +124,7 @@ void TestPrintSummary::withoutPrinterSavesAPdf()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext is not installed");
     QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), m_printer.pdfPath, QStringLiteral("-")});
+    process.start(pdftotext, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
     QVERIFY(process.waitForFinished(30000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -171,20 +147,20 @@ void TestPrintSummary::withoutPrinterCancelledSavesNothing()
     m_services->messages.answers = {MessageService::Answer::Yes, MessageService::Answer::No};
     print();
     QCOMPARE(m_services->messages.shown.size(), 2);
-    QVERIFY(m_printer.proposed.isEmpty());
+    QVERIFY(m_fileDialogs.asked.isEmpty());
 
-    m_printer.pdfPath.clear();
     print();
     QCOMPARE(m_services->messages.shown.size(), 4);
-    QVERIFY(!m_printer.proposed.isEmpty());
+    QCOMPARE(m_fileDialogs.asked.size(), 1);
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}).size(), 0);
 
     // A folder that cannot be written to is told, and nothing is left behind.
-    m_printer.pdfPath = m_dir->filePath(QStringLiteral("no-such-folder/summary.pdf"));
+    const QString unwritable = m_dir->filePath(QStringLiteral("no-such-folder/summary.pdf"));
+    m_fileDialogs.saveAnswers = {unwritable};
     print();
     QCOMPARE(m_services->messages.shown.size(), 7);
     QVERIFY(m_services->messages.lastText().contains(QStringLiteral("summary.pdf")));
-    QVERIFY(!QFile::exists(m_printer.pdfPath));
+    QVERIFY(!QFile::exists(unwritable));
 }
 
 void TestPrintSummary::withoutPrinterNeverSavesOverTheHistory()
@@ -192,14 +168,15 @@ void TestPrintSummary::withoutPrinterNeverSavesOverTheHistory()
     const QString history = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
     const QByteArray before = testing::FileBytes(history);
     QVERIFY(!before.isEmpty());
-    m_printer.pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
-    QVERIFY(QFile::link(history, m_printer.pdfPath));
+    const QString pdfPath = m_dir->filePath(QStringLiteral("summary.pdf"));
+    m_fileDialogs.saveAnswers = {pdfPath};
+    QVERIFY(QFile::link(history, pdfPath));
     print();
     QCOMPARE(m_services->messages.shown.size(), 3);
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("is a database")),
              qPrintable(m_services->messages.lastText()));
     QCOMPARE(testing::FileBytes(history), before);
-    QVERIFY(QFileInfo(m_printer.pdfPath).isSymLink());
+    QVERIFY(QFileInfo(pdfPath).isSymLink());
 }
 
 QTEST_MAIN(TestPrintSummary)

@@ -238,15 +238,17 @@ void TestPlaySlipsWindow::printedAndPrinterFailure()
     QVERIFY(dialog);
     QString output = path("printed.pdf");
     int chosen = 0;
-    dialog->setPrinterChooser([&](QPrinter& printer, QWidget*) {
+    m_services->printer.choose = [&](QPrinter& printer) {
         ++chosen;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(output);
         return true;
-    });
+    };
     auto* print = Child<QPushButton>(dialog, QStringLiteral("PrintSlipsNow"));
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(chosen, 1);
+    QCOMPARE(m_services->printer.chooserCaptions, QStringList{QStringLiteral("Print Slips")});
+    QCOMPARE(m_services->printer.chooserWindows, QList<QObject*>{dialog});
     QVERIFY(FileBytes(output).startsWith("%PDF-"));
     QVERIFY(m_services->messages.shown.isEmpty());
 
@@ -272,7 +274,7 @@ void TestPlaySlipsWindow::printedAndPrinterFailure()
 
     // Cancelled: nothing printed, nothing said.
     const auto messages = m_services->messages.shown.size();
-    dialog->setPrinterChooser([&](QPrinter&, QWidget*) { return false; });
+    m_services->printer.choose = [&](QPrinter&) { return false; };
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(m_services->messages.shown.size(), messages);
 }

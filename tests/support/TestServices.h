@@ -84,22 +84,58 @@ public:
     std::function<void(const QString&)> onPlay;
 };
 
+// A machine without a printer unless name is set: records every job printed
+// on the default printer (failing with failure when it is set), and answers
+// the print dialog through choose (cancelled when none is set).
+class RecordingPrinter final : public PrinterService
+{
+public:
+    QString defaultPrinterName() const override { return name; }
+    QString printOnDefaultPrinter(const PrintJob& job) override
+    {
+        printed.append(job);
+        return failure;
+    }
+    bool choosePrinter(QPrinter& printer, const QString& caption, QObject* window) override
+    {
+        chooserCaptions.append(caption);
+        chooserWindows.append(window);
+        return choose && choose(printer);
+    }
+    QStringList printedTexts() const
+    {
+        QStringList result;
+        for (const PrintJob& job : printed)
+            result.append(job.text);
+        return result;
+    }
+
+    QString name;
+    QString failure;
+    QList<PrintJob> printed;
+    std::function<bool(QPrinter&)> choose;
+    QStringList chooserCaptions;
+    QList<QObject*> chooserWindows;
+};
+
 // Answers file choosers from queued paths (empty: the user cancelled) and
-// records what was asked, and over which window.
+// records what was asked, where it started, and over which window.
 class ScriptedFileDialogs final : public FileDialogService
 {
 public:
-    QString openFileName(const QString& caption, const QString&, const QString&,
+    QString openFileName(const QString& caption, const QString& startPath, const QString&,
                          QObject* window = nullptr) override
     {
         asked.append(caption);
+        startPaths.append(startPath);
         windows.append(window);
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    QString saveFileName(const QString& caption, const QString&, const QString&,
+    QString saveFileName(const QString& caption, const QString& startPath, const QString&,
                          QObject* window = nullptr) override
     {
         asked.append(caption);
+        startPaths.append(startPath);
         windows.append(window);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
@@ -114,17 +150,19 @@ public:
     QStringList saveAnswers;
     QStringList saveFilters;
     QStringList asked;
+    QStringList startPaths;
     QList<QObject*> windows; // the window each chooser was asked over (null: none named)
 };
 
-// All four doubles together, handed out as Services.
+// All five doubles together, handed out as Services.
 struct TestServices
 {
     FakeClock clock;
     RecordingMessages messages;
     RecordingBrowser browser;
     SilentSound sound;
-    Services services() { return {clock, messages, browser, sound}; }
+    RecordingPrinter printer;
+    Services services() { return {clock, messages, browser, sound, printer}; }
 };
 
 } // namespace lumo::test

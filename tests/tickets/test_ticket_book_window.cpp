@@ -378,7 +378,7 @@ void TestTicketBookWindow::boxesGiveTheFocusBackToTheBook()
     test::TestServices services;
     test::ScriptedFileDialogs files;
     frmTicketBook window(TicketBookFile(bookPath()),
-                         {services.clock, boxes, services.browser, services.sound}, files,
+                         {services.clock, boxes, services.browser, services.sound, services.printer}, files,
                          Sources(TwoDrawings()), &main);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();

@@ -1,7 +1,7 @@
 // The Wheels window, opened from the main window and driven by objectName: the
 // pool grid and the typed pool, the figures shown before a search, the search
 // on its worker thread with Cancel, the proof and odds it shows, and saving,
-// printing to PDF and checking a ticket file.
+// printing (on the default printer or to PDF) and checking a ticket file.
 #include "AppFixture.h"
 #include "HistoryFileChecks.h"
 #include "domain/TicketFile.h"
@@ -11,12 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void cancelKeepsTheBestWheelSoFar();
     void refusedInputStartsNothing();
     void savesNeverOverAHistoryOrAPipe();
+    void printedOnTheDefaultPrinter();
     void checkTicketsNamesTheBadLine();
     void aChangedRequestClearsTheWheel_data();
     void aChangedRequestClearsTheWheel();
@@ -192,8 +194,6 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QCOMPARE(m_services->messages.windows(), QList<QObject*>{window});
 
     // Print…: with no printer, a PDF after a question.
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a printer");
     m_fileDialogs.saveAnswers = {path("wheel.pdf")};
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("PrintWheel")), Qt::LeftButton);
     QFile pdf(path("wheel.pdf"));
@@ -279,8 +279,6 @@ void TestWheelsWindow::savesNeverOverAHistoryOrAPipe()
              qPrintable(m_services->messages.lastText()));
     QCOMPARE(testing::FileBytes(path("NY-Lumo.mdb")), history);
 
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a printer");
     QCOMPARE(::mkfifo(QFile::encodeName(path("wheel.pdf")).constData(), 0600), 0);
     m_fileDialogs.saveAnswers = {path("wheel.pdf")};
     QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("PrintWheel")), Qt::LeftButton);
@@ -291,6 +289,56 @@ void TestWheelsWindow::savesNeverOverAHistoryOrAPipe()
     };
     QCOMPARE(::stat(QFile::encodeName(path("wheel.pdf")).constData(), &pipe), 0);
     QVERIFY(S_ISFIFO(pipe.st_mode));
+}
+
+void TestWheelsWindow::printedOnTheDefaultPrinter()
+{
+    frmWheels* window = open();
+    for (int n = 1; n <= 8; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    runToEnd(window, "FullWheel");
+    const WheelOutcome& outcome = *window->outcome();
+    auto* print = Child<QPushButton>(window, QStringLiteral("PrintWheel"));
+    test::RecordingPrinter& printer = m_services->printer;
+
+    // A printer: the wheel's report goes to it, with no question and no file chooser.
+    printer.name = QStringLiteral("Desk");
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(printer.printed.size(), 1);
+    const PrintJob job = printer.printed.first();
+    QCOMPARE(job.title, QStringLiteral("Wheel"));
+    QCOMPARE(job.text, WheelReportLines(outcome).join(QLatin1Char('\n')));
+    QVERIFY(m_services->messages.shown.isEmpty());
+    QVERIFY(m_fileDialogs.asked.isEmpty());
+    // Its pages paint on a paged device: a PDF in memory with a page or more.
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&pdf);
+        QVERIFY(job.paint(writer));
+    }
+    QVERIFY(pdf.data().startsWith("%PDF-"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    QVERIFY(QString::fromLatin1(pdf.data()).count(page) >= 1);
+
+    // A printer that fails: what it says, over the Wheels window.
+    printer.failure = QStringLiteral("The printer \"Desk\" is out of paper.");
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(printer.printed.size(), 2);
+    QCOMPARE(m_services->messages.texts(), QStringList{printer.failure});
+    QCOMPARE(m_services->messages.shown.first().icon, MessageService::Icon::Warning);
+    QCOMPARE(m_services->messages.windows(), QList<QObject*>{window});
+
+    // No printer: the question; declined, nothing is printed, chosen or saved.
+    printer.name.clear();
+    m_services->messages.answers = {MessageService::Answer::No};
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(printer.printed.size(), 2);
+    QCOMPARE(m_services->messages.lastText(),
+             QStringLiteral("No printer is installed on this computer.\n"
+                            "Do you want to save the wheel as a PDF file instead?"));
+    QVERIFY(m_fileDialogs.asked.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}), QStringList());
 }
 
 void TestWheelsWindow::refusedInputStartsNothing()
