@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -256,6 +257,21 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
                     report(list, QStringLiteral("cell \"%1\" cut in column %2").arg(text).arg(column));
             }
         }
+    }
+    // A table of items shows each cell whole (the rows may scroll).
+    for (QTableWidget* table : window->findChildren<QTableWidget*>()) {
+        if (!table->isVisibleTo(window))
+            continue;
+        const QFontMetricsF metrics(table->font(), table);
+        const int margin =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                if (item && metrics.horizontalAdvance(item->text()) + margin > table->columnWidth(column))
+                    report(table,
+                           QStringLiteral("cell \"%1\" cut in column %2").arg(item->text()).arg(column));
+            }
     }
     // Qt Charts ends a title, label or legend entry it has no room for with "...".
     for (QChartView* chart : window->findChildren<QChartView*>()) {
