@@ -67,6 +67,7 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     // Every row in view where the screen has room; on a small one the rows scroll.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns share the width
     m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
                               3 * m_table->verticalHeader()->defaultSectionSize() +
                               2 * m_table->frameWidth());
