@@ -1,5 +1,7 @@
 #include "frmImportResults.h"
 
+#include "widgets/FormLayout.h"
+
 #include <QAbstractTableModel>
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +124,13 @@ frmImportResults::frmImportResults(ImportPlan plan, QWidget* parent)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
-    resize(m_plan.refused.isEmpty() ? QSize(560, 140) : QSize(980, 420));
+    // The refused lines as wide as they were drawn for, where the screen has room.
+    if (!m_plan.refused.isEmpty())
+        resize(QSize(980, 420).boundedTo(RoomForWindow(this)).expandedTo(minimumSizeHint()));
+    else
+        setMinimumWidth(560);
+    SizeToLayout(this);
+    HoldWrappedTextsWhole(this);
 }
 
 } // namespace lumo

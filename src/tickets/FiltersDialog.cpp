@@ -1,6 +1,7 @@
 #include "FiltersDialog.h"
 
 #include "FilterCount.h"
+#include "widgets/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <bit>
 
@@ -153,14 +156,32 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, [this] { showFilter(TicketFilter{}); });
 
+    // The conditions scroll on a screen too small for them all and the figures below.
+    auto* conditions = new QWidget;
+    conditions->setObjectName(QStringLiteral("Conditions"));
+    form->setContentsMargins(0, 0, 0, 0);
+    conditions->setLayout(form);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ConditionsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setWidget(conditions);
+    scroll->setMinimumHeight(3 * m_sumMin->sizeHint().height());
+    // Never so narrow that a condition is cut when the scroll bar shows.
+    scroll->setMinimumWidth(conditions->minimumSizeHint().width() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(scroll, 1);
     layout->addWidget(m_kept);
     layout->addWidget(m_drawings);
     layout->addWidget(sentence);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
     setMinimumWidth(520);
+    HoldWrappedTextsWhole(this);
 
     showFilter(filter);
     for (QSpinBox* spin : findChildren<QSpinBox*>())

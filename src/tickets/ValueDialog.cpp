@@ -2,6 +2,7 @@
 
 #include "TicketValue.h"
 #include "domain/DateText.h"
+#include "widgets/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -61,12 +62,15 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_table->setAccessibleName(QStringLiteral("The expected return of each outcome"));
-    // Every row in view without scrolling.
+    // Every row in view where the screen has room; on a small one the rows scroll.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns share the width
     m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
-                              OutcomeCount * m_table->verticalHeader()->defaultSectionSize() +
-                              2 * m_table->frameWidth() + 2);
+                              3 * m_table->verticalHeader()->defaultSectionSize() +
+                              2 * m_table->frameWidth());
 
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("TotalLabel"));
@@ -99,6 +103,8 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     for (QDoubleSpinBox* spin : {m_jackpot, m_sales, m_cashFactor, m_stake})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &ValueDialog::update);
     update();
+    // The verdict's length follows the figures: the table gives way to it.
+    HoldWrappedTextsWhole(this);
 }
 
 void ValueDialog::update()

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -21,10 +22,22 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 }
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
-// Centres the window on the primary screen.
+// The room a screen leaves for a window: its area for windows less the
+// window's title bar and frame (a desktop's panel is outside that area already).
+QSize RoomForWindow(const QWidget* window);
+// Gives a window not yet sized by its code the size its layout asks for, its
+// word-wrapped texts whole, no larger than RoomForWindow; a smaller window
+// scrolls or squeezes what it can.
+void SizeToLayout(QWidget* window);
+// Keeps a window from being made shorter than its word-wrapped texts need at
+// its width, which would draw them over the controls beside them (a window's
+// own layout does not hold that).
+void HoldWrappedTextsWhole(QWidget* window);
+// Centres the window on the primary screen, title bar and frame included; a
+// window not yet sized is first sized by SizeToLayout.
 void CenterOnScreen(QWidget* window);
 // Puts the window's top-left corner at the given twips from the screen's, moved
-// back as far as needed to keep it whole on the screen.
+// back as far as needed to keep it whole on the screen, title bar and frame included.
 void PlaceOnScreen(QWidget* window, int leftTwips, int topTwips);
 
 // The window's font by the face it is designed for, taken from the

@@ -3,14 +3,20 @@
 // button, frame title, list cell and ball box of each window, with the light
 // palette and with a dark Fusion palette. CTest runs this at scale factors 1,
 // 1.5 and 2 (QT_SCALE_FACTOR), on the offscreen platform's screen of a small
-// laptop: 1366×768, or 1600×1000 at scale 2, on which every window opens whole.
+// laptop: 1366×768, or 1600×1000 at scale 2, on which every window but the
+// main one opens whole, and no control a layout places is drawn over another,
+// as opened or made as small as the window lets itself be.
 // With LUMORIA_GRAB_DIR set, it also saves a picture of each window it checked
 // there.
 #include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
+#include "results/frmCheckHistory.h"
+#include "results/frmImportResults.h"
 #include "shell/LumoriaApp.h"
 #include "shell/frmSplash1.h"
+#include "slips/PlaySlipsDialog.h"
+#include "tickets/PrizesDialog.h"
 #include "widgets/BallShape.h"
 #include "widgets/FormLayout.h"
 #include "widgets/FormPalette.h"
@@ -18,20 +24,26 @@
 
 #include <QCalendarWidget>
 #include <QChartView>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <cmath>
 #include <fstream>
@@ -88,6 +100,49 @@ QString Shown(QString caption)
     return caption.replace(mnemonic, QStringLiteral("\\1"));
 }
 
+// Where the widgets a layout item places stand in the window, all together
+// (empty when it shows none).
+QRect PlacedArea(QLayoutItem* item, const QWidget* window)
+{
+    if (QWidget* widget = item->widget()) {
+        if (!widget->isVisibleTo(window) || widget->isWindow())
+            return {};
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+    QRect area;
+    if (QLayout* inner = item->layout())
+        for (int index = 0; index < inner->count(); ++index)
+            area |= PlacedArea(inner->itemAt(index), window);
+    return area;
+}
+
+QString ItemName(QLayoutItem* item)
+{
+    if (const QWidget* widget = item->widget())
+        return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                              : widget->objectName();
+    if (const QLayout* inner = item->layout()) {
+        for (int index = 0; index < inner->count(); ++index)
+            if (const QString name = ItemName(inner->itemAt(index)); !name.isEmpty())
+                return QStringLiteral("the layout of ") + name;
+    }
+    return QString();
+}
+
+// How wide a label's text is drawn, its markup (bold and all) as shown.
+double ShownWidth(const QLabel* label)
+{
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        return document.idealWidth();
+    }
+    return QFontMetricsF(label->font(), label).horizontalAdvance(Shown(label->text()));
+}
+
 struct Problem
 {
     QString where;
@@ -122,12 +177,32 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
                                .arg(place.width())
                                .arg(place.height()));
     }
+    // What a layout places never overlaps: a window squeezed below what its
+    // word-wrapped texts need draws one control over another.
+    for (const QLayout* layout : window->findChildren<QLayout*>()) {
+        QList<std::pair<QString, QRect>> placed;
+        for (int index = 0; index < layout->count(); ++index) {
+            const QRect area = PlacedArea(layout->itemAt(index), window);
+            if (!area.isEmpty())
+                placed.append({ItemName(layout->itemAt(index)), area});
+        }
+        for (int one = 0; one < placed.size(); ++one)
+            for (int other = one + 1; other < placed.size(); ++other)
+                if (placed[one].second.intersects(placed[other].second)) {
+                    const QRect both = placed[one].second.intersected(placed[other].second);
+                    problems.append({window->objectName() + QLatin1Char('/') + placed[one].first,
+                                     QStringLiteral("overlaps %1 by %2x%3 px")
+                                         .arg(placed[other].first)
+                                         .arg(both.width())
+                                         .arg(both.height())});
+                }
+    }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->wordWrap())
             continue;
         const QFontMetricsF metrics(label->font(), label);
         const QRect room = label->contentsRect();
-        const double width = metrics.horizontalAdvance(Shown(label->text()));
+        const double width = ShownWidth(label);
         if (width > room.width() + 0.5)
             report(label, QStringLiteral("text %1 px wide in %2 px").arg(width).arg(room.width()));
         if (metrics.ascent() + metrics.descent() > room.height() + 1)
@@ -182,6 +257,21 @@ QList<Problem> CheckWindow(QWidget* window, double minimumContrast)
                     report(list, QStringLiteral("cell \"%1\" cut in column %2").arg(text).arg(column));
             }
         }
+    }
+    // A table of items shows each cell whole (the rows may scroll).
+    for (QTableWidget* table : window->findChildren<QTableWidget*>()) {
+        if (!table->isVisibleTo(window))
+            continue;
+        const QFontMetricsF metrics(table->font(), table);
+        const int margin =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                if (item && metrics.horizontalAdvance(item->text()) + margin > table->columnWidth(column))
+                    report(table,
+                           QStringLiteral("cell \"%1\" cut in column %2").arg(item->text()).arg(column));
+            }
     }
     // Qt Charts ends a title, label or legend entry it has no room for with "...".
     for (QChartView* chart : window->findChildren<QChartView*>()) {
@@ -243,6 +333,8 @@ private Q_SLOTS:
     void everyWindowFitsAndReads();
     void playWindowsOpenWholeOnTheScreen_data();
     void playWindowsOpenWholeOnTheScreen();
+    void everyOtherWindowOpensWholeOnTheScreen_data();
+    void everyOtherWindowOpensWholeOnTheScreen();
     void ballsKeepTheirColoursOnADarkPalette();
     void darkPaletteOnlyWhenAskedFor_data();
     void darkPaletteOnlyWhenAskedFor();
@@ -250,10 +342,14 @@ private Q_SLOTS:
 private:
     void makeApp(bool dark);
     void grab(QWidget* window, const QString& name);
+    // What is wrong with window, opened on the laptop's screen: where it stands
+    // beyond the screen, and what CheckWindow finds.
+    QStringList openedWhole(QWidget* window, const QString& name, bool dark);
     LumoForm& form() { return m_app->mainWindow(); }
 
     QPalette m_startPalette;
     QString m_startStyle;
+    test::ScriptedFileDialogs m_fileDialogs;
     test::RecordingPacer m_pacer;
 };
 
@@ -279,6 +375,9 @@ void TestWindowFit::makeApp(bool dark)
     QVERIFY(writeHistory(FixtureDrawings()));
     m_services->clock.setToday(QDate(2005, 12, 1));
     m_overrides.pacer = &m_pacer;
+    m_fileDialogs = test::ScriptedFileDialogs();
+    m_overrides.fileDialogs = &m_fileDialogs;
+    m_overrides.ticketBookPath = m_dir->filePath(QStringLiteral("tickets.db"));
     QVERIFY(startApp());
 }
 
@@ -415,6 +514,29 @@ void TestWindowFit::everyWindowFitsAndReads()
     QCOMPARE(problems.size(), 0);
 }
 
+QStringList TestWindowFit::openedWhole(QWidget* window, const QString& name, bool dark)
+{
+    if (!window)
+        return {name + QStringLiteral(" did not open")};
+    if (!QTest::qWaitForWindowExposed(window))
+        return {name + QStringLiteral(" is not shown")};
+    QCoreApplication::processEvents();
+    QStringList problems;
+    if (const QString off = OffScreen(window); !off.isEmpty())
+        problems += off;
+    for (const Problem& problem : CheckWindow(window, dark ? 4.5 : 3.0))
+        problems += problem.where + QStringLiteral(": ") + problem.what;
+    grab(window, (dark ? QStringLiteral("dark-") : QStringLiteral("light-")) + name);
+    // Made as small as it lets itself be, its wrapped texts on more lines.
+    const QSize opened = window->size();
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    for (const Problem& problem : CheckWindow(window, dark ? 4.5 : 3.0))
+        problems += problem.where + QStringLiteral(" at its smallest: ") + problem.what;
+    window->resize(opened);
+    return problems;
+}
+
 void TestWindowFit::playWindowsOpenWholeOnTheScreen_data()
 {
     QTest::addColumn<bool>("dark");
@@ -461,6 +583,85 @@ void TestWindowFit::playWindowsOpenWholeOnTheScreen()
     }
 
     problems.removeAll(QString());
+    for (const QString& problem : problems)
+        qWarning("%s", qPrintable(problem));
+    QCOMPARE(problems.size(), 0);
+}
+
+void TestWindowFit::everyOtherWindowOpensWholeOnTheScreen_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The small windows of the main window and every dialog of the menus and of
+// the play windows, each as the program opens it.
+void TestWindowFit::everyOtherWindowOpensWholeOnTheScreen()
+{
+    QFETCH(bool, dark);
+    makeApp(dark);
+    QVERIFY(TicketBookFile(m_app->ticketBookPath())
+                .addTickets({BookTicket{0, Pick{{3, 14, 25, 36, 47}, 9}, QDate(2005, 11, 18), 4,
+                                        QStringLiteral("Office syndicate")}}));
+    QStringList problems;
+    QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
+    auto* list = form().findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    problems += openedWhole(form().drawingViewer(), QStringLiteral("viewer"), dark);
+    m_app->showEnterResults();
+    problems += openedWhole(m_app->enterResultsWindow(), QStringLiteral("enter-results"), dark);
+    m_app->showSearch();
+    problems += openedWhole(m_app->searchWindow(), QStringLiteral("search"), dark);
+    m_app->showAbout();
+    problems += openedWhole(m_app->aboutWindow(), QStringLiteral("about"), dark);
+    frmSplash1 splash;
+    splash.show();
+    problems += openedWhole(&splash, QStringLiteral("splash"), dark);
+
+    form().checkAction()->trigger();
+    problems += openedWhole(m_app->historyFileActions().checkWindow(), QStringLiteral("check-history"), dark);
+    // The import's report, with refused lines and without.
+    const QString withRefused = m_dir->filePath(QStringLiteral("refused.csv"));
+    const QString allGood = m_dir->filePath(QStringLiteral("good.csv"));
+    for (const auto& [path, text] :
+         {std::pair{withRefused, QByteArray("Draw Date,Winning Numbers,Lumo Ball\n"
+                                            "01/12/2024,11 21 31 41 51,12\n"
+                                            "01/10/2024,1 2 3 4 5,6\n"
+                                            "01/16/2024,1 2 3 4 99,6\n")},
+          std::pair{allGood,
+                    QByteArray("Draw Date,Winning Numbers,Lumo Ball\n01/12/2024,11 21 31 41 51,12\n")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    for (const QString& path : {withRefused, allGood}) {
+        m_fileDialogs.openAnswers = {path};
+        form().importAction()->trigger();
+        QPointer<frmImportResults> report = m_app->historyFileActions().importReport();
+        problems += openedWhole(report, QFileInfo(path).baseName() + QStringLiteral("-import"), dark);
+        if (report)
+            report->reject();
+        QTRY_VERIFY(!report);
+    }
+
+    m_app->showFilters();
+    problems += openedWhole(m_app->filtersWindow(), QStringLiteral("filters"), dark);
+    m_app->showTicketValue();
+    problems += openedWhole(m_app->ticketValueWindow(), QStringLiteral("ticket-value"), dark);
+    m_app->showTicketBook();
+    frmTicketBook* book = m_app->ticketBookWindow();
+    QVERIFY(book);
+    // My Tickets asks for the prizes in a modal dialog: this one is shown over it alike.
+    PrizesDialog prizes(TicketBook{}, m_services->clock.today(), book);
+    prizes.show();
+    problems += openedWhole(&prizes, QStringLiteral("prizes"), dark);
+    prizes.close();
+    QTest::mouseClick(book->findChild<QPushButton*>(QStringLiteral("PrintSlips")), Qt::LeftButton);
+    problems += openedWhole(book->findChild<PlaySlipsDialog*>(), QStringLiteral("print-slips"), dark);
+
+    QVERIFY(m_services->messages.shown.isEmpty());
     for (const QString& problem : problems)
         qWarning("%s", qPrintable(problem));
     QCOMPARE(problems.size(), 0);
