@@ -1,0 +1,118 @@
+// The Wheels window's outputs of the wheel found: a CSV file, a printout (or
+// a PDF where no printer is installed) and play slips.
+#include "domain/TicketFile.h"
+#include "frmWheels.h"
+#include "platform/QtServices.h"
+#include "slips/PlaySlipsDialog.h"
+#include "store/OutputTarget.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace lumo {
+
+void frmWheels::saveCsv()
+{
+    if (!m_outcome)
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as CSV"),
+                                                    QDir::home().filePath(QStringLiteral("wheel.csv")),
+                                                    QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (const Status refused = CheckOutputTarget(path); !refused) {
+        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+        return;
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        failure = OutputFailureReason(file);
+    else
+        failure = CommitOutput(file);
+    if (!failure.isEmpty()) {
+        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), failure),
+                                   MessageService::Icon::Warning);
+        return;
+    }
+    m_services.messages.inform(
+        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+        MessageService::Icon::Information);
+}
+
+namespace {
+
+// The wheel's report in a small typewriter font, as printed or saved as a PDF.
+PrintJob WheelPrintJob(const WheelOutcome& outcome)
+{
+    PrintJob job;
+    job.title = QStringLiteral("Wheel");
+    job.text = WheelReportLines(outcome).join(QLatin1Char('\n'));
+    job.paint = [text = job.text](QPagedPaintDevice& device) {
+        QTextDocument document;
+        QFont font(QStringLiteral("Monospace"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPointSize(9);
+        document.setDefaultFont(font);
+        document.setPlainText(text);
+        document.print(&device);
+        return true;
+    };
+    return job;
+}
+
+} // namespace
+
+void frmWheels::print()
+{
+    if (!m_outcome)
+        return;
+    const PrintJob job = WheelPrintJob(*m_outcome);
+    if (!m_services.printer.defaultPrinterName().isEmpty()) {
+        if (const QString failure = m_services.printer.printOnDefaultPrinter(job); !failure.isEmpty())
+            m_services.messages.inform(failure, MessageService::Icon::Warning);
+        return;
+    }
+    if (!m_services.messages.askYesNo(QStringLiteral("No printer is installed on this computer.\n"
+                                                     "Do you want to save the wheel as a PDF file instead?")))
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as PDF"),
+                                                    QDir::home().filePath(QStringLiteral("Wheel.pdf")),
+                                                    QStringLiteral("PDF documents (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (const Status refused = CheckOutputTarget(path); !refused) {
+        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+        return;
+    }
+    QSaveFile file(path);
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly))
+        failure = OutputFailureReason(file);
+    else if (!WritePdf(job, file))
+        failure = QStringLiteral("the wheel could not be drawn");
+    else
+        failure = CommitOutput(file);
+    if (!failure.isEmpty()) {
+        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), failure),
+                                   MessageService::Icon::Warning);
+        return;
+    }
+    m_services.messages.inform(
+        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+        MessageService::Icon::Information);
+}
+
+void frmWheels::printSlips()
+{
+    if (!m_outcome)
+        return;
+    auto* dialog = new PlaySlipsDialog(m_outcome->tickets, m_services, m_fileDialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+} // namespace lumo

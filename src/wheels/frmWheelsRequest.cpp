@@ -1,0 +1,158 @@
+// The Wheels window's request: the pool on the grid and as typed, the
+// guarantee, keys and Lumo Balls, the summary of what they ask for, and the
+// check of a ticket file against them.
+#include "domain/DateText.h"
+#include "domain/TicketFile.h"
+#include "frmWheels.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace lumo {
+
+Expected<WheelSpec> frmWheels::currentSpec() const
+{
+    WheelSpec wheelSpec;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+            wheelSpec.pool.append(n);
+    const QPoint choice = m_guarantee->currentData().toPoint();
+    wheelSpec.guarantee = {choice.x(), choice.y()};
+    if (!m_keys->text().trimmed().isEmpty()) {
+        const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"));
+        if (!keys)
+            return Expected<WheelSpec>::failure(keys.error());
+        wheelSpec.keys = *keys;
+    }
+    if (!m_lumoBalls->text().trimmed().isEmpty()) {
+        const auto balls = ParseLumoBalls(m_lumoBalls->text());
+        if (!balls)
+            return Expected<WheelSpec>::failure(balls.error());
+        wheelSpec.lumoBalls = *balls;
+    }
+    if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty())
+        return Expected<WheelSpec>::failure(problem);
+    return wheelSpec;
+}
+
+void frmWheels::onGridToggled()
+{
+    if (m_syncing)
+        return;
+    QList<int> pool;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+            pool.append(n);
+    m_syncing = true;
+    m_pool->setText(NumbersText(pool, QLatin1Char(',')).replace(QLatin1Char(','), QStringLiteral(", ")));
+    m_syncing = false;
+    refreshSummary();
+}
+
+void frmWheels::onPoolTyped()
+{
+    if (m_syncing)
+        return;
+    QList<int> pool;
+    if (!m_pool->text().trimmed().isEmpty()) {
+        const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"));
+        if (!typed) {
+            if (m_outcome)
+                clearWheel(
+                    QStringLiteral("The wheel was cleared: the pool typed is not one it was found for."));
+            m_summary->setText(typed.error());
+            return;
+        }
+        pool = *typed;
+    }
+    m_syncing = true;
+    for (int n = 1; n <= MainNumberMax; ++n)
+        m_numbers[static_cast<std::size_t>(n)]->setChecked(pool.contains(n));
+    m_syncing = false;
+    refreshSummary();
+}
+
+void frmWheels::refreshSummary()
+{
+    const auto wheelSpec = currentSpec();
+    const bool idle = !m_job.isRunning();
+    // A wheel stays only beside the request it was found for.
+    if (m_outcome && (!wheelSpec || !(*wheelSpec == m_outcome->wheelSpec)))
+        clearWheel(QStringLiteral("The wheel was cleared: the pool, guarantee, keys or Lumo Balls changed. "
+                                  "Find or build the wheel for them."));
+    if (!wheelSpec) {
+        m_summary->setText(wheelSpec.error());
+        m_find->setEnabled(false);
+        m_full->setEnabled(false);
+        return;
+    }
+    const WheelBounds bounds = BoundsOf(*wheelSpec);
+    QString text =
+        QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
+            .arg(wheelSpec->pool.size())
+            .arg(GuaranteeText(wheelSpec->guarantee))
+            .arg(GroupedNumber(FullWheelSize(*wheelSpec)))
+            .arg(bounds.lowerBound ? GroupedNumber(*bounds.lowerBound) : QStringLiteral("none for T below M"))
+            .arg(bounds.smallestKnown ? GroupedNumber(*bounds.smallestKnown) : QStringLiteral("-"));
+    const QString searchProblem = SearchProblem(*wheelSpec);
+    const QString fullProblem = FullWheelProblem(*wheelSpec);
+    if (!searchProblem.isEmpty())
+        text += QLatin1Char(' ') + searchProblem;
+    else if (!fullProblem.isEmpty())
+        text += QLatin1Char(' ') + fullProblem;
+    m_summary->setText(text);
+    m_find->setEnabled(idle && searchProblem.isEmpty());
+    m_full->setEnabled(idle && fullProblem.isEmpty());
+}
+
+void frmWheels::checkTickets()
+{
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec) {
+        m_services.messages.inform(wheelSpec.error(), MessageService::Icon::Warning);
+        return;
+    }
+    const QString path =
+        m_fileDialogs.openFileName(QStringLiteral("Check Tickets"), QDir::homePath(),
+                                   QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const auto tickets = ReadTicketFile(path);
+    if (!tickets) {
+        m_services.messages.inform(tickets.error(), MessageService::Icon::Warning);
+        return;
+    }
+    QList<NumberSet> sets;
+    for (const Pick& ticket : *tickets)
+        sets.append(MainNumberMask(ticket));
+    const WheelProof proof = ProveWheel(*wheelSpec, sets);
+    if (proof.holds()) {
+        m_services.messages.inform(
+            QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
+                           "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
+                .arg(tickets->size())
+                .arg(GuaranteeText(wheelSpec->guarantee))
+                .arg(proof.subsets)
+                .arg(wheelSpec->guarantee.m)
+                .arg(wheelSpec->guarantee.t),
+            MessageService::Icon::Information);
+        return;
+    }
+    QStringList examples;
+    for (const QList<int>& example : proof.examples)
+        examples.append(NumbersText(example));
+    m_services.messages.inform(
+        QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
+                       "are uncovered, such as:\n%5")
+            .arg(tickets->size())
+            .arg(GuaranteeText(wheelSpec->guarantee))
+            .arg(proof.uncovered)
+            .arg(proof.subsets)
+            .arg(examples.join(QLatin1Char('\n'))),
+        MessageService::Icon::Warning);
+}
+} // namespace lumo

@@ -1,0 +1,148 @@
+// The Wheels window's runs: the search or the full wheel in the background,
+// their progress, and the wheel found with its proof and coverage odds.
+#include "domain/DateText.h"
+#include "frmWheels.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <thread>
+
+namespace lumo {
+
+namespace {
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+void frmWheels::startSearch()
+{
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec || !SearchProblem(*wheelSpec).isEmpty())
+        return;
+    WheelSearchOptions options;
+    options.seed = 1;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.work = SearchWorkForSeconds(m_seconds->value());
+    clearWheel(QString());
+    m_job.startSearch(*wheelSpec, options, m_prizes ? m_prizes() : DefaultPrizes());
+    setRunning(true);
+}
+
+void frmWheels::startFull()
+{
+    const auto wheelSpec = currentSpec();
+    if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
+        return;
+    clearWheel(QString());
+    m_job.startFull(*wheelSpec, m_prizes ? m_prizes() : DefaultPrizes());
+    setRunning(true);
+}
+
+void frmWheels::setRunning(bool running)
+{
+    m_cancel->setEnabled(running);
+    m_progress->setValue(0);
+    m_progress->setFormat(running ? QStringLiteral("Searching…") : m_progress->format());
+    if (running)
+        m_tick->start();
+    else
+        m_tick->stop();
+    refreshSummary();
+}
+
+void frmWheels::onProgressTick()
+{
+    m_progress->setValue(static_cast<int>(m_job.fractionDone() * 1000));
+    const int best = m_job.bestSize();
+    m_progress->setFormat(best > 0 ? QStringLiteral("Best so far: %1 tickets").arg(best)
+                                   : QStringLiteral("Searching…"));
+}
+
+void frmWheels::clearWheel(const QString& why)
+{
+    m_outcome.reset();
+    m_tickets->setRowCount(0);
+    m_proof->setText(why);
+    m_odds->setRowCount(0);
+    m_oddsNote->clear();
+    for (QPushButton* output : {m_saveCsv, m_print, m_printSlips})
+        output->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("No wheel"));
+}
+
+void frmWheels::onFinished(const WheelOutcome& outcome)
+{
+    setRunning(false);
+    const auto asked = currentSpec();
+    if (!asked || !(*asked == outcome.wheelSpec)) {
+        // The controls were changed while it ran: the wheel answers an earlier request.
+        clearWheel(
+            QStringLiteral("The wheel found was for the pool, guarantee, keys and Lumo Balls asked for "
+                           "before they changed, so it is not shown. Find or build the wheel for them."));
+        return;
+    }
+    m_progress->setValue(1000);
+    m_outcome = outcome;
+    m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())
+                          : outcome.cancelled
+                              ? QStringLiteral("Cancelled: %1 tickets").arg(outcome.tickets.size())
+                              : QStringLiteral("Found: %1 tickets").arg(outcome.tickets.size()));
+    m_tickets->setRowCount(static_cast<int>(outcome.tickets.size()));
+    for (int row = 0; row < outcome.tickets.size(); ++row) {
+        const Pick& ticket = outcome.tickets[row];
+        m_tickets->setItem(row, 0, Cell(QString::number(row + 1)));
+        for (int i = 0; i < MainBallCount; ++i)
+            m_tickets->setItem(row, i + 1, Cell(QString::number(ticket.main[static_cast<std::size_t>(i)])));
+        m_tickets->setItem(row, 6, Cell(QString::number(ticket.bonus)));
+    }
+    const QStringList report = WheelReportLines(outcome);
+    QString proof =
+        outcome.proof.holds()
+            ? QStringLiteral("Proven: every one of the %1 sets of %2 pool numbers meets a ticket in %3 "
+                             "or more numbers.")
+                  .arg(outcome.proof.subsets)
+                  .arg(outcome.wheelSpec.guarantee.m)
+                  .arg(outcome.wheelSpec.guarantee.t)
+            : QStringLiteral("Not proven: %1 sets are uncovered.").arg(outcome.proof.uncovered);
+    proof +=
+        QStringLiteral("\n%1 tickets, costing %2. Lower bound: %3. Smallest known: %4.")
+            .arg(GroupedNumber(outcome.tickets.size()), WheelCostText(outcome.tickets.size()),
+                 outcome.bounds.lowerBound ? GroupedNumber(*outcome.bounds.lowerBound) : QStringLiteral("-"),
+                 outcome.bounds.smallestKnown ? GroupedNumber(*outcome.bounds.smallestKnown)
+                                              : QStringLiteral("-"));
+    m_proof->setText(proof);
+    if (outcome.odds) {
+        m_odds->setRowCount(OutcomeCount);
+        for (int i = 0; i < OutcomeCount; ++i) {
+            m_odds->setItem(i, 0, Cell(OutcomeName(i)));
+            m_odds->setItem(i, 1, Cell(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)])));
+            m_odds->setItem(i, 2,
+                            Cell(ExpectedCountText(outcome.odds->expected[static_cast<std::size_t>(i)])));
+        }
+        m_oddsNote->setText(QStringLiteral("Three or more main numbers on some ticket: %1; on as many random "
+                                           "tickets: %2.\n%3\n%4")
+                                .arg(OddsText(outcome.odds->atLeastThree),
+                                     OddsText(outcome.odds->randomAtLeastThree),
+                                     AnyPrizeSentence(*outcome.odds), ExpectedOutcomesNote()));
+    } else {
+        m_odds->setRowCount(0);
+        m_oddsNote->setText(QStringLiteral("Coverage odds are worked out for sets of up to %1 tickets.")
+                                .arg(MaxCoverageTickets));
+    }
+    m_saveCsv->setEnabled(outcome.proof.holds());
+    m_print->setEnabled(outcome.proof.holds());
+    m_printSlips->setEnabled(outcome.proof.holds());
+}
+
+} // namespace lumo
