@@ -1,0 +1,115 @@
+// What the subcommands of lumoria-cli tickets share.
+#include "TicketBookSupport.h"
+
+#include "CliSupport.h"
+#include "Commands.h"
+#include "domain/DateText.h"
+#include "domain/DisplayText.h"
+#include "results/EntryChecks.h"
+
+namespace lumo::cli::book {
+
+QString AmountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QString IsoText(QDate date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+const QCommandLineOption& BookOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("book"),
+        QStringLiteral("The ticket book (default: %1 in the data folder ~/.local/share/lumoria).")
+            .arg(QString::fromLatin1(TicketBookName)),
+        QStringLiteral("path"));
+    return option;
+}
+
+TicketBookFile BookFromOptions(const QCommandLineParser& parser)
+{
+    return TicketBookFile(parser.isSet(BookOption()) ? parser.value(BookOption()) : DefaultTicketBookPath());
+}
+
+std::optional<TicketBook> ReadBook(const TicketBookFile& file)
+{
+    const Expected<TicketBook> book = file.read();
+    if (!book) {
+        err() << book.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return *book;
+}
+
+QDate ReadDrawingDate(const QString& text)
+{
+    const QDate date = ParseIsoDate(text);
+    if (!date.isValid()) {
+        err() << "\"" << text << "\" is not a date of the form YYYY-MM-DD." << Qt::endl;
+        return QDate();
+    }
+    if (date.year() < FirstDrawingYear) {
+        err() << DisplayText(TooEarlyDateMessage()) << Qt::endl;
+        return QDate();
+    }
+    if (date.year() > LastTicketYear) {
+        err() << text << " is after " << LastTicketYear
+              << ": tickets and jackpots are entered for drawings in " << LastTicketYear << " or earlier."
+              << Qt::endl;
+        return QDate();
+    }
+    if (!IsDrawingDay(date)) {
+        err() << text << " is a " << QLocale::c().dayName(date.dayOfWeek())
+              << ", not a Tuesday or a Friday: tickets are played for drawings, held on those days."
+              << Qt::endl;
+        return QDate();
+    }
+    return date;
+}
+
+std::optional<double> ReadAmount(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !AmountProblem(value, QString()).isEmpty()) {
+        err() << what << " needs a number from 0 to " << GroupedNumber(qint64(BookAmountMax)) << ", not \""
+              << text << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool ParseSub(QCommandLineParser& parser, const QString& name, const QStringList& arguments, int& exitCode)
+{
+    AddDatabaseOption(parser);
+    parser.addOption(BookOption());
+    if (!ParseArguments(parser, QStringLiteral("tickets ") + name, arguments, exitCode))
+        return false;
+    if (parser.isSet(BookOption()) && parser.value(BookOption()).isEmpty()) {
+        err() << "--book needs the path of a ticket book; it was given an empty one." << Qt::endl;
+        exitCode = ExitError;
+        return false;
+    }
+    return true;
+}
+
+void PrintNotes(const TicketBookFile& file)
+{
+    if (const QString notes = file.takeNotes(); !notes.isEmpty())
+        err() << notes << Qt::endl;
+}
+
+bool Changed(const TicketBookFile& file, const Status& change)
+{
+    PrintNotes(file);
+    if (!change) {
+        err() << change.error() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumo::cli::book
