@@ -68,32 +68,6 @@ struct Figures
     }
 };
 
-// The window asks nothing of these while it opens.
-struct QuietServices final : Clock,
-                             MessageService,
-                             BrowserService,
-                             SoundService,
-                             PrinterService,
-                             FileDialogService
-{
-    QDate today() const override { return QDate(2026, 12, 15); }
-    Answer show(const Message&) override { return Answer::Ok; }
-    bool open(const QUrl&) override { return false; }
-    void PlayWave(const QString&) override {}
-    QString defaultPrinterName() const override { return QString(); }
-    QString printOnDefaultPrinter(const PrintJob&) override { return QString(); }
-    bool choosePrinter(QPrinter&, const QString&, QObject*) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&, QObject*) override
-    {
-        return QString();
-    }
-    QString saveFileName(const QString&, const QString&, const QString&, QObject*) override
-    {
-        return QString();
-    }
-    Services services() { return {*this, *this, *this, *this, *this}; }
-};
-
 // Random drawings on Tuesdays and Fridays: a fair history.
 QList<DrawingRecord> FairDrawings(int count, quint64 seed)
 {
@@ -253,7 +227,7 @@ int main(int argc, char* argv[])
     out << "largest history, " << largest->size() << " drawings\n";
     backtests(PrepareHistory(*largest), {10});
 
-    QuietServices quiet;
+    bench::QuietServices quiet;
     // The time from the menu command to the window painted on screen; closing it is not counted.
     const auto openWindow = [&](bool readStore, Figures& figures) {
         const Stopwatch watch;

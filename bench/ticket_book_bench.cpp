@@ -27,32 +27,6 @@ using namespace lumo;
 
 namespace {
 
-// The window asks nothing of these while it opens.
-struct QuietServices final : Clock,
-                             MessageService,
-                             BrowserService,
-                             SoundService,
-                             PrinterService,
-                             FileDialogService
-{
-    QDate today() const override { return QDate(2026, 12, 15); }
-    Answer show(const Message&) override { return Answer::Ok; }
-    bool open(const QUrl&) override { return false; }
-    void PlayWave(const QString&) override {}
-    QString defaultPrinterName() const override { return QString(); }
-    QString printOnDefaultPrinter(const PrintJob&) override { return QString(); }
-    bool choosePrinter(QPrinter&, const QString&, QObject*) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&, QObject*) override
-    {
-        return QString();
-    }
-    QString saveFileName(const QString&, const QString&, const QString&, QObject*) override
-    {
-        return QString();
-    }
-    Services services() { return {*this, *this, *this, *this, *this}; }
-};
-
 // A year of drawings on Tuesdays and Fridays from 1/2/2026.
 QList<DrawingRecord> YearOfDrawings()
 {
@@ -113,7 +87,7 @@ int main(int argc, char* argv[])
     out << "book of " << count << " tickets written in " << timer.elapsed() << " ms\n";
 
     const QList<DrawingRecord> drawings = YearOfDrawings();
-    QuietServices quiet;
+    bench::QuietServices quiet;
     TicketBookSources sources;
     sources.history = [&] { return Expected<QList<DrawingRecord>>(drawings); };
     sources.quickPick = [] { return Pick{{1, 2, 3, 4, 5}, 6}; };
