@@ -2,6 +2,7 @@
 // saved as a PDF through the file chooser, printed through a printer the test
 // chooses, and the input and printer failures it tells about.
 #include "AppFixture.h"
+#include "WidgetDriving.h"
 #include "domain/DateText.h"
 #include "shell/LumoriaApp.h"
 #include "slips/PlaySlipsDialog.h"
@@ -22,16 +23,9 @@
 #include <memory>
 
 using namespace lumo;
+using test::Child;
 
 namespace {
-
-template <typename T> T* Child(QWidget* window, const QString& name)
-{
-    T* widget = window->findChild<T*>(name);
-    if (!widget)
-        qFatal("%s has no child named %s", qPrintable(window->objectName()), qPrintable(name));
-    return widget;
-}
 
 QByteArray FileBytes(const QString& path)
 {
@@ -86,10 +80,7 @@ void TestPlaySlipsWindow::cleanup()
 
 PlaySlipsDialog* TestPlaySlipsWindow::openDialog()
 {
-    m_app->mainWindow().activateWindow();
-    if (!QTest::qWaitForWindowActive(&m_app->mainWindow()))
-        qWarning("the main window did not become active");
-    QTest::keyClick(&m_app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+    pressOnMainWindow(Qt::Key_W, Qt::ControlModifier);
     frmWheels* window = m_app->wheelsWindow();
     if (!window || !QTest::qWaitForWindowExposed(window))
         return nullptr;
@@ -204,12 +195,7 @@ void TestPlaySlipsWindow::firstDrawingIsReadAsTyped()
     QVERIFY(date);
     // The user selects the date and types another over it (or deletes it), the
     // way that once read 12/22/2026 as 1/22/2026.
-    date->setFocus();
-    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-    if (typed.isEmpty())
-        QTest::keyClick(date, Qt::Key_Delete);
-    else
-        QTest::keyClicks(date, typed);
+    test::TypeOver(date, typed);
     auto* summary = Child<QLabel>(&dialog, QStringLiteral("SlipsSummary"));
     m_fileDialogs.saveAnswers = {path("slips.pdf")};
     QTest::mouseClick(Child<QPushButton>(&dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);

@@ -71,4 +71,12 @@ QString AppFixture::path(const char* name) const
     return m_dir->filePath(QLatin1String(name));
 }
 
+void AppFixture::pressOnMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    m_app->mainWindow().activateWindow();
+    if (!QTest::qWaitForWindowActive(&m_app->mainWindow()))
+        qWarning("the main window did not become active");
+    QTest::keyClick(&m_app->mainWindow(), key, modifiers);
+}
+
 } // namespace lumo::test

@@ -41,6 +41,10 @@ protected:
     // and overrides are the first ones again.
     void stopApp();
 
+    // Makes the main window the active one and presses a shortcut on it, as
+    // the user opens a window from its menus.
+    void pressOnMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers);
+
     // The file name in the data folder.
     QString path(const char* name) const;
 

@@ -1,4 +1,5 @@
 #include "TestServices.h"
+#include "WidgetDriving.h"
 #include "domain/DateText.h"
 #include "platform/QtServices.h"
 #include "tickets/PrizesDialog.h"
@@ -310,12 +311,7 @@ void TestTicketBookWindow::firstDrawingIsReadAsTyped()
     QVERIFY(date);
     // The user selects the date and types another over it (or deletes it), the
     // way that once read 12/22/2026 as 1/22/2026.
-    date->setFocus();
-    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-    if (typed.isEmpty())
-        QTest::keyClick(date, Qt::Key_Delete);
-    else
-        QTest::keyClicks(date, typed);
+    test::TypeOver(date, typed);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("AddTicket")), Qt::LeftButton);
 
     if (read.isValid()) {

@@ -4,6 +4,7 @@
 // printing (on the default printer or to PDF) and checking a ticket file.
 #include "AppFixture.h"
 #include "HistoryFileChecks.h"
+#include "WidgetDriving.h"
 #include "domain/TicketFile.h"
 #include "shell/LumoriaApp.h"
 #include "tickets/TicketBookFile.h"
@@ -28,16 +29,9 @@
 #include <sys/stat.h>
 
 using namespace lumo;
+using test::Child;
 
 namespace {
-
-template <typename T> T* Child(QWidget* window, const QString& name)
-{
-    T* widget = window->findChild<T*>(name);
-    if (!widget)
-        qFatal("%s has no child named %s", qPrintable(window->objectName()), qPrintable(name));
-    return widget;
-}
 
 QToolButton* Number(QWidget* window, int n)
 {
@@ -94,10 +88,7 @@ void TestWheelsWindow::cleanup()
 
 frmWheels* TestWheelsWindow::open()
 {
-    m_app->mainWindow().activateWindow();
-    if (!QTest::qWaitForWindowActive(&m_app->mainWindow()))
-        qWarning("the main window did not become active");
-    QTest::keyClick(&m_app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+    pressOnMainWindow(Qt::Key_W, Qt::ControlModifier);
     frmWheels* window = m_app->wheelsWindow();
     if (window && !QTest::qWaitForWindowExposed(window))
         qWarning("the Wheels window was not shown");
