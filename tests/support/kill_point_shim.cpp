@@ -153,24 +153,33 @@ template <typename Call> auto Writing(int fd, Call call)
     return result;
 }
 
-void Flushed(int fd)
+using SyncFunction = int (*)(int);
+using OpenFunction = int (*)(const char*, int, ...);
+
+// fsync and fdatasync: the file's bytes synced after the change wrote them.
+int Syncing(SyncFunction real, int fd)
 {
-    if (Settings().point == NoPoint || stage != Written)
-        return;
+    const int result = real(fd);
+    if (result != 0 || Settings().point == NoPoint || stage != Written)
+        return result;
     char path[PATH_MAX];
     PathOf(fd, path);
     if (strcmp(path, Settings().file) == 0) {
         stage = Synced;
         Reached(FileSynced);
     }
+    return result;
 }
 
-void Opened(const char* path, int flags, int fd)
+// open and open64: a new change's journal is made; an interrupted one's is
+// opened without O_CREAT to be rolled back.
+int Opening(OpenFunction real, const char* path, int flags, mode_t mode)
 {
-    // A new change's journal is made; an interrupted one's is opened without O_CREAT to be rolled back.
+    const int fd = real(path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) != 0 && Settings().point != NoPoint &&
         strcmp(path, Settings().journal) == 0)
         stage = JournalOpened;
+    return fd;
 }
 
 mode_t ModeOf(int flags, va_list arguments)
@@ -200,20 +209,14 @@ extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offse
 
 extern "C" int fsync(int fd)
 {
-    static const auto real = Next<int (*)(int)>("fsync");
-    const int result = real(fd);
-    if (result == 0)
-        Flushed(fd);
-    return result;
+    static const auto real = Next<SyncFunction>("fsync");
+    return Syncing(real, fd);
 }
 
 extern "C" int fdatasync(int fd)
 {
-    static const auto real = Next<int (*)(int)>("fdatasync");
-    const int result = real(fd);
-    if (result == 0)
-        Flushed(fd);
-    return result;
+    static const auto real = Next<SyncFunction>("fdatasync");
+    return Syncing(real, fd);
 }
 
 extern "C" int unlink(const char* path)
@@ -230,24 +233,20 @@ extern "C" int unlink(const char* path)
 
 extern "C" int open(const char* path, int flags, ...)
 {
-    static const auto real = Next<int (*)(const char*, int, ...)>("open");
+    static const auto real = Next<OpenFunction>("open");
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const int fd = real(path, flags, mode);
-    Opened(path, flags, fd);
-    return fd;
+    return Opening(real, path, flags, mode);
 }
 
 extern "C" int open64(const char* path, int flags, ...)
 {
-    static const auto real = Next<int (*)(const char*, int, ...)>("open64");
+    static const auto real = Next<OpenFunction>("open64");
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const int fd = real(path, flags, mode);
-    Opened(path, flags, fd);
-    return fd;
+    return Opening(real, path, flags, mode);
 }
