@@ -9,41 +9,34 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <functional>
 
 namespace lumo {
 
-void frmWheels::saveCsv()
+namespace {
+
+// Saves the wheel as path, a file the user chose, unless it is one no output
+// may replace (a history, a pipe): write fills the file and gives why it
+// failed, or nothing. Tells the user what became of it.
+void SaveWheel(MessageService& messages, const QString& path, const std::function<QString(QSaveFile&)>& write)
 {
-    if (!m_outcome)
-        return;
-    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as CSV"),
-                                                    QDir::home().filePath(QStringLiteral("wheel.csv")),
-                                                    QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
     if (const Status refused = CheckOutputTarget(path); !refused) {
-        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
+        messages.inform(refused.error(), MessageService::Icon::Warning);
         return;
     }
     QSaveFile file(path);
-    const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        failure = OutputFailureReason(file);
-    else
+    QString failure = file.open(QIODevice::WriteOnly) ? write(file) : OutputFailureReason(file);
+    if (failure.isEmpty())
         failure = CommitOutput(file);
     if (!failure.isEmpty()) {
-        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(path), failure),
-                                   MessageService::Icon::Warning);
+        messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), failure),
+                        MessageService::Icon::Warning);
         return;
     }
-    m_services.messages.inform(
-        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
-        MessageService::Icon::Information);
+    messages.inform(QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
+                    MessageService::Icon::Information);
 }
-
-namespace {
 
 // The wheel's report in a small typewriter font, as printed or saved as a PDF.
 PrintJob WheelPrintJob(const WheelOutcome& outcome)
@@ -66,6 +59,21 @@ PrintJob WheelPrintJob(const WheelOutcome& outcome)
 
 } // namespace
 
+void frmWheels::saveCsv()
+{
+    if (!m_outcome)
+        return;
+    const QString path = m_fileDialogs.saveFileName(QStringLiteral("Save Wheel as CSV"),
+                                                    QDir::home().filePath(QStringLiteral("wheel.csv")),
+                                                    QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
+    SaveWheel(m_services.messages, path, [&bytes](QSaveFile& file) {
+        return file.write(bytes) != bytes.size() ? OutputFailureReason(file) : QString();
+    });
+}
+
 void frmWheels::print()
 {
     if (!m_outcome)
@@ -84,27 +92,9 @@ void frmWheels::print()
                                                     QStringLiteral("PDF documents (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (const Status refused = CheckOutputTarget(path); !refused) {
-        m_services.messages.inform(refused.error(), MessageService::Icon::Warning);
-        return;
-    }
-    QSaveFile file(path);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = OutputFailureReason(file);
-    else if (!WritePdf(job, file))
-        failure = QStringLiteral("the wheel could not be drawn");
-    else
-        failure = CommitOutput(file);
-    if (!failure.isEmpty()) {
-        m_services.messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(path), failure),
-                                   MessageService::Icon::Warning);
-        return;
-    }
-    m_services.messages.inform(
-        QStringLiteral("The wheel was saved as \"%1\".").arg(QDir::toNativeSeparators(path)),
-        MessageService::Icon::Information);
+    SaveWheel(m_services.messages, path, [&job](QSaveFile& file) {
+        return WritePdf(job, file) ? QString() : QStringLiteral("the wheel could not be drawn");
+    });
 }
 
 void frmWheels::printSlips()
