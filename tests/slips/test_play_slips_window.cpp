@@ -173,13 +173,7 @@ void TestPlaySlipsWindow::refusedDateWritesNothing()
 
 void TestPlaySlipsWindow::firstDrawingIsReadAsTyped_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QDate>("read");      // invalid: refused
-    QTest::addColumn<QString>("refusal"); // part of the refusal
-    QTest::newRow("a Tuesday") << "12/22/2026" << QDate(2026, 12, 22) << "";
-    QTest::newRow("a Friday, with blanks") << " 12/18/2026 " << QDate(2026, 12, 18) << "";
-    QTest::newRow("no such month") << "13/15/2026" << QDate() << "\"13/15/2026\" is not a date";
-    QTest::newRow("empty") << "" << QDate() << "is not a date";
+    test::TypedFirstDrawingRows();
 }
 
 void TestPlaySlipsWindow::firstDrawingIsReadAsTyped()
