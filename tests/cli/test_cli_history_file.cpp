@@ -361,24 +361,40 @@ void TestCliHistoryFile::refusesOutputsOverKeptFiles()
 void TestCliHistoryFile::saysTheDiskIsFull_data()
 {
     QTest::addColumn<QStringList>("arguments"); // the output is written in the folder "full"
+    QTest::addColumn<QString>("fault");
 
-    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("-o"),
-                                           QStringLiteral("full/drawings.csv")};
-    QTest::newRow("slips") << QStringList{QStringLiteral("slips"), QStringLiteral("tickets.txt"),
-                                          QStringLiteral("-o"), QStringLiteral("full/slips.pdf")};
+    const QStringList exportArguments{QStringLiteral("export"), QStringLiteral("-o"),
+                                      QStringLiteral("full/drawings.csv")};
+    const QStringList slipsArguments{QStringLiteral("slips"), QStringLiteral("tickets.txt"), QStringLiteral("-o"),
+                                     QStringLiteral("full/slips.pdf")};
+    QTest::newRow("export") << exportArguments << QStringLiteral("enospc-output");
+    QTest::newRow("slips") << slipsArguments << QStringLiteral("enospc-output");
+    // A disk that fills up during the write takes part of it without an error.
+    QTest::newRow("export, the disk fills up") << exportArguments << QStringLiteral("enospc-partway");
+    QTest::newRow("slips, the disk fills up") << slipsArguments << QStringLiteral("enospc-partway");
+    // An export larger than Qt's write buffer is written past it, straight to the file.
+    QTest::newRow("long export, the disk fills up")
+        << QStringList{QStringLiteral("export"), QStringLiteral("--db"), QStringLiteral("long.mdb"),
+                       QStringLiteral("-o"), QStringLiteral("full/drawings.csv")}
+        << QStringLiteral("enospc-partway");
 }
 
 void TestCliHistoryFile::saysTheDiskIsFull()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, fault);
 
     writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    QList<DrawingRecord> longHistory;
+    for (int week = 0; week < 1000; ++week)
+        longHistory.append(Drawing(Tue1.addDays(7 * week), 10, 20, 30, 40, 50, 11));
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("long.mdb")), longHistory), QString());
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("full")));
     const QString full = QFileInfo(path(QStringLiteral("full"))).canonicalFilePath();
     const Run run = RunCli(arguments, m_folder->path(), {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
                            {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM)},
                             {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0")},
-                            {QStringLiteral("LUMORIA_BACKUP_FAULT"), QStringLiteral("enospc-output")},
+                            {QStringLiteral("LUMORIA_BACKUP_FAULT"), fault},
                             {QStringLiteral("LUMORIA_FULL_FOLDER"), full}});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("the disk is full")), qPrintable(run.err));
