@@ -58,6 +58,8 @@ private Q_SLOTS:
     void refusesToExportOverTheHistory();
     void refusesOutputsOverKeptFiles_data();
     void refusesOutputsOverKeptFiles();
+    void refusesTheTicketBooksPlaceBeforeItIsMade_data();
+    void refusesTheTicketBooksPlaceBeforeItIsMade();
     void saysTheDiskIsFull_data();
     void saysTheDiskIsFull();
     void checks_data();
@@ -358,6 +360,45 @@ void TestCliHistoryFile::refusesOutputsOverKeptFiles()
     QVERIFY(S_ISFIFO(pipe.st_mode));
 }
 
+void TestCliHistoryFile::refusesTheTicketBooksPlaceBeforeItIsMade_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // run with the data folder "data", which holds no book
+
+    QTest::newRow("export to the book") << QStringList{QStringLiteral("export"), QStringLiteral("-o"),
+                                                       QStringLiteral("data/Lumoria-Tickets.db")};
+    QTest::newRow("export through a link to the book")
+        << QStringList{QStringLiteral("export"), QStringLiteral("-o"), QStringLiteral("link")};
+    QTest::newRow("slips to the book's backup")
+        << QStringList{QStringLiteral("slips"), QStringLiteral("tickets.txt"), QStringLiteral("-o"),
+                       QStringLiteral("data/Lumoria-Tickets.db.bak")};
+}
+
+// An output put where the book is made would leave a file no ticket can be stored in.
+void TestCliHistoryFile::refusesTheTicketBooksPlaceBeforeItIsMade()
+{
+    QFETCH(QStringList, arguments);
+
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("data")));
+    QVERIFY(QFile::link(path(QStringLiteral("data/Lumoria-Tickets.db")), path(QStringLiteral("link"))));
+    writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    const test::EnvironmentVariables data{{QStringLiteral("LUMORIA_DATA_DIR"), path(QStringLiteral("data"))}};
+    const test::EnvironmentVariables locale{{QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+
+    const Run run = RunCli(arguments, m_folder->path(), locale, data);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("where the ticket book")), qPrintable(run.err));
+    QCOMPARE(QDir(path(QStringLiteral("data")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+
+    const Run add =
+        RunCli({QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("2"),
+                QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                QStringLiteral("--date"), QStringLiteral("2024-01-12")},
+               m_folder->path(), locale, data);
+    QCOMPARE(add.exitCode, 0);
+}
+
 void TestCliHistoryFile::saysTheDiskIsFull_data()
 {
     QTest::addColumn<QStringList>("arguments"); // the output is written in the folder "full"
@@ -365,8 +406,8 @@ void TestCliHistoryFile::saysTheDiskIsFull_data()
 
     const QStringList exportArguments{QStringLiteral("export"), QStringLiteral("-o"),
                                       QStringLiteral("full/drawings.csv")};
-    const QStringList slipsArguments{QStringLiteral("slips"), QStringLiteral("tickets.txt"), QStringLiteral("-o"),
-                                     QStringLiteral("full/slips.pdf")};
+    const QStringList slipsArguments{QStringLiteral("slips"), QStringLiteral("tickets.txt"),
+                                     QStringLiteral("-o"), QStringLiteral("full/slips.pdf")};
     QTest::newRow("export") << exportArguments << QStringLiteral("enospc-output");
     QTest::newRow("slips") << slipsArguments << QStringLiteral("enospc-output");
     // A disk that fills up during the write takes part of it without an error.
