@@ -1,6 +1,7 @@
 // lumoria-cli export: the whole history as CSV, in store order.
 #include "CliSupport.h"
 #include "Commands.h"
+#include "TicketSupport.h"
 #include "results/ResultsExport.h"
 
 namespace lumo::cli {
@@ -40,6 +41,10 @@ int RunExportCommand(const QStringList& arguments)
     if (toFile) {
         if (const Status refused = CheckExportTarget(target, store); !refused) {
             err() << refused.error() << Qt::endl;
+            return ExitError;
+        }
+        if (const QString problem = DefaultBookTargetProblem(target); !problem.isEmpty()) {
+            err() << problem << Qt::endl;
             return ExitError;
         }
     }

@@ -58,8 +58,8 @@ Status Write(const QString& path, const QByteArray& csv)
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed(OutputFailureReason(file));
-    if (file.write(csv) != csv.size())
-        return failed(OutputFailureReason(file));
+    if (const QString reason = WriteOutput(file, csv); !reason.isEmpty())
+        return failed(reason);
     if (const QString reason = CommitOutput(file); !reason.isEmpty())
         return Status::failure(QStringLiteral("Could not write the export file \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), reason));

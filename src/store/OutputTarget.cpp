@@ -116,9 +116,30 @@ QString OutputFailureReason(const QFileDevice& file)
     return file.errorString();
 }
 
+QString WriteOutput(QFileDevice& file, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            return OutputFailureReason(file);
+        written += qsizetype(part);
+    }
+    return QString();
+}
+
 QString CommitOutput(QSaveFile& file)
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    // A flush that the disk takes only part of fails without the system's
+    // reason; flushing the rest again makes the system say why (a full disk).
+    bool flushed = file.flush();
+    while (!flushed && file.bytesToWrite() > 0) {
+        const qint64 left = file.bytesToWrite();
+        flushed = file.flush();
+        if (file.bytesToWrite() >= left)
+            break;
+    }
+    if (!flushed || file.error() != QFileDevice::NoError) {
         const QString reason = OutputFailureReason(file);
         file.cancelWriting();
         return reason;

@@ -23,6 +23,12 @@ Status CheckOutputTarget(const QString& target);
 // (Qt may only report "Unknown error" for it).
 QString OutputFailureReason(const QFileDevice& file);
 
+// Writes bytes whole to file. Empty when every byte was written; else why
+// (OutputFailureReason). A disk that fills up during a large write takes part
+// of it without an error, so the rest is written again until the system says
+// why it takes no more.
+QString WriteOutput(QFileDevice& file, const QByteArray& bytes);
+
 // Ends an output written to file: flushes what Qt still buffers, and renames
 // the file over its target only when every byte was written. Empty when done;
 // else why (OutputFailureReason), and the target is left as it was. QSaveFile's

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void refusesToExportOverTheHistory();
     void refusesOutputsOverKeptFiles_data();
     void refusesOutputsOverKeptFiles();
+    void refusesTheTicketBooksPlaceBeforeItIsMade_data();
+    void refusesTheTicketBooksPlaceBeforeItIsMade();
     void saysTheDiskIsFull_data();
     void saysTheDiskIsFull();
     void checks_data();
@@ -358,27 +360,82 @@ void TestCliHistoryFile::refusesOutputsOverKeptFiles()
     QVERIFY(S_ISFIFO(pipe.st_mode));
 }
 
+void TestCliHistoryFile::refusesTheTicketBooksPlaceBeforeItIsMade_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // run with the data folder "data", which holds no book
+
+    QTest::newRow("export to the book") << QStringList{QStringLiteral("export"), QStringLiteral("-o"),
+                                                       QStringLiteral("data/Lumoria-Tickets.db")};
+    QTest::newRow("export through a link to the book")
+        << QStringList{QStringLiteral("export"), QStringLiteral("-o"), QStringLiteral("link")};
+    QTest::newRow("slips to the book's backup")
+        << QStringList{QStringLiteral("slips"), QStringLiteral("tickets.txt"), QStringLiteral("-o"),
+                       QStringLiteral("data/Lumoria-Tickets.db.bak")};
+}
+
+// An output put where the book is made would leave a file no ticket can be stored in.
+void TestCliHistoryFile::refusesTheTicketBooksPlaceBeforeItIsMade()
+{
+    QFETCH(QStringList, arguments);
+
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("data")));
+    QVERIFY(QFile::link(path(QStringLiteral("data/Lumoria-Tickets.db")), path(QStringLiteral("link"))));
+    writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    const test::EnvironmentVariables data{{QStringLiteral("LUMORIA_DATA_DIR"), path(QStringLiteral("data"))}};
+    const test::EnvironmentVariables locale{{QStringLiteral("LC_ALL"), QStringLiteral("C")}};
+
+    const Run run = RunCli(arguments, m_folder->path(), locale, data);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("where the ticket book")), qPrintable(run.err));
+    QCOMPARE(QDir(path(QStringLiteral("data")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+
+    const Run add =
+        RunCli({QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("2"),
+                QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                QStringLiteral("--date"), QStringLiteral("2024-01-12")},
+               m_folder->path(), locale, data);
+    QCOMPARE(add.exitCode, 0);
+}
+
 void TestCliHistoryFile::saysTheDiskIsFull_data()
 {
     QTest::addColumn<QStringList>("arguments"); // the output is written in the folder "full"
+    QTest::addColumn<QString>("fault");
 
-    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("-o"),
-                                           QStringLiteral("full/drawings.csv")};
-    QTest::newRow("slips") << QStringList{QStringLiteral("slips"), QStringLiteral("tickets.txt"),
-                                          QStringLiteral("-o"), QStringLiteral("full/slips.pdf")};
+    const QStringList exportArguments{QStringLiteral("export"), QStringLiteral("-o"),
+                                      QStringLiteral("full/drawings.csv")};
+    const QStringList slipsArguments{QStringLiteral("slips"), QStringLiteral("tickets.txt"),
+                                     QStringLiteral("-o"), QStringLiteral("full/slips.pdf")};
+    QTest::newRow("export") << exportArguments << QStringLiteral("enospc-output");
+    QTest::newRow("slips") << slipsArguments << QStringLiteral("enospc-output");
+    // A disk that fills up during the write takes part of it without an error.
+    QTest::newRow("export, the disk fills up") << exportArguments << QStringLiteral("enospc-partway");
+    QTest::newRow("slips, the disk fills up") << slipsArguments << QStringLiteral("enospc-partway");
+    // An export larger than Qt's write buffer is written past it, straight to the file.
+    QTest::newRow("long export, the disk fills up")
+        << QStringList{QStringLiteral("export"), QStringLiteral("--db"), QStringLiteral("long.mdb"),
+                       QStringLiteral("-o"), QStringLiteral("full/drawings.csv")}
+        << QStringLiteral("enospc-partway");
 }
 
 void TestCliHistoryFile::saysTheDiskIsFull()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, fault);
 
     writeFile(QStringLiteral("tickets.txt"), "ticket\t1 2 3 4 5\t6\n");
+    QList<DrawingRecord> longHistory;
+    for (int week = 0; week < 1000; ++week)
+        longHistory.append(Drawing(Tue1.addDays(7 * week), 10, 20, 30, 40, 50, 11));
+    QCOMPARE(WriteHistoryFile(path(QStringLiteral("long.mdb")), longHistory), QString());
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("full")));
     const QString full = QFileInfo(path(QStringLiteral("full"))).canonicalFilePath();
     const Run run = RunCli(arguments, m_folder->path(), {{QStringLiteral("LC_ALL"), QStringLiteral("C")}},
                            {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM)},
                             {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0")},
-                            {QStringLiteral("LUMORIA_BACKUP_FAULT"), QStringLiteral("enospc-output")},
+                            {QStringLiteral("LUMORIA_BACKUP_FAULT"), fault},
                             {QStringLiteral("LUMORIA_FULL_FOLDER"), full}});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("the disk is full")), qPrintable(run.err));

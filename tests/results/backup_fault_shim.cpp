@@ -13,6 +13,8 @@
 //                      history or backup file (".mdb" or ".bak")
 //   enospc-output      write() fails with ENOSPC on any file in the folder
 //                      LUMORIA_FULL_FOLDER names, as on a full disk
+//   enospc-partway     the same, but the first write() there takes half of
+//                      its bytes, as a disk that fills up during the write
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -85,6 +87,15 @@ extern "C" ssize_t write(int fd, const void* data, size_t size)
         return -1;
     }
     static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    static bool filled = false;
+    if (FaultIs("enospc-partway") && InFullFolder(fd)) {
+        if (filled || size < 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        filled = true;
+        return real(fd, data, size / 2);
+    }
     return real(fd, data, size);
 }
 
