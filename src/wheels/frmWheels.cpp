@@ -454,10 +454,10 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
     }
     m_progress->setValue(1000);
     m_outcome = outcome;
-    m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())
-                          : outcome.cancelled
-                              ? QStringLiteral("Cancelled: %1 tickets").arg(outcome.tickets.size())
-                              : QStringLiteral("Found: %1 tickets").arg(outcome.tickets.size()));
+    const QString count = GroupedNumber(outcome.tickets.size());
+    m_progress->setFormat(outcome.full        ? QStringLiteral("Full wheel: %1 tickets").arg(count)
+                          : outcome.cancelled ? QStringLiteral("Cancelled: %1 tickets").arg(count)
+                                              : QStringLiteral("Found: %1 tickets").arg(count));
     m_tickets->setRowCount(static_cast<int>(outcome.tickets.size()));
     for (int row = 0; row < outcome.tickets.size(); ++row) {
         const Pick& ticket = outcome.tickets[row];
@@ -634,9 +634,9 @@ void frmWheels::checkTickets()
         m_services.messages.inform(
             QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
                            "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
-                .arg(tickets->size())
+                .arg(GroupedNumber(tickets->size()))
                 .arg(GuaranteeText(wheelSpec->guarantee))
-                .arg(proof.subsets)
+                .arg(GroupedNumber(proof.subsets))
                 .arg(wheelSpec->guarantee.m)
                 .arg(wheelSpec->guarantee.t),
             MessageService::Icon::Information);
@@ -648,10 +648,10 @@ void frmWheels::checkTickets()
     m_services.messages.inform(
         QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
                        "are uncovered, such as:\n%5")
-            .arg(tickets->size())
+            .arg(GroupedNumber(tickets->size()))
             .arg(GuaranteeText(wheelSpec->guarantee))
-            .arg(proof.uncovered)
-            .arg(proof.subsets)
+            .arg(GroupedNumber(proof.uncovered))
+            .arg(GroupedNumber(proof.subsets))
             .arg(examples.join(QLatin1Char('\n'))),
         MessageService::Icon::Warning);
 }
