@@ -1,5 +1,6 @@
 #include "WheelModel.h"
 
+#include "domain/DateText.h"
 #include "domain/Outcomes.h"
 
 #include <QRegularExpression>
@@ -136,8 +137,7 @@ QString FullWheelProblem(const WheelSpec& wheelSpec)
     QString problem = WheelSpecProblem(wheelSpec);
     if (problem.isEmpty() && FullWheelSize(wheelSpec) > MaxFullWheelTickets)
         problem = QStringLiteral("The full wheel of this pool has %1 tickets: at most %2 are allowed.")
-                      .arg(FullWheelSize(wheelSpec))
-                      .arg(MaxFullWheelTickets);
+                      .arg(GroupedNumber(FullWheelSize(wheelSpec)), GroupedNumber(MaxFullWheelTickets));
     return problem;
 }
 

@@ -134,9 +134,9 @@ void frmWheels::checkTickets()
         m_services.messages.inform(
             QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
                            "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
-                .arg(tickets->size())
+                .arg(GroupedNumber(tickets->size()))
                 .arg(GuaranteeText(wheelSpec->guarantee))
-                .arg(proof.subsets)
+                .arg(GroupedNumber(proof.subsets))
                 .arg(wheelSpec->guarantee.m)
                 .arg(wheelSpec->guarantee.t),
             MessageService::Icon::Information);
@@ -148,10 +148,10 @@ void frmWheels::checkTickets()
     m_services.messages.inform(
         QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
                        "are uncovered, such as:\n%5")
-            .arg(tickets->size())
+            .arg(GroupedNumber(tickets->size()))
             .arg(GuaranteeText(wheelSpec->guarantee))
-            .arg(proof.uncovered)
-            .arg(proof.subsets)
+            .arg(GroupedNumber(proof.uncovered))
+            .arg(GroupedNumber(proof.subsets))
             .arg(examples.join(QLatin1Char('\n'))),
         MessageService::Icon::Warning);
 }

@@ -94,10 +94,10 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
     }
     m_progress->setValue(1000);
     m_outcome = outcome;
-    m_progress->setFormat(outcome.full ? QStringLiteral("Full wheel: %1 tickets").arg(outcome.tickets.size())
-                          : outcome.cancelled
-                              ? QStringLiteral("Cancelled: %1 tickets").arg(outcome.tickets.size())
-                              : QStringLiteral("Found: %1 tickets").arg(outcome.tickets.size()));
+    const QString count = GroupedNumber(outcome.tickets.size());
+    m_progress->setFormat(outcome.full        ? QStringLiteral("Full wheel: %1 tickets").arg(count)
+                          : outcome.cancelled ? QStringLiteral("Cancelled: %1 tickets").arg(count)
+                                              : QStringLiteral("Found: %1 tickets").arg(count));
     m_tickets->setRowCount(static_cast<int>(outcome.tickets.size()));
     for (int row = 0; row < outcome.tickets.size(); ++row) {
         const Pick& ticket = outcome.tickets[row];

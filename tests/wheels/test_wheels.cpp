@@ -310,19 +310,19 @@ void TestWheels::refusals_data()
                                   << "";
     QTest::newRow("pool of 37") << Spec(Range(1, 37), 3, 3) << ""
                                 << "at most 36"
-                                << "435897 tickets";
+                                << "435,897 tickets: at most 100,000";
     QTest::newRow("full wheel of 142,506") << Spec(Range(1, 30), 3, 3) << ""
                                            << ""
-                                           << "142506 tickets";
+                                           << "142,506 tickets: at most 100,000";
     QTest::newRow("full wheel of 118,755") << Spec(Range(1, 29), 3, 3) << ""
                                            << ""
-                                           << "118755 tickets";
+                                           << "118,755 tickets: at most 100,000";
     QTest::newRow("full wheel of 98,280") << Spec(Range(1, 28), 3, 3) << ""
                                           << ""
                                           << "";
     QTest::newRow("pool of 36") << Spec(Range(1, 36), 3, 3) << ""
                                 << ""
-                                << "376992 tickets";
+                                << "376,992 tickets: at most 100,000";
 }
 
 void TestWheels::refusals()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void savesNeverOverAHistoryOrAPipe();
     void printedOnTheDefaultPrinter();
     void checkTicketsNamesTheBadLine();
+    void countsInTheThousandsAreGrouped();
     void aChangedRequestClearsTheWheel_data();
     void aChangedRequestClearsTheWheel();
     void aWheelFoundForAnEarlierRequestIsNotShown();
@@ -373,6 +374,30 @@ void TestWheelsWindow::checkTicketsNamesTheBadLine()
              qPrintable(m_services->messages.lastText()));
     QTest::mouseClick(check, Qt::LeftButton);
     QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("16 of 35 sets are uncovered")),
+             qPrintable(m_services->messages.lastText()));
+}
+
+void TestWheelsWindow::countsInTheThousandsAreGrouped()
+{
+    // The full wheel of 14 numbers holds 2,002 tickets; two tickets on a pool
+    // of 20 meet 20 of its 1,140 sets of three.
+    frmWheels* window = open();
+    for (int n = 1; n <= 14; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    Child<QComboBox>(window, QStringLiteral("Guarantee"))->setCurrentText(QStringLiteral("3 if 3"));
+    runToEnd(window, "FullWheel");
+    QCOMPARE(Child<QProgressBar>(window, QStringLiteral("SearchProgress"))->format(),
+             QStringLiteral("Full wheel: 2,002 tickets"));
+
+    for (int n = 15; n <= 20; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    QFile two(path("two.csv"));
+    QVERIFY(two.open(QIODevice::WriteOnly));
+    two.write("1,2,3,4,5,6\n6,7,8,9,10,7\n");
+    two.close();
+    m_fileDialogs.openAnswers = {path("two.csv")};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("CheckTickets")), Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("1,120 of 1,140 sets are uncovered")),
              qPrintable(m_services->messages.lastText()));
 }
 
