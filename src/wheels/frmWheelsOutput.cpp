@@ -69,9 +69,7 @@ void frmWheels::saveCsv()
     if (path.isEmpty())
         return;
     const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
-    SaveWheel(m_services.messages, path, [&bytes](QSaveFile& file) {
-        return file.write(bytes) != bytes.size() ? OutputFailureReason(file) : QString();
-    });
+    SaveWheel(m_services.messages, path, [&bytes](QSaveFile& file) { return WriteOutput(file, bytes); });
 }
 
 void frmWheels::print()

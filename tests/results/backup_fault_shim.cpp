@@ -1,6 +1,7 @@
 // Preloaded into append_worker to make the system calls that write the backup
 // fail the way a full or failing disk does, or to kill it in the middle of an
-// undo; preloaded into lumoria-cli to fill the disk under an output.
+// undo; preloaded into lumoria-cli and a run of the Wheels window test to fill
+// the disk under an output.
 // LUMORIA_BACKUP_FAULT names the faults, separated by commas; the backup's
 // write faults touch only files whose name holds "NY-Lumo.bak." (the backup's
 // temporary file), so SQLite's own writes go through.

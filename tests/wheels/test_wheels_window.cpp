@@ -14,15 +14,19 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -54,6 +58,7 @@ private Q_SLOTS:
     void cancelKeepsTheBestWheelSoFar();
     void refusedInputStartsNothing();
     void savesNeverOverAHistoryOrAPipe();
+    void saysTheDiskIsFullUnderALongCsv();
     void printedOnTheDefaultPrinter();
     void checkTicketsNamesTheBadLine();
     void countsInTheThousandsAreGrouped();
@@ -281,6 +286,47 @@ void TestWheelsWindow::savesNeverOverAHistoryOrAPipe()
     };
     QCOMPARE(::stat(QFile::encodeName(path("wheel.pdf")).constData(), &pipe), 0);
     QVERIFY(S_ISFIFO(pipe.st_mode));
+}
+
+void TestWheelsWindow::saysTheDiskIsFullUnderALongCsv()
+{
+    // The shim that fills the disk is preloaded only into a run of this test
+    // alone, in a process of its own, which does the save.
+    const QString fullFolder = qEnvironmentVariable("LUMORIA_FULL_FOLDER");
+    if (fullFolder.isEmpty()) {
+        QTemporaryDir full;
+        QVERIFY(full.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BACKUP_FAULT_SHIM));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        environment.insert(QStringLiteral("LUMORIA_BACKUP_FAULT"), QStringLiteral("enospc-partway"));
+        environment.insert(QStringLiteral("LUMORIA_FULL_FOLDER"), QFileInfo(full.path()).canonicalFilePath());
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("saysTheDiskIsFullUnderALongCsv")});
+        QVERIFY(run.waitForFinished(300000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+        QVERIFY2(
+            output.contains(QStringLiteral("PASS   : TestWheelsWindow::saysTheDiskIsFullUnderALongCsv()")),
+            qPrintable(output));
+        return;
+    }
+    frmWheels* window = open();
+    for (int n = 1; n <= 13; ++n)
+        QTest::mouseClick(Number(window, n), Qt::LeftButton);
+    runToEnd(window, "FullWheel");
+    // C(13,5) tickets: far more than Qt buffers, so most of it is written past the buffer.
+    QCOMPARE(window->outcome()->tickets.size(), 1287);
+    m_fileDialogs.saveAnswers = {QDir(fullFolder).filePath(QStringLiteral("wheel.csv"))};
+    QTest::mouseClick(Child<QPushButton>(window, QStringLiteral("SaveCsv")), Qt::LeftButton);
+    QVERIFY2(m_services->messages.lastText().contains(QStringLiteral("the disk is full")),
+             qPrintable(m_services->messages.lastText()));
+    QCOMPARE(
+        QDir(fullFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 void TestWheelsWindow::printedOnTheDefaultPrinter()
