@@ -75,6 +75,18 @@ QString TicketProblem(const BookTicket& ticket)
     return QString();
 }
 
+QString NewTicketProblem(const BookTicket& ticket)
+{
+    if (const QString problem = TicketProblem(ticket); !problem.isEmpty())
+        return problem;
+    if (const QDate last = ticket.lastDate(); last.year() > LastTicketYear)
+        return QStringLiteral("The ticket's last drawing, on %1, is after %2: tickets are kept for drawings "
+                              "in %2 or earlier.")
+            .arg(last.toString(Qt::ISODate))
+            .arg(LastTicketYear);
+    return QString();
+}
+
 int OutcomeFromName(const QString& name)
 {
     for (int index = 0; index < OutcomeCount; ++index) {

@@ -59,6 +59,10 @@ struct BookTicket
 // of drawings outside 1 .. TicketDrawsMax, a stake that is negative or too
 // large, a label holding a tab or a line break); empty when it can be.
 QString TicketProblem(const BookTicket& ticket);
+// Why a ticket cannot be added to the book: TicketProblem, or drawings that run
+// past the end of LastTicketYear. A book written before that was refused may
+// hold such a ticket, so reading a book checks only TicketProblem.
+QString NewTicketProblem(const BookTicket& ticket);
 // Why an amount (a prize, a jackpot, a stake) is refused; empty when it is a
 // finite number from 0 to BookAmountMax. what names it ("The stake").
 QString AmountProblem(double amount, const QString& what);

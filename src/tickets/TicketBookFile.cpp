@@ -420,7 +420,7 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             QStringLiteral("%1 tickets are more than a ticket book holds (%2 at most).\n%3")
                 .arg(locale.toString(tickets.size()), locale.toString(TicketBookTicketsMax), notDone));
     for (qsizetype i = 0; i < tickets.size(); ++i) {
-        if (const QString problem = TicketProblem(tickets.at(i)); !problem.isEmpty())
+        if (const QString problem = NewTicketProblem(tickets.at(i)); !problem.isEmpty())
             return Result::failure(problem + QLatin1Char('\n') + notDone);
     }
     const auto roomLeft = [&](QSqlDatabase& db) {

@@ -59,7 +59,7 @@ public:
     // default prizes), and reading it makes no file.
     Expected<TicketBook> read() const;
 
-    // Stores the tickets (each checked with TicketProblem first) in one change:
+    // Stores the tickets (each checked with NewTicketProblem first) in one change:
     // all of them or none. Their ids, in order. An empty list writes nothing.
     Expected<QList<qint64>> addTickets(const QList<BookTicket>& tickets) const;
     // Removes the tickets; an id the book does not hold refuses them all.

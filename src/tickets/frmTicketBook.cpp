@@ -347,7 +347,7 @@ bool frmTicketBook::refusePlay(const BookTicket& ticket)
         m_firstDate->selectAll();
         return true;
     }
-    if (const QString problem = TicketProblem(ticket); !problem.isEmpty()) {
+    if (const QString problem = NewTicketProblem(ticket); !problem.isEmpty()) {
         m_services.messages.inform(problem, MessageService::Icon::Warning);
         return true;
     }

@@ -264,6 +264,19 @@ void TestTicketBook::bookFile()
     QVERIFY(!late);
     QVERIFY2(late.error().contains(QStringLiteral("1900 to 2100")), qPrintable(late.error()));
     QCOMPARE(Bytes(file.path()), kept);
+    // Nor a ticket whose drawings run past 2100: from Friday 2100-12-31, its third is on 2101-01-07.
+    BookTicket pastTheEnd = expected.tickets.constFirst();
+    pastTheEnd.firstDate = Day("2100-12-31");
+    pastTheEnd.draws = 3;
+    const auto tooLate = file.addTickets({pastTheEnd});
+    QVERIFY(!tooLate);
+    QVERIFY2(tooLate.error().contains(QStringLiteral("last drawing, on 2101-01-07, is after 2100")),
+             qPrintable(tooLate.error()));
+    QCOMPARE(Bytes(file.path()), kept);
+    // Its first drawing alone is the last it may have.
+    pastTheEnd.draws = 1;
+    const auto lastDay = file.addTickets({pastTheEnd});
+    QVERIFY2(lastDay, qPrintable(lastDay.error()));
 }
 
 void TestTicketBook::refusedFiles_data()

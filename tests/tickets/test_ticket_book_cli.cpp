@@ -241,6 +241,14 @@ void TestTicketBookCli::import()
     QCOMPARE(failed.exitCode, 2);
     QCOMPARE(failed.lines(), QStringList({QStringLiteral("refused\t0"), QStringLiteral("added\t0")}));
     QVERIFY2(failed.err.contains(QLatin1String("is not a Lumoria ticket book")), qPrintable(failed.err));
+
+    // Drawings that run past 2100 store nothing: from Friday 2100-12-31, the third is on 2101-01-07.
+    const auto late = run(Args(
+        {"tickets", "import", "tickets.csv", "--date", "2100-12-31", "--draws", "3", "--book", "late.db"}));
+    QCOMPARE(late.exitCode, 2);
+    QCOMPARE(late.lines(), QStringList({QStringLiteral("refused\t0"), QStringLiteral("added\t0")}));
+    QVERIFY2(late.err.contains(QLatin1String("last drawing, on 2101-01-07")), qPrintable(late.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("late.db"))));
 }
 
 void TestTicketBookCli::refusals_data()
@@ -260,6 +268,9 @@ void TestTicketBookCli::refusals_data()
         << add({"--date", "9999-12-31", "--draws", "1040"}) << QStringLiteral("2100 or earlier");
     QTest::newRow("import after 2100") << Args({"tickets", "import", "missing.csv", "--date", "2101-01-07"})
                                        << QStringLiteral("2100 or earlier");
+    // From Friday 2100-12-31, the third drawing is on 2101-01-07.
+    QTest::newRow("add running past 2100")
+        << add({"--date", "2100-12-31", "--draws", "3"}) << QStringLiteral("last drawing, on 2101-01-07");
     QTest::newRow("jackpot after 2100")
         << Args({"tickets", "jackpot", "2101-01-07", "5"}) << QStringLiteral("2100 or earlier");
     QTest::newRow("add without date") << add({}) << QStringLiteral("--date is needed");

@@ -277,10 +277,16 @@ void TestTicketBookWindow::refusesABadTicketAndStoresNothing()
     QTest::mouseClick(add, Qt::LeftButton);
     QVERIFY2(opened->services.messages.lastText().contains(QStringLiteral("not a Tuesday or a Friday")),
              qPrintable(opened->services.messages.lastText()));
+    // Drawings that run past 2100: from Friday 2100-12-31, the third is on 2101-01-07.
+    window.findChild<QLineEdit*>(QStringLiteral("FirstDrawing"))->setText(ShortDateText(QDate(2100, 12, 31)));
+    window.findChild<QSpinBox*>(QStringLiteral("Drawings"))->setValue(3);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY2(opened->services.messages.lastText().contains(QStringLiteral("last drawing, on 2101-01-07")),
+             qPrintable(opened->services.messages.lastText()));
     QCOMPARE(numbers->text(), QStringLiteral("7 12 23 34 45 9"));
     QVERIFY(!QFile::exists(bookPath()));
-    // Both boxes stand over My Tickets, not over the window the service was made for.
-    QCOMPARE(opened->services.messages.windows(), (QList<QObject*>{&window, &window}));
+    // The boxes stand over My Tickets, not over the window the service was made for.
+    QCOMPARE(opened->services.messages.windows(), (QList<QObject*>{&window, &window, &window}));
 }
 
 void TestTicketBookWindow::firstDrawingIsReadAsTyped_data()
