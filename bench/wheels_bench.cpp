@@ -27,10 +27,10 @@ struct Run
 
 Run SearchCase(int v, int t, double seconds, int threads, quint64 seed)
 {
-    WheelSpec wheelSpec;
+    WheelRequest wheelRequest;
     for (int n = 1; n <= v; ++n)
-        wheelSpec.pool.append(n);
-    wheelSpec.guarantee = {t, t};
+        wheelRequest.pool.append(n);
+    wheelRequest.guarantee = {t, t};
     WheelSearchOptions options;
     options.seed = seed;
     options.threads = threads;
@@ -52,13 +52,13 @@ Run SearchCase(int v, int t, double seconds, int threads, quint64 seed)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
-    const WheelSearchResult result = SearchWheel(wheelSpec, options, &progress);
+    const WheelSearchResult result = SearchWheel(wheelRequest, options, &progress);
     Run run;
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     done = true;
     watcher.join();
     run.size = static_cast<int>(result.tickets.size());
-    run.proven = ProveWheel(wheelSpec, result.tickets).holds();
+    run.proven = ProveWheel(wheelRequest, result.tickets).holds();
     run.secondsToFinal = run.seconds;
     for (const auto& [size, at] : sizes)
         if (size <= run.size) {
@@ -104,21 +104,21 @@ int main(int argc, char* argv[])
 
     // The proof of a 20-number "3 if 3" wheel: the full wheel (15,504 tickets) and the searched one.
     {
-        WheelSpec wheelSpec;
+        WheelRequest wheelRequest;
         for (int n = 1; n <= 20; ++n)
-            wheelSpec.pool.append(n);
-        wheelSpec.guarantee = {3, 3};
-        const QList<NumberSet> full = FullWheel(wheelSpec);
+            wheelRequest.pool.append(n);
+        wheelRequest.guarantee = {3, 3};
+        const QList<NumberSet> full = FullWheel(wheelRequest);
         WheelSearchOptions options;
         options.seed = 1;
         options.threads = 2;
         options.work = SearchWorkForSeconds(1);
-        const QList<NumberSet> searched = SearchWheel(wheelSpec, options).tickets;
+        const QList<NumberSet> searched = SearchWheel(wheelRequest, options).tickets;
         for (const auto& [name, wheel] :
              {std::pair{"full wheel", full}, std::pair{"searched wheel", searched}}) {
             QElapsedTimer clock;
             clock.start();
-            const WheelProof proof = ProveWheel(wheelSpec, wheel);
+            const WheelProof proof = ProveWheel(wheelRequest, wheel);
             out << "proof of the 20-number \"3 if 3\" " << name << " (" << wheel.size()
                 << " tickets): " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 2) << " ms, "
                 << (proof.holds() ? "holds" : "FAILS") << Qt::endl;

@@ -30,11 +30,12 @@ int PrintPicks(int count, const std::function<Pick()>& next)
     return ExitOk;
 }
 
-// The Quick Pick over the tickets the filter SPEC keeps; nothing after printing
+// The Quick Pick over the tickets the filter text keeps; nothing after printing
 // why when the filter is refused or the history it needs cannot be read.
-std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser& parser, const QString& spec)
+std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser& parser,
+                                                       const QString& filterText)
 {
-    const auto filter = ReadFilterSpec(spec);
+    const auto filter = ReadFilterConditions(filterText);
     if (!filter)
         return std::nullopt;
     // Only last<=N looks at the history.

@@ -66,7 +66,7 @@ std::optional<UsableHistory> ReadFilterHistory(const QCommandLineParser& parser)
     return history;
 }
 
-std::optional<TicketFilter> ReadFilterSpec(const QString& filterText)
+std::optional<TicketFilter> ReadFilterConditions(const QString& filterText)
 {
     const auto filter = ParseTicketFilter(filterText);
     if (!filter) {
@@ -100,7 +100,7 @@ int RunFilterCommand(const QStringList& arguments)
         err() << "filter needs exactly one SPEC (quote it when it holds spaces)." << Qt::endl;
         return ExitError;
     }
-    const auto filter = ReadFilterSpec(parser.positionalArguments().constFirst());
+    const auto filter = ReadFilterConditions(parser.positionalArguments().constFirst());
     if (!filter)
         return ExitError;
     const auto history = ReadFilterHistory(parser);

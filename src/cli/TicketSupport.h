@@ -12,8 +12,9 @@ namespace lumo::cli {
 // The usable drawings of the store named by --db, in date order; nothing
 // (after printing the error) when the store cannot be read.
 std::optional<UsableHistory> ReadFilterHistory(const QCommandLineParser& parser);
-// The filter a SPEC text describes; nothing (after printing why) when it is not one.
-std::optional<TicketFilter> ReadFilterSpec(const QString& filterText);
+// The filter a filter text ("sum=100..180,odd=2..3") describes; nothing (after printing why) when it is not
+// one.
+std::optional<TicketFilter> ReadFilterConditions(const QString& filterText);
 // Adds --book, the ticket book, to parser.
 void AddBookOption(QCommandLineParser& parser);
 // The prizes of the ticket book named by --book, or the default table when

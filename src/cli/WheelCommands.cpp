@@ -88,32 +88,32 @@ bool NoneSet(const QCommandLineParser& parser, std::initializer_list<const QComm
 
 // The pool, guarantee, keys and Lumo Balls the options give; nothing after
 // printing why when one of them is refused.
-std::optional<WheelSpec> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options)
+std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options)
 {
     if (!parser.isSet(options.pool) || !parser.isSet(options.guarantee)) {
         err() << "wheel needs --pool and --guarantee." << Qt::endl;
         return std::nullopt;
     }
-    WheelSpec wheelSpec;
+    WheelRequest wheelRequest;
     const auto pool = ParseMainNumbers(parser.value(options.pool), QStringLiteral("pool"));
     if (!pool) {
         err() << pool.error() << Qt::endl;
         return std::nullopt;
     }
-    wheelSpec.pool = *pool;
+    wheelRequest.pool = *pool;
     const auto guarantee = ParseGuarantee(parser.value(options.guarantee));
     if (!guarantee) {
         err() << guarantee.error() << Qt::endl;
         return std::nullopt;
     }
-    wheelSpec.guarantee = *guarantee;
+    wheelRequest.guarantee = *guarantee;
     if (parser.isSet(options.keys)) {
         const auto keys = ParseMainNumbers(parser.value(options.keys), QStringLiteral("keys"));
         if (!keys) {
             err() << keys.error() << Qt::endl;
             return std::nullopt;
         }
-        wheelSpec.keys = *keys;
+        wheelRequest.keys = *keys;
     }
     if (parser.isSet(options.lumoBall)) {
         const auto balls = ParseLumoBalls(parser.value(options.lumoBall));
@@ -121,20 +121,21 @@ std::optional<WheelSpec> ReadWheelSpec(const QCommandLineParser& parser, const W
             err() << balls.error() << Qt::endl;
             return std::nullopt;
         }
-        wheelSpec.lumoBalls = *balls;
+        wheelRequest.lumoBalls = *balls;
     }
-    return wheelSpec;
+    return wheelRequest;
 }
 
 // wheel --check FILE: proves the tickets of the file, printing what they leave
 // uncovered; ExitRefused when the guarantee does not hold.
-int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& options, const WheelSpec& wheelSpec)
+int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& options,
+                    const WheelRequest& wheelRequest)
 {
     if (!NoneSet(parser,
                  {&options.lumoBall, &options.full, &options.seconds, &options.seed, &options.threads},
                  "--check proves a file's tickets"))
         return ExitError;
-    if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty()) {
+    if (const QString problem = WheelSpecProblem(wheelRequest); !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
@@ -143,7 +144,7 @@ int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& option
         err() << tickets.error() << Qt::endl;
         return ExitError;
     }
-    const WheelProof proof = ProveWheel(wheelSpec, TicketSets(*tickets));
+    const WheelProof proof = ProveWheel(wheelRequest, TicketSets(*tickets));
     out() << "uncovered\t" << proof.uncovered << '\n';
     for (const QList<int>& example : proof.examples)
         out() << "example\t" << NumbersText(example) << '\n';
@@ -184,21 +185,21 @@ std::optional<WheelSearchOptions> ReadSearchOptions(const QCommandLineParser& pa
 }
 
 // Prints the wheel's tickets and what is known of its size, once it is proven.
-int PrintProvenWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets)
+int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets)
 {
-    const WheelProof proof = ProveWheel(wheelSpec, sets);
+    const WheelProof proof = ProveWheel(wheelRequest, sets);
     if (!proof.holds()) {
         // Never printed as a wheel: the search or the full wheel went wrong.
         err() << "The wheel failed its proof: " << proof.uncovered << " of " << proof.subsets
               << " m-subsets are uncovered." << Qt::endl;
         return ExitError;
     }
-    for (const Pick& ticket : WheelTickets(wheelSpec, sets))
+    for (const Pick& ticket : WheelTickets(wheelRequest, sets))
         out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
               << ticket.bonus << '\n';
-    const WheelBounds bounds = BoundsOf(wheelSpec);
+    const WheelBounds bounds = BoundsOf(wheelRequest);
     out() << "tickets\t" << sets.size() << '\n';
-    out() << "guarantee\t" << GuaranteeText(wheelSpec.guarantee) << "\tproven\n";
+    out() << "guarantee\t" << GuaranteeText(wheelRequest.guarantee) << "\tproven\n";
     out() << "smallest-known\t"
           << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
     out() << "lower-bound\t"
@@ -234,17 +235,17 @@ int RunWheelCommand(const QStringList& arguments)
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("wheel")))
         return ExitError;
-    const auto wheelSpec = ReadWheelSpec(parser, options);
-    if (!wheelSpec)
+    const auto wheelRequest = ReadWheelSpec(parser, options);
+    if (!wheelRequest)
         return ExitError;
     if (parser.isSet(options.check))
-        return ProveTicketFile(parser, options, *wheelSpec);
+        return ProveTicketFile(parser, options, *wheelRequest);
 
     const bool full = parser.isSet(options.full);
     if (full && !NoneSet(parser, {&options.seconds, &options.seed, &options.threads},
                          "--full makes every ticket without a search"))
         return ExitError;
-    if (const QString problem = full ? FullWheelProblem(*wheelSpec) : SearchProblem(*wheelSpec);
+    if (const QString problem = full ? FullWheelProblem(*wheelRequest) : SearchProblem(*wheelRequest);
         !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
@@ -252,8 +253,8 @@ int RunWheelCommand(const QStringList& arguments)
     const auto search = ReadSearchOptions(parser, options);
     if (!search)
         return ExitError;
-    return PrintProvenWheel(*wheelSpec,
-                            full ? FullWheel(*wheelSpec) : SearchWheel(*wheelSpec, *search).tickets);
+    return PrintProvenWheel(*wheelRequest,
+                            full ? FullWheel(*wheelRequest) : SearchWheel(*wheelRequest, *search).tickets);
 }
 
 int RunCoverageCommand(const QStringList& arguments)

@@ -119,11 +119,11 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, 
     form->addRow(QStringLiteral("&Lumo Ball:"), RangeRow(this, m_lumoBallMin, m_lumoBallMax));
     form->addRow(QStringLiteral("Lumo &Balls to exclude:"), m_lumoBallExclude);
 
-    m_spec = new QLineEdit(this);
-    m_spec->setObjectName(QStringLiteral("Spec"));
-    m_spec->setReadOnly(true);
-    m_spec->setAccessibleName(QStringLiteral("The filters as lumoria-cli reads them"));
-    form->addRow(QStringLiteral("As lumoria-cli reads it:"), m_spec);
+    m_filterText = new QLineEdit(this);
+    m_filterText->setObjectName(QStringLiteral("FilterText"));
+    m_filterText->setReadOnly(true);
+    m_filterText->setAccessibleName(QStringLiteral("The filters as lumoria-cli reads them"));
+    form->addRow(QStringLiteral("As lumoria-cli reads it:"), m_filterText);
 
     m_kept = new QLabel(this);
     m_kept->setObjectName(QStringLiteral("KeptLabel"));
@@ -219,7 +219,7 @@ void FiltersDialog::showFilter(const TicketFilter& filter)
 
 QString FiltersDialog::specText() const
 {
-    // The controls written as SPEC, every condition that differs from keeping
+    // The controls written as filter text, every condition that differs from keeping
     // all; read back by the same parser as the command line, so that both
     // refuse the same things in the same words.
     const TicketFilter all;
@@ -252,7 +252,7 @@ QString FiltersDialog::specText() const
 void FiltersDialog::update()
 {
     const QString filterText = specText();
-    m_spec->setText(filterText.isEmpty() ? QStringLiteral("(every ticket)") : filterText);
+    m_filterText->setText(filterText.isEmpty() ? QStringLiteral("(every ticket)") : filterText);
     const auto parsed = ParseTicketFilter(filterText);
     QString problem;
     const QLocale locale;

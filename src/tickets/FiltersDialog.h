@@ -27,7 +27,7 @@ public:
 
     // The filter the conditions describe (valid while the use button is enabled).
     TicketFilter filter() const { return m_filter; }
-    // The conditions as SPEC text, as lumoria-cli reads it.
+    // The conditions as filter text, as lumoria-cli reads it.
     QString specText() const;
 
 private:
@@ -50,7 +50,7 @@ private:
     QSpinBox* m_lumoBallMin = nullptr;
     QSpinBox* m_lumoBallMax = nullptr;
     QLineEdit* m_lumoBallExclude = nullptr;
-    QLineEdit* m_spec = nullptr;
+    QLineEdit* m_filterText = nullptr;
     QLabel* m_kept = nullptr;
     QLabel* m_drawings = nullptr;
     QLabel* m_problem = nullptr;

@@ -50,14 +50,14 @@ struct TicketFilter
     // numbers of the latest drawing, used only by last<=N.
     bool keepsMains(quint64 mainMask, quint64 latestMask) const;
 
-    // The filter as a SPEC text that reads back to the same filter: only the
+    // The filter as a filter text that reads back to the same filter: only the
     // conditions that are set, in a fixed order; empty when none is.
     QString specText() const;
 
     friend bool operator==(const TicketFilter&, const TicketFilter&) = default;
 };
 
-// Reads a comma-separated SPEC: sum=A..B, odd=A..B, low=A..B (a single number
+// Reads a comma-separated filter text: sum=A..B, odd=A..B, low=A..B (a single number
 // for A..A), decade<=N, consecutive<=N, last<=N, include=a b ..., exclude=a b
 // ..., lumoball=A..B, lumoball-exclude=a b .... An empty text is the filter
 // that keeps everything. Refuses, saying why, a condition it cannot read, one

@@ -50,15 +50,15 @@ QString SmallestKnownAttribution()
                           "licensed under CC BY 4.0.");
 }
 
-WheelBounds BoundsOf(const WheelSpec& wheelSpec)
+WheelBounds BoundsOf(const WheelRequest& wheelRequest)
 {
     WheelBounds bounds;
-    if (wheelSpec.guarantee.t != wheelSpec.guarantee.m)
+    if (wheelRequest.guarantee.t != wheelRequest.guarantee.m)
         return bounds;
-    const int keys = static_cast<int>(wheelSpec.keys.size());
-    const int v = static_cast<int>(wheelSpec.pool.size()) - keys;
+    const int keys = static_cast<int>(wheelRequest.keys.size());
+    const int v = static_cast<int>(wheelRequest.pool.size()) - keys;
     const int k = MainBallCount - keys;
-    const int t = wheelSpec.guarantee.t - keys;
+    const int t = wheelRequest.guarantee.t - keys;
     bounds.lowerBound = SchoenheimBound(v, k, t);
     if (keys == 0)
         if (const auto known = SmallestKnownCovering(v, k, t))

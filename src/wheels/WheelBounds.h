@@ -35,6 +35,6 @@ struct WheelBounds
     std::optional<qint64> lowerBound;
     std::optional<int> smallestKnown;
 };
-WheelBounds BoundsOf(const WheelSpec& wheelSpec);
+WheelBounds BoundsOf(const WheelRequest& wheelRequest);
 
 } // namespace lumo

@@ -7,16 +7,16 @@
 
 namespace lumo {
 
-WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
                            const PrizeTable& prizes)
 {
     WheelOutcome outcome;
-    outcome.wheelSpec = wheelSpec;
+    outcome.wheelRequest = wheelRequest;
     outcome.sets = sets;
     outcome.full = full;
-    outcome.tickets = WheelTickets(wheelSpec, sets);
-    outcome.proof = ProveWheel(wheelSpec, sets);
-    outcome.bounds = BoundsOf(wheelSpec);
+    outcome.tickets = WheelTickets(wheelRequest, sets);
+    outcome.proof = ProveWheel(wheelRequest, sets);
+    outcome.bounds = BoundsOf(wheelRequest);
     if (sets.size() <= MaxCoverageTickets)
         outcome.odds = ComputeCoverageOdds(outcome.tickets, prizes);
     return outcome;
@@ -40,14 +40,14 @@ QString AnyPrizeSentence(const CoverageOdds& odds)
 
 QStringList WheelReportLines(const WheelOutcome& outcome)
 {
-    const WheelSpec& wheelSpec = outcome.wheelSpec;
+    const WheelRequest& wheelRequest = outcome.wheelRequest;
     QStringList lines;
     lines << QStringLiteral("Wheel \"%1\" on %2 numbers: %3")
-                 .arg(GuaranteeText(wheelSpec.guarantee))
-                 .arg(wheelSpec.pool.size())
-                 .arg(NumbersText(wheelSpec.pool));
-    if (!wheelSpec.keys.isEmpty())
-        lines << QStringLiteral("Keys on every ticket: %1").arg(NumbersText(wheelSpec.keys));
+                 .arg(GuaranteeText(wheelRequest.guarantee))
+                 .arg(wheelRequest.pool.size())
+                 .arg(NumbersText(wheelRequest.pool));
+    if (!wheelRequest.keys.isEmpty())
+        lines << QStringLiteral("Keys on every ticket: %1").arg(NumbersText(wheelRequest.keys));
     lines << QString();
     const int numberWidth = static_cast<int>(QString::number(outcome.tickets.size()).size());
     for (qsizetype i = 0; i < outcome.tickets.size(); ++i) {
@@ -61,8 +61,8 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
     lines << (outcome.proof.holds()
                   ? QStringLiteral("Proven: all %1 sets of %2 pool numbers meet a ticket in %3 or more.")
                         .arg(GroupedNumber(outcome.proof.subsets))
-                        .arg(wheelSpec.guarantee.m)
-                        .arg(wheelSpec.guarantee.t)
+                        .arg(wheelRequest.guarantee.m)
+                        .arg(wheelRequest.guarantee.t)
                   : QStringLiteral("NOT proven: %1 of %2 sets are uncovered.")
                         .arg(GroupedNumber(outcome.proof.uncovered), GroupedNumber(outcome.proof.subsets)));
     lines << QStringLiteral("Tickets: %1   Cost: %2   Lower bound: %3   Smallest known: %4")
@@ -105,7 +105,7 @@ WheelJob::~WheelJob()
     wait();
 }
 
-void WheelJob::startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
+void WheelJob::startSearch(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
                            const PrizeTable& prizes)
 {
     cancel();
@@ -113,23 +113,24 @@ void WheelJob::startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions&
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = options.work * std::max(1, options.threads);
-    m_watcher.setFuture(QtConcurrent::run([wheelSpec, options, prizes, progress = m_progress] {
-        const WheelSearchResult result = SearchWheel(wheelSpec, options, progress.get());
-        WheelOutcome outcome = DescribeWheel(wheelSpec, result.tickets, false, prizes);
+    m_watcher.setFuture(QtConcurrent::run([wheelRequest, options, prizes, progress = m_progress] {
+        const WheelSearchResult result = SearchWheel(wheelRequest, options, progress.get());
+        WheelOutcome outcome = DescribeWheel(wheelRequest, result.tickets, false, prizes);
         outcome.cancelled = result.cancelled;
         return outcome;
     }));
 }
 
-void WheelJob::startFull(const WheelSpec& wheelSpec, const PrizeTable& prizes)
+void WheelJob::startFull(const WheelRequest& wheelRequest, const PrizeTable& prizes)
 {
     cancel();
     wait();
     m_running = true;
     m_progress = std::make_shared<WheelSearchProgress>();
     m_totalWork = 0;
-    m_watcher.setFuture(QtConcurrent::run(
-        [wheelSpec, prizes] { return DescribeWheel(wheelSpec, FullWheel(wheelSpec), true, prizes); }));
+    m_watcher.setFuture(QtConcurrent::run([wheelRequest, prizes] {
+        return DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, prizes);
+    }));
 }
 
 void WheelJob::cancel()

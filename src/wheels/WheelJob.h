@@ -15,7 +15,7 @@ namespace lumo {
 // A wheel as the window and the printout show it: proven, with its bounds and odds.
 struct WheelOutcome
 {
-    WheelSpec wheelSpec;
+    WheelRequest wheelRequest;
     QList<NumberSet> sets;
     QList<Pick> tickets; // as printed
     WheelProof proof;
@@ -27,7 +27,7 @@ struct WheelOutcome
 
 // The proof, the bounds and the odds of a set of tickets for a wheel request,
 // its outcomes ranked by prizes.
-WheelOutcome DescribeWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
                            const PrizeTable& prizes);
 
 // The lines of the printout: the wheel, its proof, its comparison and its odds.
@@ -48,8 +48,9 @@ public:
     explicit WheelJob(QObject* parent = nullptr);
     ~WheelJob() override;
 
-    void startSearch(const WheelSpec& wheelSpec, const WheelSearchOptions& options, const PrizeTable& prizes);
-    void startFull(const WheelSpec& wheelSpec, const PrizeTable& prizes);
+    void startSearch(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
+                     const PrizeTable& prizes);
+    void startFull(const WheelRequest& wheelRequest, const PrizeTable& prizes);
     void cancel();
     void wait();
     bool isRunning() const { return m_running; }

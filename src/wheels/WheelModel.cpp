@@ -9,12 +9,12 @@
 
 namespace lumo {
 
-NumberSet WheelSpec::poolSet() const
+NumberSet WheelRequest::poolSet() const
 {
     return NumbersSet(pool);
 }
 
-NumberSet WheelSpec::keySet() const
+NumberSet WheelRequest::keySet() const
 {
     return NumbersSet(keys);
 }
@@ -78,85 +78,85 @@ Expected<Guarantee> ParseGuarantee(const QString& text)
     return Guarantee{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
-QString WheelSpecProblem(const WheelSpec& wheelSpec)
+QString WheelSpecProblem(const WheelRequest& wheelRequest)
 {
-    const int v = static_cast<int>(wheelSpec.pool.size());
-    for (qsizetype i = 0; i < wheelSpec.pool.size(); ++i) {
-        if (!IsMainNumber(wheelSpec.pool[i]))
+    const int v = static_cast<int>(wheelRequest.pool.size());
+    for (qsizetype i = 0; i < wheelRequest.pool.size(); ++i) {
+        if (!IsMainNumber(wheelRequest.pool[i]))
             return QStringLiteral("The pool entry %1 is outside 1 to %2.")
-                .arg(wheelSpec.pool[i])
+                .arg(wheelRequest.pool[i])
                 .arg(MainNumberMax);
-        if (wheelSpec.pool.indexOf(wheelSpec.pool[i]) != i)
-            return QStringLiteral("The pool holds %1 twice.").arg(wheelSpec.pool[i]);
+        if (wheelRequest.pool.indexOf(wheelRequest.pool[i]) != i)
+            return QStringLiteral("The pool holds %1 twice.").arg(wheelRequest.pool[i]);
     }
     if (v < MinWheelPool)
         return QStringLiteral("The pool holds %1 numbers: a wheel needs at least %2.")
             .arg(v)
             .arg(MinWheelPool);
-    const auto [t, m] = wheelSpec.guarantee;
+    const auto [t, m] = wheelRequest.guarantee;
     if (m < 1 || m > MainBallCount)
         return QStringLiteral("The guarantee's M is %1: it must be 1 to %2, the main numbers drawn.")
             .arg(m)
             .arg(MainBallCount);
     if (t < 1 || t > m)
         return QStringLiteral("The guarantee's T is %1: it must be 1 to M (%2).").arg(t).arg(m);
-    if (wheelSpec.keys.size() > MaxWheelKeys)
+    if (wheelRequest.keys.size() > MaxWheelKeys)
         return QStringLiteral("There are %1 keys: at most %2 are allowed.")
-            .arg(wheelSpec.keys.size())
+            .arg(wheelRequest.keys.size())
             .arg(MaxWheelKeys);
-    for (qsizetype i = 0; i < wheelSpec.keys.size(); ++i) {
-        if (!wheelSpec.pool.contains(wheelSpec.keys[i]))
-            return QStringLiteral("The key %1 is not in the pool.").arg(wheelSpec.keys[i]);
-        if (wheelSpec.keys.indexOf(wheelSpec.keys[i]) != i)
-            return QStringLiteral("The keys hold %1 twice.").arg(wheelSpec.keys[i]);
+    for (qsizetype i = 0; i < wheelRequest.keys.size(); ++i) {
+        if (!wheelRequest.pool.contains(wheelRequest.keys[i]))
+            return QStringLiteral("The key %1 is not in the pool.").arg(wheelRequest.keys[i]);
+        if (wheelRequest.keys.indexOf(wheelRequest.keys[i]) != i)
+            return QStringLiteral("The keys hold %1 twice.").arg(wheelRequest.keys[i]);
     }
-    if (wheelSpec.keys.size() > m)
+    if (wheelRequest.keys.size() > m)
         return QStringLiteral("There are %1 keys but the guarantee's M is %2: a drawing of M pool numbers "
                               "cannot hold every key.")
-            .arg(wheelSpec.keys.size())
+            .arg(wheelRequest.keys.size())
             .arg(m);
-    for (int ball : wheelSpec.lumoBalls)
+    for (int ball : wheelRequest.lumoBalls)
         if (!IsBonusNumber(ball))
             return QStringLiteral("The Lumo Ball %1 is outside 1 to %2.").arg(ball).arg(BonusNumberMax);
     return {};
 }
 
-QString SearchProblem(const WheelSpec& wheelSpec)
+QString SearchProblem(const WheelRequest& wheelRequest)
 {
-    QString problem = WheelSpecProblem(wheelSpec);
-    if (problem.isEmpty() && wheelSpec.pool.size() > MaxSearchPool)
+    QString problem = WheelSpecProblem(wheelRequest);
+    if (problem.isEmpty() && wheelRequest.pool.size() > MaxSearchPool)
         problem = QStringLiteral("The pool holds %1 numbers: a search takes at most %2, since the "
                                  "m-subsets it must cover grow too fast beyond that.")
-                      .arg(wheelSpec.pool.size())
+                      .arg(wheelRequest.pool.size())
                       .arg(MaxSearchPool);
     return problem;
 }
 
-QString FullWheelProblem(const WheelSpec& wheelSpec)
+QString FullWheelProblem(const WheelRequest& wheelRequest)
 {
-    QString problem = WheelSpecProblem(wheelSpec);
-    if (problem.isEmpty() && FullWheelSize(wheelSpec) > MaxFullWheelTickets)
+    QString problem = WheelSpecProblem(wheelRequest);
+    if (problem.isEmpty() && FullWheelSize(wheelRequest) > MaxFullWheelTickets)
         problem = QStringLiteral("The full wheel of this pool has %1 tickets: at most %2 are allowed.")
-                      .arg(GroupedNumber(FullWheelSize(wheelSpec)), GroupedNumber(MaxFullWheelTickets));
+                      .arg(GroupedNumber(FullWheelSize(wheelRequest)), GroupedNumber(MaxFullWheelTickets));
     return problem;
 }
 
-qint64 FullWheelSize(const WheelSpec& wheelSpec)
+qint64 FullWheelSize(const WheelRequest& wheelRequest)
 {
-    const int free = static_cast<int>(wheelSpec.pool.size() - wheelSpec.keys.size());
-    return Binomial(free, MainBallCount - static_cast<int>(wheelSpec.keys.size()));
+    const int free = static_cast<int>(wheelRequest.pool.size() - wheelRequest.keys.size());
+    return Binomial(free, MainBallCount - static_cast<int>(wheelRequest.keys.size()));
 }
 
-QList<NumberSet> FullWheel(const WheelSpec& wheelSpec)
+QList<NumberSet> FullWheel(const WheelRequest& wheelRequest)
 {
-    const NumberSet keys = wheelSpec.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     QList<int> free;
-    for (int n : wheelSpec.pool)
-        if (!wheelSpec.keys.contains(n))
+    for (int n : wheelRequest.pool)
+        if (!wheelRequest.keys.contains(n))
             free.append(n);
-    const int choose = MainBallCount - static_cast<int>(wheelSpec.keys.size());
+    const int choose = MainBallCount - static_cast<int>(wheelRequest.keys.size());
     QList<NumberSet> wheel;
-    wheel.reserve(FullWheelSize(wheelSpec));
+    wheel.reserve(FullWheelSize(wheelRequest));
     // Positions idx[0] < ... < idx[choose-1] into free, advanced lexicographically.
     QList<int> idx(choose);
     for (int i = 0; i < choose; ++i)
@@ -179,7 +179,7 @@ QList<NumberSet> FullWheel(const WheelSpec& wheelSpec)
     return wheel;
 }
 
-QList<Pick> WheelTickets(const WheelSpec& wheelSpec, QList<NumberSet> sets)
+QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets)
 {
     std::sort(sets.begin(), sets.end(),
               [](NumberSet a, NumberSet b) { return SetNumbers(a) < SetNumbers(b); });
@@ -190,8 +190,9 @@ QList<Pick> WheelTickets(const WheelSpec& wheelSpec, QList<NumberSet> sets)
         const QList<int> numbers = SetNumbers(sets[i]);
         for (int j = 0; j < MainBallCount && j < numbers.size(); ++j)
             ticket.main[static_cast<std::size_t>(j)] = numbers[j];
-        ticket.bonus = wheelSpec.lumoBalls.isEmpty() ? static_cast<int>(i % BonusNumberMax) + 1
-                                                     : wheelSpec.lumoBalls[i % wheelSpec.lumoBalls.size()];
+        ticket.bonus = wheelRequest.lumoBalls.isEmpty()
+                           ? static_cast<int>(i % BonusNumberMax) + 1
+                           : wheelRequest.lumoBalls[i % wheelRequest.lumoBalls.size()];
         tickets.append(ticket);
     }
     return tickets;

@@ -29,7 +29,7 @@ struct Guarantee
     friend bool operator==(const Guarantee&, const Guarantee&) = default;
 };
 
-struct WheelSpec
+struct WheelRequest
 {
     QList<int> pool;      // distinct main numbers, ascending
     Guarantee guarantee;  // 1 <= t <= m <= 5
@@ -38,7 +38,7 @@ struct WheelSpec
 
     NumberSet poolSet() const;
     NumberSet keySet() const;
-    friend bool operator==(const WheelSpec&, const WheelSpec&) = default;
+    friend bool operator==(const WheelRequest&, const WheelRequest&) = default;
 };
 
 // ---- Reading what the user typed ---------------------------------------------
@@ -56,22 +56,22 @@ Expected<Guarantee> ParseGuarantee(const QString& text);
 
 // Why the request cannot be a wheel (pool size, guarantee, keys, Lumo Balls), or
 // an empty text when it can.
-QString WheelSpecProblem(const WheelSpec& wheelSpec);
+QString WheelSpecProblem(const WheelRequest& wheelRequest);
 // The same, and why no search can be run on it (pool above MaxSearchPool).
-QString SearchProblem(const WheelSpec& wheelSpec);
+QString SearchProblem(const WheelRequest& wheelRequest);
 // The same, and why its full wheel is too large.
-QString FullWheelProblem(const WheelSpec& wheelSpec);
+QString FullWheelProblem(const WheelRequest& wheelRequest);
 
 // ---- Tickets ------------------------------------------------------------------
 
 // The number of tickets of the full wheel: every 5-subset of the pool that holds the keys.
-qint64 FullWheelSize(const WheelSpec& wheelSpec);
+qint64 FullWheelSize(const WheelRequest& wheelRequest);
 // The full wheel, in ascending order of the tickets' numbers (the request must pass FullWheelProblem).
-QList<NumberSet> FullWheel(const WheelSpec& wheelSpec);
+QList<NumberSet> FullWheel(const WheelRequest& wheelRequest);
 // Tickets as printed: the five mains ascending and the Lumo Ball of the i-th
 // ticket (the list's entry i mod n; when the request names none, 1 to 52 in turn). Sorted
 // lexicographically by their numbers, so that the same set prints alike.
-QList<Pick> WheelTickets(const WheelSpec& wheelSpec, QList<NumberSet> sets);
+QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets);
 // The numbers of a set, ascending.
 QList<int> SetNumbers(NumberSet set);
 NumberSet NumbersSet(const QList<int>& numbers);

@@ -31,19 +31,19 @@ const BinomialTable& Binomials()
 
 } // namespace
 
-WheelProof ProveWheel(const WheelSpec& wheelSpec, const QList<NumberSet>& tickets, int maxExamples)
+WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets, int maxExamples)
 {
     const auto& c = Binomials().c;
-    const NumberSet keys = wheelSpec.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     const int keyCount = std::popcount(keys);
-    const int t = wheelSpec.guarantee.t;
-    const int choose = wheelSpec.guarantee.m - keyCount; // numbers of an m-subset besides the keys
+    const int t = wheelRequest.guarantee.t;
+    const int choose = wheelRequest.guarantee.m - keyCount; // numbers of an m-subset besides the keys
 
     // The pool's numbers besides the keys, by position.
     QList<int> free;
     std::array<int, 64> position{};
     position.fill(-1);
-    for (int number : wheelSpec.pool)
+    for (int number : wheelRequest.pool)
         if ((keys >> number & 1) == 0) {
             position[static_cast<std::size_t>(number)] = static_cast<int>(free.size());
             free.append(number);

@@ -420,18 +420,18 @@ qint64 SearchWorkForSeconds(double seconds)
     return static_cast<qint64>(std::llround(seconds * WorkPerSecond));
 }
 
-WheelSearchResult SearchWheel(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
+WheelSearchResult SearchWheel(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
                               WheelSearchProgress* progress)
 {
-    const NumberSet keys = wheelSpec.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     QList<int> free;
-    for (int number : wheelSpec.pool)
+    for (int number : wheelRequest.pool)
         if ((keys >> number & 1) == 0)
             free.append(number);
     std::sort(free.begin(), free.end());
-    const int keyCount = static_cast<int>(wheelSpec.keys.size());
-    Problem problem{static_cast<int>(free.size()), MainBallCount - keyCount, wheelSpec.guarantee.m - keyCount,
-                    wheelSpec.guarantee.t - keyCount};
+    const int keyCount = static_cast<int>(wheelRequest.keys.size());
+    Problem problem{static_cast<int>(free.size()), MainBallCount - keyCount,
+                    wheelRequest.guarantee.m - keyCount, wheelRequest.guarantee.t - keyCount};
 
     auto toTicket = [&](quint64 block) {
         NumberSet ticket = keys;
@@ -449,7 +449,7 @@ WheelSearchResult SearchWheel(const WheelSpec& wheelSpec, const WheelSearchOptio
         return result;
     }
 
-    const WheelBounds bounds = BoundsOf(wheelSpec);
+    const WheelBounds bounds = BoundsOf(wheelRequest);
     int target = 1;
     if (bounds.lowerBound)
         target = std::max<qint64>(target, *bounds.lowerBound);

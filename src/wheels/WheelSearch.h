@@ -46,7 +46,7 @@ struct WheelSearchResult
 // others stop at the work it took. The result is the smallest wheel of any
 // chain (among equals, the one reached with the least work, then the first
 // chain): the same for the same seed and thread count unless cancelled.
-WheelSearchResult SearchWheel(const WheelSpec& wheelSpec, const WheelSearchOptions& options,
+WheelSearchResult SearchWheel(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
                               WheelSearchProgress* progress = nullptr);
 
 } // namespace lumo

@@ -41,7 +41,7 @@ public:
     void setPrizeSource(std::function<PrizeTable()> prizes) { m_prizes = std::move(prizes); }
     const std::optional<WheelOutcome>& outcome() const { return m_outcome; }
     // The request the controls describe, or why they describe none.
-    Expected<WheelSpec> currentSpec() const;
+    Expected<WheelRequest> currentRequest() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -14,29 +14,29 @@
 
 namespace lumo {
 
-Expected<WheelSpec> frmWheels::currentSpec() const
+Expected<WheelRequest> frmWheels::currentRequest() const
 {
-    WheelSpec wheelSpec;
+    WheelRequest wheelRequest;
     for (int n = 1; n <= MainNumberMax; ++n)
         if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
-            wheelSpec.pool.append(n);
+            wheelRequest.pool.append(n);
     const QPoint choice = m_guarantee->currentData().toPoint();
-    wheelSpec.guarantee = {choice.x(), choice.y()};
+    wheelRequest.guarantee = {choice.x(), choice.y()};
     if (!m_keys->text().trimmed().isEmpty()) {
         const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"));
         if (!keys)
-            return Expected<WheelSpec>::failure(keys.error());
-        wheelSpec.keys = *keys;
+            return Expected<WheelRequest>::failure(keys.error());
+        wheelRequest.keys = *keys;
     }
     if (!m_lumoBalls->text().trimmed().isEmpty()) {
         const auto balls = ParseLumoBalls(m_lumoBalls->text());
         if (!balls)
-            return Expected<WheelSpec>::failure(balls.error());
-        wheelSpec.lumoBalls = *balls;
+            return Expected<WheelRequest>::failure(balls.error());
+        wheelRequest.lumoBalls = *balls;
     }
-    if (const QString problem = WheelSpecProblem(wheelSpec); !problem.isEmpty())
-        return Expected<WheelSpec>::failure(problem);
-    return wheelSpec;
+    if (const QString problem = WheelSpecProblem(wheelRequest); !problem.isEmpty())
+        return Expected<WheelRequest>::failure(problem);
+    return wheelRequest;
 }
 
 void frmWheels::onGridToggled()
@@ -78,28 +78,28 @@ void frmWheels::onPoolTyped()
 
 void frmWheels::refreshSummary()
 {
-    const auto wheelSpec = currentSpec();
+    const auto wheelRequest = currentRequest();
     const bool idle = !m_job.isRunning();
     // A wheel stays only beside the request it was found for.
-    if (m_outcome && (!wheelSpec || !(*wheelSpec == m_outcome->wheelSpec)))
+    if (m_outcome && (!wheelRequest || !(*wheelRequest == m_outcome->wheelRequest)))
         clearWheel(QStringLiteral("The wheel was cleared: the pool, guarantee, keys or Lumo Balls changed. "
                                   "Find or build the wheel for them."));
-    if (!wheelSpec) {
-        m_summary->setText(wheelSpec.error());
+    if (!wheelRequest) {
+        m_summary->setText(wheelRequest.error());
         m_find->setEnabled(false);
         m_full->setEnabled(false);
         return;
     }
-    const WheelBounds bounds = BoundsOf(*wheelSpec);
+    const WheelBounds bounds = BoundsOf(*wheelRequest);
     QString text =
         QStringLiteral("%1 numbers, \"%2\". Full wheel: %3 tickets. Lower bound: %4. Smallest known: %5.")
-            .arg(wheelSpec->pool.size())
-            .arg(GuaranteeText(wheelSpec->guarantee))
-            .arg(GroupedNumber(FullWheelSize(*wheelSpec)))
+            .arg(wheelRequest->pool.size())
+            .arg(GuaranteeText(wheelRequest->guarantee))
+            .arg(GroupedNumber(FullWheelSize(*wheelRequest)))
             .arg(bounds.lowerBound ? GroupedNumber(*bounds.lowerBound) : QStringLiteral("none for T below M"))
             .arg(bounds.smallestKnown ? GroupedNumber(*bounds.smallestKnown) : QStringLiteral("-"));
-    const QString searchProblem = SearchProblem(*wheelSpec);
-    const QString fullProblem = FullWheelProblem(*wheelSpec);
+    const QString searchProblem = SearchProblem(*wheelRequest);
+    const QString fullProblem = FullWheelProblem(*wheelRequest);
     if (!searchProblem.isEmpty())
         text += QLatin1Char(' ') + searchProblem;
     else if (!fullProblem.isEmpty())
@@ -111,9 +111,9 @@ void frmWheels::refreshSummary()
 
 void frmWheels::checkTickets()
 {
-    const auto wheelSpec = currentSpec();
-    if (!wheelSpec) {
-        m_services.messages.inform(wheelSpec.error(), MessageService::Icon::Warning);
+    const auto wheelRequest = currentRequest();
+    if (!wheelRequest) {
+        m_services.messages.inform(wheelRequest.error(), MessageService::Icon::Warning);
         return;
     }
     const QString path =
@@ -129,16 +129,16 @@ void frmWheels::checkTickets()
     QList<NumberSet> sets;
     for (const Pick& ticket : *tickets)
         sets.append(MainNumberMask(ticket));
-    const WheelProof proof = ProveWheel(*wheelSpec, sets);
+    const WheelProof proof = ProveWheel(*wheelRequest, sets);
     if (proof.holds()) {
         m_services.messages.inform(
             QStringLiteral("The %1 tickets guarantee \"%2\" on this pool: every one of the "
                            "%3 sets of %4 pool numbers meets a ticket in %5 or more.")
                 .arg(GroupedNumber(tickets->size()))
-                .arg(GuaranteeText(wheelSpec->guarantee))
+                .arg(GuaranteeText(wheelRequest->guarantee))
                 .arg(GroupedNumber(proof.subsets))
-                .arg(wheelSpec->guarantee.m)
-                .arg(wheelSpec->guarantee.t),
+                .arg(wheelRequest->guarantee.m)
+                .arg(wheelRequest->guarantee.t),
             MessageService::Icon::Information);
         return;
     }
@@ -149,7 +149,7 @@ void frmWheels::checkTickets()
         QStringLiteral("The %1 tickets do not guarantee \"%2\" on this pool: %3 of %4 sets "
                        "are uncovered, such as:\n%5")
             .arg(GroupedNumber(tickets->size()))
-            .arg(GuaranteeText(wheelSpec->guarantee))
+            .arg(GuaranteeText(wheelRequest->guarantee))
             .arg(GroupedNumber(proof.uncovered))
             .arg(GroupedNumber(proof.subsets))
             .arg(examples.join(QLatin1Char('\n'))),

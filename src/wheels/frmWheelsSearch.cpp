@@ -26,25 +26,25 @@ QTableWidgetItem* Cell(const QString& text)
 
 void frmWheels::startSearch()
 {
-    const auto wheelSpec = currentSpec();
-    if (!wheelSpec || !SearchProblem(*wheelSpec).isEmpty())
+    const auto wheelRequest = currentRequest();
+    if (!wheelRequest || !SearchProblem(*wheelRequest).isEmpty())
         return;
     WheelSearchOptions options;
     options.seed = 1;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
     clearWheel(QString());
-    m_job.startSearch(*wheelSpec, options, m_prizes ? m_prizes() : DefaultPrizes());
+    m_job.startSearch(*wheelRequest, options, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
 
 void frmWheels::startFull()
 {
-    const auto wheelSpec = currentSpec();
-    if (!wheelSpec || !FullWheelProblem(*wheelSpec).isEmpty())
+    const auto wheelRequest = currentRequest();
+    if (!wheelRequest || !FullWheelProblem(*wheelRequest).isEmpty())
         return;
     clearWheel(QString());
-    m_job.startFull(*wheelSpec, m_prizes ? m_prizes() : DefaultPrizes());
+    m_job.startFull(*wheelRequest, m_prizes ? m_prizes() : DefaultPrizes());
     setRunning(true);
 }
 
@@ -84,8 +84,8 @@ void frmWheels::clearWheel(const QString& why)
 void frmWheels::onFinished(const WheelOutcome& outcome)
 {
     setRunning(false);
-    const auto asked = currentSpec();
-    if (!asked || !(*asked == outcome.wheelSpec)) {
+    const auto asked = currentRequest();
+    if (!asked || !(*asked == outcome.wheelRequest)) {
         // The controls were changed while it ran: the wheel answers an earlier request.
         clearWheel(
             QStringLiteral("The wheel found was for the pool, guarantee, keys and Lumo Balls asked for "
@@ -112,8 +112,8 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
             ? QStringLiteral("Proven: every one of the %1 sets of %2 pool numbers meets a ticket in %3 "
                              "or more numbers.")
                   .arg(outcome.proof.subsets)
-                  .arg(outcome.wheelSpec.guarantee.m)
-                  .arg(outcome.wheelSpec.guarantee.t)
+                  .arg(outcome.wheelRequest.guarantee.m)
+                  .arg(outcome.wheelRequest.guarantee.t)
             : QStringLiteral("Not proven: %1 sets are uncovered.").arg(outcome.proof.uncovered);
     proof +=
         QStringLiteral("\n%1 tickets, costing %2. Lower bound: %3. Smallest known: %4.")

@@ -102,7 +102,7 @@ private Q_SLOTS:
     void pauseHaltsProgress();
     void sameSeedGivesSameCounts();
     void destroyingDuringARunReturns();
-    void defaultsFollowTheSpecification();
+    void defaultsAreTheEnginesOwn();
 };
 
 void TestSimulationEngine::drawGameFollowsTheRedrawRule_data()
@@ -534,7 +534,7 @@ void TestSimulationEngine::destroyingDuringARunReturns()
     }
 }
 
-void TestSimulationEngine::defaultsFollowTheSpecification()
+void TestSimulationEngine::defaultsAreTheEnginesOwn()
 {
     RandomSource random(15);
     SimulationEngine engine(random);

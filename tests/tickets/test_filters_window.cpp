@@ -81,7 +81,7 @@ void TestFiltersWindow::figuresFollowTheConditions()
     QCOMPARE(text("KeptLabel"), QStringLiteral("Keeps 1,238,328 of 3,819,816 combinations of main numbers "
                                                "(32.4 %) and 26 of 52 Lumo Balls: 16.2 % of all tickets."));
     QCOMPARE(text("DrawingsLabel"), QStringLiteral("2 of the 4 stored drawings (50.0 %) would have passed."));
-    QCOMPARE(child<QLineEdit>("Spec")->text(), QStringLiteral("odd=3..3,lumoball=1..26"));
+    QCOMPARE(child<QLineEdit>("FilterText")->text(), QStringLiteral("odd=3..3,lumoball=1..26"));
     // last<=N holds each drawing against the one before it: 1 2 3 4 5 shares
     // three with 1 2 3 44 55, which shares none with 10 20 30 40 50.
     child<QSpinBox>("LastMax")->setValue(2);
@@ -89,7 +89,7 @@ void TestFiltersWindow::figuresFollowTheConditions()
     QVERIFY(child<QPushButton>("UseButton")->isEnabled());
 
     QTest::mouseClick(child<QPushButton>("ClearButton"), Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>("Spec")->text(), QStringLiteral("(every ticket)"));
+    QCOMPARE(child<QLineEdit>("FilterText")->text(), QStringLiteral("(every ticket)"));
     QCOMPARE(child<QSpinBox>("OddMin")->value(), 0);
     QCOMPARE(child<QSpinBox>("LumoBallMax")->value(), 52);
 }

@@ -22,30 +22,30 @@ QList<int> Range(int first, int last)
     return numbers;
 }
 
-WheelSpec Spec(QList<int> pool, int t, int m, QList<int> keys = {})
+WheelRequest Request(QList<int> pool, int t, int m, QList<int> keys = {})
 {
-    WheelSpec wheelSpec;
-    wheelSpec.pool = std::move(pool);
-    wheelSpec.guarantee = {t, m};
-    wheelSpec.keys = std::move(keys);
-    return wheelSpec;
+    WheelRequest wheelRequest;
+    wheelRequest.pool = std::move(pool);
+    wheelRequest.guarantee = {t, m};
+    wheelRequest.keys = std::move(keys);
+    return wheelRequest;
 }
 
 // The uncovered m-subsets counted the plain way: every m-subset of the pool
 // that holds the keys, against every ticket.
-qint64 BruteUncovered(const WheelSpec& wheelSpec, const QList<NumberSet>& tickets)
+qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets)
 {
-    const NumberSet keys = wheelSpec.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     qint64 uncovered = 0;
-    const int v = static_cast<int>(wheelSpec.pool.size());
-    ForEachCombination(v, wheelSpec.guarantee.m, [&](const int* idx) {
+    const int v = static_cast<int>(wheelRequest.pool.size());
+    ForEachCombination(v, wheelRequest.guarantee.m, [&](const int* idx) {
         NumberSet subset = 0;
-        for (int i = 0; i < wheelSpec.guarantee.m; ++i)
-            subset |= NumberSet(1) << wheelSpec.pool[idx[i]];
+        for (int i = 0; i < wheelRequest.guarantee.m; ++i)
+            subset |= NumberSet(1) << wheelRequest.pool[idx[i]];
         if ((subset & keys) != keys)
             return;
         for (NumberSet ticket : tickets)
-            if (std::popcount(subset & ticket) >= wheelSpec.guarantee.t)
+            if (std::popcount(subset & ticket) >= wheelRequest.guarantee.t)
                 return;
         ++uncovered;
     });
@@ -67,15 +67,15 @@ QList<NumberSet> ProjectivePlane()
 }
 
 // A fixed scatter of tickets over the pool, each holding the keys.
-QList<NumberSet> Scatter(const WheelSpec& wheelSpec, int count, quint64 seed)
+QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
 {
     QList<NumberSet> tickets;
     for (int i = 0; i < count; ++i) {
-        NumberSet ticket = wheelSpec.keySet();
+        NumberSet ticket = wheelRequest.keySet();
         while (std::popcount(ticket) < MainBallCount) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            ticket |=
-                NumberSet(1) << wheelSpec.pool[static_cast<qsizetype>((seed >> 33) % wheelSpec.pool.size())];
+            ticket |= NumberSet(1)
+                      << wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())];
         }
         tickets.append(ticket);
     }
@@ -128,9 +128,9 @@ private Q_SLOTS:
 
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 {
-    const WheelSpec wheelSpec = Spec(Range(1, 21), 2, 2);
+    const WheelRequest wheelRequest = Request(Range(1, 21), 2, 2);
     const QList<NumberSet> plane = ProjectivePlane();
-    const WheelProof proof = ProveWheel(wheelSpec, plane);
+    const WheelProof proof = ProveWheel(wheelRequest, plane);
     QCOMPARE(proof.subsets, 210);
     QVERIFY(proof.holds());
     QVERIFY(proof.examples.isEmpty());
@@ -138,7 +138,7 @@ void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
     for (qsizetype i = 0; i < plane.size(); ++i) {
         QList<NumberSet> fewer = plane;
         fewer.removeAt(i);
-        const WheelProof broken = ProveWheel(wheelSpec, fewer);
+        const WheelProof broken = ProveWheel(wheelRequest, fewer);
         QCOMPARE(broken.uncovered, 10);
         QCOMPARE(broken.examples.size(), 10);
         for (const QList<int>& pair : broken.examples)
@@ -148,70 +148,70 @@ void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 
 void TestWheels::proofMatchesPlainCount_data()
 {
-    QTest::addColumn<WheelSpec>("wheelSpec");
+    QTest::addColumn<WheelRequest>("wheelRequest");
     QTest::addColumn<int>("tickets");
-    QTest::newRow("3 if 3, 12 numbers") << Spec(Range(1, 12), 3, 3) << 20;
-    QTest::newRow("3 if 4, 14 numbers") << Spec(Range(5, 18), 3, 4) << 8;
-    QTest::newRow("4 if 5, 13 numbers") << Spec(Range(40, 52), 4, 5) << 30;
-    QTest::newRow("2 if 5, 20 numbers") << Spec(Range(1, 20), 2, 5) << 4;
-    QTest::newRow("1 if 1, 9 numbers") << Spec(Range(1, 9), 1, 1) << 1;
-    QTest::newRow("5 if 5, 9 numbers") << Spec(Range(1, 9), 5, 5) << 60;
-    QTest::newRow("3 if 4, key 7") << Spec(Range(1, 15), 3, 4, {7}) << 10;
+    QTest::newRow("3 if 3, 12 numbers") << Request(Range(1, 12), 3, 3) << 20;
+    QTest::newRow("3 if 4, 14 numbers") << Request(Range(5, 18), 3, 4) << 8;
+    QTest::newRow("4 if 5, 13 numbers") << Request(Range(40, 52), 4, 5) << 30;
+    QTest::newRow("2 if 5, 20 numbers") << Request(Range(1, 20), 2, 5) << 4;
+    QTest::newRow("1 if 1, 9 numbers") << Request(Range(1, 9), 1, 1) << 1;
+    QTest::newRow("5 if 5, 9 numbers") << Request(Range(1, 9), 5, 5) << 60;
+    QTest::newRow("3 if 4, key 7") << Request(Range(1, 15), 3, 4, {7}) << 10;
     QTest::newRow("4 if 4, keys 2 9")
-        << Spec(QList<int>{2, 9, 11, 23, 30, 31, 44, 50, 56}, 4, 4, {2, 9}) << 6;
-    QTest::newRow("2 if 2, two keys") << Spec(Range(1, 8), 2, 2, {3, 4}) << 1;
+        << Request(QList<int>{2, 9, 11, 23, 30, 31, 44, 50, 56}, 4, 4, {2, 9}) << 6;
+    QTest::newRow("2 if 2, two keys") << Request(Range(1, 8), 2, 2, {3, 4}) << 1;
 }
 
 void TestWheels::proofMatchesPlainCount()
 {
-    QFETCH(WheelSpec, wheelSpec);
+    QFETCH(WheelRequest, wheelRequest);
     QFETCH(int, tickets);
     for (quint64 seed : {1ull, 2ull, 3ull}) {
-        const QList<NumberSet> wheel = Scatter(wheelSpec, tickets, seed);
-        const WheelProof proof = ProveWheel(wheelSpec, wheel);
-        QCOMPARE(proof.uncovered, BruteUncovered(wheelSpec, wheel));
+        const QList<NumberSet> wheel = Scatter(wheelRequest, tickets, seed);
+        const WheelProof proof = ProveWheel(wheelRequest, wheel);
+        QCOMPARE(proof.uncovered, BruteUncovered(wheelRequest, wheel));
         QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
         for (const QList<int>& example : proof.examples) {
-            QCOMPARE(example.size(), wheelSpec.guarantee.m);
-            QCOMPARE(NumbersSet(example) & wheelSpec.keySet(), wheelSpec.keySet());
+            QCOMPARE(example.size(), wheelRequest.guarantee.m);
+            QCOMPARE(NumbersSet(example) & wheelRequest.keySet(), wheelRequest.keySet());
             for (NumberSet ticket : wheel)
-                QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelSpec.guarantee.t);
+                QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelRequest.guarantee.t);
         }
     }
     // Tickets without the keys count only by what they hold.
     const QList<NumberSet> bare =
-        Scatter(Spec(wheelSpec.pool, wheelSpec.guarantee.t, wheelSpec.guarantee.m), tickets, 9);
-    QCOMPARE(ProveWheel(wheelSpec, bare).uncovered, BruteUncovered(wheelSpec, bare));
+        Scatter(Request(wheelRequest.pool, wheelRequest.guarantee.t, wheelRequest.guarantee.m), tickets, 9);
+    QCOMPARE(ProveWheel(wheelRequest, bare).uncovered, BruteUncovered(wheelRequest, bare));
 }
 
 void TestWheels::fullWheel_data()
 {
-    QTest::addColumn<WheelSpec>("wheelSpec");
+    QTest::addColumn<WheelRequest>("wheelRequest");
     QTest::addColumn<int>("size");
-    QTest::newRow("5 numbers") << Spec(Range(1, 5), 5, 5) << 1;
-    QTest::newRow("10 numbers, 5 if 5") << Spec(Range(1, 10), 5, 5) << 252;
-    QTest::newRow("12 numbers, 3 if 4") << Spec(Range(20, 31), 3, 4) << 792;
-    QTest::newRow("9 numbers, two keys") << Spec(Range(1, 9), 4, 5, {1, 9}) << 35;
-    QTest::newRow("8 numbers, four keys") << Spec(Range(1, 8), 5, 5, {1, 2, 3, 4}) << 4;
+    QTest::newRow("5 numbers") << Request(Range(1, 5), 5, 5) << 1;
+    QTest::newRow("10 numbers, 5 if 5") << Request(Range(1, 10), 5, 5) << 252;
+    QTest::newRow("12 numbers, 3 if 4") << Request(Range(20, 31), 3, 4) << 792;
+    QTest::newRow("9 numbers, two keys") << Request(Range(1, 9), 4, 5, {1, 9}) << 35;
+    QTest::newRow("8 numbers, four keys") << Request(Range(1, 8), 5, 5, {1, 2, 3, 4}) << 4;
 }
 
 void TestWheels::fullWheel()
 {
-    QFETCH(WheelSpec, wheelSpec);
+    QFETCH(WheelRequest, wheelRequest);
     QFETCH(int, size);
-    QVERIFY(FullWheelProblem(wheelSpec).isEmpty());
-    QCOMPARE(FullWheelSize(wheelSpec), size);
-    const QList<NumberSet> wheel = FullWheel(wheelSpec);
+    QVERIFY(FullWheelProblem(wheelRequest).isEmpty());
+    QCOMPARE(FullWheelSize(wheelRequest), size);
+    const QList<NumberSet> wheel = FullWheel(wheelRequest);
     QCOMPARE(wheel.size(), size);
     QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
     for (NumberSet ticket : wheel) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
-        QCOMPARE(ticket & wheelSpec.poolSet(), ticket);
-        QCOMPARE(ticket & wheelSpec.keySet(), wheelSpec.keySet());
+        QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
+        QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
-    QVERIFY(ProveWheel(wheelSpec, wheel).holds());
+    QVERIFY(ProveWheel(wheelRequest, wheel).holds());
     // Its own "5 if 5" guarantee too: every 5-subset with the keys is a ticket.
-    WheelSpec all = wheelSpec;
+    WheelRequest all = wheelRequest;
     all.guarantee = {5, 5};
     QVERIFY(ProveWheel(all, wheel).holds());
     QVERIFY(!ProveWheel(all, wheel.mid(1)).holds());
@@ -256,89 +256,89 @@ void TestWheels::boundsOfWheels()
     QVERIFY(SmallestKnownCovering(11, 5, 4)->exact);
     QVERIFY(!SmallestKnownCovering(13, 5, 4));
 
-    const WheelBounds plain = BoundsOf(Spec(Range(1, 15), 3, 3));
+    const WheelBounds plain = BoundsOf(Request(Range(1, 15), 3, 3));
     QCOMPARE(plain.lowerBound, 54);
     QCOMPARE(plain.smallestKnown, 55);
     // One key: the rest is a covering of 2-subsets of 14 numbers by 4-subsets.
-    const WheelBounds keyed = BoundsOf(Spec(Range(1, 15), 3, 3, {1}));
+    const WheelBounds keyed = BoundsOf(Request(Range(1, 15), 3, 3, {1}));
     QCOMPARE(keyed.lowerBound, SchoenheimBound(14, 4, 2));
     QVERIFY(!keyed.smallestKnown);
-    const WheelBounds partial = BoundsOf(Spec(Range(1, 15), 3, 4));
+    const WheelBounds partial = BoundsOf(Request(Range(1, 15), 3, 4));
     QVERIFY(!partial.lowerBound && !partial.smallestKnown);
 }
 
 void TestWheels::refusals_data()
 {
-    QTest::addColumn<WheelSpec>("wheelSpec");
+    QTest::addColumn<WheelRequest>("wheelRequest");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("searchProblem");
     QTest::addColumn<QString>("fullProblem");
-    WheelSpec ball = Spec(Range(1, 10), 3, 3);
+    WheelRequest ball = Request(Range(1, 10), 3, 3);
     ball.lumoBalls = {5, 53};
-    QTest::newRow("pool of 4") << Spec(Range(1, 4), 2, 2) << "holds 4 numbers"
+    QTest::newRow("pool of 4") << Request(Range(1, 4), 2, 2) << "holds 4 numbers"
                                << ""
                                << "";
-    QTest::newRow("pool entry 57") << Spec(QList<int>{1, 2, 3, 4, 57}, 2, 2) << "57 is outside"
+    QTest::newRow("pool entry 57") << Request(QList<int>{1, 2, 3, 4, 57}, 2, 2) << "57 is outside"
                                    << ""
                                    << "";
-    QTest::newRow("pool entry 0") << Spec(QList<int>{0, 2, 3, 4, 5}, 2, 2) << "0 is outside"
+    QTest::newRow("pool entry 0") << Request(QList<int>{0, 2, 3, 4, 5}, 2, 2) << "0 is outside"
                                   << ""
                                   << "";
-    QTest::newRow("repeated pool entry") << Spec(QList<int>{1, 2, 3, 4, 4, 6}, 2, 2) << "holds 4 twice"
+    QTest::newRow("repeated pool entry") << Request(QList<int>{1, 2, 3, 4, 4, 6}, 2, 2) << "holds 4 twice"
                                          << ""
                                          << "";
-    QTest::newRow("t above m") << Spec(Range(1, 10), 4, 3) << "T is 4"
+    QTest::newRow("t above m") << Request(Range(1, 10), 4, 3) << "T is 4"
                                << ""
                                << "";
-    QTest::newRow("m above 5") << Spec(Range(1, 10), 3, 6) << "M is 6"
+    QTest::newRow("m above 5") << Request(Range(1, 10), 3, 6) << "M is 6"
                                << ""
                                << "";
-    QTest::newRow("t of 0") << Spec(Range(1, 10), 0, 3) << "T is 0"
+    QTest::newRow("t of 0") << Request(Range(1, 10), 0, 3) << "T is 0"
                             << ""
                             << "";
-    QTest::newRow("key outside the pool") << Spec(Range(1, 10), 3, 3, {11}) << "key 11 is not in the pool"
+    QTest::newRow("key outside the pool") << Request(Range(1, 10), 3, 3, {11}) << "key 11 is not in the pool"
                                           << ""
                                           << "";
-    QTest::newRow("five keys") << Spec(Range(1, 10), 5, 5, {1, 2, 3, 4, 5}) << "at most 4"
+    QTest::newRow("five keys") << Request(Range(1, 10), 5, 5, {1, 2, 3, 4, 5}) << "at most 4"
                                << ""
                                << "";
-    QTest::newRow("more keys than m") << Spec(Range(1, 10), 2, 2, {1, 2, 3}) << "cannot hold every key"
+    QTest::newRow("more keys than m") << Request(Range(1, 10), 2, 2, {1, 2, 3}) << "cannot hold every key"
                                       << ""
                                       << "";
     QTest::newRow("Lumo Ball 53") << ball << "Lumo Ball 53"
                                   << ""
                                   << "";
-    QTest::newRow("pool of 37") << Spec(Range(1, 37), 3, 3) << ""
+    QTest::newRow("pool of 37") << Request(Range(1, 37), 3, 3) << ""
                                 << "at most 36"
                                 << "435,897 tickets: at most 100,000";
-    QTest::newRow("full wheel of 142,506") << Spec(Range(1, 30), 3, 3) << ""
+    QTest::newRow("full wheel of 142,506") << Request(Range(1, 30), 3, 3) << ""
                                            << ""
                                            << "142,506 tickets: at most 100,000";
-    QTest::newRow("full wheel of 118,755") << Spec(Range(1, 29), 3, 3) << ""
+    QTest::newRow("full wheel of 118,755") << Request(Range(1, 29), 3, 3) << ""
                                            << ""
                                            << "118,755 tickets: at most 100,000";
-    QTest::newRow("full wheel of 98,280") << Spec(Range(1, 28), 3, 3) << ""
+    QTest::newRow("full wheel of 98,280") << Request(Range(1, 28), 3, 3) << ""
                                           << ""
                                           << "";
-    QTest::newRow("pool of 36") << Spec(Range(1, 36), 3, 3) << ""
+    QTest::newRow("pool of 36") << Request(Range(1, 36), 3, 3) << ""
                                 << ""
                                 << "376,992 tickets: at most 100,000";
 }
 
 void TestWheels::refusals()
 {
-    QFETCH(WheelSpec, wheelSpec);
+    QFETCH(WheelRequest, wheelRequest);
     QFETCH(QString, problem);
     QFETCH(QString, searchProblem);
     QFETCH(QString, fullProblem);
     auto matches = [](const QString& said, const QString& expected) {
         return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
     };
-    QVERIFY2(matches(WheelSpecProblem(wheelSpec), problem), qPrintable(WheelSpecProblem(wheelSpec)));
+    QVERIFY2(matches(WheelSpecProblem(wheelRequest), problem), qPrintable(WheelSpecProblem(wheelRequest)));
     const QString search = problem.isEmpty() ? searchProblem : problem;
-    QVERIFY2(matches(SearchProblem(wheelSpec), search), qPrintable(SearchProblem(wheelSpec)));
+    QVERIFY2(matches(SearchProblem(wheelRequest), search), qPrintable(SearchProblem(wheelRequest)));
     const QString full = problem.isEmpty() ? fullProblem : problem;
-    QVERIFY2(matches(FullWheelProblem(wheelSpec), full), qPrintable(FullWheelProblem(wheelSpec)));
+    QVERIFY2(matches(FullWheelProblem(wheelRequest), full), qPrintable(FullWheelProblem(wheelRequest)));
 }
 
 void TestWheels::parsing_data()
@@ -408,49 +408,49 @@ void TestWheels::parsing()
 
 void TestWheels::searchResultIsProven_data()
 {
-    QTest::addColumn<WheelSpec>("wheelSpec");
-    QTest::newRow("3 if 3, 10 numbers") << Spec(Range(1, 10), 3, 3);
-    QTest::newRow("3 if 4, 14 numbers") << Spec(Range(31, 44), 3, 4);
-    QTest::newRow("4 if 5, 11 numbers") << Spec(QList<int>{2, 5, 8, 13, 21, 34, 40, 41, 47, 50, 56}, 4, 5);
-    QTest::newRow("2 if 5, 25 numbers") << Spec(Range(1, 25), 2, 5);
-    QTest::newRow("4 if 4, key 3") << Spec(Range(1, 12), 4, 4, {3});
-    QTest::newRow("3 if 4, two keys") << Spec(Range(1, 13), 3, 4, {1, 13});
-    QTest::newRow("2 if 3, two keys") << Spec(Range(1, 9), 2, 3, {4, 5});
-    QTest::newRow("5 if 5, 7 numbers") << Spec(Range(1, 7), 5, 5);
-    QTest::newRow("1 if 1, 36 numbers") << Spec(Range(1, 36), 1, 1);
+    QTest::addColumn<WheelRequest>("wheelRequest");
+    QTest::newRow("3 if 3, 10 numbers") << Request(Range(1, 10), 3, 3);
+    QTest::newRow("3 if 4, 14 numbers") << Request(Range(31, 44), 3, 4);
+    QTest::newRow("4 if 5, 11 numbers") << Request(QList<int>{2, 5, 8, 13, 21, 34, 40, 41, 47, 50, 56}, 4, 5);
+    QTest::newRow("2 if 5, 25 numbers") << Request(Range(1, 25), 2, 5);
+    QTest::newRow("4 if 4, key 3") << Request(Range(1, 12), 4, 4, {3});
+    QTest::newRow("3 if 4, two keys") << Request(Range(1, 13), 3, 4, {1, 13});
+    QTest::newRow("2 if 3, two keys") << Request(Range(1, 9), 2, 3, {4, 5});
+    QTest::newRow("5 if 5, 7 numbers") << Request(Range(1, 7), 5, 5);
+    QTest::newRow("1 if 1, 36 numbers") << Request(Range(1, 36), 1, 1);
 }
 
 void TestWheels::searchResultIsProven()
 {
-    QFETCH(WheelSpec, wheelSpec);
+    QFETCH(WheelRequest, wheelRequest);
     WheelSearchOptions options;
     options.seed = 7;
     options.threads = 2;
     options.work = 3'000'000;
-    const WheelSearchResult result = SearchWheel(wheelSpec, options);
+    const WheelSearchResult result = SearchWheel(wheelRequest, options);
     QVERIFY(!result.tickets.isEmpty());
-    QVERIFY(ProveWheel(wheelSpec, result.tickets).holds());
-    QCOMPARE(BruteUncovered(wheelSpec, result.tickets), 0);
+    QVERIFY(ProveWheel(wheelRequest, result.tickets).holds());
+    QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
     for (NumberSet ticket : result.tickets) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
-        QCOMPARE(ticket & wheelSpec.poolSet(), ticket);
-        QCOMPARE(ticket & wheelSpec.keySet(), wheelSpec.keySet());
+        QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
+        QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
-    const WheelBounds bounds = BoundsOf(wheelSpec);
+    const WheelBounds bounds = BoundsOf(wheelRequest);
     if (bounds.lowerBound)
         QVERIFY(result.tickets.size() >= *bounds.lowerBound);
-    QVERIFY(result.tickets.size() <= FullWheelSize(wheelSpec));
+    QVERIFY(result.tickets.size() <= FullWheelSize(wheelRequest));
 }
 
 void TestWheels::searchIsDeterministic()
 {
-    const WheelSpec wheelSpec = Spec(Range(1, 15), 3, 3);
+    const WheelRequest wheelRequest = Request(Range(1, 15), 3, 3);
     auto run = [&](quint64 seed, int threads) {
         WheelSearchOptions options;
         options.seed = seed;
         options.threads = threads;
         options.work = 20'000'000;
-        return SearchWheel(wheelSpec, options);
+        return SearchWheel(wheelRequest, options);
     };
     const WheelSearchResult first = run(11, 2);
     const WheelSearchResult again = run(11, 2);
@@ -481,11 +481,11 @@ void TestWheels::searchReachesSmallestKnown()
     options.threads = 2;
     options.work = SearchWorkForSeconds(DefaultSearchSeconds);
     WheelSearchProgress progress;
-    const WheelSpec wheelSpec = Spec(Range(1, v), t, t);
-    const WheelSearchResult result = SearchWheel(wheelSpec, options, &progress);
+    const WheelRequest wheelRequest = Request(Range(1, v), t, t);
+    const WheelSearchResult result = SearchWheel(wheelRequest, options, &progress);
     QCOMPARE(result.tickets.size(), SmallestKnownCovering(v, 5, t)->size);
     QCOMPARE(progress.bestSize.load(), result.tickets.size());
-    QVERIFY(ProveWheel(wheelSpec, result.tickets).holds());
+    QVERIFY(ProveWheel(wheelRequest, result.tickets).holds());
     QVERIFY(!result.cancelled);
 }
 
@@ -571,10 +571,10 @@ void TestWheels::printoutColumnsAlign()
 {
     // The full wheel on 6 to 12 and 50: ticket numbers of one and two digits,
     // ten and more tickets, odds from "1 in 1.66" to "1 in 198,630,432".
-    WheelSpec wheelSpec;
-    wheelSpec.pool = {6, 7, 8, 9, 10, 11, 12, 50};
-    wheelSpec.guarantee = Guarantee{5, 5};
-    const WheelOutcome outcome = DescribeWheel(wheelSpec, FullWheel(wheelSpec), true, DefaultPrizes());
+    WheelRequest wheelRequest;
+    wheelRequest.pool = {6, 7, 8, 9, 10, 11, 12, 50};
+    wheelRequest.guarantee = Guarantee{5, 5};
+    const WheelOutcome outcome = DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, DefaultPrizes());
     QCOMPARE(outcome.tickets.size(), 56);
     const QStringList lines = WheelReportLines(outcome);
     QList<qsizetype> ballColumns;

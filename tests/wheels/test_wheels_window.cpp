@@ -185,7 +185,7 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     const auto saved = ReadTicketFile(path("wheel.csv"));
     QVERIFY2(saved.ok(), qPrintable(saved.error()));
     QCOMPARE(*saved, outcome.tickets);
-    QVERIFY(ProveWheel(outcome.wheelSpec, outcome.sets).holds());
+    QVERIFY(ProveWheel(outcome.wheelRequest, outcome.sets).holds());
     // The chooser and the "saved" box stand over the Wheels window, not the main one.
     QCOMPARE(m_fileDialogs.windows, QList<QObject*>{window});
     QCOMPARE(m_services->messages.windows(), QList<QObject*>{window});
