@@ -229,38 +229,37 @@ bool ChartPanel::saveChart(const QString& requested, const QString& filter)
 
     if (const Status target = CheckOutputTarget(path); !target)
         return refuse(target.error());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return refuse(OutputFailureReason(file));
-    const QSize size = m_view->size();
-    bool drawn = false;
-    if (suffix == QLatin1String("svg")) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(m_view->chart()->title());
-        QPainter painter;
-        drawn = painter.begin(&generator);
-        if (drawn) {
+    const QString reason = SaveOutput(path, [this, &suffix](QSaveFile& file) {
+        const QSize size = m_view->size();
+        bool drawn = false;
+        if (suffix == QLatin1String("svg")) {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&file);
+            generator.setSize(size);
+            generator.setViewBox(QRect(QPoint(0, 0), size));
+            generator.setTitle(m_view->chart()->title());
+            QPainter painter;
+            drawn = painter.begin(&generator);
+            if (drawn) {
+                m_view->render(&painter);
+                drawn = painter.end();
+            }
+        } else {
+            const qreal ratio = m_view->devicePixelRatioF();
+            QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
             m_view->render(&painter);
-            drawn = painter.end();
+            painter.end();
+            drawn = image.save(&file, "PNG");
         }
-    } else {
-        const qreal ratio = m_view->devicePixelRatioF();
-        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        m_view->render(&painter);
-        painter.end();
-        drawn = image.save(&file, "PNG");
-    }
-    if (!drawn && file.error() == QFileDevice::NoError) {
-        file.cancelWriting();
-        return refuse(QStringLiteral("the image could not be written."));
-    }
-    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+        // A failed write is told by the commit, which asks the system why.
+        if (!drawn && file.error() == QFileDevice::NoError)
+            return QStringLiteral("the image could not be written.");
+        return QString();
+    });
+    if (!reason.isEmpty())
         return refuse(reason);
     Q_EMIT status(QStringLiteral("Saved the chart to %1.").arg(QDir::toNativeSeparators(path)));
     return true;

@@ -50,17 +50,8 @@ void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawin
 
 Status Write(const QString& path, const QByteArray& csv)
 {
-    QSaveFile file(path);
-    auto failed = [&](const QString& reason) {
-        file.cancelWriting();
-        return Status::failure(QStringLiteral("Could not write the export file \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(OutputFailureReason(file));
-    if (const QString reason = WriteOutput(file, csv); !reason.isEmpty())
-        return failed(reason);
-    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+    if (const QString reason = SaveOutput(path, [&csv](QSaveFile& file) { return WriteOutput(file, csv); });
+        !reason.isEmpty())
         return Status::failure(QStringLiteral("Could not write the export file \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), reason));
     return Status();

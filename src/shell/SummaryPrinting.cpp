@@ -17,14 +17,11 @@ Status SaveSummaryPdf(const SummaryDocument& document, const QString& path)
     };
     if (const Status refused = CheckOutputTarget(path); !refused)
         return refused;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(OutputFailureReason(file));
-    if (!WritePdf(SummaryPrintJob(document), file)) {
-        file.cancelWriting();
-        return failed(QStringLiteral("the document could not be drawn"));
-    }
-    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+    const QString reason = SaveOutput(path, [&document](QSaveFile& file) {
+        return WritePdf(SummaryPrintJob(document), file) ? QString()
+                                                         : QStringLiteral("the document could not be drawn");
+    });
+    if (!reason.isEmpty())
         return failed(reason);
     return Status();
 }

@@ -384,10 +384,7 @@ Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize&
         return Expected<int>::failure(QStringLiteral("The play slips could not be saved as \"%1\": %2")
                                           .arg(QDir::toNativeSeparators(path), reason));
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(OutputFailureReason(file));
-    {
+    const QString reason = SaveOutput(path, [&request, &pageSize](QSaveFile& file) {
         QPdfWriter writer(&file);
         writer.setTitle(request.mode == SlipMode::Slips ? QStringLiteral("Play Slips")
                                                         : QStringLiteral("Tickets"));
@@ -397,12 +394,10 @@ Expected<int> SavePlaySlipsPdf(const PlaySlipsRequest& request, const QPageSize&
             QPageLayout(pageSize, QPageLayout::Portrait,
                         QMarginsF(DefaultSlipMargin, DefaultSlipMargin, DefaultSlipMargin, DefaultSlipMargin),
                         QPageLayout::Point));
-        if (const Status painted = RenderPlaySlips(request, &writer); !painted) {
-            file.cancelWriting();
-            return failed(painted.error());
-        }
-    }
-    if (const QString reason = CommitOutput(file); !reason.isEmpty())
+        const Status painted = RenderPlaySlips(request, &writer);
+        return painted ? QString() : painted.error();
+    });
+    if (!reason.isEmpty())
         return failed(reason);
     const QPageLayout pageLayout(
         pageSize, QPageLayout::Portrait,

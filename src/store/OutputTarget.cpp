@@ -149,4 +149,16 @@ QString CommitOutput(QSaveFile& file)
     return QString();
 }
 
+QString SaveOutput(const QString& path, const std::function<QString(QSaveFile&)>& fill)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return OutputFailureReason(file);
+    if (const QString reason = fill(file); !reason.isEmpty()) {
+        file.cancelWriting();
+        return reason;
+    }
+    return CommitOutput(file);
+}
+
 } // namespace lumo

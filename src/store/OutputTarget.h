@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 
 namespace lumo {
 
@@ -35,5 +36,11 @@ QString WriteOutput(QFileDevice& file, const QByteArray& bytes);
 // own commit() would pass over a failure of the flush it does on closing and
 // put a truncated file in place.
 QString CommitOutput(QSaveFile& file);
+
+// Writes an output to path through a temporary file beside it: fill writes the
+// file and gives why it could not, or nothing; the file is then committed
+// (CommitOutput). Empty when saved; else why, and path is left as it was. The
+// target is not checked here: call CheckOutputTarget first.
+QString SaveOutput(const QString& path, const std::function<QString(QSaveFile&)>& fill);
 
 } // namespace lumo

@@ -24,11 +24,7 @@ void SaveWheel(MessageService& messages, const QString& path, const std::functio
         messages.inform(refused.error(), MessageService::Icon::Warning);
         return;
     }
-    QSaveFile file(path);
-    QString failure = file.open(QIODevice::WriteOnly) ? write(file) : OutputFailureReason(file);
-    if (failure.isEmpty())
-        failure = CommitOutput(file);
-    if (!failure.isEmpty()) {
+    if (const QString failure = SaveOutput(path, write); !failure.isEmpty()) {
         messages.inform(QStringLiteral("The wheel could not be saved as \"%1\": %2")
                             .arg(QDir::toNativeSeparators(path), failure),
                         MessageService::Icon::Warning);
