@@ -106,34 +106,18 @@ Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBal
     return ticket;
 }
 
+const UserFileKind TicketFileKind{QStringLiteral("ticket file"), QStringLiteral("read"),
+                                  QStringLiteral("try again")};
+
 // Why the file's bytes are no text of tickets, naming the first line that is
-// longer than UserFileLineMaxBytes or holds control characters (binary
-// data); empty when none does. Checked on the bytes, before they are decoded.
+// too long or holds binary data (LineProblem); empty when none is. Checked on
+// the bytes, before they are decoded.
 QString LinesProblem(const QString& path, QByteArrayView bytes)
 {
-    const char* data = bytes.data();
-    const qsizetype size = bytes.size();
-    int number = 0;
-    qsizetype start = 0;
-    while (start < size) {
-        ++number;
-        qsizetype end = start;
-        while (end < size && data[end] != '\n' && data[end] != '\r') {
-            const auto byte = static_cast<unsigned char>(data[end]);
-            if (byte < 0x20 && byte != '\t' && byte != '\f' && byte != '\v')
-                return QStringLiteral("The file \"%1\" is not a text file (line %2 holds binary data).")
-                    .arg(Native(path))
-                    .arg(number);
-            ++end;
-        }
-        if (end - start > UserFileLineMaxBytes)
-            return QStringLiteral(
-                       "Line %1 of \"%2\" is longer than %3 characters: this is not a ticket file.")
-                .arg(number)
-                .arg(Native(path))
-                .arg(UserFileLineMaxBytes);
-        start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
-    }
+    LineCursor lines(bytes);
+    while (lines.next())
+        if (QString problem = LineProblem(path, lines, TicketFileKind); !problem.isEmpty())
+            return problem;
     return QString();
 }
 
@@ -228,16 +212,13 @@ Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
 Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall)
 {
     using Result = Expected<TicketLines>;
-    const auto bytes = ReadUserFile(path, {QStringLiteral("ticket file"), QStringLiteral("read")});
+    const auto bytes = ReadUserFile(path, TicketFileKind);
     if (!bytes)
         return Result::failure(bytes.error());
-    QByteArrayView view = *bytes;
-    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
-        return Result::failure(
-            QStringLiteral("The file \"%1\" is UTF-16 text. Save it as UTF-8 (or plain text) and try again.")
-                .arg(Native(path)));
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
+    const auto text = Utf8TextOf(path, *bytes, TicketFileKind);
+    if (!text)
+        return Result::failure(text.error());
+    const QByteArrayView view = *text;
     if (const QString problem = LinesProblem(path, view); !problem.isEmpty())
         return Result::failure(problem);
     TicketLines lines = ScanTickets(QString::fromUtf8(view), lumoBall);

@@ -90,6 +90,43 @@ Expected<QByteArray> ReadUserFile(const QString& path, const UserFileKind& kind)
     return bytes;
 }
 
+bool IsBinary(QByteArrayView line)
+{
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t' && c != '\f' && c != '\v')
+            return true;
+    }
+    return false;
+}
+
+Expected<QByteArrayView> Utf8TextOf(const QString& path, QByteArrayView bytes, const UserFileKind& kind)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Expected<QByteArrayView>::failure(
+            QStringLiteral("The file \"%1\" is UTF-16 text. Save it as UTF-8 (or plain text) and %2.")
+                .arg(Native(path), kind.again));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return bytes;
+}
+
+QString LineProblem(const QString& path, const LineCursor& lines, const UserFileKind& kind)
+{
+    const QByteArrayView line = lines.line();
+    if (line.size() > UserFileLineMaxBytes)
+        return QStringLiteral("Line %1 of \"%2\" is longer than %3 characters: this is not a %4.")
+            .arg(lines.number())
+            .arg(Native(path))
+            .arg(UserFileLineMaxBytes)
+            .arg(kind.kind);
+    if (IsBinary(line))
+        return QStringLiteral("The file \"%1\" is not a text file (line %2 holds binary data).")
+            .arg(Native(path))
+            .arg(lines.number());
+    return QString();
+}
+
 QString QuotedText(QStringView text)
 {
     if (text.size() <= QuotedTextMaxChars)

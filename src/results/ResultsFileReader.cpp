@@ -41,16 +41,8 @@ private:
         m_force = force;
         while (m_lines.next()) {
             const QByteArrayView line = m_lines.line();
-            if (line.size() > ImportLineMaxBytes)
-                return QStringLiteral(
-                           "Line %1 of \"%2\" is longer than %3 characters: this is not a results file.")
-                    .arg(m_lines.number())
-                    .arg(Native(m_path))
-                    .arg(ImportLineMaxBytes);
-            if (IsBinary(line))
-                return QStringLiteral("The file \"%1\" is not a text file (line %2 holds binary data).")
-                    .arg(Native(m_path))
-                    .arg(m_lines.number());
+            if (QString problem = LineProblem(m_path, m_lines, ResultsFileKind); !problem.isEmpty())
+                return problem;
             if (!m_open) {
                 if (Trimmed(line).isEmpty())
                     continue;
@@ -220,7 +212,7 @@ QList<QString> RowTexts(QByteArrayView bytes, const std::vector<std::pair<int, i
 
 Expected<QByteArray> ReadResultsFile(const QString& path)
 {
-    return ReadUserFile(path, {QStringLiteral("results file"), QStringLiteral("import")});
+    return ReadUserFile(path, ResultsFileKind);
 }
 
 } // namespace lumo

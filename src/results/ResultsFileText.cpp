@@ -26,16 +26,6 @@ QString OneLine(QByteArrayView text)
     return QString::fromUtf8(line);
 }
 
-bool IsBinary(QByteArrayView line)
-{
-    for (char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && c != '\t' && c != '\f' && c != '\v')
-            return true;
-    }
-    return false;
-}
-
 } // namespace importing
 
 using namespace importing;

@@ -57,51 +57,9 @@ inline int Digits(QByteArrayView text)
 
 // ---- Lines ----------------------------------------------------------------
 
-// The lines of a file's bytes, each ended by LF, CRLF or CR (or by the end of
-// the file).
-class LineCursor
-{
-public:
-    explicit LineCursor(QByteArrayView bytes) : m_bytes(bytes) {}
-
-    bool next()
-    {
-        if (m_next >= m_bytes.size())
-            return false;
-        const char* data = m_bytes.data();
-        const qsizetype size = m_bytes.size();
-        qsizetype end = m_next;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        m_start = m_next;
-        m_size = end - m_next;
-        m_ending = end == size ? 0 : (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
-        m_next = end + m_ending;
-        ++m_number;
-        return true;
-    }
-
-    QByteArrayView line() const { return m_bytes.sliced(m_start, m_size); }
-    QByteArrayView ending() const { return m_bytes.sliced(m_start + m_size, m_ending); }
-    qsizetype start() const { return m_start; }
-    qsizetype end() const { return m_start + m_size; }
-    int number() const { return m_number; }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_next = 0;
-    qsizetype m_start = 0;
-    qsizetype m_size = 0;
-    qsizetype m_ending = 0;
-    int m_number = 0;
-};
-
 // The text of the lines from..to of the file as one line: the line ends
 // between them become blanks.
 QString OneLine(QByteArrayView text);
-
-// Control characters other than blanks do not occur in text.
-bool IsBinary(QByteArrayView line);
 
 // ---- Fields ---------------------------------------------------------------
 

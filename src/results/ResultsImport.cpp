@@ -118,12 +118,10 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
                                      const QList<StoredDrawing>& stored, QDate today)
 {
     using Result = Expected<ImportPlan>;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return Result::failure(QStringLiteral("The file \"%1\" is UTF-16 text. Save it as UTF-8 (or plain "
-                                              "text) and import it again.")
-                                   .arg(Native(path)));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    const auto text = Utf8TextOf(path, bytes, ResultsFileKind);
+    if (!text)
+        return Result::failure(text.error());
+    bytes = *text;
 
     ImportPlan plan;
     plan.path = path;

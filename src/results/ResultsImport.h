@@ -48,6 +48,10 @@ inline constexpr qint64 ImportFileMaxBytes = UserFileMaxBytes;
 // file, and so is a row that quotes line ends and grows longer than this.
 inline constexpr int ImportLineMaxBytes = UserFileLineMaxBytes;
 
+// A results file, as the messages about reading one name it.
+inline const UserFileKind ResultsFileKind{QStringLiteral("results file"), QStringLiteral("import"),
+                                          QStringLiteral("import it again")};
+
 // A line of the file that will not be imported. Line 1 is the file's first line.
 struct RefusedLine
 {
