@@ -43,10 +43,6 @@ int RunExportCommand(const QStringList& arguments)
             err() << refused.error() << Qt::endl;
             return ExitError;
         }
-        if (const QString problem = DefaultBookTargetProblem(target); !problem.isEmpty()) {
-            err() << problem << Qt::endl;
-            return ExitError;
-        }
     }
     const auto drawings = store.readStoredRows();
     if (!drawings) {

@@ -19,8 +19,7 @@ namespace {
 // SlipsTargetProblem), any file no output may replace (CheckOutputTarget), or
 // a history file or its backup under any name (the one --db names, the working
 // directory's, the user's, or one beside the target), even one too damaged to
-// be told by its content, or the user's ticket book or its backup before the
-// book is made (DefaultBookTargetProblem); empty when it may be.
+// be told by its content; empty when it may be.
 QString TargetProblem(const QString& target, const QCommandLineParser& parser)
 {
     if (const QString problem = SlipsTargetProblem(target); !problem.isEmpty())
@@ -40,7 +39,7 @@ QString TargetProblem(const QString& target, const QCommandLineParser& parser)
                 .arg(QDir::toNativeSeparators(target));
     if (const Status refused = CheckOutputTarget(target); !refused)
         return refused.error();
-    return DefaultBookTargetProblem(target);
+    return QString();
 }
 
 // The PDF file -o names; nothing after printing why when it is missing or

@@ -167,23 +167,6 @@ void PrintTicketsUsage(QTextStream& stream)
 
 } // namespace
 
-QString DefaultBookTargetProblem(const QString& target)
-{
-    const QFileInfo given(target);
-    const QFileInfo written(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
-    const QString where = QDir(written.absolutePath()).canonicalPath();
-    const TicketBookFile book(DefaultTicketBookPath());
-    for (const QString& kept : {book.path(), book.backupPath()}) {
-        const QFileInfo keptFile(kept);
-        if (!where.isEmpty() && written.fileName() == keptFile.fileName() &&
-            where == QDir(keptFile.absolutePath()).canonicalPath())
-            return QStringLiteral("\"%1\" is where the ticket book or its backup is kept: nothing is ever "
-                                  "written there. Choose another file.")
-                .arg(QDir::toNativeSeparators(target));
-    }
-    return QString();
-}
-
 std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser)
 {
     if (!parser.isSet(BookOption()))

@@ -20,10 +20,5 @@ void AddBookOption(QCommandLineParser& parser);
 // The prizes of the ticket book named by --book, or the default table when
 // --book is not given; nothing (after printing why) when the book cannot be read.
 std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser);
-// Why an output must not be written to target: it names, by path or by link,
-// the user's ticket book or its backup before the book is made, when nothing
-// there tells it by content yet, and an output put there would leave a file
-// that no ticket can be stored in. Empty when it may be.
-QString DefaultBookTargetProblem(const QString& target);
 
 } // namespace lumo::cli

@@ -2,13 +2,12 @@
 
 #include "store/HistoryStore.h"
 #include "store/OutputTarget.h"
+#include "store/SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <array>
-#include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 namespace lumo {
@@ -89,32 +88,18 @@ Status WriteExport(const QString& path, const QList<StoredDrawing>& rows)
     return Write(path, ExportCsv(rows));
 }
 
-namespace {
-
-// The file a path names (after following links): device and inode; none when
-// nothing is there.
-std::optional<std::pair<dev_t, ino_t>> FileIdentity(const QString& path)
-{
-    struct stat info
-    {
-    };
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return std::pair{info.st_dev, info.st_ino};
-}
-
-} // namespace
-
 Status CheckExportTarget(const QString& target, const HistoryStore& store)
 {
-    const auto identity = FileIdentity(target);
+    // Device and inode after links; {0, 0} when nothing is there.
+    const auto identity = fileIdentity(target);
+    const bool exists = identity != decltype(identity){0, 0};
     const QString shown = QDir::toNativeSeparators(target);
-    if (identity && identity == FileIdentity(store.databasePath()))
+    if (exists && identity == fileIdentity(store.databasePath()))
         return Status::failure(
             QStringLiteral("\"%1\" is the history file: an export written there would replace the drawings "
                            "with text. Choose another file.")
                 .arg(shown));
-    if (identity && identity == FileIdentity(store.backupPath()))
+    if (exists && identity == fileIdentity(store.backupPath()))
         return Status::failure(
             QStringLiteral("\"%1\" is the backup of the history: an export written there would replace it "
                            "with text, and the last change could no longer be undone. Choose another file.")

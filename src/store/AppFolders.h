@@ -13,6 +13,10 @@ namespace lumo {
 // share one folder; run.sh uses the same one.
 QString UserDataFolder();
 
+// The player's ticket book in that folder (its backup beside it, as every kept
+// file's: HistoryStore::backupPathFor).
+inline constexpr auto TicketBookName = "Lumoria-Tickets.db";
+
 // The folders of the files installed with the program, most specific first:
 // the executable's own folder (the build tree keeps the help page there) and
 // the data folder of the install prefix (<prefix>/share/lumoria, reached from

@@ -1,5 +1,6 @@
 #include "OutputTarget.h"
 
+#include "AppFolders.h"
 #include "HistoryStore.h"
 #include "SqliteFile.h"
 
@@ -66,6 +67,26 @@ QString WrittenFile(const QString& path)
     return info.absoluteFilePath();
 }
 
+// Whether written, a file an output reaches, is the place of the user's ticket
+// book or its backup in the data folder. By place, not content: before the
+// book is made nothing there tells it, and a file put there would keep it from
+// ever being made.
+bool IsTicketBookPlace(const QFileInfo& written)
+{
+    const QDir data(UserDataFolder());
+    const QString book = data.filePath(QString::fromLatin1(TicketBookName));
+    const QString where = QDir(written.absolutePath()).canonicalPath();
+    if (where.isEmpty())
+        return false;
+    for (const QString& kept : {book, HistoryStore::backupPathFor(book)}) {
+        const QFileInfo keptFile(kept);
+        if (written.fileName() == keptFile.fileName() &&
+            where == QDir(keptFile.absolutePath()).canonicalPath())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Status CheckOutputTarget(const QString& target)
@@ -105,6 +126,11 @@ Status CheckOutputTarget(const QString& target)
         return refused(
             QStringLiteral("belongs to the database \"%1\" (its backup, journal or write-ahead log)")
                 .arg(QDir::toNativeSeparators(owner)));
+    if (IsTicketBookPlace(written))
+        return Status::failure(
+            QStringLiteral("\"%1\" is where the ticket book or its backup is kept: nothing "
+                           "is ever written there. Choose another file.")
+                .arg(shown));
     return Status();
 }
 

@@ -16,8 +16,9 @@ namespace lumo {
 // device, a pipe, a socket), when it is a SQLite database (a history, a backup
 // or a ticket book under any name or link), a SQLite journal or write-ahead log,
 // a file that cannot be read to tell, or the backup, journal or write-ahead log
-// of a database beside it, whether that file exists yet or not. A target that
-// does not exist and belongs to no database may be written.
+// of a database beside it, whether that file exists yet or not, or the place
+// of the user's ticket book or its backup in the data folder, made or not. A
+// target that does not exist and belongs to no database may be written.
 Status CheckOutputTarget(const QString& target);
 
 // Why writing file failed, in words a user can act on: a full disk says so

@@ -2,6 +2,7 @@
 
 #include "TicketBook.h"
 #include "domain/Expected.h"
+#include "store/AppFolders.h"
 #include "store/SqliteFile.h"
 
 #include <QList>
@@ -37,13 +38,11 @@ namespace lumo {
 // a newer program made), whose message names its version.
 // ---------------------------------------------------------------------------
 
-inline constexpr auto TicketBookName = "Lumoria-Tickets.db";
-
 // The ticket book as the write session knows it: a file with the table
 // BookInfo (the session's probe); the format row is checked as the book is read.
 StoredFileKind TicketBookKind();
 
-// The book in the user's data folder (UserDataFolder()).
+// The book in the user's data folder (UserDataFolder()), named TicketBookName.
 QString DefaultTicketBookPath();
 
 class TicketBookFile
