@@ -6,6 +6,7 @@
 #include "domain/DateText.h"
 #include "domain/DisplayText.h"
 #include "widgets/BallBoxes.h"
+#include "widgets/FormLayout.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -114,13 +114,7 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     // Small enough for a 1280×800 screen at twice the scale; the pages scroll
     // where they need more room.
     setMinimumSize(560, 340);
-    QSize size(1080, 760);
-    if (const QScreen* screen = this->screen()) {
-        // Room for its title bar and the desktop's panel too.
-        const QSize room = screen->availableGeometry().size();
-        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
-    }
-    resize(size.expandedTo(minimumSize()));
+    resize(QSize(1080, 760).boundedTo(RoomForWindow(this)).expandedTo(minimumSize()));
     setUnavailable(QStringLiteral("The history is not loaded."));
 }
 

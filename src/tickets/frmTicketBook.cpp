@@ -8,6 +8,7 @@
 #include "domain/TicketFile.h"
 #include "slips/PlaySlipsDialog.h"
 #include "store/HistoryWatcher.h"
+#include "widgets/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -201,12 +201,7 @@ void frmTicketBook::buildBookPanel(QGroupBox* adding)
     layout->addWidget(buttons);
     // As large as it was drawn for, yet whole on a small screen, its title bar
     // and the desktop's panel beside it.
-    QSize size(980, 700);
-    if (const QScreen* screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size();
-        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
-    }
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(QSize(980, 700).boundedTo(RoomForWindow(this)).expandedTo(minimumSizeHint()));
 }
 
 QDialogButtonBox* frmTicketBook::buildButtons()

@@ -3,6 +3,7 @@
 
 #include "platform/QtServices.h"
 #include "widgets/FormKeyboard.h"
+#include "widgets/FormLayout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -267,12 +267,7 @@ void frmWheels::fitToScreen()
 {
     // As large as it was drawn for, yet whole on a small screen, its title bar
     // and the desktop's panel beside it.
-    QSize size(1100, 760);
-    if (const QScreen* screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size();
-        size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 17 / 20));
-    }
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(QSize(1100, 760).boundedTo(RoomForWindow(this)).expandedTo(minimumSizeHint()));
 }
 
 void frmWheels::closeEvent(QCloseEvent* event)
