@@ -171,10 +171,12 @@ std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser)
 {
     if (!parser.isSet(BookOption()))
         return DefaultPrizes();
-    const auto book = ReadBook(BookFromOptions(parser));
-    if (!book)
+    const Expected<PrizeTable> prizes = BookFromOptions(parser).readPrizes();
+    if (!prizes) {
+        err() << prizes.error() << Qt::endl;
         return std::nullopt;
-    return book->prizes;
+    }
+    return *prizes;
 }
 
 void AddBookOption(QCommandLineParser& parser)

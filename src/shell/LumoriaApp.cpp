@@ -164,8 +164,8 @@ void LumoriaApp::showWheels()
         m_wheels = new frmWheels(m_services, m_fileDialogs, m_form.get());
         // The odds rank outcomes by the book's prizes; a book that cannot be read has the default ones.
         m_wheels->setPrizeSource([this] {
-            const auto book = TicketBookFile(ticketBookPath()).read();
-            return book ? book->prizes : DefaultPrizes();
+            const auto prizes = TicketBookFile(ticketBookPath()).readPrizes();
+            return prizes ? *prizes : DefaultPrizes();
         });
     }
     BringForward(m_wheels);

@@ -198,6 +198,26 @@ Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
 
 // The whole book through an open connection: refused, naming the file, when
 // the file is no ticket book or a row cannot be read.
+// The prizes the book sets, over the defaults (prizes holds them on entry).
+Status ReadPrizesFrom(QSqlDatabase& db, const QString& path, PrizeTable& prizes)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT Outcome, Amount FROM Prizes")))
+        return Failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
+                           .arg(Native(path), SqlReason(query.lastError())));
+    while (query.next()) {
+        const int outcome = OutcomeFromName(query.value(0).toString());
+        const double amount = query.value(1).toDouble();
+        if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
+            return Failure(
+                QStringLiteral("The ticket book \"%1\" is damaged: its prize of \"%2\" cannot be read.")
+                    .arg(Native(path), query.value(0).toString()));
+        prizes[static_cast<std::size_t>(outcome)] = amount;
+    }
+    return Status();
+}
+
 Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
 {
     using Result = Expected<TicketBook>;
@@ -221,17 +241,8 @@ Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
     }
     if (query.lastError().isValid())
         return damaged(query);
-    if (!query.exec(QStringLiteral("SELECT Outcome, Amount FROM Prizes")))
-        return damaged(query);
-    while (query.next()) {
-        const int outcome = OutcomeFromName(query.value(0).toString());
-        const double amount = query.value(1).toDouble();
-        if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
-            return Result::failure(
-                QStringLiteral("The ticket book \"%1\" is damaged: its prize of \"%2\" cannot be read.")
-                    .arg(Native(path), query.value(0).toString()));
-        book.prizes[static_cast<std::size_t>(outcome)] = amount;
-    }
+    if (Status read = ReadPrizesFrom(db, path, book.prizes); !read)
+        return Result::failure(read.error());
     if (!query.exec(QStringLiteral("SELECT GameDate, Amount FROM Jackpots")))
         return damaged(query);
     while (query.next()) {
@@ -348,29 +359,53 @@ QString TicketBookFile::backupPath() const
     return HistoryStore::backupPathFor(m_path);
 }
 
-Expected<TicketBook> TicketBookFile::read() const
+namespace {
+
+// What readFrom reads from the book at path, in one read transaction; what
+// absent gives when the book's file does not exist yet.
+template <typename T>
+Expected<T> ReadBook(const QString& path, T absent, const std::function<Expected<T>(QSqlDatabase&)>& readFrom)
 {
-    using Result = Expected<TicketBook>;
-    const QFileInfo info(m_path);
+    using Result = Expected<T>;
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return TicketBook();
+        return absent;
     if (!info.isFile() || !info.isReadable())
         return Result::failure(
             QStringLiteral("The ticket book \"%1\" cannot be read: it is not a readable file.")
-                .arg(Native(m_path)));
+                .arg(Native(path)));
     // A writable book is opened for writing, so that SQLite can roll back a
     // change that was interrupted; reading it writes nothing else.
-    BookConnection connection(m_path, !info.isWritable());
+    BookConnection connection(path, !info.isWritable());
     QSqlDatabase db = connection.db();
     if (!db.isOpen())
-        return Result::failure(sqlMessage(TicketBookKind(), m_path, QStringLiteral("open"), db.lastError()));
+        return Result::failure(sqlMessage(TicketBookKind(), path, QStringLiteral("open"), db.lastError()));
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN")))
-        return Result::failure(
-            sqlMessage(TicketBookKind(), m_path, QStringLiteral("read"), query.lastError()));
-    Result book = ReadBookFrom(db, m_path);
+        return Result::failure(sqlMessage(TicketBookKind(), path, QStringLiteral("read"), query.lastError()));
+    Result read = readFrom(db);
     query.exec(QStringLiteral("COMMIT"));
-    return book;
+    return read;
+}
+
+} // namespace
+
+Expected<TicketBook> TicketBookFile::read() const
+{
+    return ReadBook<TicketBook>(m_path, TicketBook(),
+                                [this](QSqlDatabase& db) { return ReadBookFrom(db, m_path); });
+}
+
+Expected<PrizeTable> TicketBookFile::readPrizes() const
+{
+    return ReadBook<PrizeTable>(m_path, DefaultPrizes(), [this](QSqlDatabase& db) -> Expected<PrizeTable> {
+        if (Status probed = ProbeBook(db, m_path); !probed)
+            return Expected<PrizeTable>::failure(probed.error());
+        PrizeTable prizes = DefaultPrizes();
+        if (Status read = ReadPrizesFrom(db, m_path, prizes); !read)
+            return Expected<PrizeTable>::failure(read.error());
+        return prizes;
+    });
 }
 
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const

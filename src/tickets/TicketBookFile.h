@@ -57,6 +57,9 @@ public:
     // The whole book; a book whose file does not exist yet is empty (with the
     // default prizes), and reading it makes no file.
     Expected<TicketBook> read() const;
+    // Only the prizes (the defaults where the book sets none, and for a book
+    // not made yet), without reading every ticket.
+    Expected<PrizeTable> readPrizes() const;
 
     // Stores the tickets (each checked with NewTicketProblem first) in one change:
     // all of them or none. Their ids, in order. An empty list writes nothing.
