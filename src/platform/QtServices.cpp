@@ -152,7 +152,8 @@ QString QtPrinterService::printOnDefaultPrinter(const PrintJob& job)
 
 bool QtPrinterService::choosePrinter(QPrinter& printer, const QString& caption, QObject* window)
 {
-    QPrintDialog dialog(&printer, qobject_cast<QWidget*>(window));
+    const FocusKeeper focus;
+    QPrintDialog dialog(&printer, ParentFor(window, nullptr));
     dialog.setWindowTitle(caption);
     return dialog.exec() == QDialog::Accepted;
 }
