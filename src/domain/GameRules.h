@@ -45,10 +45,8 @@ inline QList<QDate> DrawingDaysBetween(QDate after, QDate before)
     QList<QDate> days;
     if (!after.isValid() || !before.isValid())
         return days;
-    for (QDate day = after.addDays(1); day < before; day = day.addDays(1)) {
-        if (IsDrawingDay(day))
-            days.append(day);
-    }
+    for (QDate day = NextDrawingDay(after.addDays(1)); day < before; day = NextDrawingDay(day.addDays(1)))
+        days.append(day);
     return days;
 }
 
