@@ -29,7 +29,7 @@ int RunCheckCommand(const QStringList& arguments)
 
     QDate today = QDate::currentDate();
     if (parser.isSet(todayOption)) {
-        today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+        today = ParseIsoDate(parser.value(todayOption));
         if (!today.isValid()) {
             err() << "--today needs a date as YYYY-MM-DD, not \"" << parser.value(todayOption) << "\"."
                   << Qt::endl;
