@@ -164,6 +164,11 @@ std::optional<Pick> TicketFromTexts(const BallTexts& texts)
     return verdict.ticket;
 }
 
+QString AmountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
 QDate ParseIsoDate(const QString& text)
 {
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));

@@ -47,6 +47,8 @@ std::optional<BallTexts> TicketTexts(const QStringList& positional, qsizetype be
 std::optional<Pick> TicketFromTexts(const BallTexts& texts);
 // Reads a YYYY-MM-DD date; invalid when the text is not one.
 QDate ParseIsoDate(const QString& text);
+// An amount of money as the command line prints it: two decimals, no grouping.
+QString AmountText(double amount);
 // Reads a drawing date typed as YYYY-MM-DD or as history prints it, M/D/YYYY
 // (leading zeros allowed); invalid when the text is neither.
 QDate ParseDrawingDateText(const QString& text);

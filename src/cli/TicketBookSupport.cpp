@@ -9,11 +9,6 @@
 
 namespace lumo::cli::book {
 
-QString AmountText(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
-
 QString IsoText(QDate date)
 {
     return date.toString(Qt::ISODate);

@@ -12,7 +12,6 @@
 
 namespace lumo::cli::book {
 
-QString AmountText(double amount);
 QString IsoText(QDate date);
 
 const QCommandLineOption& BookOption();

@@ -19,11 +19,6 @@ QString ShareText(double share)
     return QString::number(share, 'f', 6);
 }
 
-QString AmountText(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
-
 QString ValueText(double value)
 {
     return QString::number(value, 'f', 6);
