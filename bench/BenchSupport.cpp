@@ -30,7 +30,7 @@ bool MakeHistory(const QString& path, int drawings, QDate first, QTextStream& er
     for (int i = 0; i < drawings; ++i) {
         int balls[6];
         DrawBalls(random, balls);
-        rows.append(DrawingRecord{date, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]});
+        rows.append(DrawingRecord::lumoria(date, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]));
         date = NextDrawingDate(date);
     }
     fixture::HistoryFileOptions options;

@@ -81,7 +81,8 @@ QList<DrawingRecord> FairDrawings(int count, quint64 seed)
                 balls[p] = random.numberUpTo(56);
             while (std::find(balls.begin(), balls.begin() + p, balls[p]) != balls.begin() + p);
         }
-        drawings.append({date, balls[0], balls[1], balls[2], balls[3], balls[4], random.numberUpTo(52)});
+        drawings.append(DrawingRecord::lumoria(date, balls[0], balls[1], balls[2], balls[3], balls[4],
+                                               random.numberUpTo(52)));
         date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4);
     }
     return drawings;

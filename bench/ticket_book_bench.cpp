@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
         int balls[6];
         bench::DrawBalls(random, balls);
         BookTicket ticket;
-        ticket.numbers = Pick{{balls[0], balls[1], balls[2], balls[3], balls[4]}, balls[5]};
+        ticket.numbers = Pick{{balls[0], balls[1], balls[2], balls[3], balls[4]}, {balls[5]}};
         std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
         ticket.firstDate = QDate(2026, 1, 2);
         ticket.draws = 104;
@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     bench::QuietServices quiet;
     TicketBookSources sources;
     sources.history = [&] { return Expected<QList<DrawingRecord>>(drawings); };
-    sources.quickPick = [] { return Pick{{1, 2, 3, 4, 5}, 6}; };
+    sources.quickPick = [] { return Pick{{1, 2, 3, 4, 5}, {6}}; };
     sources.superPick = [] { return std::optional<Pick>(); };
 
     bench::Figures opening, refreshing, scrolling, selecting;

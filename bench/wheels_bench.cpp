@@ -108,12 +108,12 @@ int main(int argc, char* argv[])
         for (int n = 1; n <= 20; ++n)
             wheelRequest.pool.append(n);
         wheelRequest.guarantee = {3, 3};
-        const QList<NumberSet> full = FullWheel(wheelRequest);
+        const QList<MainMask> full = FullWheel(wheelRequest);
         WheelSearchOptions options;
         options.seed = 1;
         options.threads = 2;
         options.work = SearchWorkForSeconds(1);
-        const QList<NumberSet> searched = SearchWheel(wheelRequest, options).tickets;
+        const QList<MainMask> searched = SearchWheel(wheelRequest, options).tickets;
         for (const auto& [name, wheel] :
              {std::pair{"full wheel", full}, std::pair{"searched wheel", searched}}) {
             QElapsedTimer clock;
@@ -138,9 +138,9 @@ int main(int argc, char* argv[])
                 n = static_cast<int>((state >> 33) % MainNumberMax) + 1;
             } while (set >> n & 1);
             set |= quint64(1) << n;
-            ticket.main[static_cast<std::size_t>(i)] = n;
+            ticket.main.push_back(n);
         }
-        ticket.bonus = static_cast<int>(tickets.size() % BonusNumberMax) + 1;
+        ticket.bonus = {static_cast<int>(tickets.size() % BonusNumberMax) + 1};
         tickets.append(ticket);
     }
     for (int run = 0; run < 3; ++run) {

@@ -108,8 +108,8 @@ int fillDatabase(const QString& path)
         if (!isDrawingDay(date))
             continue;
         const Drawing drawing = drawOne(draw);
-        drawings.append(DrawingRecord{date, drawing.main[0], drawing.main[1], drawing.main[2],
-                                      drawing.main[3], drawing.main[4], drawing.bonus});
+        drawings.append(DrawingRecord::lumoria(date, drawing.main[0], drawing.main[1], drawing.main[2],
+                                               drawing.main[3], drawing.main[4], drawing.bonus));
     }
     fixture::HistoryFileOptions options;
     options.compact = true;

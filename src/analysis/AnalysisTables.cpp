@@ -24,9 +24,9 @@ QString Percent(double chance)
 QString Numbers(const DrawingRecord& drawing)
 {
     QStringList balls;
-    for (int ball : drawing.mainBalls())
+    for (int ball : drawing.main)
         balls.append(QString::number(ball));
-    return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") + QString::number(drawing.LumoBall);
+    return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") + QString::number(drawing.bonus.value(0));
 }
 
 QString MainsAsWords(int mains)

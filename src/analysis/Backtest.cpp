@@ -24,7 +24,7 @@ RollingHistoryTables::RollingHistoryTables(QDate today)
 void RollingHistoryTables::add(const DrawingRecord& drawing)
 {
     const QDate date = drawing.GameDate;
-    for (int ball : drawing.mainBalls()) {
+    for (int ball : drawing.main) {
         NumberStat& stat = m_tables.MainStats[ball];
         ++stat.Count;
         if (date > stat.LastDate) {
@@ -33,7 +33,7 @@ void RollingHistoryTables::add(const DrawingRecord& drawing)
                 m_tables.LastGameDate = date;
         }
     }
-    NumberStat& bonus = m_tables.BonusStats[drawing.LumoBall];
+    NumberStat& bonus = m_tables.BonusStats[drawing.bonus.value(0)];
     ++bonus.Count;
     if (date > bonus.LastDate)
         bonus.LastDate = date;
@@ -241,9 +241,10 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
             const quint64 drawnMask = MainNumberMask(drawing);
             for (int t = 0; t < perDrawing; ++t) {
                 const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(random);
-                ++result.counts[static_cast<std::size_t>(MatchOutcome(ticket, drawnMask, drawing.LumoBall))];
+                ++result.counts[static_cast<std::size_t>(
+                    MatchOutcome(ticket, drawnMask, drawing.bonus.value(0)))];
                 made.mains.append(MainNumberMask(ticket));
-                made.lumoBalls.append(static_cast<qint8>(ticket.bonus));
+                made.lumoBalls.append(static_cast<qint8>(ticket.bonus.value(0)));
                 if (options.keepTickets)
                     result.ticketList.append(ticket);
             }

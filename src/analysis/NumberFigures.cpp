@@ -96,10 +96,10 @@ NumberFigures ComputeNumberFigures(const UsableHistory& history, BallKind kind)
             figure.lastDate = drawing.GameDate; // date order: the latest so far
         };
         if (kind == BallKind::Main) {
-            for (int ball : drawing.mainBalls())
+            for (int ball : drawing.main)
                 count(ball);
         } else {
-            count(drawing.LumoBall);
+            count(drawing.bonus.value(0));
         }
     }
     const QList<double> longest = LongestGapChances(kind, figures.drawings);

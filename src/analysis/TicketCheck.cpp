@@ -14,17 +14,17 @@ TicketVerdict CheckTicketTexts(const BallTexts& texts)
         }
     }
     const DrawingRecord balls = DrawingFromTexts(QDate(), texts);
-    const auto main = balls.mainBalls();
-    for (std::size_t i = 0; i < main.size(); ++i) {
-        for (std::size_t j = i + 1; j < main.size(); ++j) {
+    const auto main = balls.main;
+    for (int i = 0; i < main.size(); ++i) {
+        for (int j = i + 1; j < main.size(); ++j) {
             if (main[i] == main[j]) {
                 verdict.message = DuplicateNumberMessage();
                 return verdict;
             }
         }
     }
-    std::copy(main.begin(), main.end(), verdict.ticket.main.begin());
-    verdict.ticket.bonus = balls.LumoBall;
+    verdict.ticket.main = main;
+    verdict.ticket.bonus = {balls.bonus.value(0)};
     return verdict;
 }
 

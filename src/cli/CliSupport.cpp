@@ -138,9 +138,9 @@ bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& 
 void PrintDrawing(const DrawingRecord& drawing)
 {
     out() << drawing.GameDate.toString(Qt::ISODate);
-    for (int ball : drawing.mainBalls())
+    for (int ball : drawing.main)
         out() << '\t' << ball;
-    out() << '\t' << drawing.LumoBall << Qt::endl;
+    out() << '\t' << drawing.bonus.value(0) << Qt::endl;
 }
 
 std::optional<BallTexts> TicketTexts(const QStringList& positional, qsizetype before, const QString& usage)

@@ -18,7 +18,7 @@ void PrintTicket(const Pick& pick)
 {
     for (int n : pick.main)
         out() << n << '\t';
-    out() << pick.bonus << '\n';
+    out() << pick.bonus.value(0) << '\n';
 }
 
 // Prints count tickets that next makes.

@@ -36,9 +36,9 @@ int RunList(const QStringList& arguments)
         QStringList mains;
         for (int n : ticket.numbers.main)
             mains.append(QString::number(n));
-        out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t' << ticket.numbers.bonus << '\t'
-              << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t' << ticket.label
-              << '\n';
+        out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t' << ticket.numbers.bonus.value(0)
+              << '\t' << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t'
+              << ticket.label << '\n';
     }
     out() << Qt::flush;
     return ExitOk;

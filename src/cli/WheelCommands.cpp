@@ -16,9 +16,9 @@ namespace {
 
 constexpr int MaxSearchThreads = 64;
 
-QList<NumberSet> TicketSets(const QList<Pick>& tickets)
+QList<MainMask> TicketSets(const QList<Pick>& tickets)
 {
-    QList<NumberSet> sets;
+    QList<MainMask> sets;
     for (const Pick& ticket : tickets)
         sets.append(MainNumberMask(ticket));
     return sets;
@@ -185,7 +185,7 @@ std::optional<WheelSearchOptions> ReadSearchOptions(const QCommandLineParser& pa
 }
 
 // Prints the wheel's tickets and what is known of its size, once it is proven.
-int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets)
+int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets)
 {
     const WheelProof proof = ProveWheel(wheelRequest, sets);
     if (!proof.holds()) {
@@ -196,7 +196,7 @@ int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& s
     }
     for (const Pick& ticket : WheelTickets(wheelRequest, sets))
         out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
-              << ticket.bonus << '\n';
+              << ticket.bonus.value(0) << '\n';
     const WheelBounds bounds = BoundsOf(wheelRequest);
     out() << "tickets\t" << sets.size() << '\n';
     out() << "guarantee\t" << GuaranteeText(wheelRequest.guarantee) << "\tproven\n";

@@ -165,12 +165,9 @@ DrawingRecord DrawingFromTexts(QDate date, const BallTexts& texts)
 {
     DrawingRecord drawing;
     drawing.GameDate = date;
-    drawing.Ball1 = BallTextValue(texts[0]);
-    drawing.Ball2 = BallTextValue(texts[1]);
-    drawing.Ball3 = BallTextValue(texts[2]);
-    drawing.Ball4 = BallTextValue(texts[3]);
-    drawing.Ball5 = BallTextValue(texts[4]);
-    drawing.LumoBall = BallTextValue(texts[5]);
+    for (int k = 0; k < MainBallCount; ++k)
+        drawing.main.push_back(BallTextValue(texts[static_cast<std::size_t>(k)]));
+    drawing.bonus.push_back(BallTextValue(texts[MainBallCount]));
     return drawing;
 }
 
@@ -192,9 +189,9 @@ EntryCheck CheckEntry(QDate date, const BallTexts& texts, QDate today)
         }
     }
     const DrawingRecord drawing = DrawingFromTexts(date, texts);
-    const std::array<int, MainBallCount> main = drawing.mainBalls();
-    for (std::size_t i = 0; i < main.size(); ++i) {
-        for (std::size_t j = i + 1; j < main.size(); ++j) {
+    const MainBalls main = drawing.main;
+    for (int i = 0; i < main.size(); ++i) {
+        for (int j = i + 1; j < main.size(); ++j) {
             if (main[i] == main[j]) {
                 check.problem = EntryProblem::Duplicate;
                 check.message = DuplicateNumberMessage();

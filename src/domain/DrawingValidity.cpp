@@ -8,21 +8,21 @@ RowProblem DrawingRowProblem(const DrawingRecord& drawing)
 {
     if (!drawing.GameDate.isValid())
         return RowProblem::InvalidDate;
-    const auto mains = drawing.mainBalls();
+    const auto mains = drawing.main;
     for (int ball : mains) {
         if (ball == NotAWholeValue)
             return RowProblem::NotAWholeNumber;
     }
-    if (drawing.LumoBall == NotAWholeValue)
+    if (drawing.bonus.value(0) == NotAWholeValue)
         return RowProblem::NotAWholeNumber;
     for (int ball : mains) {
         if (!IsMainNumber(ball))
             return RowProblem::MainOutOfRange;
     }
-    if (!IsBonusNumber(drawing.LumoBall))
+    if (!IsBonusNumber(drawing.bonus.value(0)))
         return RowProblem::BonusOutOfRange;
-    for (std::size_t i = 0; i < mains.size(); ++i) {
-        for (std::size_t j = i + 1; j < mains.size(); ++j) {
+    for (int i = 0; i < mains.size(); ++i) {
+        for (int j = i + 1; j < mains.size(); ++j) {
             if (mains[i] == mains[j])
                 return RowProblem::RepeatedMain;
         }

@@ -2,6 +2,7 @@
 
 #include "DrawingRecord.h"
 #include "GameRules.h"
+#include "NumberSet.h"
 #include "Ticket.h"
 
 #include <QString>
@@ -81,7 +82,54 @@ quint64 MainNumberMask(const Pick& ticket);
 int MatchOutcome(const Pick& ticket, quint64 drawnMask, int drawnLumoBall);
 inline int MatchOutcome(const Pick& ticket, const DrawingRecord& drawing)
 {
-    return MatchOutcome(ticket, MainNumberMask(drawing), drawing.LumoBall);
+    return MatchOutcome(ticket, MainNumberMask(drawing), drawing.bonus.value(0));
 }
+
+// The outcomes of any game's rules: main numbers met × bonus numbers met,
+// best first (most mains, then most bonus numbers), leaving out what cannot
+// happen (with a same-drum bonus, a ticket whose every number is a drawn main
+// has none left to be the bonus). For Lumoria these are the twelve outcomes
+// above, in the same order and with the same names.
+inline constexpr int MaxOutcomeCount = (MaxMainCount + 1) * (MaxBonusCount + 1);
+
+class GameOutcomes
+{
+public:
+    explicit GameOutcomes(const GameRules& rules);
+
+    const GameRules& rules() const { return m_rules; }
+    int count() const { return m_count; }
+    // The outcome of a ticket meeting mainsMet main and bonusMet bonus numbers; -1 when impossible.
+    int index(int mainsMet, int bonusMet) const;
+    int mains(int index) const { return m_mains[index]; }
+    int bonusMet(int index) const { return m_bonus[index]; }
+    // "5+LB" for Lumoria; for other games the bonus name's initials ("Bonus":
+    // "4+B"), with the count when the game draws two ("4+2S", "4+1S").
+    QString name(int index) const;
+    // A random ticket's chance of the outcome: ways(index) / denominator().
+    double ways(int index) const { return m_ways[index]; }
+    double denominator() const { return m_denominator; }
+    double probability(int index) const { return m_ways[index] / m_denominator; }
+    // The outcome of a ticket against a drawing, as sets of numbers.
+    int match(const NumberSet& ticketMain, const NumberSet& ticketBonus, const NumberSet& drawnMain,
+              const NumberSet& drawnBonus) const
+    {
+        const int mainsMet = ticketMain.countShared(drawnMain);
+        const int bonusMet = m_rules.bonusDrum == BonusDrum::Same ? ticketMain.countShared(drawnBonus)
+                                                                  : ticketBonus.countShared(drawnBonus);
+        return m_table[mainsMet][bonusMet];
+    }
+    int match(const Pick& ticket, const DrawingRecord& drawing) const;
+
+private:
+    GameRules m_rules;
+    int m_count = 0;
+    std::array<int, MaxOutcomeCount> m_mains{};
+    std::array<int, MaxOutcomeCount> m_bonus{};
+    std::array<double, MaxOutcomeCount> m_ways{};
+    double m_denominator = 1;
+    int m_table[MaxMainCount + 1][MaxBonusCount + 1]{};
+    QString m_initials;
+};
 
 } // namespace lumo

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "BallList.h"
 #include "GameRules.h"
-
-#include <array>
 
 namespace lumo {
 
-// One ticket: five distinct main numbers in draw (or choice) order and the
-// bonus number, drawn independently; the bonus may equal a main number.
+// One ticket: its distinct main numbers in draw (or choice) order and the
+// bonus numbers the player picks, drawn from a drum of their own (a bonus may
+// equal a main number). A game whose bonus comes from the main drum, or that
+// has none, has a ticket without bonus numbers.
 struct Pick
 {
-    std::array<int, MainBallCount> main{};
-    int bonus = 0;
+    MainBalls main;
+    BonusBalls bonus;
     friend bool operator==(const Pick&, const Pick&) = default;
 };
 

@@ -92,14 +92,14 @@ Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBal
                 return Expected<Pick>::failure(
                     QStringLiteral("the main number %1 is outside 1 to %2").arg(value).arg(MainNumberMax));
             for (int j = 0; j < i; ++j)
-                if (ticket.main[static_cast<std::size_t>(j)] == value)
+                if (ticket.main[int(j)] == value)
                     return Expected<Pick>::failure(QStringLiteral("it holds %1 twice").arg(value));
-            ticket.main[static_cast<std::size_t>(i)] = value;
+            ticket.main.push_back(value);
         } else {
             if (!IsBonusNumber(value))
                 return Expected<Pick>::failure(
                     QStringLiteral("the Lumo Ball %1 is outside 1 to %2").arg(value).arg(BonusNumberMax));
-            ticket.bonus = value;
+            ticket.bonus = {value};
         }
     }
     std::sort(ticket.main.begin(), ticket.main.end());
@@ -255,7 +255,7 @@ QString TicketsCsv(const QList<Pick>& tickets)
     for (const Pick& ticket : tickets) {
         for (int n : ticket.main)
             text += QString::number(n) + QLatin1Char(',');
-        text += QString::number(ticket.bonus) + QLatin1Char('\n');
+        text += QString::number(ticket.bonus.value(0)) + QLatin1Char('\n');
     }
     return text;
 }

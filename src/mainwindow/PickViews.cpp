@@ -15,13 +15,13 @@ ListRow RowFor(int number, const NumberStat& stat, const QString& lastDateText)
 NumbersView PickView(const Pick& pick, const HistoryTables& tables, const QLocale& locale)
 {
     NumbersView view;
-    for (std::size_t k = 0; k < pick.main.size(); ++k) {
+    for (int k = 0; k < pick.main.size(); ++k) {
         const int n = pick.main[k];
         view.balls[k] = QString::number(n);
         const NumberStat& stat = tables.MainStats[n];
         view.mainRows.append(RowFor(n, stat, LastDrawnText(stat.LastDate, locale)));
     }
-    view.balls[5] = QString::number(pick.bonus);
+    view.balls[5] = QString::number(pick.bonus.value(0));
     return view;
 }
 
@@ -34,8 +34,8 @@ NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const Q
     view.listCaption = QStringLiteral("Quick Pick Numbers History");
     view.gameCount = QStringLiteral("Quick Pick");
     view.gameCountIndent = PickCaptionIndent;
-    const NumberStat& bonus = tables.BonusStats[pick.bonus];
-    view.bonusRows.append(RowFor(pick.bonus, bonus, LastDrawnText(bonus.LastDate, locale)));
+    const NumberStat& bonus = tables.BonusStats[pick.bonus.value(0)];
+    view.bonusRows.append(RowFor(pick.bonus.value(0), bonus, LastDrawnText(bonus.LastDate, locale)));
     return view;
 }
 
@@ -46,8 +46,8 @@ NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const Q
     view.listCaption = QStringLiteral("SuperPick Numbers History");
     view.gameCount = QStringLiteral("Super Pick");
     view.gameCountIndent = PickCaptionIndent;
-    const NumberStat& bonus = tables.BonusStats[pick.bonus];
-    view.bonusRows.append(RowFor(pick.bonus, bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
+    const NumberStat& bonus = tables.BonusStats[pick.bonus.value(0)];
+    view.bonusRows.append(RowFor(pick.bonus.value(0), bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
     return view;
 }
 

@@ -39,10 +39,10 @@ ViewGame::ViewGame(QWidget* parent) : QWidget(parent, SmallWindowFlags())
 
 void ViewGame::showDrawing(const DrawingRecord& drawing, const QString& heading)
 {
-    const std::array<int, 5> mains = drawing.mainBalls();
+    const MainBalls mains = drawing.main;
     for (int k = 0; k < 5; ++k)
-        m_balls[static_cast<std::size_t>(k)]->setText(QString::number(mains[static_cast<std::size_t>(k)]));
-    m_balls[5]->setText(QString::number(drawing.LumoBall));
+        m_balls[static_cast<std::size_t>(k)]->setText(QString::number(mains.value(k)));
+    m_balls[5]->setText(QString::number(drawing.bonus.value(0)));
     m_heading->setText(heading);
 }
 

@@ -32,13 +32,14 @@ constexpr int MiddleSpan = 16;
 Pick QuickPick(RandomSource& random)
 {
     Pick pick;
-    for (std::size_t p = 0; p < pick.main.size(); ++p) {
-        const auto earlier = std::span(pick.main).first(p);
+    pick.main.resize(MainBallCount);
+    for (int p = 0; p < pick.main.size(); ++p) {
+        const auto earlier = std::span(pick.main.begin(), std::size_t(p));
         do {
             pick.main[p] = random.numberUpTo(MainNumberMax);
         } while (std::ranges::find(earlier, pick.main[p]) != earlier.end());
     }
-    pick.bonus = random.numberUpTo(BonusNumberMax);
+    pick.bonus = {random.numberUpTo(BonusNumberMax)};
     return pick;
 }
 
@@ -102,9 +103,9 @@ SuperPickDraw SuperPick(const HistoryTables& tables, RandomSource& random)
     draw.bonusPool = BuildBonusPickPool(tables, random);
     draw.mainPositions = ChooseMainPositions(draw.mainPool, random);
     for (std::size_t k = 0; k < draw.mainPositions.size(); ++k)
-        draw.pick.main[k] = draw.mainPool[draw.mainPositions[k]];
+        draw.pick.main.push_back(draw.mainPool[draw.mainPositions[k]]);
     draw.bonusPosition = ChooseBonusPosition(random);
-    draw.pick.bonus = draw.bonusPool[draw.bonusPosition];
+    draw.pick.bonus = {draw.bonusPool[draw.bonusPosition]};
     return draw;
 }
 

@@ -19,17 +19,18 @@ quint64 NumbersKey(const int (&mains)[5], int lumoBall)
 
 quint64 NumbersKey(const DrawingRecord& drawing)
 {
-    const int mains[5] = {drawing.Ball1, drawing.Ball2, drawing.Ball3, drawing.Ball4, drawing.Ball5};
-    return NumbersKey(mains, drawing.LumoBall);
+    const int mains[5] = {drawing.main.value(0), drawing.main.value(1), drawing.main.value(2),
+                          drawing.main.value(3), drawing.main.value(4)};
+    return NumbersKey(mains, drawing.bonus.value(0));
 }
 
 bool SameNumbers(const DrawingRecord& a, const DrawingRecord& b)
 {
-    std::array<int, 5> x = a.mainBalls();
-    std::array<int, 5> y = b.mainBalls();
+    MainBalls x = a.main;
+    MainBalls y = b.main;
     std::sort(x.begin(), x.end());
     std::sort(y.begin(), y.end());
-    return x == y && a.LumoBall == b.LumoBall;
+    return x == y && a.bonus.value(0) == b.bonus.value(0);
 }
 
 QString NumbersText(const DrawingRecord& drawing)
@@ -40,9 +41,9 @@ QString NumbersText(const DrawingRecord& drawing)
         return ball == NotAWholeValue ? QStringLiteral("[not a whole number]") : QString::number(ball);
     };
     QString text;
-    for (int ball : drawing.mainBalls())
+    for (int ball : drawing.main)
         text += ballText(ball) + QLatin1Char(' ');
-    return text + QStringLiteral("LB ") + ballText(drawing.LumoBall);
+    return text + QStringLiteral("LB ") + ballText(drawing.bonus.value(0));
 }
 
 QString StoredValueText(const StoredText& value)
@@ -61,8 +62,9 @@ QString StoredValueText(const StoredText& value)
 
 QString NumbersText(const StoredDrawing& row)
 {
-    const std::array<int, 6> balls{row.drawing.Ball1, row.drawing.Ball2, row.drawing.Ball3,
-                                   row.drawing.Ball4, row.drawing.Ball5, row.drawing.LumoBall};
+    const std::array<int, 6> balls{row.drawing.main.value(0), row.drawing.main.value(1),
+                                   row.drawing.main.value(2), row.drawing.main.value(3),
+                                   row.drawing.main.value(4), row.drawing.bonus.value(0)};
     QString text;
     for (int k = 0; k < 6; ++k) {
         if (k == 5)

@@ -17,12 +17,12 @@ using RowKey = std::array<qint64, 7>;
 RowKey KeyOf(const DrawingRecord& d)
 {
     return {d.GameDate.isValid() ? d.GameDate.toJulianDay() : std::numeric_limits<qint64>::min(),
-            d.Ball1,
-            d.Ball2,
-            d.Ball3,
-            d.Ball4,
-            d.Ball5,
-            d.LumoBall};
+            d.main.value(0),
+            d.main.value(1),
+            d.main.value(2),
+            d.main.value(3),
+            d.main.value(4),
+            d.bonus.value(0)};
 }
 
 struct RowKeyHash

@@ -38,8 +38,8 @@ void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawin
             csv.append(value);
     };
     append(0, drawing.GameDate.isValid() ? drawing.GameDate.toString(Qt::ISODate).toLatin1() : QByteArray());
-    const std::array<int, 6> balls{drawing.Ball1, drawing.Ball2, drawing.Ball3,
-                                   drawing.Ball4, drawing.Ball5, drawing.LumoBall};
+    const std::array<int, 6> balls{drawing.main.value(0), drawing.main.value(1), drawing.main.value(2),
+                                   drawing.main.value(3), drawing.main.value(4), drawing.bonus.value(0)};
     for (int k = 0; k < 6; ++k) {
         csv.append(',');
         append(k + 1, QByteArray::number(balls[std::size_t(k)]));

@@ -75,8 +75,8 @@ struct PackedDrawing
 
     DrawingRecord drawing() const
     {
-        return DrawingRecord{
-            QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3], balls[4], balls[5]};
+        return DrawingRecord::lumoria(QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3],
+                                      balls[4], balls[5]);
     }
 };
 static_assert(sizeof(PackedDrawing) == 16);

@@ -24,9 +24,9 @@ QString NoDrawingMessage(QDate date, const QLocale& locale)
 
 BallTexts BallTextsOf(const DrawingRecord& drawing)
 {
-    return {QString::number(drawing.Ball1), QString::number(drawing.Ball2),
-            QString::number(drawing.Ball3), QString::number(drawing.Ball4),
-            QString::number(drawing.Ball5), QString::number(drawing.LumoBall)};
+    return {QString::number(drawing.main.value(0)), QString::number(drawing.main.value(1)),
+            QString::number(drawing.main.value(2)), QString::number(drawing.main.value(3)),
+            QString::number(drawing.main.value(4)), QString::number(drawing.bonus.value(0))};
 }
 
 SearchOutcome SearchDrawing(const HistoryStore& store, QDate date, const QLocale& locale)

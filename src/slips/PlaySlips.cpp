@@ -121,8 +121,9 @@ Slip LayOutSlip(const PlaySlipsRequest& request, const QRectF& rect, int slipInd
                 Text(QRectF(ballsLeft + b * BallPitch, top, BallDiameter, BallDiameter),
                      QString::number(ticket.main[static_cast<std::size_t>(b)]), BallPointSize, true,
                      Qt::AlignCenter);
-        row.lumoBall = Text(QRectF(lumoLeft, top, BallDiameter, BallDiameter), LumoBallText(ticket.bonus),
-                            ticket.bonus == NoLumoBall ? AnyPointSize : BallPointSize, true, Qt::AlignCenter);
+        row.lumoBall =
+            Text(QRectF(lumoLeft, top, BallDiameter, BallDiameter), LumoBallText(ticket.bonus.value(0)),
+                 ticket.bonus.value(0) == NoLumoBall ? AnyPointSize : BallPointSize, true, Qt::AlignCenter);
         slip.rows.append(row);
     }
     return slip;
@@ -145,8 +146,8 @@ ListLine LayOutLine(const Pick& ticket, int index, QPointF topLeft)
     }
     x += CellGap;
     line.cells.append(Text(QRectF(x, topLeft.y(), LumoCellWidth, LineHeight),
-                           QStringLiteral("LB %1").arg(LumoBallText(ticket.bonus)), LinePointSize, true,
-                           right));
+                           QStringLiteral("LB %1").arg(LumoBallText(ticket.bonus.value(0))), LinePointSize,
+                           true, right));
     return line;
 }
 
@@ -230,7 +231,8 @@ QString PlaySlipsProblem(const PlaySlipsRequest& request)
         std::sort(mains.begin(), mains.end());
         const bool distinct = std::adjacent_find(mains.begin(), mains.end()) == mains.end();
         const bool inRange = std::all_of(mains.begin(), mains.end(), [](int n) { return IsMainNumber(n); });
-        if (!distinct || !inRange || (ticket.bonus != NoLumoBall && !IsBonusNumber(ticket.bonus)))
+        if (!distinct || !inRange ||
+            (ticket.bonus.value(0) != NoLumoBall && !IsBonusNumber(ticket.bonus.value(0))))
             return QStringLiteral("Ticket %1 is not five different main numbers from 1 to %2 and a Lumo Ball "
                                   "from 1 to %3.")
                 .arg(i + 1)

@@ -67,7 +67,7 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
             continue;
         }
         const QDate date = drawing.GameDate;
-        for (int ball : drawing.mainBalls()) {
+        for (int ball : drawing.main) {
             NumberStat& stat = tables.MainStats[ball];
             ++stat.Count;
             if (date > stat.LastDate) {
@@ -76,7 +76,7 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
                     tables.LastGameDate = stat.LastDate;
             }
         }
-        NumberStat& bonus = tables.BonusStats[drawing.LumoBall];
+        NumberStat& bonus = tables.BonusStats[drawing.bonus.value(0)];
         ++bonus.Count;
         if (date > bonus.LastDate)
             bonus.LastDate = date;

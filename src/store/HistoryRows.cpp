@@ -129,12 +129,9 @@ DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first)
     DrawingRecord record;
     const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
     record.GameDate = isoDateOf(date, date ? sqlite3_column_bytes(statement, first) : 0);
-    record.Ball1 = ballValue(statement, first + 1);
-    record.Ball2 = ballValue(statement, first + 2);
-    record.Ball3 = ballValue(statement, first + 3);
-    record.Ball4 = ballValue(statement, first + 4);
-    record.Ball5 = ballValue(statement, first + 5);
-    record.LumoBall = ballValue(statement, first + 6);
+    for (int k = 1; k <= 5; ++k)
+        record.main.push_back(ballValue(statement, first + k));
+    record.bonus.push_back(ballValue(statement, first + 6));
     return record;
 }
 
@@ -156,8 +153,8 @@ QList<StoredText> storedTextsOf(sqlite3_stmt* statement, int first, const Drawin
     };
     if (!record.GameDate.isValid())
         keep(0);
-    const std::array<int, 6> balls{record.Ball1, record.Ball2, record.Ball3,
-                                   record.Ball4, record.Ball5, record.LumoBall};
+    const std::array<int, 6> balls{record.main.value(0), record.main.value(1), record.main.value(2),
+                                   record.main.value(3), record.main.value(4), record.bonus.value(0)};
     for (int k = 0; k < 6; ++k) {
         if (balls[std::size_t(k)] == NotAWholeValue ||
             balls[std::size_t(k)] == std::numeric_limits<int>::max())
@@ -171,12 +168,9 @@ DrawingRecord recordFromQuery(const QSqlQuery& query)
 {
     DrawingRecord record;
     record.GameDate = isoDate(query.value(0));
-    record.Ball1 = ballValue(query.value(1));
-    record.Ball2 = ballValue(query.value(2));
-    record.Ball3 = ballValue(query.value(3));
-    record.Ball4 = ballValue(query.value(4));
-    record.Ball5 = ballValue(query.value(5));
-    record.LumoBall = ballValue(query.value(6));
+    for (int k = 1; k <= 5; ++k)
+        record.main.push_back(ballValue(query.value(k)));
+    record.bonus.push_back(ballValue(query.value(6)));
     return record;
 }
 
@@ -274,9 +268,9 @@ bool insertDrawings(QSqlDatabase& db, qsizetype count,
             const qsizetype at = row * DrawingColumnCount;
             query.bindValue(names.at(at), isoDateText(drawing.GameDate));
             qsizetype column = 1;
-            for (int ball : drawing.mainBalls())
+            for (int ball : drawing.main)
                 query.bindValue(names.at(at + column++), ball);
-            query.bindValue(names.at(at + column), drawing.LumoBall);
+            query.bindValue(names.at(at + column), drawing.bonus.value(0));
         }
         if (!query.exec()) {
             error = query.lastError();

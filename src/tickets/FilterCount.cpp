@@ -140,7 +140,7 @@ FilterReport ReportFilter(const TicketFilter& filter, const UsableHistory& histo
     quint64 before = 0;
     for (const DrawingRecord& drawing : history.drawings) {
         const quint64 mains = MainNumberMask(drawing);
-        if (filter.keepsMains(mains, before) && filter.keepsLumoBall(drawing.LumoBall))
+        if (filter.keepsMains(mains, before) && filter.keepsLumoBall(drawing.bonus.value(0)))
             ++report.drawingsPassed;
         before = mains;
     }
@@ -194,9 +194,9 @@ Pick FilteredQuickPick::draw(RandomSource& random) const
     const quint32 packed = m_mains[static_cast<std::size_t>(index)];
     Pick pick;
     for (int k = 0; k < MainBallCount; ++k)
-        pick.main[static_cast<std::size_t>(k)] = static_cast<int>(packed >> (6 * k) & 63);
-    pick.bonus = m_lumoBalls[static_cast<std::size_t>(
-        RandomBetween(0, static_cast<int>(m_lumoBalls.size()) - 1, random))];
+        pick.main.push_back(static_cast<int>(packed >> (6 * k) & 63));
+    pick.bonus = {m_lumoBalls[static_cast<std::size_t>(
+        RandomBetween(0, static_cast<int>(m_lumoBalls.size()) - 1, random))]};
     return pick;
 }
 

@@ -45,18 +45,18 @@ QString AmountProblem(double amount, const QString& what)
 
 QString TicketProblem(const BookTicket& ticket)
 {
-    for (std::size_t i = 0; i < ticket.numbers.main.size(); ++i) {
+    for (int i = 0; i < ticket.numbers.main.size(); ++i) {
         const int n = ticket.numbers.main[i];
         if (!IsMainNumber(n))
             return QStringLiteral("The main number %1 is outside 1 to %2.").arg(n).arg(MainNumberMax);
-        for (std::size_t j = 0; j < i; ++j) {
+        for (int j = 0; j < i; ++j) {
             if (ticket.numbers.main[j] == n)
                 return QStringLiteral("The ticket holds %1 twice.").arg(n);
         }
     }
-    if (!IsBonusNumber(ticket.numbers.bonus))
+    if (!IsBonusNumber(ticket.numbers.bonus.value(0)))
         return QStringLiteral("The Lumo Ball %1 is outside 1 to %2.")
-            .arg(ticket.numbers.bonus)
+            .arg(ticket.numbers.bonus.value(0))
             .arg(BonusNumberMax);
     if (!ticket.firstDate.isValid() || ticket.firstDate.year() < FirstDrawingYear)
         return QStringLiteral("The first drawing date must be in %1 or later.").arg(FirstDrawingYear);

@@ -180,8 +180,8 @@ Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
     BookTicket ticket;
     ticket.id = query.value(0).toLongLong();
     for (int i = 0; i < MainBallCount; ++i)
-        ticket.numbers.main[static_cast<std::size_t>(i)] = query.value(1 + i).toInt();
-    ticket.numbers.bonus = query.value(6).toInt();
+        ticket.numbers.main.push_back(query.value(1 + i).toInt());
+    ticket.numbers.bonus = {query.value(6).toInt()};
     ticket.firstDate = QDate::fromString(query.value(7).toString(), Qt::ISODate);
     ticket.draws = query.value(8).toInt();
     ticket.label = query.value(9).toString();
@@ -488,7 +488,7 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             for (const BookTicket& ticket : tickets) {
                 for (int n : ticket.numbers.main)
                     insert.addBindValue(n);
-                insert.addBindValue(ticket.numbers.bonus);
+                insert.addBindValue(ticket.numbers.bonus.value(0));
                 insert.addBindValue(IsoText(ticket.firstDate));
                 insert.addBindValue(ticket.draws);
                 // An empty label is stored as empty text, not NULL.

@@ -18,7 +18,7 @@ namespace lumo {
 // folder, apart from the history (whose format it leaves alone). Tables:
 //   BookInfo (Key TEXT PRIMARY KEY, Value TEXT): Key 'format' = 'Lumoria ticket
 //            book', Key 'version' = '1'; a file without them is no ticket book.
-//   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..Ball5, LumoBall
+//   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..main.value(4), LumoBall
 //            SMALLINT, FirstDate DATE as YYYY-MM-DD, Draws INTEGER, Label TEXT,
 //            Stake REAL)
 //   Prizes   (Outcome TEXT PRIMARY KEY as OutcomeName, Amount REAL): the prizes

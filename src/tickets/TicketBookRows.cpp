@@ -74,7 +74,7 @@ QList<TicketBookRow> TicketBookRows(const TicketBook& book, const BookCheck& che
         TicketBookRow row;
         row.id = ticket.id;
         row.numbers = MainsText(ticket.numbers);
-        row.lumoBall = QString::number(ticket.numbers.bonus);
+        row.lumoBall = QString::number(ticket.numbers.bonus.value(0));
         row.dates = DatesText(ticket, locale);
         row.label = ticket.label;
         row.stake = Amount(ticket.stake, locale);

@@ -386,7 +386,7 @@ void frmTicketBook::addPicks(bool super)
 {
     const BookTicket played = playedTicket();
     BookTicket probe = played;
-    probe.numbers = Pick{{1, 2, 3, 4, 5}, 1};
+    probe.numbers = Pick{{1, 2, 3, 4, 5}, {1}};
     if (refusePlay(probe))
         return;
     QList<BookTicket> tickets;

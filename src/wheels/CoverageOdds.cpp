@@ -122,7 +122,8 @@ CoverageOdds ComputeCoverageOdds(const QList<Pick>& tickets, const PrizeTable& p
         for (int number : ticket.main)
             if (IsMainNumber(number))
                 columns.held[static_cast<std::size_t>(number) * columns.count + i] = 1;
-        columns.balls.push_back(IsBonusNumber(ticket.bonus) ? quint64(1) << ticket.bonus : quint64(1));
+        columns.balls.push_back(IsBonusNumber(ticket.bonus.value(0)) ? quint64(1) << ticket.bonus.value(0)
+                                                                     : quint64(1));
     }
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -7,7 +7,7 @@
 
 namespace lumo {
 
-WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets, bool full,
                            const PrizeTable& prizes)
 {
     WheelOutcome outcome;
@@ -55,7 +55,7 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
         QString line = QStringLiteral("%1.").arg(i + 1, numberWidth) + QLatin1Char(' ');
         for (int n : ticket.main)
             line += QStringLiteral(" %1").arg(n, 2);
-        lines << line + QStringLiteral("   Lumo Ball %1").arg(ticket.bonus, 2);
+        lines << line + QStringLiteral("   Lumo Ball %1").arg(ticket.bonus.value(0), 2);
     }
     lines << QString();
     lines << (outcome.proof.holds()

@@ -16,7 +16,7 @@ namespace lumo {
 struct WheelOutcome
 {
     WheelRequest wheelRequest;
-    QList<NumberSet> sets;
+    QList<MainMask> sets;
     QList<Pick> tickets; // as printed
     WheelProof proof;
     WheelBounds bounds;
@@ -27,7 +27,7 @@ struct WheelOutcome
 
 // The proof, the bounds and the odds of a set of tickets for a wheel request,
 // its outcomes ranked by prizes.
-WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets, bool full,
                            const PrizeTable& prizes);
 
 // The lines of the printout: the wheel, its proof, its comparison and its odds.

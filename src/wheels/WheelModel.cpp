@@ -9,12 +9,12 @@
 
 namespace lumo {
 
-NumberSet WheelRequest::poolSet() const
+MainMask WheelRequest::poolSet() const
 {
     return NumbersSet(pool);
 }
 
-NumberSet WheelRequest::keySet() const
+MainMask WheelRequest::keySet() const
 {
     return NumbersSet(keys);
 }
@@ -147,15 +147,15 @@ qint64 FullWheelSize(const WheelRequest& wheelRequest)
     return Binomial(free, MainBallCount - static_cast<int>(wheelRequest.keys.size()));
 }
 
-QList<NumberSet> FullWheel(const WheelRequest& wheelRequest)
+QList<MainMask> FullWheel(const WheelRequest& wheelRequest)
 {
-    const NumberSet keys = wheelRequest.keySet();
+    const MainMask keys = wheelRequest.keySet();
     QList<int> free;
     for (int n : wheelRequest.pool)
         if (!wheelRequest.keys.contains(n))
             free.append(n);
     const int choose = MainBallCount - static_cast<int>(wheelRequest.keys.size());
-    QList<NumberSet> wheel;
+    QList<MainMask> wheel;
     wheel.reserve(FullWheelSize(wheelRequest));
     // Positions idx[0] < ... < idx[choose-1] into free, advanced lexicographically.
     QList<int> idx(choose);
@@ -163,9 +163,9 @@ QList<NumberSet> FullWheel(const WheelRequest& wheelRequest)
         idx[i] = i;
     const int n = static_cast<int>(free.size());
     while (true) {
-        NumberSet set = keys;
+        MainMask set = keys;
         for (int i : idx)
-            set |= NumberSet(1) << free[i];
+            set |= MainMask(1) << free[i];
         wheel.append(set);
         int i = choose - 1;
         while (i >= 0 && idx[i] == n - choose + i)
@@ -179,26 +179,25 @@ QList<NumberSet> FullWheel(const WheelRequest& wheelRequest)
     return wheel;
 }
 
-QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets)
+QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<MainMask> sets)
 {
-    std::sort(sets.begin(), sets.end(),
-              [](NumberSet a, NumberSet b) { return SetNumbers(a) < SetNumbers(b); });
+    std::sort(sets.begin(), sets.end(), [](MainMask a, MainMask b) { return SetNumbers(a) < SetNumbers(b); });
     QList<Pick> tickets;
     tickets.reserve(sets.size());
     for (qsizetype i = 0; i < sets.size(); ++i) {
         Pick ticket;
         const QList<int> numbers = SetNumbers(sets[i]);
         for (int j = 0; j < MainBallCount && j < numbers.size(); ++j)
-            ticket.main[static_cast<std::size_t>(j)] = numbers[j];
-        ticket.bonus = wheelRequest.lumoBalls.isEmpty()
-                           ? static_cast<int>(i % BonusNumberMax) + 1
-                           : wheelRequest.lumoBalls[i % wheelRequest.lumoBalls.size()];
+            ticket.main.push_back(numbers[j]);
+        ticket.bonus = {wheelRequest.lumoBalls.isEmpty()
+                            ? static_cast<int>(i % BonusNumberMax) + 1
+                            : wheelRequest.lumoBalls[i % wheelRequest.lumoBalls.size()]};
         tickets.append(ticket);
     }
     return tickets;
 }
 
-QList<int> SetNumbers(NumberSet set)
+QList<int> SetNumbers(MainMask set)
 {
     QList<int> numbers;
     numbers.reserve(std::popcount(set));
@@ -209,12 +208,12 @@ QList<int> SetNumbers(NumberSet set)
     return numbers;
 }
 
-NumberSet NumbersSet(const QList<int>& numbers)
+MainMask NumbersSet(const QList<int>& numbers)
 {
-    NumberSet set = 0;
+    MainMask set = 0;
     for (int n : numbers)
         if (n >= 0 && n < 64)
-            set |= NumberSet(1) << n;
+            set |= MainMask(1) << n;
     return set;
 }
 

@@ -18,7 +18,7 @@ inline constexpr qint64 MaxFullWheelTickets = 100000;
 inline constexpr int MaxSearchPool = 36;
 
 // A set of main numbers: bit n for number n (1..56), as MainNumberMask makes.
-using NumberSet = quint64;
+using MainMask = quint64;
 
 // What a wheel promises: whenever m of the five drawn main numbers are in the
 // pool (and every key is drawn), some ticket holds t of them.
@@ -36,8 +36,8 @@ struct WheelRequest
     QList<int> keys;      // 0 to 4 numbers of the pool, on every ticket
     QList<int> lumoBalls; // one for every ticket, or a list used in turn; empty: 1 to 52 in turn
 
-    NumberSet poolSet() const;
-    NumberSet keySet() const;
+    MainMask poolSet() const;
+    MainMask keySet() const;
     friend bool operator==(const WheelRequest&, const WheelRequest&) = default;
 };
 
@@ -67,14 +67,14 @@ QString FullWheelProblem(const WheelRequest& wheelRequest);
 // The number of tickets of the full wheel: every 5-subset of the pool that holds the keys.
 qint64 FullWheelSize(const WheelRequest& wheelRequest);
 // The full wheel, in ascending order of the tickets' numbers (the request must pass FullWheelProblem).
-QList<NumberSet> FullWheel(const WheelRequest& wheelRequest);
+QList<MainMask> FullWheel(const WheelRequest& wheelRequest);
 // Tickets as printed: the five mains ascending and the Lumo Ball of the i-th
 // ticket (the list's entry i mod n; when the request names none, 1 to 52 in turn). Sorted
 // lexicographically by their numbers, so that the same set prints alike.
-QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets);
+QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<MainMask> sets);
 // The numbers of a set, ascending.
-QList<int> SetNumbers(NumberSet set);
-NumberSet NumbersSet(const QList<int>& numbers);
+QList<int> SetNumbers(MainMask set);
+MainMask NumbersSet(const QList<int>& numbers);
 QString NumbersText(const QList<int>& numbers, QChar separator = QLatin1Char(' '));
 QString GuaranteeText(Guarantee guarantee); // "3 if 4"
 

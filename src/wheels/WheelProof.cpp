@@ -31,10 +31,10 @@ const BinomialTable& Binomials()
 
 } // namespace
 
-WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets, int maxExamples)
+WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& tickets, int maxExamples)
 {
     const auto& c = Binomials().c;
-    const NumberSet keys = wheelRequest.keySet();
+    const MainMask keys = wheelRequest.keySet();
     const int keyCount = std::popcount(keys);
     const int t = wheelRequest.guarantee.t;
     const int choose = wheelRequest.guarantee.m - keyCount; // numbers of an m-subset besides the keys
@@ -55,7 +55,7 @@ WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& 
     // m-subset is covered when one of its subsets is marked at that level.
     std::array<std::vector<bool>, MainBallCount + 1> marked;
     bool coversAll = false;
-    for (NumberSet ticket : tickets) {
+    for (MainMask ticket : tickets) {
         const int need = t - std::popcount(ticket & keys);
         if (need <= 0) {
             coversAll = true;
@@ -103,9 +103,9 @@ WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& 
             return;
         ++proof.uncovered;
         if (proof.examples.size() < maxExamples) {
-            NumberSet subset = keys;
+            MainMask subset = keys;
             for (int j = 0; j < choose; ++j)
-                subset |= NumberSet(1) << free[idx[j]];
+                subset |= MainMask(1) << free[idx[j]];
             proof.examples.append(SetNumbers(subset));
         }
     });

@@ -19,7 +19,7 @@ inline constexpr int DefaultProofExamples = 10;
 
 // Tickets may hold numbers outside the pool (they count for nothing) and need
 // not hold the keys. The request must pass WheelSpecProblem.
-WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets,
+WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& tickets,
                       int maxExamples = DefaultProofExamples);
 
 // Calls visit(idx) for every k-subset {idx[0] < ... < idx[k-1]} of 0..n-1 in

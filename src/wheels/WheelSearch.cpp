@@ -423,7 +423,7 @@ qint64 SearchWorkForSeconds(double seconds)
 WheelSearchResult SearchWheel(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
                               WheelSearchProgress* progress)
 {
-    const NumberSet keys = wheelRequest.keySet();
+    const MainMask keys = wheelRequest.keySet();
     QList<int> free;
     for (int number : wheelRequest.pool)
         if ((keys >> number & 1) == 0)
@@ -434,9 +434,9 @@ WheelSearchResult SearchWheel(const WheelRequest& wheelRequest, const WheelSearc
                     wheelRequest.guarantee.m - keyCount, wheelRequest.guarantee.t - keyCount};
 
     auto toTicket = [&](quint64 block) {
-        NumberSet ticket = keys;
+        MainMask ticket = keys;
         for (; block != 0; block &= block - 1)
-            ticket |= NumberSet(1) << free[std::countr_zero(block)];
+            ticket |= MainMask(1) << free[std::countr_zero(block)];
         return ticket;
     };
 

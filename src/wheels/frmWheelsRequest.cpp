@@ -126,7 +126,7 @@ void frmWheels::checkTickets()
         m_services.messages.inform(tickets.error(), MessageService::Icon::Warning);
         return;
     }
-    QList<NumberSet> sets;
+    QList<MainMask> sets;
     for (const Pick& ticket : *tickets)
         sets.append(MainNumberMask(ticket));
     const WheelProof proof = ProveWheel(*wheelRequest, sets);

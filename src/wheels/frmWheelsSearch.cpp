@@ -104,7 +104,7 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
         m_tickets->setItem(row, 0, Cell(QString::number(row + 1)));
         for (int i = 0; i < MainBallCount; ++i)
             m_tickets->setItem(row, i + 1, Cell(QString::number(ticket.main[static_cast<std::size_t>(i)])));
-        m_tickets->setItem(row, 6, Cell(QString::number(ticket.bonus)));
+        m_tickets->setItem(row, 6, Cell(QString::number(ticket.bonus.value(0))));
     }
     const QStringList report = WheelReportLines(outcome);
     QString proof =

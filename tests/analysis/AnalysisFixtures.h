@@ -23,7 +23,8 @@ inline QList<DrawingRecord> RandomDrawings(int count, quint64 seed, QDate first 
                 balls[p] = random.numberUpTo(56);
             while (std::find(balls.begin(), balls.begin() + p, balls[p]) != balls.begin() + p);
         }
-        drawings.append({date, balls[0], balls[1], balls[2], balls[3], balls[4], random.numberUpTo(52)});
+        drawings.append(DrawingRecord::lumoria(date, balls[0], balls[1], balls[2], balls[3], balls[4],
+                                               random.numberUpTo(52)));
         date = date.addDays(date.dayOfWeek() == Qt::Tuesday ? 3 : 4);
     }
     return drawings;

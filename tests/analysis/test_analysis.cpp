@@ -184,7 +184,7 @@ void TestAnalysis::matchOutcome()
 {
     QFETCH(DrawingRecord, drawing);
     QFETCH(QString, outcome);
-    const Pick ticket{{1, 2, 3, 4, 5}, 6};
+    const Pick ticket{{1, 2, 3, 4, 5}, {6}};
     QCOMPARE(OutcomeName(MatchOutcome(ticket, drawing)), outcome);
 }
 
@@ -233,7 +233,7 @@ void TestAnalysis::fairnessTest_data()
         const int first = (i % 11) * 5 + 1;
         // Lumo Balls: 1 to 25 twice each, then 51, then 52 six times.
         const int bonus = i < 50 ? i / 2 + 1 : (i < 52 ? 51 + (i - 50) : 52);
-        cycle.append({date, first, first + 1, first + 2, first + 3, first + 4, bonus});
+        cycle.append(DrawingRecord::lumoria(date, first, first + 1, first + 2, first + 3, first + 4, bonus));
         date = date.addDays(3);
     }
     QTest::newRow("main numbers, near even")
@@ -556,11 +556,11 @@ void TestAnalysis::ticketTexts_data()
     QTest::addColumn<Pick>("ticket");
 
     const auto texts = [](const char* line) { return QString::fromLatin1(line).split(QLatin1Char('|')); };
-    QTest::newRow("accepted") << texts("7|12|23|34|45|9") << 0 << QString() << Pick{{7, 12, 23, 34, 45}, 9};
+    QTest::newRow("accepted") << texts("7|12|23|34|45|9") << 0 << QString() << Pick{{7, 12, 23, 34, 45}, {9}};
     QTest::newRow("highest numbers, a blank before one")
-        << texts("56| 1|2|3|4|52") << 0 << QString() << Pick{{56, 1, 2, 3, 4}, 52};
+        << texts("56| 1|2|3|4|52") << 0 << QString() << Pick{{56, 1, 2, 3, 4}, {52}};
     QTest::newRow("Lumo Ball equal to a main number")
-        << texts("7|12|23|34|45|7") << 0 << QString() << Pick{{7, 12, 23, 34, 45}, 7};
+        << texts("7|12|23|34|45|7") << 0 << QString() << Pick{{7, 12, 23, 34, 45}, {7}};
     QTest::newRow("ball 1 too high") << texts("57|12|23|34|45|9") << 1 << BallRangeMessage(BallBox::Ball1)
                                      << Pick{};
     QTest::newRow("ball 5 not a number")
@@ -602,7 +602,7 @@ void TestAnalysis::ticketCheck()
         Drawing("2005-01-18", 10, 20, 30, 40, 50, 7), // 0
         Drawing("2005-01-21", 1, 20, 30, 40, 50, 7),  // 1
     };
-    const TicketReport report = CheckTicket(History(stored), Pick{{1, 2, 3, 4, 5}, 6});
+    const TicketReport report = CheckTicket(History(stored), Pick{{1, 2, 3, 4, 5}, {6}});
     QCOMPARE(report.drawings, 7);
     QCOMPARE(report.counts, (OutcomeCounts{1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1}));
     QCOMPARE(Sum(report.counts), report.drawings);
@@ -736,7 +736,7 @@ void TestAnalysis::redrawnFitRepeatsAndCounts()
     for (qsizetype d = 0; d < 60; ++d) {
         for (int t = 0; t < 10; ++t) {
             perfect.mains.append(MainNumberMask(history.drawings[d]));
-            perfect.lumoBalls.append(static_cast<qint8>(history.drawings[d].LumoBall));
+            perfect.lumoBalls.append(static_cast<qint8>(history.drawings[d].bonus.value(0)));
             ++counts[0];
         }
     }
@@ -859,15 +859,11 @@ void TestAnalysis::laterDrawingsChangeNoEarlierTicket()
     RandomSource loadRandom(5);
     LoadHistory(before, earlier, Today, loadRandom);
     const QDate lastDay = earlier.constLast().GameDate.addDays(3);
-    const DrawingRecord overdue{lastDay,
-                                before.MainOverdue[1].Number,
-                                before.MainOverdue[2].Number,
-                                before.MainOverdue[3].Number,
-                                before.MainOverdue[4].Number,
-                                before.MainOverdue[5].Number,
-                                before.BonusOverdue[1].Number};
+    const DrawingRecord overdue = DrawingRecord::lumoria(
+        lastDay, before.MainOverdue[1].Number, before.MainOverdue[2].Number, before.MainOverdue[3].Number,
+        before.MainOverdue[4].Number, before.MainOverdue[5].Number, before.BonusOverdue[1].Number);
     QList<DrawingRecord> first = earlier;
-    first.append({lastDay, 1, 2, 3, 4, 5, 1});
+    first.append(DrawingRecord::lumoria(lastDay, 1, 2, 3, 4, 5, 1));
     QList<DrawingRecord> second = earlier;
     second.append(overdue);
 

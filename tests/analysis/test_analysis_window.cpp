@@ -409,7 +409,8 @@ void TestAnalysisWindow::ticketCheck()
     Child<QTabWidget>(window, QStringLiteral("Tabs"))->setCurrentIndex(3);
     // The first stored drawing as a ticket meets it in full at least once.
     const DrawingRecord& first = m_drawings.constFirst();
-    const QList<int> numbers{first.Ball1, first.Ball2, first.Ball3, first.Ball4, first.Ball5, first.LumoBall};
+    const QList<int> numbers{first.main.value(0), first.main.value(1), first.main.value(2),
+                             first.main.value(3), first.main.value(4), first.bonus.value(0)};
     for (int i = 0; i < 6; ++i) {
         auto* box = Child<QLineEdit>(window, QStringLiteral("Text%1").arg(i + 1));
         QVERIFY(!box->accessibleName().isEmpty());
@@ -419,8 +420,9 @@ void TestAnalysisWindow::ticketCheck()
     QVERIFY(m_services->messages.shown.isEmpty());
 
     const TicketReport report =
-        CheckTicket(fixtureHistory(),
-                    Pick{{first.Ball1, first.Ball2, first.Ball3, first.Ball4, first.Ball5}, first.LumoBall});
+        CheckTicket(fixtureHistory(), Pick{{first.main.value(0), first.main.value(1), first.main.value(2),
+                                            first.main.value(3), first.main.value(4)},
+                                           {first.bonus.value(0)}});
     QVERIFY(report.counts[0] >= 1);
     QCOMPARE(Rows(Child<QTableView>(window, QStringLiteral("TicketOutcomes"))),
              TicketOutcomeTable(report).rows);

@@ -98,9 +98,9 @@ void TestCliAdd::stores()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.err, QString());
     QString line = stored.GameDate.toString(Qt::ISODate);
-    for (int ball : stored.mainBalls())
+    for (int ball : stored.main)
         line += QLatin1Char('\t') + QString::number(ball);
-    QCOMPARE(run.out, line + QLatin1Char('\t') + QString::number(stored.LumoBall) + QLatin1Char('\n'));
+    QCOMPARE(run.out, line + QLatin1Char('\t') + QString::number(stored.bonus.value(0)) + QLatin1Char('\n'));
 
     HistoryStore store = HistoryStore::forFile(m_database);
     const auto rows = store.ReadDrawings();

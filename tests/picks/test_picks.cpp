@@ -17,7 +17,8 @@ QByteArray Describe(const Pick& pick)
     QStringList numbers;
     for (int n : pick.main)
         numbers << QString::number(n);
-    return (numbers.join(QLatin1Char(' ')) + QStringLiteral(" + ") + QString::number(pick.bonus)).toUtf8();
+    return (numbers.join(QLatin1Char(' ')) + QStringLiteral(" + ") + QString::number(pick.bonus.value(0)))
+        .toUtf8();
 }
 
 // Readable failure messages for QCOMPARE (which frees them).
@@ -37,9 +38,9 @@ using namespace lumo;
 
 namespace {
 
-DrawingRecord Drawing(QDate date, std::array<int, 5> main, int bonus)
+DrawingRecord Drawing(QDate date, MainBalls main, int bonus)
 {
-    return {date, main[0], main[1], main[2], main[3], main[4], bonus};
+    return DrawingRecord::lumoria(date, main[0], main[1], main[2], main[3], main[4], bonus);
 }
 
 HistoryTables Loaded(const QList<DrawingRecord>& drawings)
@@ -107,13 +108,13 @@ QList<DrawingRecord> VariedHistory()
     QDate date(1998, 1, 2);
     for (int i = 0; i < 300; ++i) {
         const Pick pick = QuickPick(random);
-        drawings << Drawing(date, pick.main, pick.bonus);
+        drawings << Drawing(date, pick.main, pick.bonus.value(0));
         date = date.addDays(i % 2 == 0 ? 4 : 3);
     }
     return drawings;
 }
 
-bool Contains(const std::array<int, 5>& main, int n)
+bool Contains(const MainBalls& main, int n)
 {
     return std::ranges::find(main, n) != main.end();
 }
@@ -159,8 +160,8 @@ void TestPicks::quickPickTicketsAreValid()
             QVERIFY2(IsMainNumber(n), Describe(pick).constData());
             mainSeen.insert(n);
         }
-        QVERIFY2(IsBonusNumber(pick.bonus), Describe(pick).constData());
-        bonusSeen.insert(pick.bonus);
+        QVERIFY2(IsBonusNumber(pick.bonus.value(0)), Describe(pick).constData());
+        bonusSeen.insert(pick.bonus.value(0));
     }
     // Every number of each range comes up, the ends included.
     QCOMPARE(mainSeen.size(), MainNumberMax);
@@ -184,10 +185,12 @@ void TestPicks::quickPickRedrawsOnlyTheClashingPosition()
             if (std::find(expected.main.begin(), expected.main.begin() + filled, n) !=
                 expected.main.begin() + filled)
                 redrawn = true;
-            else
-                expected.main[static_cast<std::size_t>(filled++)] = n;
+            else {
+                expected.main.push_back(n);
+                ++filled;
+            }
         }
-        expected.bonus = static_cast<int>(values.next() * 52) + 1;
+        expected.bonus = {static_cast<int>(values.next() * 52) + 1};
 
         QCOMPARE(QuickPick(random), expected);
         QCOMPARE(random.next(), values.next()); // no value more, none less
@@ -292,7 +295,7 @@ void TestPicks::superPickFollowsDrawOrder()
         }
         const int bonusPosition = static_cast<int>(values.next() * 9) + 1;
         QCOMPARE(draw.bonusPosition, bonusPosition);
-        QCOMPARE(draw.pick.bonus, draw.bonusPool[bonusPosition]);
+        QCOMPARE(draw.pick.bonus.value(0), draw.bonusPool[bonusPosition]);
         QCOMPARE(random.next(), values.next());
         choicesWithRedraw += redrawn ? 1 : 0;
     }
@@ -339,8 +342,8 @@ void TestPicks::superPickChoosesFromThePool()
                      Describe(pick).constData());
         }
         QVERIFY(draw.bonusPosition >= 1 && draw.bonusPosition <= BonusPickPoolSize);
-        QCOMPARE(pick.bonus, draw.bonusPool[draw.bonusPosition]);
-        QVERIFY2(bonusCandidates.contains(pick.bonus), Describe(pick).constData());
+        QCOMPARE(pick.bonus.value(0), draw.bonusPool[draw.bonusPosition]);
+        QVERIFY2(bonusCandidates.contains(pick.bonus.value(0)), Describe(pick).constData());
     }
 }
 
@@ -391,7 +394,7 @@ void TestPicks::bonusMayEqualAMainNumber()
     int equal = 0;
     for (int run = 0; run < 3000; ++run) {
         const Pick pick = super ? SuperPick(tables, random).pick : QuickPick(random);
-        equal += Contains(pick.main, pick.bonus) ? 1 : 0;
+        equal += Contains(pick.main, pick.bonus.value(0)) ? 1 : 0;
     }
     QVERIFY(equal > 0);
 }
@@ -457,7 +460,7 @@ void TestPicks::pickViews()
     QFETCH(ListRow, bonusRow);
 
     const HistoryTables tables = Loaded(drawings);
-    const Pick pick{{1, 2, 10, 40, 13}, bonus};
+    const Pick pick{{1, 2, 10, 40, 13}, {bonus}};
     const NumbersView view =
         super ? SuperPickView(pick, tables, QLocale(locale)) : QuickPickView(pick, tables, QLocale(locale));
 

@@ -132,8 +132,9 @@ int main(int argc, char* argv[])
             return 1;
         }
         const lumo::DrawingRecord& d = outcome.drawing;
-        out << d.GameDate.toString(Qt::ISODate) << '\t' << d.Ball1 << '\t' << d.Ball2 << '\t' << d.Ball3
-            << '\t' << d.Ball4 << '\t' << d.Ball5 << '\t' << d.LumoBall << Qt::endl;
+        out << d.GameDate.toString(Qt::ISODate) << '\t' << d.main.value(0) << '\t' << d.main.value(1) << '\t'
+            << d.main.value(2) << '\t' << d.main.value(3) << '\t' << d.main.value(4) << '\t'
+            << d.bonus.value(0) << Qt::endl;
     }
     return 0;
 }

@@ -31,9 +31,9 @@ std::optional<DrawingRecord> ParseRow(const QByteArray& line)
     const QList<QByteArray> fields = line.trimmed().split('\t');
     if (fields.size() != 7)
         return std::nullopt;
-    DrawingRecord row;
-    row.GameDate = QDate::fromString(QString::fromLatin1(fields.at(0)), Qt::ISODate);
-    int* balls[] = {&row.Ball1, &row.Ball2, &row.Ball3, &row.Ball4, &row.Ball5, &row.LumoBall};
+    DrawingRecord row = DrawingRecord::lumoria(
+        QDate::fromString(QString::fromLatin1(fields.at(0)), Qt::ISODate), 0, 0, 0, 0, 0, 0);
+    int* balls[] = {&row.main[0], &row.main[1], &row.main[2], &row.main[3], &row.main[4], &row.bonus[0]};
     for (int i = 0; i < 6; ++i) {
         bool ok = false;
         *balls[i] = fields.at(i + 1).toInt(&ok);

@@ -289,8 +289,8 @@ void TestHistoryCheck::comparesWithBackup()
 
     // A stored value that is no whole number is named so, never as the marker it is read as.
     DrawingRecord unreadable = Drawing(Fri2, 1, 2, 3, 4, 5, 6);
-    unreadable.Ball3 = NotAWholeValue;
-    unreadable.LumoBall = NotAWholeValue;
+    unreadable.main[2] = NotAWholeValue;
+    unreadable.bonus[0] = NotAWholeValue;
     QCOMPARE(UndoLines(CompareWithBackup({a, unreadable}, {a})),
              QStringList{
                  QStringLiteral("remove\t2024-01-12\t1 2 [not a whole number] 4 5 LB [not a whole number]")});

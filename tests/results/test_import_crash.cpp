@@ -69,12 +69,12 @@ void TestImportCrash::initTestCase()
         const DrawingRecord d = NewDrawing(i);
         file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
                        .arg(d.GameDate.toString(Qt::ISODate))
-                       .arg(d.Ball1)
-                       .arg(d.Ball2)
-                       .arg(d.Ball3)
-                       .arg(d.Ball4)
-                       .arg(d.Ball5)
-                       .arg(d.LumoBall)
+                       .arg(d.main.value(0))
+                       .arg(d.main.value(1))
+                       .arg(d.main.value(2))
+                       .arg(d.main.value(3))
+                       .arg(d.main.value(4))
+                       .arg(d.bonus.value(0))
                        .toLatin1());
     }
 }

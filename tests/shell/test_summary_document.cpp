@@ -240,9 +240,9 @@ void TestSummaryDocument::neverDrawnNumbersPrintZeroAndNever()
 {
     HistoryTables tables;
     RandomSource random(3);
-    const QList<DrawingRecord> drawings{{QDate(1996, 8, 30), 1, 2, 3, 4, 5, 6},
-                                        {QDate(2005, 1, 7), 1, 2, 3, 4, 7, 8},
-                                        {QDate(2005, 1, 11), 1, 2, 3, 9, 10, 8}};
+    const QList<DrawingRecord> drawings{DrawingRecord::lumoria(QDate(1996, 8, 30), 1, 2, 3, 4, 5, 6),
+                                        DrawingRecord::lumoria(QDate(2005, 1, 7), 1, 2, 3, 4, 7, 8),
+                                        DrawingRecord::lumoria(QDate(2005, 1, 11), 1, 2, 3, 9, 10, 8)};
     LoadHistory(tables, drawings, QDate(2024, 1, 2), random);
     DisplayHistory(tables, QLocale(QLocale::C));
     const SummaryDocument document = BuildSummaryDocument(tables);

@@ -602,7 +602,7 @@ void TestWindowFit::everyOtherWindowOpensWholeOnTheScreen()
     QFETCH(bool, dark);
     makeApp(dark);
     QVERIFY(TicketBookFile(m_app->ticketBookPath())
-                .addTickets({BookTicket{0, Pick{{3, 14, 25, 36, 47}, 9}, QDate(2005, 11, 18), 4,
+                .addTickets({BookTicket{0, Pick{{3, 14, 25, 36, 47}, {9}}, QDate(2005, 11, 18), 4,
                                         QStringLiteral("Office syndicate")}}));
     QStringList problems;
     QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);

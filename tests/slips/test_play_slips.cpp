@@ -20,9 +20,9 @@ QList<Pick> Tickets(int count)
     for (int t = 0; t < count; ++t) {
         Pick ticket;
         for (int b = 0; b < MainBallCount; ++b)
-            ticket.main[static_cast<std::size_t>(b)] = (t + b * 11) % MainNumberMax + 1;
+            ticket.main.push_back((t + b * 11) % MainNumberMax + 1);
         std::sort(ticket.main.begin(), ticket.main.end());
-        ticket.bonus = t % 7 == 3 ? NoLumoBall : t % BonusNumberMax + 1;
+        ticket.bonus = {t % 7 == 3 ? NoLumoBall : t % BonusNumberMax + 1};
         tickets.append(ticket);
     }
     return tickets;
@@ -156,8 +156,9 @@ void TestPlaySlips::layout()
                         QVERIFY(ball.rect.width() >= 24 && ball.rect.height() >= 24);
                         boxes << ball.rect;
                     }
-                    QCOMPARE(row.lumoBall.text, ticket.bonus == NoLumoBall ? QStringLiteral("any")
-                                                                           : QString::number(ticket.bonus));
+                    QCOMPARE(row.lumoBall.text, ticket.bonus.value(0) == NoLumoBall
+                                                    ? QStringLiteral("any")
+                                                    : QString::number(ticket.bonus.value(0)));
                     boxes << row.lumoBall.rect << row.letter.rect;
                     seen << row.ticket;
                 }
@@ -191,8 +192,9 @@ void TestPlaySlips::layout()
                 QStringList expected{QStringLiteral("%1.").arg(line.ticket + 1)};
                 for (int n : ticket.main)
                     expected << QString::number(n);
-                expected << (ticket.bonus == NoLumoBall ? QStringLiteral("LB any")
-                                                        : QStringLiteral("LB %1").arg(ticket.bonus));
+                expected << (ticket.bonus.value(0) == NoLumoBall
+                                 ? QStringLiteral("LB any")
+                                 : QStringLiteral("LB %1").arg(ticket.bonus.value(0)));
                 QCOMPARE(texts, expected);
                 seen << line.ticket;
             }
@@ -217,10 +219,10 @@ void TestPlaySlips::refusals_data()
         return tickets;
     };
     QTest::newRow("no tickets") << QList<Pick>() << QDate() << 0 << "no tickets";
-    QTest::newRow("twice the same main") << with(1, Pick{{1, 2, 3, 3, 5}, 6}) << QDate() << 0 << "Ticket 2";
-    QTest::newRow("main 57") << with(2, Pick{{1, 2, 3, 4, 57}, 6}) << QDate() << 0 << "Ticket 3";
-    QTest::newRow("main 0") << with(0, Pick{{0, 2, 3, 4, 5}, 6}) << QDate() << 0 << "Ticket 1";
-    QTest::newRow("Lumo Ball 53") << with(0, Pick{{1, 2, 3, 4, 5}, 53}) << QDate() << 0 << "Ticket 1";
+    QTest::newRow("twice the same main") << with(1, Pick{{1, 2, 3, 3, 5}, {6}}) << QDate() << 0 << "Ticket 2";
+    QTest::newRow("main 57") << with(2, Pick{{1, 2, 3, 4, 57}, {6}}) << QDate() << 0 << "Ticket 3";
+    QTest::newRow("main 0") << with(0, Pick{{0, 2, 3, 4, 5}, {6}}) << QDate() << 0 << "Ticket 1";
+    QTest::newRow("Lumo Ball 53") << with(0, Pick{{1, 2, 3, 4, 5}, {53}}) << QDate() << 0 << "Ticket 1";
     QTest::newRow("a Monday") << good << QDate(2026, 12, 14) << 1 << "not a Tuesday or a Friday";
     QTest::newRow("no drawings") << good << QDate(2026, 12, 15) << 0 << "from 1 to 104";
     QTest::newRow("too many drawings") << good << QDate(2026, 12, 15) << 105 << "from 1 to 104";
@@ -292,7 +294,7 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
         old.write("old");
     }
     // A bad ticket: refused before anything is written.
-    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, 5}}, QDate(), 0, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips};
     QVERIFY(!SavePlaySlipsPdf(request, QPageSize(QPageSize::A4), path).ok());
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));

@@ -181,7 +181,7 @@ void TestPlaySlipsWindow::firstDrawingIsReadAsTyped()
     QFETCH(QString, typed);
     QFETCH(QDate, read);
     QFETCH(QString, refusal);
-    PlaySlipsDialog dialog({Pick{{1, 2, 3, 4, 5}, 6}}, m_services->services(), m_fileDialogs);
+    PlaySlipsDialog dialog({Pick{{1, 2, 3, 4, 5}, {6}}}, m_services->services(), m_fileDialogs);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

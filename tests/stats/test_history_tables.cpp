@@ -289,7 +289,7 @@ void TestHistoryTables::unusableRowsAreSkipped_data()
     QTest::newRow("main number 32767") << Drawing("1999-01-01", 1, 2, 32767, 4, 5, 1);
     QTest::newRow("bonus number 0") << Drawing("1999-01-01", 1, 2, 3, 4, 5, 0);
     QTest::newRow("bonus number 53") << Drawing("1999-01-01", 1, 2, 3, 4, 5, 53);
-    QTest::newRow("no date") << DrawingRecord{QDate(), 1, 2, 3, 4, 5, 1};
+    QTest::newRow("no date") << DrawingRecord::lumoria(QDate(), 1, 2, 3, 4, 5, 1);
     QTest::newRow("main number repeated") << Drawing("1999-01-01", 5, 5, 5, 5, 5, 1);
     QTest::newRow("last two mains equal") << Drawing("1999-01-01", 1, 2, 3, 4, 4, 1);
     QTest::newRow("main not a whole number") << Drawing("1999-01-01", 1, 2, NotAWholeValue, 4, 5, 1);
@@ -337,7 +337,7 @@ void TestHistoryTables::countsBeyondSixteenBits()
     QList<DrawingRecord> drawings;
     const int games = 40000;
     for (int i = 0; i < games; ++i)
-        drawings.append({QDate(1900, 1, 2).addDays(i), 1, 2, 3, 4, 5, 1});
+        drawings.append(DrawingRecord::lumoria(QDate(1900, 1, 2).addDays(i), 1, 2, 3, 4, 5, 1));
     HistoryTables tables;
     RandomSource random(7);
     LoadHistory(tables, drawings, QDate(2024, 5, 10), random);

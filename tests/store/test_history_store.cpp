@@ -450,7 +450,8 @@ void TestHistoryStore::failedBackupStoresNothing()
     // Enough rows that the file is larger than the size limit below.
     QList<DrawingRecord> rows;
     for (int i = 0; i < 400; ++i)
-        rows.append({QDate(1996, 9, 6).addDays(7 * i), 1 + i % 50, 52, 53, 54, 55, 1 + i % 52});
+        rows.append(
+            DrawingRecord::lumoria(QDate(1996, 9, 6).addDays(7 * i), 1 + i % 50, 52, 53, 54, 55, 1 + i % 52));
     MakeHistory(dbPath(), rows);
     HistoryStore store{QDir(folderPath())};
     QVERIFY(store.ReadDrawings().ok());
@@ -635,8 +636,8 @@ void TestHistoryStore::storedValuesAreReadAsWritten()
     QVERIFY2(drawings.ok(), qPrintable(drawings.error()));
     QCOMPARE(drawings->size(), 1);
     QCOMPARE(drawings->first().GameDate, expectedDate);
-    QCOMPARE(drawings->first().Ball1, expectedBall1);
-    QCOMPARE(drawings->first().LumoBall, 6);
+    QCOMPARE(drawings->first().main.value(0), expectedBall1);
+    QCOMPARE(drawings->first().bonus.value(0), 6);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

@@ -28,7 +28,7 @@ constexpr int QuietWaitMs = 1000;
 
 DrawingRecord Drawing(int day, int lumo)
 {
-    return {QDate(2024, 1, 2).addDays(day), 1, 2, 3, 4, 5, lumo};
+    return DrawingRecord::lumoria(QDate(2024, 1, 2).addDays(day), 1, 2, 3, 4, 5, lumo);
 }
 
 // A history of one drawing, created the way the shipped one is (rollback journal).

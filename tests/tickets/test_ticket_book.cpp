@@ -28,7 +28,7 @@ BookTicket Ticket(std::array<int, 5> mains, int lumoBall, const char* first, int
 {
     BookTicket ticket;
     ticket.numbers.main = mains;
-    ticket.numbers.bonus = lumoBall;
+    ticket.numbers.bonus = {lumoBall};
     ticket.firstDate = Day(first);
     ticket.draws = draws;
     ticket.label = QString::fromUtf8(label);

@@ -31,7 +31,7 @@ namespace {
 
 DrawingRecord Drawn(QDate date, std::array<int, 5> mains, int lumoBall)
 {
-    return DrawingRecord{date, mains[0], mains[1], mains[2], mains[3], mains[4], lumoBall};
+    return DrawingRecord::lumoria(date, mains[0], mains[1], mains[2], mains[3], mains[4], lumoBall);
 }
 
 BookTicket Ticket(qint64 id, std::array<int, 5> mains, int lumoBall, QDate first, int draws,
@@ -39,7 +39,7 @@ BookTicket Ticket(qint64 id, std::array<int, 5> mains, int lumoBall, QDate first
 {
     BookTicket ticket;
     ticket.id = id;
-    ticket.numbers = Pick{mains, lumoBall};
+    ticket.numbers = Pick{mains, {lumoBall}};
     ticket.firstDate = first;
     ticket.draws = draws;
     ticket.label = std::move(label);
@@ -57,7 +57,7 @@ TicketBookSources Sources(const QList<DrawingRecord>& history)
 {
     TicketBookSources sources;
     sources.history = [history] { return Expected<QList<DrawingRecord>>(history); };
-    sources.quickPick = [] { return Pick{{5, 4, 3, 2, 1}, 52}; };
+    sources.quickPick = [] { return Pick{{5, 4, 3, 2, 1}, {52}}; };
     sources.superPick = [] { return std::optional<Pick>(); };
     return sources;
 }
@@ -207,10 +207,10 @@ void TestTicketBookWindow::typedTickets()
     const auto ticket = ParseTypedTicket(text);
     QCOMPARE(bool(ticket), accepted);
     if (accepted) {
-        std::array<int, 5> mains = ticket->main;
+        MainBalls mains = ticket->main;
         std::sort(mains.begin(), mains.end());
         QCOMPARE(mains, (std::array<int, 5>{7, 12, 23, 34, 45}));
-        QCOMPARE(ticket->bonus, 9);
+        QCOMPARE(ticket->bonus.value(0), 9);
     } else {
         QVERIFY2(ticket.error().contains(said), qPrintable(ticket.error()));
     }
@@ -230,7 +230,7 @@ void TestTicketBookWindow::addsTypedTicketAndShowsItsWin()
     const auto stored = TicketBookFile(bookPath()).read();
     QVERIFY(stored);
     QCOMPARE(stored->tickets.size(), 1);
-    QCOMPARE(stored->tickets[0].numbers, (Pick{{1, 2, 3, 44, 45}, 9}));
+    QCOMPARE(stored->tickets[0].numbers, (Pick{{1, 2, 3, 44, 45}, {9}}));
     QCOMPARE(stored->tickets[0].label, QStringLiteral("Office"));
     auto* tickets = window.findChild<QTableView*>(QStringLiteral("TicketTable"));
     QCOMPARE(tickets->model()->rowCount(), 1);
@@ -462,7 +462,7 @@ void TestTicketBookWindow::removesSelectedTickets()
     QTest::mouseClick(remove, Qt::LeftButton);
     const auto left = file.read();
     QCOMPARE(left->tickets.size(), 1);
-    QCOMPARE(left->tickets[0].numbers.bonus, 2);
+    QCOMPARE(left->tickets[0].numbers.bonus.value(0), 2);
     QCOMPARE(table->model()->rowCount(), 1);
 }
 

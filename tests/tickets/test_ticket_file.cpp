@@ -126,7 +126,7 @@ void TestTicketFile::readsUpToTheLimit()
     QVERIFY2(tickets, qPrintable(tickets.error()));
     QCOMPARE(tickets->size(), TicketFileRowsMax);
     QCOMPARE(tickets->constLast().main, (std::array<int, 5>{7, 8, 9, 10, 11}));
-    QCOMPARE(tickets->constLast().bonus, 12);
+    QCOMPARE(tickets->constLast().bonus.value(0), 12);
 }
 
 // A refused line is quoted in part, however long: the report and the message

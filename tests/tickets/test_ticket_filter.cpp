@@ -58,7 +58,7 @@ QString TicketKey(const Pick& pick)
     QStringList texts;
     for (int n : pick.main)
         texts << QString::number(n);
-    return texts.join(QLatin1Char(' ')) + QLatin1Char('+') + QString::number(pick.bonus);
+    return texts.join(QLatin1Char(' ')) + QLatin1Char('+') + QString::number(pick.bonus.value(0));
 }
 
 UsableHistory History(const QList<DrawingRecord>& drawings)
@@ -282,7 +282,7 @@ void TestTicketFilter::filteredQuickPickKeepsOnlyKept()
         QVERIFY(std::ranges::is_sorted(pick.main));
         QVERIFY(std::ranges::adjacent_find(pick.main) == pick.main.end());
         QVERIFY2(filter.keepsMains(MainNumberMask(pick), latest), qPrintable(TicketKey(pick)));
-        QVERIFY2(filter.keepsLumoBall(pick.bonus), qPrintable(TicketKey(pick)));
+        QVERIFY2(filter.keepsLumoBall(pick.bonus.value(0)), qPrintable(TicketKey(pick)));
     }
 }
 

@@ -53,11 +53,11 @@ void TestTicketNews::init()
                           Drawing(QDate(2026, 12, 11), 10, 20, 30, 40, 50, 7)}));
     const QString bookPath = m_dir->filePath(QStringLiteral("tickets.db"));
     BookTicket ticket;
-    ticket.numbers = Pick{{1, 2, 3, 44, 45}, 9};
+    ticket.numbers = Pick{{1, 2, 3, 44, 45}, {9}};
     ticket.firstDate = QDate(2026, 12, 11);
     ticket.draws = 2; // 12/11 and 12/15
     BookTicket loser = ticket;
-    loser.numbers = Pick{{21, 22, 23, 24, 25}, 52};
+    loser.numbers = Pick{{21, 22, 23, 24, 25}, {52}};
     QVERIFY(TicketBookFile(bookPath).addTickets({ticket, loser}));
 
     m_settings.helpPage = path("nyqvhelp.htm");

@@ -33,18 +33,18 @@ WheelRequest Request(QList<int> pool, int t, int m, QList<int> keys = {})
 
 // The uncovered m-subsets counted the plain way: every m-subset of the pool
 // that holds the keys, against every ticket.
-qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets)
+qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<MainMask>& tickets)
 {
-    const NumberSet keys = wheelRequest.keySet();
+    const MainMask keys = wheelRequest.keySet();
     qint64 uncovered = 0;
     const int v = static_cast<int>(wheelRequest.pool.size());
     ForEachCombination(v, wheelRequest.guarantee.m, [&](const int* idx) {
-        NumberSet subset = 0;
+        MainMask subset = 0;
         for (int i = 0; i < wheelRequest.guarantee.m; ++i)
-            subset |= NumberSet(1) << wheelRequest.pool[idx[i]];
+            subset |= MainMask(1) << wheelRequest.pool[idx[i]];
         if ((subset & keys) != keys)
             return;
-        for (NumberSet ticket : tickets)
+        for (MainMask ticket : tickets)
             if (std::popcount(subset & ticket) >= wheelRequest.guarantee.t)
                 return;
         ++uncovered;
@@ -54,27 +54,27 @@ qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<NumberSet>& 
 
 // The projective plane of order 4 on 1..21: the lines {d + s mod 21} of the
 // difference set {0, 1, 4, 14, 16}. Every pair of points lies on exactly one line.
-QList<NumberSet> ProjectivePlane()
+QList<MainMask> ProjectivePlane()
 {
-    QList<NumberSet> lines;
+    QList<MainMask> lines;
     for (int s = 0; s < 21; ++s) {
-        NumberSet line = 0;
+        MainMask line = 0;
         for (int d : {0, 1, 4, 14, 16})
-            line |= NumberSet(1) << ((d + s) % 21 + 1);
+            line |= MainMask(1) << ((d + s) % 21 + 1);
         lines.append(line);
     }
     return lines;
 }
 
 // A fixed scatter of tickets over the pool, each holding the keys.
-QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
+QList<MainMask> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
 {
-    QList<NumberSet> tickets;
+    QList<MainMask> tickets;
     for (int i = 0; i < count; ++i) {
-        NumberSet ticket = wheelRequest.keySet();
+        MainMask ticket = wheelRequest.keySet();
         while (std::popcount(ticket) < MainBallCount) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            ticket |= NumberSet(1)
+            ticket |= MainMask(1)
                       << wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())];
         }
         tickets.append(ticket);
@@ -86,7 +86,7 @@ Pick Ticket(std::array<int, 5> mains, int ball)
 {
     Pick pick;
     pick.main = mains;
-    pick.bonus = ball;
+    pick.bonus = {ball};
     return pick;
 }
 
@@ -129,14 +129,14 @@ private Q_SLOTS:
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 {
     const WheelRequest wheelRequest = Request(Range(1, 21), 2, 2);
-    const QList<NumberSet> plane = ProjectivePlane();
+    const QList<MainMask> plane = ProjectivePlane();
     const WheelProof proof = ProveWheel(wheelRequest, plane);
     QCOMPARE(proof.subsets, 210);
     QVERIFY(proof.holds());
     QVERIFY(proof.examples.isEmpty());
     // Each pair lies on one line only: without a line, its ten pairs are uncovered.
     for (qsizetype i = 0; i < plane.size(); ++i) {
-        QList<NumberSet> fewer = plane;
+        QList<MainMask> fewer = plane;
         fewer.removeAt(i);
         const WheelProof broken = ProveWheel(wheelRequest, fewer);
         QCOMPARE(broken.uncovered, 10);
@@ -167,19 +167,19 @@ void TestWheels::proofMatchesPlainCount()
     QFETCH(WheelRequest, wheelRequest);
     QFETCH(int, tickets);
     for (quint64 seed : {1ull, 2ull, 3ull}) {
-        const QList<NumberSet> wheel = Scatter(wheelRequest, tickets, seed);
+        const QList<MainMask> wheel = Scatter(wheelRequest, tickets, seed);
         const WheelProof proof = ProveWheel(wheelRequest, wheel);
         QCOMPARE(proof.uncovered, BruteUncovered(wheelRequest, wheel));
         QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
         for (const QList<int>& example : proof.examples) {
             QCOMPARE(example.size(), wheelRequest.guarantee.m);
             QCOMPARE(NumbersSet(example) & wheelRequest.keySet(), wheelRequest.keySet());
-            for (NumberSet ticket : wheel)
+            for (MainMask ticket : wheel)
                 QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelRequest.guarantee.t);
         }
     }
     // Tickets without the keys count only by what they hold.
-    const QList<NumberSet> bare =
+    const QList<MainMask> bare =
         Scatter(Request(wheelRequest.pool, wheelRequest.guarantee.t, wheelRequest.guarantee.m), tickets, 9);
     QCOMPARE(ProveWheel(wheelRequest, bare).uncovered, BruteUncovered(wheelRequest, bare));
 }
@@ -201,10 +201,10 @@ void TestWheels::fullWheel()
     QFETCH(int, size);
     QVERIFY(FullWheelProblem(wheelRequest).isEmpty());
     QCOMPARE(FullWheelSize(wheelRequest), size);
-    const QList<NumberSet> wheel = FullWheel(wheelRequest);
+    const QList<MainMask> wheel = FullWheel(wheelRequest);
     QCOMPARE(wheel.size(), size);
-    QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
-    for (NumberSet ticket : wheel) {
+    QCOMPARE(QSet<MainMask>(wheel.begin(), wheel.end()).size(), size);
+    for (MainMask ticket : wheel) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
@@ -431,7 +431,7 @@ void TestWheels::searchResultIsProven()
     QVERIFY(!result.tickets.isEmpty());
     QVERIFY(ProveWheel(wheelRequest, result.tickets).holds());
     QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
-    for (NumberSet ticket : result.tickets) {
+    for (MainMask ticket : result.tickets) {
         QCOMPARE(std::popcount(ticket), MainBallCount);
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
@@ -536,7 +536,7 @@ void TestWheels::coverageOddsMatchPlainCount()
             int outcome = -1;
             bool paid = false;
             for (int i = 0; i < 3; ++i) {
-                const int reached = OutcomeIndex(met[i], tickets[i].bonus == ball);
+                const int reached = OutcomeIndex(met[i], tickets[i].bonus.value(0) == ball);
                 paid = paid || worth(reached) > 0;
                 if (outcome < 0 || worth(reached) > worth(outcome) ||
                     (worth(reached) == worth(outcome) && reached < outcome))
@@ -712,7 +712,7 @@ void TestWheels::ticketFilesWithoutLumoBall()
     QVERIFY2(tickets.ok(), qPrintable(tickets.error()));
     QList<int> read;
     for (const Pick& ticket : *tickets)
-        read << ticket.bonus;
+        read << ticket.bonus.value(0);
     QCOMPARE(read, lumoBalls);
     // Where the Lumo Ball is required, the same file is refused.
     const auto required = ParseTickets(text);
