@@ -134,6 +134,32 @@ QString GameOutcomes::name(int index) const
     return mains + QLatin1Char('+') + QString::number(met) + m_initials;
 }
 
+OutcomeFigures GameOutcomes::expected(double tickets) const
+{
+    OutcomeFigures figures{};
+    for (int i = 0; i < m_count; ++i)
+        figures[i] = tickets * probability(i);
+    return figures;
+}
+
+QList<int> GameOutcomes::byPrize(const PrizeTable& prizes) const
+{
+    QList<int> order(m_count);
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](int a, int b) {
+        if (a == 0 || b == 0)
+            return a == 0 && b != 0;
+        return prizes[a] > prizes[b];
+    });
+    return order;
+}
+
+PrizeTable DefaultPrizes(const GameRules& rules)
+{
+    // Amounts are the player's to enter for any game but Lumoria.
+    return rules.sameShape(GameRules::Lumoria()) ? DefaultPrizes() : PrizeTable{};
+}
+
 int GameOutcomes::match(const Pick& ticket, const DrawingRecord& drawing) const
 {
     return match(NumberSet::of(ticket.main), NumberSet::of(ticket.bonus), NumberSet::of(drawing.main),

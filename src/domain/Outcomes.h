@@ -14,8 +14,11 @@ namespace lumo {
 // drawn, and whether its Lumo Ball was. Twelve outcomes, best first:
 // "5+LB", "5", "4+LB", "4", ..., "0+LB", "0".
 inline constexpr int OutcomeCount = 12;
-using OutcomeCounts = std::array<qint64, OutcomeCount>;
-using OutcomeFigures = std::array<double, OutcomeCount>;
+// Room for the outcomes of any game (see GameOutcomes below), indexed as it
+// numbers them; Lumoria's twelve are entries 0 to 11 and the rest stay 0.
+inline constexpr int MaxOutcomeCount = (MaxMainCount + 1) * (MaxBonusCount + 1);
+using OutcomeCounts = std::array<qint64, MaxOutcomeCount>;
+using OutcomeFigures = std::array<double, MaxOutcomeCount>;
 
 constexpr int OutcomeIndex(int mainsMet, bool lumoBallMet)
 {
@@ -55,13 +58,17 @@ double OutcomeProbability(int index);
 
 // The fixed prize of each outcome other than the jackpot, in the outcomes'
 // order (index 1 = "5" ... index 11 = "0"); index 0, the jackpot, is unused.
-using PrizeTable = std::array<double, OutcomeCount>;
+using PrizeTable = std::array<double, MaxOutcomeCount>;
 
 // The prizes used until the player sets their own.
 PrizeTable DefaultPrizes();
 
 // The default price of one ticket for one drawing.
 inline constexpr double DefaultStake = 1.0;
+
+// The prizes used for a game until the player sets their own: Lumoria's
+// above for Lumoria's shape, none for any other game.
+PrizeTable DefaultPrizes(const GameRules& rules);
 
 // Whether the outcome pays: the jackpot always, another outcome when its prize is above 0.
 bool OutcomePays(const PrizeTable& prizes, int index);
@@ -89,8 +96,7 @@ inline int MatchOutcome(const Pick& ticket, const DrawingRecord& drawing)
 // best first (most mains, then most bonus numbers), leaving out what cannot
 // happen (with a same-drum bonus, a ticket whose every number is a drawn main
 // has none left to be the bonus). For Lumoria these are the twelve outcomes
-// above, in the same order and with the same names.
-inline constexpr int MaxOutcomeCount = (MaxMainCount + 1) * (MaxBonusCount + 1);
+// above, in the same order and with the same names. Outcome 0 is the jackpot.
 
 class GameOutcomes
 {
@@ -120,6 +126,13 @@ public:
         return m_table[mainsMet][bonusMet];
     }
     int match(const Pick& ticket, const DrawingRecord& drawing) const;
+    // How many times each outcome comes up among that many random tickets, on average.
+    OutcomeFigures expected(double tickets) const;
+    // Whether the outcome pays: the jackpot always, another when its prize is above 0.
+    bool pays(const PrizeTable& prizes, int index) const { return index == 0 || prizes[index] > 0; }
+    // The outcomes from the best to the worst as prizes rank them: the jackpot
+    // first, then by prize, an equal prize in the outcomes' order.
+    QList<int> byPrize(const PrizeTable& prizes) const;
 
 private:
     GameRules m_rules;

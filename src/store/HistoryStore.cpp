@@ -209,6 +209,11 @@ HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&,
     return lumo::readStoredRows(db, path, take, texts);
 }
 
+Expected<GameEras> HistoryStore::readEras()
+{
+    return GameEras();
+}
+
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
 {
     QList<DrawingRecord> drawings;

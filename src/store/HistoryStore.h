@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 
 #include <QDir>
 #include <QList>
@@ -66,6 +67,9 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     Expected<QList<DrawingRecord>> ReadDrawings();
+    // The game and its eras of rules as the file keeps them; Lumoria's single
+    // era for a file without rules of its own.
+    Expected<GameEras> readEras();
     Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
 
     // Every writer goes through one write session (WriteSession): the history (a link's
