@@ -1,36 +1,48 @@
 #include "DrawingValidity.h"
 
-#include "GameRules.h"
-
 namespace lumo {
 
-RowProblem DrawingRowProblem(const DrawingRecord& drawing)
+RowProblem DrawingRowProblem(const DrawingRecord& drawing, const GameRules& rules)
 {
     if (!drawing.GameDate.isValid())
         return RowProblem::InvalidDate;
-    const auto mains = drawing.main;
-    for (int ball : mains) {
+    for (int ball : drawing.main) {
         if (ball == NotAWholeValue)
             return RowProblem::NotAWholeNumber;
     }
-    if (drawing.bonus.value(0) == NotAWholeValue)
-        return RowProblem::NotAWholeNumber;
-    for (int ball : mains) {
-        if (!IsMainNumber(ball))
+    for (int ball : drawing.bonus) {
+        if (ball == NotAWholeValue)
+            return RowProblem::NotAWholeNumber;
+    }
+    if (drawing.main.size() != rules.mainCount || drawing.bonus.size() != rules.bonusCount)
+        return RowProblem::WrongCount;
+    for (int ball : drawing.main) {
+        if (!rules.isMain(ball))
             return RowProblem::MainOutOfRange;
     }
-    if (!IsBonusNumber(drawing.bonus.value(0)))
-        return RowProblem::BonusOutOfRange;
+    for (int ball : drawing.bonus) {
+        if (!rules.isBonus(ball))
+            return RowProblem::BonusOutOfRange;
+    }
+    const MainBalls& mains = drawing.main;
     for (int i = 0; i < mains.size(); ++i) {
         for (int j = i + 1; j < mains.size(); ++j) {
             if (mains[i] == mains[j])
                 return RowProblem::RepeatedMain;
         }
     }
+    if (drawing.bonus.size() == 2 && drawing.bonus[0] == drawing.bonus[1])
+        return RowProblem::RepeatedBonus;
+    if (rules.bonusDrum == BonusDrum::Same) {
+        for (int ball : drawing.bonus) {
+            if (mains.contains(ball))
+                return RowProblem::RepeatedBonus;
+        }
+    }
     return RowProblem::None;
 }
 
-QString RowProblemText(RowProblem problem)
+QString RowProblemText(RowProblem problem, const GameRules& rules)
 {
     switch (problem) {
     case RowProblem::None:
@@ -40,11 +52,23 @@ QString RowProblemText(RowProblem problem)
     case RowProblem::NotAWholeNumber:
         return QStringLiteral("a number that is not a whole number");
     case RowProblem::MainOutOfRange:
-        return QStringLiteral("a main number outside 1 to 56");
+        return QStringLiteral("a main number outside %1 to %2").arg(rules.mainLow).arg(rules.mainHigh);
     case RowProblem::BonusOutOfRange:
-        return QStringLiteral("a Lumo Ball outside 1 to 52");
+        return QStringLiteral("a %1 outside %2 to %3")
+            .arg(rules.bonusName)
+            .arg(rules.bonusNumberLow())
+            .arg(rules.bonusNumberHigh());
     case RowProblem::RepeatedMain:
         return QStringLiteral("a main number drawn twice");
+    case RowProblem::WrongCount:
+        return QStringLiteral("not %1 main numbers and %2 %3")
+            .arg(rules.mainCount)
+            .arg(rules.bonusCount)
+            .arg(rules.bonusName);
+    case RowProblem::RepeatedBonus:
+        return rules.bonusDrum == BonusDrum::Same
+                   ? QStringLiteral("a %1 equal to a main number").arg(rules.bonusName)
+                   : QStringLiteral("a %1 drawn twice").arg(rules.bonusName);
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "GameRules.h"
 
 #include <QString>
 #include <limits>
@@ -21,10 +22,23 @@ enum class RowProblem
     MainOutOfRange,
     BonusOutOfRange,
     RepeatedMain,
+    WrongCount,    // not as many main or bonus numbers as the rules draw
+    RepeatedBonus, // two bonus numbers alike, or a same-drum bonus equal to a main number
 };
 
-RowProblem DrawingRowProblem(const DrawingRecord& drawing);
+// The check of a drawing against the rules of its era.
+RowProblem DrawingRowProblem(const DrawingRecord& drawing, const GameRules& rules);
 // A short reason for the user, such as "a main number is repeated".
-QString RowProblemText(RowProblem problem);
+QString RowProblemText(RowProblem problem, const GameRules& rules);
+
+// The same for Lumoria's rules.
+inline RowProblem DrawingRowProblem(const DrawingRecord& drawing)
+{
+    return DrawingRowProblem(drawing, GameRules::Lumoria());
+}
+inline QString RowProblemText(RowProblem problem)
+{
+    return RowProblemText(problem, GameRules::Lumoria());
+}
 
 } // namespace lumo
