@@ -1,45 +1,73 @@
 #include "DrawingValidity.h"
 
+#include "NumberSet.h"
+
 namespace lumo {
 
 RowProblem DrawingRowProblem(const DrawingRecord& drawing, const GameRules& rules)
 {
     if (!drawing.GameDate.isValid())
         return RowProblem::InvalidDate;
+    // One pass over the numbers, as every row of a history goes through here;
+    // the problems are then told in their order.
+    bool notWhole = false;
+    bool mainOutside = false;
+    bool mainTwice = false;
+    NumberSet mains;
     for (int ball : drawing.main) {
-        if (ball == NotAWholeValue)
-            return RowProblem::NotAWholeNumber;
+        notWhole |= ball == NotAWholeValue;
+        if (!rules.isMain(ball)) {
+            mainOutside = true;
+        } else {
+            mainTwice |= mains.contains(ball);
+            mains.add(ball);
+        }
     }
+    bool bonusOutside = false;
+    bool bonusTwice = false;
+    NumberSet bonuses;
     for (int ball : drawing.bonus) {
-        if (ball == NotAWholeValue)
-            return RowProblem::NotAWholeNumber;
+        notWhole |= ball == NotAWholeValue;
+        if (!rules.isBonus(ball)) {
+            bonusOutside = true;
+        } else {
+            bonusTwice |=
+                bonuses.contains(ball) || (rules.bonusDrum == BonusDrum::Same && mains.contains(ball));
+            bonuses.add(ball);
+        }
     }
+    if (notWhole)
+        return RowProblem::NotAWholeNumber;
     if (drawing.main.size() != rules.mainCount || drawing.bonus.size() != rules.bonusCount)
         return RowProblem::WrongCount;
-    for (int ball : drawing.main) {
-        if (!rules.isMain(ball))
-            return RowProblem::MainOutOfRange;
-    }
-    for (int ball : drawing.bonus) {
-        if (!rules.isBonus(ball))
-            return RowProblem::BonusOutOfRange;
-    }
-    const MainBalls& mains = drawing.main;
-    for (int i = 0; i < mains.size(); ++i) {
-        for (int j = i + 1; j < mains.size(); ++j) {
-            if (mains[i] == mains[j])
-                return RowProblem::RepeatedMain;
-        }
-    }
-    if (drawing.bonus.size() == 2 && drawing.bonus[0] == drawing.bonus[1])
+    if (mainOutside)
+        return RowProblem::MainOutOfRange;
+    if (bonusOutside)
+        return RowProblem::BonusOutOfRange;
+    if (mainTwice)
+        return RowProblem::RepeatedMain;
+    if (bonusTwice)
         return RowProblem::RepeatedBonus;
-    if (rules.bonusDrum == BonusDrum::Same) {
-        for (int ball : drawing.bonus) {
-            if (mains.contains(ball))
-                return RowProblem::RepeatedBonus;
-        }
-    }
     return RowProblem::None;
+}
+
+namespace {
+// Made once: a value with names is not free to make for every row of a history.
+const GameRules& LumoriaRules()
+{
+    static const GameRules rules = GameRules::Lumoria();
+    return rules;
+}
+} // namespace
+
+RowProblem DrawingRowProblem(const DrawingRecord& drawing)
+{
+    return DrawingRowProblem(drawing, LumoriaRules());
+}
+
+QString RowProblemText(RowProblem problem)
+{
+    return RowProblemText(problem, LumoriaRules());
 }
 
 QString RowProblemText(RowProblem problem, const GameRules& rules)

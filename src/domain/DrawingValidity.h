@@ -32,13 +32,7 @@ RowProblem DrawingRowProblem(const DrawingRecord& drawing, const GameRules& rule
 QString RowProblemText(RowProblem problem, const GameRules& rules);
 
 // The same for Lumoria's rules.
-inline RowProblem DrawingRowProblem(const DrawingRecord& drawing)
-{
-    return DrawingRowProblem(drawing, GameRules::Lumoria());
-}
-inline QString RowProblemText(RowProblem problem)
-{
-    return RowProblemText(problem, GameRules::Lumoria());
-}
+RowProblem DrawingRowProblem(const DrawingRecord& drawing);
+QString RowProblemText(RowProblem problem);
 
 } // namespace lumo

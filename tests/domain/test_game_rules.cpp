@@ -75,16 +75,22 @@ void TestGameRules::specs_data()
     QTest::addColumn<int>("drum");
     QTest::addColumn<int>("bonuses");
     QTest::addColumn<int>("bonusHigh");
-    QTest::newRow("Lumoria") << "5/56+1/52" << "5/56+1/52" << 5 << 1 << 56 << int(BonusDrum::Separate) << 1 << 52;
-    QTest::newRow("same drum") << "6/49+1same" << "6/49+1same" << 6 << 1 << 49 << int(BonusDrum::Same) << 1 << 49;
-    QTest::newRow("two stars") << "5/50+2/12" << "5/50+2/12" << 5 << 1 << 50 << int(BonusDrum::Separate) << 2 << 12;
-    QTest::newRow("no bonus") << "5/39" << "5/39" << 5 << 1 << 39 << int(BonusDrum::None) << 0 << 0;
-    QTest::newRow("from zero") << "5/0-38" << "5/0-38" << 5 << 0 << 38 << int(BonusDrum::None) << 0 << 0;
-    QTest::newRow("1 to N written out") << "5/1-39+1/0-9" << "5/39+1/0-9" << 5 << 1 << 39
-                                        << int(BonusDrum::Separate) << 1 << 9;
-    QTest::newRow("capitals and blanks") << " 6/49+1SAME " << "6/49+1same" << 6 << 1 << 49 << int(BonusDrum::Same)
-                                         << 1 << 49;
-    QTest::newRow("largest") << "8/90+2/90" << "8/90+2/90" << 8 << 1 << 90 << int(BonusDrum::Separate) << 2 << 90;
+    QTest::newRow("Lumoria") << "5/56+1/52"
+                             << "5/56+1/52" << 5 << 1 << 56 << int(BonusDrum::Separate) << 1 << 52;
+    QTest::newRow("same drum") << "6/49+1same"
+                               << "6/49+1same" << 6 << 1 << 49 << int(BonusDrum::Same) << 1 << 49;
+    QTest::newRow("two stars") << "5/50+2/12"
+                               << "5/50+2/12" << 5 << 1 << 50 << int(BonusDrum::Separate) << 2 << 12;
+    QTest::newRow("no bonus") << "5/39"
+                              << "5/39" << 5 << 1 << 39 << int(BonusDrum::None) << 0 << 0;
+    QTest::newRow("from zero") << "5/0-38"
+                               << "5/0-38" << 5 << 0 << 38 << int(BonusDrum::None) << 0 << 0;
+    QTest::newRow("1 to N written out") << "5/1-39+1/0-9"
+                                        << "5/39+1/0-9" << 5 << 1 << 39 << int(BonusDrum::Separate) << 1 << 9;
+    QTest::newRow("capitals and blanks") << " 6/49+1SAME "
+                                         << "6/49+1same" << 6 << 1 << 49 << int(BonusDrum::Same) << 1 << 49;
+    QTest::newRow("largest") << "8/90+2/90"
+                             << "8/90+2/90" << 8 << 1 << 90 << int(BonusDrum::Separate) << 2 << 90;
 }
 
 void TestGameRules::specs()
@@ -117,20 +123,34 @@ void TestGameRules::badSpecs_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("said");
-    QTest::newRow("empty") << "" << "is not a game";
-    QTest::newRow("words") << "lotto" << "is not a game";
-    QTest::newRow("no range") << "5/" << "is not a game";
-    QTest::newRow("two mains") << "2/49" << "3 to 8 main numbers";
-    QTest::newRow("nine mains") << "9/90" << "3 to 8 main numbers";
-    QTest::newRow("above 90") << "5/91" << "up to 90";
-    QTest::newRow("starts at 2") << "5/2-40" << "start at 0 or 1";
-    QTest::newRow("all balls drawn") << "5/5" << "more than 5 balls";
-    QTest::newRow("same drum leaves none") << "5/6+1same" << "more than 6 balls";
-    QTest::newRow("three bonus") << "5/50+3/12" << "at most 2 bonus";
-    QTest::newRow("bonus range too small") << "5/50+2/2" << "more than 2 balls";
-    QTest::newRow("bonus above 90") << "5/50+1/99" << "up to 90";
-    QTest::newRow("reversed range") << "5/40-1" << "start at 0 or 1";
-    QTest::newRow("trailing") << "5/56+1/52x" << "is not a game";
+    QTest::newRow("empty") << ""
+                           << "is not a game";
+    QTest::newRow("words") << "lotto"
+                           << "is not a game";
+    QTest::newRow("no range") << "5/"
+                              << "is not a game";
+    QTest::newRow("two mains") << "2/49"
+                               << "3 to 8 main numbers";
+    QTest::newRow("nine mains") << "9/90"
+                                << "3 to 8 main numbers";
+    QTest::newRow("above 90") << "5/91"
+                              << "up to 90";
+    QTest::newRow("starts at 2") << "5/2-40"
+                                 << "start at 0 or 1";
+    QTest::newRow("all balls drawn") << "5/5"
+                                     << "more than 5 balls";
+    QTest::newRow("same drum leaves none") << "5/6+1same"
+                                           << "more than 6 balls";
+    QTest::newRow("three bonus") << "5/50+3/12"
+                                 << "at most 2 bonus";
+    QTest::newRow("bonus range too small") << "5/50+2/2"
+                                           << "more than 2 balls";
+    QTest::newRow("bonus above 90") << "5/50+1/99"
+                                    << "up to 90";
+    QTest::newRow("reversed range") << "5/40-1"
+                                    << "start at 0 or 1";
+    QTest::newRow("trailing") << "5/56+1/52x"
+                              << "is not a game";
 }
 
 void TestGameRules::badSpecs()
@@ -225,7 +245,8 @@ void TestGameRules::eras()
     QCOMPARE(lumoria.eraIndexOn(QDate()), 0);
     QVERIFY(lumoria.current().isLumoria());
 
-    const GameEras grown({RuleEra{QDate(2010, 1, 1), Rules("5/39")}, RuleEra{QDate(2016, 5, 15), Rules("5/41")},
+    const GameEras grown({RuleEra{QDate(2010, 1, 1), Rules("5/39")},
+                          RuleEra{QDate(2016, 5, 15), Rules("5/41")},
                           RuleEra{QDate(2018, 11, 4), Rules("5/43")}});
     QVERIFY(grown.stored());
     QCOMPARE(grown.eraIndexOn(QDate(2009, 12, 31)), -1);
@@ -298,7 +319,8 @@ void TestGameRules::outcomesMatchEveryDrawingOfASmallGame()
                 mainsMet += drawn.contains(n);
             int bonusMet = 0;
             for (int b : bonuses) {
-                const bool met = rules.bonusDrum == BonusDrum::Same ? ticket.main.contains(b) : ticket.bonus.contains(b);
+                const bool met =
+                    rules.bonusDrum == BonusDrum::Same ? ticket.main.contains(b) : ticket.bonus.contains(b);
                 bonusMet += met;
             }
             const int index = outcomes.index(mainsMet, bonusMet);
@@ -368,21 +390,22 @@ void TestGameRules::rowProblemsFollowTheRules_data()
     QTest::addColumn<int>("problem");
     const int none = int(RowProblem::None);
     QTest::newRow("Lumoria") << "5/56+1/52" << QList<int>{1, 2, 3, 4, 56} << QList<int>{52} << none;
-    QTest::newRow("Lumoria bonus 53") << "5/56+1/52" << QList<int>{1, 2, 3, 4, 56} << QList<int>{53}
-                                      << int(RowProblem::BonusOutOfRange);
+    QTest::newRow("Lumoria bonus 53")
+        << "5/56+1/52" << QList<int>{1, 2, 3, 4, 56} << QList<int>{53} << int(RowProblem::BonusOutOfRange);
     QTest::newRow("six mains") << "6/49+1same" << QList<int>{1, 2, 3, 4, 5, 49} << QList<int>{7} << none;
-    QTest::newRow("five mains for six") << "6/49+1same" << QList<int>{1, 2, 3, 4, 5} << QList<int>{7}
-                                        << int(RowProblem::WrongCount);
-    QTest::newRow("same-drum bonus equal to a main") << "6/49+1same" << QList<int>{1, 2, 3, 4, 5, 6}
-                                                     << QList<int>{6} << int(RowProblem::RepeatedBonus);
+    QTest::newRow("five mains for six")
+        << "6/49+1same" << QList<int>{1, 2, 3, 4, 5} << QList<int>{7} << int(RowProblem::WrongCount);
+    QTest::newRow("same-drum bonus equal to a main")
+        << "6/49+1same" << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{6} << int(RowProblem::RepeatedBonus);
     QTest::newRow("two stars alike") << "5/50+2/12" << QList<int>{1, 2, 3, 4, 5} << QList<int>{3, 3}
                                      << int(RowProblem::RepeatedBonus);
-    QTest::newRow("star may equal a main") << "5/50+2/12" << QList<int>{1, 2, 3, 4, 5} << QList<int>{3, 4} << none;
+    QTest::newRow("star may equal a main")
+        << "5/50+2/12" << QList<int>{1, 2, 3, 4, 5} << QList<int>{3, 4} << none;
     QTest::newRow("no bonus drawn") << "5/39" << QList<int>{1, 2, 3, 4, 39} << QList<int>{} << none;
-    QTest::newRow("a bonus where none is drawn") << "5/39" << QList<int>{1, 2, 3, 4, 39} << QList<int>{1}
-                                                 << int(RowProblem::WrongCount);
-    QTest::newRow("zero in a game from 1") << "5/39" << QList<int>{0, 2, 3, 4, 39} << QList<int>{}
-                                           << int(RowProblem::MainOutOfRange);
+    QTest::newRow("a bonus where none is drawn")
+        << "5/39" << QList<int>{1, 2, 3, 4, 39} << QList<int>{1} << int(RowProblem::WrongCount);
+    QTest::newRow("zero in a game from 1")
+        << "5/39" << QList<int>{0, 2, 3, 4, 39} << QList<int>{} << int(RowProblem::MainOutOfRange);
     QTest::newRow("zero in a game from 0") << "5/0-38" << QList<int>{0, 2, 3, 4, 38} << QList<int>{} << none;
 }
 
