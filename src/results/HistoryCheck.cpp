@@ -27,9 +27,28 @@ HistoryProblem Dated(Kind kind, QDate date)
     return problem;
 }
 
+// The first drawing day on or after date under the eras' draw days, each era's
+// from its first date on.
+QDate NextDrawingDayOf(const GameEras& eras, QDate date)
+{
+    int index = eras.eraIndexOn(date);
+    if (index < 0) {
+        index = 0;
+        date = eras.era(0).from;
+    }
+    for (;;) {
+        const QDate next = eras.era(index).rules.nextDrawingDay(date);
+        const QDate end = eras.endOf(index);
+        if (!end.isValid() || next < end)
+            return next;
+        date = end;
+        ++index;
+    }
+}
+
 } // namespace
 
-HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today, const GameEras& eras)
 {
     HistoryCheckReport report;
     report.rows = rows.size();
@@ -78,7 +97,7 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
                     problem.conflicting || !SameNumbers(rows.at(used[i].index).drawing, drawing);
             duplicates.append(problem);
         }
-        const bool drawingDay = IsDrawingDay(date);
+        const bool drawingDay = eras.rulesOn(date).isDrawingDay(date);
         if (!drawingDay)
             otherDays.append(Dated(Kind::NotDrawingDay, date));
         if (used[first].day > todayDay)
@@ -93,7 +112,7 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
         report.first = QDate::fromJulianDay(drawingDays.front());
         report.last = QDate::fromJulianDay(drawingDays.back());
         std::size_t next = 0;
-        for (QDate date = report.first; date <= report.last; date = NextDrawingDay(date.addDays(1))) {
+        for (QDate date = report.first; date <= report.last; date = NextDrawingDayOf(eras, date.addDays(1))) {
             while (next < drawingDays.size() && drawingDays[next] < date.toJulianDay())
                 ++next;
             if (next == drawingDays.size() || drawingDays[next] != date.toJulianDay())
@@ -102,7 +121,11 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
     }
 
     report.problems = missing + duplicates + badRows + otherDays + future;
-    report.notStoredYet = DrawingDaysBetween(report.last, today);
+    if (report.last.isValid() && today.isValid()) {
+        for (QDate date = NextDrawingDayOf(eras, report.last.addDays(1)); date.isValid() && date < today;
+             date = NextDrawingDayOf(eras, date.addDays(1)))
+            report.notStoredYet.append(date);
+    }
     return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "store/HistoryStore.h"
 
 #include <QDate>
@@ -68,7 +69,8 @@ struct HistoryCheckReport
 // other weekdays and drawings later than today. Only rows the statistics use
 // count as drawings; only those on a drawing day and not in the future set the
 // range in which gaps are looked for.
-HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today);
+// Each date is checked against the draw days of its era among eras.
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today, const GameEras& eras = GameEras());
 
 class HistoryStore;
 

@@ -61,4 +61,10 @@ inline EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const Ba
     return EnterDrawing(store, date, texts, clock.today(), locale);
 }
 
+// The same for a drawing of any game: texts holds its main numbers, then its
+// bonus numbers, checked against the era of date among the history's eras
+// (CheckDrawingEntry). For a Lumoria history the outcome is EnterDrawing's above.
+EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const DrawingTexts& texts, QDate today,
+                          const GameEras& eras, const QLocale& locale = QLocale());
+
 } // namespace lumo

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -26,6 +27,51 @@ QByteArray CsvField(const QString& text)
         return field;
     field.replace('"', "\"\"");
     return '"' + field + '"';
+}
+
+// The columns of an export: as many mains and bonus numbers as the widest era draws.
+struct ExportWidth
+{
+    int mains = 5;
+    int bonus = 1;
+};
+
+ExportWidth WidthOf(const GameEras& eras)
+{
+    ExportWidth width{0, 0};
+    for (const RuleEra& era : eras.eras()) {
+        width.mains = std::max(width.mains, era.rules.mainCount);
+        width.bonus = std::max(width.bonus, era.rules.bonusCount);
+    }
+    return width;
+}
+
+bool LumoriaHistory(const GameEras& eras)
+{
+    return eras.count() == 1 && eras.current().isLumoria();
+}
+
+void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row, ExportWidth width)
+{
+    auto stored = [row](int column) { return row ? row->textOf(column) : nullptr; };
+    auto append = [&](int column, const QByteArray& value) {
+        if (const StoredText* text = stored(column))
+            csv.append(text->null ? QByteArray() : CsvField(text->text));
+        else
+            csv.append(value);
+    };
+    append(0, drawing.GameDate.isValid() ? drawing.GameDate.toString(Qt::ISODate).toLatin1() : QByteArray());
+    for (int k = 0; k < width.mains; ++k) {
+        csv.append(',');
+        if (k < drawing.main.size())
+            append(k + 1, QByteArray::number(drawing.main[k]));
+    }
+    for (int k = 0; k < width.bonus; ++k) {
+        csv.append(',');
+        if (k < drawing.bonus.size())
+            append(int(drawing.main.size()) + 1 + k, QByteArray::number(drawing.bonus[k]));
+    }
+    csv.append('\n');
 }
 
 void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row)
@@ -86,6 +132,44 @@ Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings)
 Status WriteExport(const QString& path, const QList<StoredDrawing>& rows)
 {
     return Write(path, ExportCsv(rows));
+}
+
+QByteArray ExportHeaderFor(const GameEras& eras)
+{
+    if (LumoriaHistory(eras))
+        return QByteArray(ExportHeader);
+    const ExportWidth width = WidthOf(eras);
+    QByteArray header("date");
+    for (int k = 0; k < width.mains; ++k)
+        header += ",ball" + QByteArray::number(k + 1);
+    QByteArray name;
+    for (const QChar c : eras.current().bonusName.toLower()) {
+        if (c.isLetterOrNumber())
+            name += QString(c).toUtf8();
+    }
+    if (name.isEmpty())
+        name = "bonus";
+    for (int k = 0; k < width.bonus; ++k)
+        header += ',' + name + (width.bonus > 1 ? QByteArray::number(k + 1) : QByteArray());
+    return header;
+}
+
+QByteArray ExportCsv(const QList<StoredDrawing>& rows, const GameEras& eras)
+{
+    if (LumoriaHistory(eras))
+        return ExportCsv(rows);
+    const ExportWidth width = WidthOf(eras);
+    QByteArray csv = ExportHeaderFor(eras);
+    csv.reserve(csv.size() + 1 + rows.size() * 32);
+    csv.append('\n');
+    for (const StoredDrawing& row : rows)
+        AppendRow(csv, row.drawing, &row, width);
+    return csv;
+}
+
+Status WriteExport(const QString& path, const QList<StoredDrawing>& rows, const GameEras& eras)
+{
+    return Write(path, ExportCsv(rows, eras));
 }
 
 Status CheckExportTarget(const QString& target, const HistoryStore& store)
