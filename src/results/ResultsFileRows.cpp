@@ -277,8 +277,11 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
     const qsizetype count = fields.count();
     if (lumoria && columns.shape == Shape::Seven && (columns.headed ? count != 7 : count < 7))
         return QStringLiteral("expected 7 fields (date, five main numbers, Lumo Ball), found %1").arg(count);
-    if (count < columns.needed && (lumoria || columns.shape != Shape::Seven))
+    // Another game's columns are counted for the era of the row's date below.
+    if (count < columns.needed && lumoria)
         return QStringLiteral("expected at least %1 fields, found %2").arg(columns.needed).arg(count);
+    if (count <= columns.date)
+        return QStringLiteral("expected at least %1 fields, found %2").arg(columns.date + 1).arg(count);
 
     const QByteArrayView dateText = fields.field(columns.date);
     const QDate date = ParseImportDate(dateText);
@@ -304,6 +307,17 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
     }
     const int mainCount = rules.mainCount;
     const int bonusCount = rules.bonusCount;
+    if (!lumoria && columns.shape != Shape::Seven) {
+        // The columns this era's numbers stand in; an era that draws fewer
+        // numbers leaves the others empty (a row's empty fields at its end are no fields).
+        qsizetype needed = std::max(columns.date, columns.numbers) + 1;
+        for (int k = 0; k < mainCount && columns.shape == Shape::BallColumns; ++k)
+            needed = std::max(needed, columns.balls[std::size_t(k)] + 1);
+        for (int k = 0; k < bonusCount; ++k)
+            needed = std::max(needed, columns.bonus[std::size_t(k)] + 1);
+        if (count < needed)
+            return QStringLiteral("expected at least %1 fields, found %2").arg(needed).arg(count);
+    }
     if (columns.shape == Shape::Seven && !lumoria) {
         const qsizetype needed = 1 + mainCount + bonusCount;
         if (columns.headed ? count != needed : count < needed)
