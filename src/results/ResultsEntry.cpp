@@ -37,7 +37,9 @@ EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const DrawingTe
         return EnterDrawing(store, date, boxes, today, locale);
     }
     EntryOutcome outcome;
-    outcome.check = CheckDrawingEntry(date, texts, today, eras).check;
+    const DrawingEntryCheck checked = CheckDrawingEntry(date, texts, today, eras);
+    outcome.check = checked.check;
+    outcome.position = checked.position;
     if (!outcome.check.accepted()) {
         outcome.result = EntryOutcome::Result::Refused;
         outcome.message = outcome.check.message;
