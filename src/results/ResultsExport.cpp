@@ -76,21 +76,7 @@ void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawin
 
 void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row)
 {
-    auto stored = [row](int column) { return row ? row->textOf(column) : nullptr; };
-    auto append = [&](int column, const QByteArray& value) {
-        if (const StoredText* text = stored(column))
-            csv.append(text->null ? QByteArray() : CsvField(text->text));
-        else
-            csv.append(value);
-    };
-    append(0, drawing.GameDate.isValid() ? drawing.GameDate.toString(Qt::ISODate).toLatin1() : QByteArray());
-    const std::array<int, 6> balls{drawing.main.value(0), drawing.main.value(1), drawing.main.value(2),
-                                   drawing.main.value(3), drawing.main.value(4), drawing.bonus.value(0)};
-    for (int k = 0; k < 6; ++k) {
-        csv.append(',');
-        append(k + 1, QByteArray::number(balls[std::size_t(k)]));
-    }
-    csv.append('\n');
+    AppendRow(csv, drawing, row, ExportWidth());
 }
 
 Status Write(const QString& path, const QByteArray& csv)

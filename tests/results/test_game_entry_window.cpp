@@ -3,6 +3,7 @@
 // drawing stored only when it fits that era's rules.
 #include "TestServices.h"
 #include "results/frmEnterResults.h"
+#include "results/frmSearchResults.h"
 #include "store/HistoryStore.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void asksForTheNumbersOfTheEraOfTheDate();
     void storesOnlyADrawingThatFitsItsEra_data();
     void storesOnlyADrawingThatFitsItsEra();
+    void searchShowsTheDrawingsNumbersByName();
 
 private:
     frmEnterResults* open(const GameEras& eras);
@@ -197,6 +199,47 @@ void TestGameEntryWindow::storesOnlyADrawingThatFitsItsEra()
         QTRY_COMPARE(QApplication::focusWidget(),
                      static_cast<QWidget*>(boxes.at(refusal.startsWith(QLatin1String("21")) ? 7 : 0)));
     }
+}
+
+void TestGameEntryWindow::searchShowsTheDrawingsNumbersByName()
+{
+    // Two stars, drawn on Wednesdays and Saturdays.
+    GameRules rules = Rules("5/50+2/12", "Star");
+    QVERIFY(ReadDrawDays(QStringLiteral("wed,sat"), rules.drawDays).isEmpty());
+    QVERIFY(open(GameEras({{QDate(), rules}}, true)));
+    DrawingRecord drawing;
+    drawing.GameDate = QDate(2024, 6, 26);
+    for (int n : {50, 7, 21, 3, 44})
+        drawing.main.push_back(n);
+    for (int n : {12, 1})
+        drawing.bonus.push_back(n);
+    QVERIFY(m_store->AppendDrawing(drawing).ok());
+    delete m_window;
+
+    QPointer<frmSearchResults> search = new frmSearchResults(*m_store, m_services.services());
+    search->show();
+    QVERIFY(QTest::qWaitForWindowExposed(search));
+    auto* calendar = search->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(drawing.GameDate);
+    Q_EMIT calendar->clicked(drawing.GameDate);
+    // A Wednesday is a drawing day of this game.
+    QVERIFY(m_services.messages.shown.isEmpty());
+    auto* get = search->findChild<QPushButton*>(QStringLiteral("SearchDB"));
+    QVERIFY(get && get->isEnabled());
+    QTest::mouseClick(get, Qt::LeftButton);
+    QStringList heard;
+    for (int k = 1; k <= 7; ++k) {
+        auto* number = search->findChild<QLineEdit*>(QStringLiteral("Number%1").arg(k));
+        QVERIFY(number && number->isVisible());
+        heard << number->accessibleName();
+    }
+    QCOMPARE(heard, (QStringList{QStringLiteral("Ball 1: 50"), QStringLiteral("Ball 2: 7"),
+                                 QStringLiteral("Ball 3: 21"), QStringLiteral("Ball 4: 3"),
+                                 QStringLiteral("Ball 5: 44"), QStringLiteral("Star 1: 12"),
+                                 QStringLiteral("Star 2: 1")}));
+    // Lumoria's six balls are not shown for this game.
+    QVERIFY(!search->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible());
+    delete search;
 }
 
 QTEST_MAIN(TestGameEntryWindow)
