@@ -233,17 +233,18 @@ QString NumberRangeProblem(const QString& text, int position, const RuleEra& era
     const QString when = era.from.isValid()
                              ? QStringLiteral("for drawings from %1 on").arg(era.from.toString(Qt::ISODate))
                              : QStringLiteral("of %1").arg(rules.gameName);
-    if (text.size() > BallTextMaxLength || !IsNumberText(text))
-        return QStringLiteral("%1: \"%2\" is not a whole number from %3 to %4.")
+    const auto notANumber = [&] {
+        return QStringLiteral("%1: \"%2\" is not a whole number from %3 to %4, the range of the %5 %6.")
             .arg(which, text)
             .arg(low)
-            .arg(high);
+            .arg(high)
+            .arg(what, when);
+    };
+    if (text.size() > BallTextMaxLength || !IsNumberText(text))
+        return notANumber();
     const double value = LeadingNumber(text);
     if (value != std::trunc(value))
-        return QStringLiteral("%1: \"%2\" is not a whole number from %3 to %4.")
-            .arg(which, text)
-            .arg(low)
-            .arg(high);
+        return notANumber();
     const int number = BallTextValue(text);
     if (number > high)
         return QStringLiteral("%1 is above %2, the highest %3 %4.").arg(number).arg(high).arg(what, when);

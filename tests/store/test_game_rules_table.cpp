@@ -85,6 +85,7 @@ private Q_SLOTS:
     void reportsRulesThatCannotBeRead();
     void readsDrawingsOfErasWithFewerNumbers();
     void anEraWithMoreNumbersAddsColumnsAfterABackup();
+    void aLumoriaHistoryTakesAnEraAndKeepsItsDrawings();
 
 private:
     QString path(const QString& name) const { return QDir(m_folder->path()).filePath(name); }
@@ -261,6 +262,42 @@ void TestGameRulesTable::anEraWithMoreNumbersAddsColumnsAfterABackup()
     QVERIFY(!store.addEra(era).ok());
     QVERIFY(!store.addEra({QDate(), Rules("5/45")}).ok());
     QCOMPARE(Bytes(file), now);
+}
+
+void TestGameRulesTable::aLumoriaHistoryTakesAnEraAndKeepsItsDrawings()
+{
+    const QString file = path(QStringLiteral("NY-Lumo.mdb"));
+    const QList<DrawingRecord> drawings{Drawing("2024-01-02", 56, 2, 3, 4, 5, 52),
+                                        Drawing("2024-01-05", 1, 2, 3, 4, 5, 6)};
+    QCOMPARE(WriteHistoryFile(file, drawings), QString());
+    HistoryStore store = HistoryStore::forFile(file);
+    const QByteArray before = Bytes(file);
+
+    // From 2025 on, six of 1 to 58 and the Lumo Ball as before.
+    GameRules wider = GameRules::Lumoria();
+    QVERIFY(ReadGameSpec(QStringLiteral("6/58+1/52"), wider).isEmpty());
+    QVERIFY(store.addEra({QDate(2025, 1, 3), wider}).ok());
+    QCOMPARE(Bytes(store.backupPath()), before);
+    const auto eras = store.readEras();
+    QVERIFY(eras.ok());
+    QCOMPARE(eras->eras(), (QList<RuleEra>{{QDate(), GameRules::Lumoria()}, {QDate(2025, 1, 3), wider}}));
+    QCOMPARE(*store.ReadDrawings(), drawings);
+
+    const DrawingRecord later = [] {
+        DrawingRecord drawing;
+        drawing.GameDate = QDate(2025, 1, 3);
+        for (int n : {58, 57, 1, 2, 3, 4})
+            drawing.main.push_back(n);
+        drawing.bonus.push_back(52);
+        return drawing;
+    }();
+    QVERIFY(store.AppendDrawing(later).ok());
+    QCOMPARE(*store.ReadDrawings(), drawings + QList<DrawingRecord>{later});
+    // Every stored drawing fits the rules of its own era.
+    const auto all = store.ReadDrawings();
+    QVERIFY(all.ok());
+    for (const DrawingRecord& drawing : *all)
+        QCOMPARE(DrawingRowProblem(drawing, eras->rulesOn(drawing.GameDate)), RowProblem::None);
 }
 
 QTEST_GUILESS_MAIN(TestGameRulesTable)
