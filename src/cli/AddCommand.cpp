@@ -52,28 +52,51 @@ int RunAddCommand(const QStringList& arguments)
         QStringLiteral("YYYY-MM-DD"));
     parser.addPositionalArgument(
         QStringLiteral("balls"),
-        QStringLiteral("The five main numbers in drawing order (1-56, all different)."),
+        QStringLiteral("The five main numbers in drawing order (1-56, all different); for another game, as "
+                       "many as the rules of the date draw."),
         QStringLiteral("b1 b2 b3 b4 b5"));
-    parser.addPositionalArgument(QStringLiteral("lumoball"), QStringLiteral("The Lumo Ball (1-52)."));
+    parser.addPositionalArgument(
+        QStringLiteral("lumoball"),
+        QStringLiteral("The Lumo Ball (1-52); for another game, its bonus numbers."));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("add"), OptionsFirst(arguments), exitCode))
         return exitCode;
 
     const QStringList values = parser.positionalArguments();
-    const auto texts =
-        TicketTexts(values, 1, QStringLiteral("add needs a date, the five main numbers and the Lumo Ball."));
-    if (!texts)
-        return ExitError;
-    const QDate date = ParseDrawingDateText(values.constFirst());
-    if (!date.isValid()) {
-        err() << "\"" << values.constFirst() << "\" is not a date of the form " << DrawingDateForms << "."
-              << Qt::endl;
-        return ExitError;
-    }
-    // EnterDrawing checks the balls after the date, as the entry window does.
     const HistoryStore store = StoreFromOptions(parser);
-    const EntryOutcome outcome = EnterDrawing(store, date, *texts, QDate::currentDate());
+    // A history that cannot be read is left to the entry itself, whose store
+    // says why, as for Lumoria's file it always has.
+    const auto eras = HistoryStore::forFile(store.databasePath()).readEras();
+    const bool lumoria = !eras || (eras->count() == 1 && eras->current().isLumoria());
+    EntryOutcome outcome;
+    if (lumoria) {
+        const auto texts = TicketTexts(
+            values, 1, QStringLiteral("add needs a date, the five main numbers and the Lumo Ball."));
+        if (!texts)
+            return ExitError;
+        const QDate date = ParseDrawingDateText(values.constFirst());
+        if (!date.isValid()) {
+            err() << "\"" << values.constFirst() << "\" is not a date of the form " << DrawingDateForms << "."
+                  << Qt::endl;
+            return ExitError;
+        }
+        // EnterDrawing checks the balls after the date, as the entry window does.
+        outcome = EnterDrawing(store, date, *texts, QDate::currentDate());
+    } else {
+        if (values.isEmpty()) {
+            err() << "add needs a date, then the drawing's main numbers and its bonus numbers." << Qt::endl;
+            return ExitError;
+        }
+        const QDate date = ParseDrawingDateText(values.constFirst());
+        if (!date.isValid()) {
+            err() << "\"" << values.constFirst() << "\" is not a date of the form " << DrawingDateForms << "."
+                  << Qt::endl;
+            return ExitError;
+        }
+        // As many numbers as the era of the date draws; CheckDrawingEntry says so otherwise.
+        outcome = EnterDrawing(store, date, values.mid(1), QDate::currentDate(), *eras);
+    }
     if (const QString notes = store.takeNotes(); !notes.isEmpty())
         err() << notes << Qt::endl;
     if (outcome.result == EntryOutcome::Result::AlreadyStored) {

@@ -140,7 +140,9 @@ void PrintDrawing(const DrawingRecord& drawing)
     out() << drawing.GameDate.toString(Qt::ISODate);
     for (int ball : drawing.main)
         out() << '\t' << ball;
-    out() << '\t' << drawing.bonus.value(0) << Qt::endl;
+    for (int ball : drawing.bonus)
+        out() << '\t' << ball;
+    out() << Qt::endl;
 }
 
 std::optional<BallTexts> TicketTexts(const QStringList& positional, qsizetype before, const QString& usage)

@@ -30,6 +30,8 @@ int RunImportCommand(const QStringList& arguments);
 int RunExportCommand(const QStringList& arguments);
 int RunCheckCommand(const QStringList& arguments);
 int RunUndoCommand(const QStringList& arguments);
+int RunNewCommand(const QStringList& arguments);
+int RunRulesCommand(const QStringList& arguments);
 int RunWheelCommand(const QStringList& arguments);
 int RunCoverageCommand(const QStringList& arguments);
 int RunFilterCommand(const QStringList& arguments);

@@ -11,7 +11,8 @@ int RunExportCommand(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes every stored drawing as CSV (header date,ball1,ball2,ball3,ball4,ball5,lumoball; "
-        "ISO dates; store order) to standard output or to a file."));
+        "ISO dates; store order) to standard output or to a file. Another game's header names its own "
+        "columns (date,ball1,...,ballK, then its bonus numbers by their name)."));
     parser.addOption({QStringLiteral("o"),
                       QStringLiteral("The file to write (replaced only by a complete export; - for standard "
                                      "output)."),
@@ -49,8 +50,13 @@ int RunExportCommand(const QStringList& arguments)
         err() << drawings.error() << Qt::endl;
         return ExitError;
     }
+    const auto eras = store.readEras();
+    if (!eras) {
+        err() << eras.error() << Qt::endl;
+        return ExitError;
+    }
     if (toFile) {
-        if (const Status written = WriteExport(target, *drawings); !written) {
+        if (const Status written = WriteExport(target, *drawings, *eras); !written) {
             err() << written.error() << Qt::endl;
             return ExitError;
         }
@@ -58,7 +64,7 @@ int RunExportCommand(const QStringList& arguments)
     }
     // Written through the program's standard output, whose failure is reported
     // when the command ends.
-    out() << QString::fromLatin1(ExportCsv(*drawings)) << Qt::flush;
+    out() << QString::fromUtf8(ExportCsv(*drawings, *eras)) << Qt::flush;
     return ExitOk;
 }
 

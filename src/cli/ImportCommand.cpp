@@ -37,7 +37,13 @@ int RunImportCommand(const QStringList& arguments)
         err() << stored.error() << Qt::endl;
         return ExitError;
     }
-    const auto plan = PlanImport(parser.positionalArguments().constFirst(), *stored, QDate::currentDate());
+    const auto eras = store.readEras();
+    if (!eras) {
+        err() << eras.error() << Qt::endl;
+        return ExitError;
+    }
+    const auto plan =
+        PlanImport(parser.positionalArguments().constFirst(), *stored, QDate::currentDate(), *eras);
     if (!plan) {
         err() << plan.error() << Qt::endl;
         return ExitError;

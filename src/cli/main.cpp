@@ -32,6 +32,8 @@ const QList<Command>& AllCommands()
         {"export", "writes the whole history as CSV", RunExportCommand},
         {"check", "lists missing and repeated dates and unusable rows", RunCheckCommand},
         {"undo", "takes back the last change by putting the backup back", RunUndoCommand},
+        {"new", "makes an empty history file for a game", RunNewCommand},
+        {"rules", "the game's eras of rules; rules add adds one", RunRulesCommand},
         {"simulate", "plays N simulated drawings and prints every number's count", RunSimulateCommand},
         {"fairness", "tests the counts of the main numbers and the Lumo Ball against a fair draw",
          RunFairnessCommand},

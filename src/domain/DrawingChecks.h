@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingRecord.h"
+#include "GameEras.h"
 
 #include <QDate>
 #include <QString>
@@ -29,12 +30,17 @@ enum class DateVerdict
 // the game's first possible year (FirstDrawingYear); the dates between pass
 // only on a Tuesday or a Friday. An invalid date is never a drawing day.
 DateVerdict CheckDrawingDate(QDate date, QDate today);
+// The same against the draw days of rules.
+DateVerdict CheckDrawingDate(QDate date, QDate today, const GameRules& rules);
 
 const QString& FutureDateMessage();
 const QString& TooEarlyDateMessage();
 const QString& NotDrawingDayMessage();
 // The message of a refused date; empty for an accepted one.
 QString DateRefusalMessage(DateVerdict verdict);
+// The same for a game's rules: Lumoria's texts for Lumoria, else the weekday
+// message names the game's draw days.
+QString DateRefusalMessage(DateVerdict verdict, const GameRules& rules);
 
 // ----- The ball texts ------------------------------------------------------
 
@@ -123,5 +129,30 @@ EntryCheck CheckEntry(QDate date, const BallTexts& texts, QDate today);
 // The drawing the accepted texts stand for (BallTextValue of each). Only
 // meaningful for texts that CheckEntry accepted.
 DrawingRecord DrawingFromTexts(QDate date, const BallTexts& texts);
+
+// ----- A drawing of any game ----------------------------------------------
+
+// The texts of a drawing's numbers as typed: its main numbers in the order
+// typed, then its bonus numbers, as many as the era of its date draws.
+using DrawingTexts = QStringList;
+
+// Why a number typed for a drawing on date is refused, naming the era whose
+// rules it breaks: "42 is above 41, the highest main number for drawings from
+// 2016-05-15 on". position is 0 .. K - 1 for the mains, K .. for the bonus
+// numbers; empty when the text is allowed.
+QString NumberRangeProblem(const QString& text, int position, const RuleEra& era);
+
+// Checks a drawing of any game before it is stored, against the era of its
+// date: the date (against that era's draw days), each number against its
+// range, then repeats (a same-drum bonus may not be a main number). For a
+// history of Lumoria's rules alone every message is Lumoria's own, as
+// CheckEntry above gives them. box is BoxAt(position + 1) for a Lumoria game,
+// else None; position tells the refused number (-1 when none).
+struct DrawingEntryCheck
+{
+    EntryCheck check;
+    int position = -1;
+};
+DrawingEntryCheck CheckDrawingEntry(QDate date, const DrawingTexts& texts, QDate today, const GameEras& eras);
 
 } // namespace lumo

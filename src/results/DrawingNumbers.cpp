@@ -3,47 +3,93 @@
 #include "domain/DrawingValidity.h"
 
 #include <algorithm>
-#include <array>
+#include <functional>
 
 namespace lumo {
 
-quint64 NumbersKey(const int (&mains)[5], int lumoBall)
+namespace {
+
+// A Lumoria-like drawing names its bonus "LB", as the program always has.
+bool lumoriaShaped(const DrawingRecord& drawing)
 {
-    std::array<int, 5> sorted{mains[0], mains[1], mains[2], mains[3], mains[4]};
-    std::sort(sorted.begin(), sorted.end());
-    quint64 key = 0;
-    for (int n : sorted)
-        key = (key << 6) | (static_cast<quint64>(n) & 63u);
-    return (key << 6) | (static_cast<quint64>(lumoBall) & 63u);
+    return drawing.main.size() == GameRules::Lumoria().mainCount &&
+           drawing.bonus.size() == GameRules::Lumoria().bonusCount;
 }
 
-quint64 NumbersKey(const DrawingRecord& drawing)
+QString ballText(int ball)
 {
-    const int mains[5] = {drawing.main.value(0), drawing.main.value(1), drawing.main.value(2),
-                          drawing.main.value(3), drawing.main.value(4)};
-    return NumbersKey(mains, drawing.bonus.value(0));
+    // Where the stored text is not at hand, a value that is no whole number is
+    // still named as such, never as the marker the store reads it as.
+    return ball == NotAWholeValue ? QStringLiteral("[not a whole number]") : QString::number(ball);
+}
+
+QString numbersText(const DrawingRecord& drawing, const QString& bonusWord,
+                    const std::function<QString(int, int)>& text)
+{
+    QStringList parts;
+    for (int k = 0; k < drawing.main.size(); ++k)
+        parts << text(k + 1, drawing.main[k]);
+    if (!drawing.bonus.empty())
+        parts << bonusWord;
+    for (int k = 0; k < drawing.bonus.size(); ++k)
+        parts << text(int(drawing.main.size()) + 1 + k, drawing.bonus[k]);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Sorts a few numbers in place (std::sort on lists this short draws false
+// warnings of reading past them).
+template <typename It> void sortFew(It first, It last)
+{
+    for (It i = first; i != last; ++i) {
+        for (It j = i; j != first && *(j - 1) > *j; --j)
+            std::iter_swap(j - 1, j);
+    }
+}
+
+} // namespace
+
+NumbersKeyValue NumbersKey(const DrawingRecord& drawing)
+{
+    NumbersKeyValue key;
+    key.fill(0xff);
+    const auto byte = [](int n) { return quint8(n < 0 || n > 254 ? 0xff : n); };
+    std::size_t at = 0;
+    key[at++] = quint8(drawing.main.size());
+    for (int n : drawing.main)
+        key[at++] = byte(n);
+    sortFew(key.begin() + 1, key.begin() + qsizetype(at));
+    key[std::size_t(MaxMainCount + 1)] = quint8(drawing.bonus.size());
+    at = MaxMainCount + 2;
+    for (int n : drawing.bonus)
+        key[at++] = byte(n);
+    sortFew(key.begin() + MaxMainCount + 2, key.begin() + qsizetype(at));
+    return key;
 }
 
 bool SameNumbers(const DrawingRecord& a, const DrawingRecord& b)
 {
     MainBalls x = a.main;
     MainBalls y = b.main;
-    std::sort(x.begin(), x.end());
-    std::sort(y.begin(), y.end());
-    return x == y && a.bonus.value(0) == b.bonus.value(0);
+    sortFew(x.begin(), x.end());
+    sortFew(y.begin(), y.end());
+    BonusBalls p = a.bonus;
+    BonusBalls q = b.bonus;
+    sortFew(p.begin(), p.end());
+    sortFew(q.begin(), q.end());
+    return x == y && p == q;
 }
 
 QString NumbersText(const DrawingRecord& drawing)
 {
-    // Where the stored text is not at hand, a value that is no whole number is
-    // still named as such, never as the marker the store reads it as.
-    const auto ballText = [](int ball) {
-        return ball == NotAWholeValue ? QStringLiteral("[not a whole number]") : QString::number(ball);
-    };
-    QString text;
-    for (int ball : drawing.main)
-        text += ballText(ball) + QLatin1Char(' ');
-    return text + QStringLiteral("LB ") + ballText(drawing.bonus.value(0));
+    return numbersText(drawing, lumoriaShaped(drawing) ? QStringLiteral("LB") : QStringLiteral("+"),
+                       [](int, int ball) { return ballText(ball); });
+}
+
+QString NumbersText(const DrawingRecord& drawing, const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return NumbersText(drawing);
+    return numbersText(drawing, rules.bonusName, [](int, int ball) { return ballText(ball); });
 }
 
 QString StoredValueText(const StoredText& value)
@@ -62,19 +108,11 @@ QString StoredValueText(const StoredText& value)
 
 QString NumbersText(const StoredDrawing& row)
 {
-    const std::array<int, 6> balls{row.drawing.main.value(0), row.drawing.main.value(1),
-                                   row.drawing.main.value(2), row.drawing.main.value(3),
-                                   row.drawing.main.value(4), row.drawing.bonus.value(0)};
-    QString text;
-    for (int k = 0; k < 6; ++k) {
-        if (k == 5)
-            text += QStringLiteral("LB ");
-        const StoredText* stored = row.textOf(k + 1);
-        text += stored ? StoredValueText(*stored) : QString::number(balls[std::size_t(k)]);
-        if (k < 5)
-            text += QLatin1Char(' ');
-    }
-    return text;
+    return numbersText(row.drawing, lumoriaShaped(row.drawing) ? QStringLiteral("LB") : QStringLiteral("+"),
+                       [&row](int column, int ball) {
+                           const StoredText* stored = row.textOf(column);
+                           return stored ? StoredValueText(*stored) : QString::number(ball);
+                       });
 }
 
 } // namespace lumo

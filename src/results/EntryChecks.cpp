@@ -7,8 +7,15 @@ namespace lumo {
 
 DateClickReaction ReactToDateClick(DateWindow window, QDate date, QDate today, const QLocale& locale)
 {
+    return ReactToDateClick(window, date, today, GameEras(), locale);
+}
+
+DateClickReaction ReactToDateClick(DateWindow window, QDate date, QDate today, const GameEras& eras,
+                                   const QLocale& locale)
+{
     DateClickReaction reaction;
-    reaction.verdict = CheckDrawingDate(date, today);
+    const GameRules& rules = eras.rulesOn(date);
+    reaction.verdict = CheckDrawingDate(date, today, rules);
     const bool entry = window == DateWindow::EnterResults;
     if (reaction.accepted()) {
         reaction.dateText = ShortDateText(date, locale);
@@ -16,7 +23,7 @@ DateClickReaction ReactToDateClick(DateWindow window, QDate date, QDate today, c
         reaction.actionButton = ButtonChange::Enable;
         reaction.focus = entry ? DateFocus::FirstBall : DateFocus::ActionButton;
     } else {
-        reaction.message = DateRefusalMessage(reaction.verdict);
+        reaction.message = DateRefusalMessage(reaction.verdict, rules);
         reaction.actionButton = entry ? ButtonChange::Disable : ButtonChange::Keep;
         reaction.focus = DateFocus::Cancel;
     }

@@ -81,6 +81,9 @@ inline DateClickReaction ReactToDateClick(DateWindow window, QDate date, const C
 {
     return ReactToDateClick(window, date, clock.today(), locale);
 }
+// The same against the draw days of the era of date among eras.
+DateClickReaction ReactToDateClick(DateWindow window, QDate date, QDate today, const GameEras& eras,
+                                   const QLocale& locale = QLocale());
 
 // ----- The ball boxes ------------------------------------------------------
 

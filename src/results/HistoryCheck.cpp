@@ -27,12 +27,33 @@ HistoryProblem Dated(Kind kind, QDate date)
     return problem;
 }
 
+// The first drawing day on or after date under the eras' draw days, each era's
+// from its first date on.
+QDate NextDrawingDayOf(const GameEras& eras, QDate date)
+{
+    int index = eras.eraIndexOn(date);
+    if (index < 0) {
+        index = 0;
+        date = eras.era(0).from;
+    }
+    for (;;) {
+        const QDate next = eras.era(index).rules.nextDrawingDay(date);
+        const QDate end = eras.endOf(index);
+        if (!end.isValid() || next < end)
+            return next;
+        date = end;
+        ++index;
+    }
+}
+
 } // namespace
 
-HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today, const GameEras& eras)
 {
     HistoryCheckReport report;
     report.rows = rows.size();
+    for (const RuleEra& era : eras.eras())
+        report.tuesdayAndFriday = report.tuesdayAndFriday && era.rules.drawDays == TuesdayAndFriday;
     const qint64 todayDay = today.toJulianDay();
 
     QList<HistoryProblem> badRows;
@@ -78,9 +99,14 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
                     problem.conflicting || !SameNumbers(rows.at(used[i].index).drawing, drawing);
             duplicates.append(problem);
         }
-        const bool drawingDay = IsDrawingDay(date);
-        if (!drawingDay)
-            otherDays.append(Dated(Kind::NotDrawingDay, date));
+        const GameRules& rules = eras.rulesOn(date);
+        const bool drawingDay = rules.isDrawingDay(date);
+        if (!drawingDay) {
+            HistoryProblem problem = Dated(Kind::NotDrawingDay, date);
+            if (rules.drawDays != TuesdayAndFriday)
+                problem.reason = DrawDaysText(rules.drawDays);
+            otherDays.append(problem);
+        }
         if (used[first].day > todayDay)
             future.append(Dated(Kind::Future, date));
         else if (drawingDay)
@@ -93,7 +119,7 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
         report.first = QDate::fromJulianDay(drawingDays.front());
         report.last = QDate::fromJulianDay(drawingDays.back());
         std::size_t next = 0;
-        for (QDate date = report.first; date <= report.last; date = NextDrawingDay(date.addDays(1))) {
+        for (QDate date = report.first; date <= report.last; date = NextDrawingDayOf(eras, date.addDays(1))) {
             while (next < drawingDays.size() && drawingDays[next] < date.toJulianDay())
                 ++next;
             if (next == drawingDays.size() || drawingDays[next] != date.toJulianDay())
@@ -102,7 +128,11 @@ HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today)
     }
 
     report.problems = missing + duplicates + badRows + otherDays + future;
-    report.notStoredYet = DrawingDaysBetween(report.last, today);
+    if (report.last.isValid() && today.isValid()) {
+        for (QDate date = NextDrawingDayOf(eras, report.last.addDays(1)); date.isValid() && date < today;
+             date = NextDrawingDayOf(eras, date.addDays(1)))
+            report.notStoredYet.append(date);
+    }
     return report;
 }
 
@@ -150,6 +180,8 @@ QString ProblemText(const HistoryProblem& problem, const QLocale& locale)
         return QStringLiteral("The row %1   %2 is left out of the statistics: %3.")
             .arg(problem.date.isValid() ? date : problem.storedDate, problem.numbers, problem.reason);
     case Kind::NotDrawingDay:
+        if (!problem.reason.isEmpty())
+            return QStringLiteral("%1 is a %2, not a drawing day (%3).").arg(date, weekday, problem.reason);
         return QStringLiteral("%1 is a %2, not a drawing day (Tuesday or Friday).").arg(date, weekday);
     case Kind::Future:
         return QStringLiteral("%1 is later than today.").arg(date);
@@ -189,13 +221,15 @@ QString CheckFindingsText(const HistoryCheckReport& report, const QLocale& local
     if (report.clean()) {
         if (!report.first.isValid())
             return QStringLiteral("The history holds no drawings, so nothing is missing.");
+        const QString days =
+            report.tuesdayAndFriday ? QStringLiteral("Tuesday and Friday") : QStringLiteral("drawing day");
         if (!report.notStoredYet.isEmpty())
-            return QStringLiteral("Every Tuesday and Friday from %1 to %2 has exactly one drawing, and the "
+            return QStringLiteral("Every %1 from %2 to %3 has exactly one drawing, and the "
                                   "statistics use every row.")
-                .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
-        return QStringLiteral("All is well: every Tuesday and Friday from %1 to %2 has exactly one drawing, "
+                .arg(days, ShortDateText(report.first, locale), ShortDateText(report.last, locale));
+        return QStringLiteral("All is well: every %1 from %2 to %3 has exactly one drawing, "
                               "and the statistics use every row.")
-            .arg(ShortDateText(report.first, locale), ShortDateText(report.last, locale));
+            .arg(days, ShortDateText(report.first, locale), ShortDateText(report.last, locale));
     }
     const QString count = report.problems.size() == 1
                               ? QStringLiteral("1 problem")

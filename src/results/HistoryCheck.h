@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "store/HistoryStore.h"
 
 #include <QDate>
@@ -38,7 +39,7 @@ struct HistoryProblem
     QDate date;               // every kind; for BadRow the stored date, invalid when it reads as none
     bool conflicting = false; // Duplicate: the rows hold different numbers
     qint64 rowid = 0;         // BadRow
-    QString reason;           // BadRow
+    QString reason;           // BadRow; NotDrawingDay: the era's draw days ("wed,sat") when not Lumoria's
     // BadRow: the stored numbers, and the stored date when it reads as none
     // (StoredValueText), so that the window names the row as the user sees it.
     QString numbers{};
@@ -60,6 +61,8 @@ struct HistoryCheckReport
     // The drawing days after last and before today: drawings held that the
     // history does not hold yet. Not a problem of the history.
     QList<QDate> notStoredYet;
+    // Whether every era draws on Tuesday and Friday, as Lumoria does: the texts then say so.
+    bool tuesdayAndFriday = true;
 
     bool clean() const { return problems.isEmpty(); }
 };
@@ -68,7 +71,8 @@ struct HistoryCheckReport
 // other weekdays and drawings later than today. Only rows the statistics use
 // count as drawings; only those on a drawing day and not in the future set the
 // range in which gaps are looked for.
-HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today);
+// Each date is checked against the draw days of its era among eras.
+HistoryCheckReport CheckHistory(const QList<StoredRow>& rows, QDate today, const GameEras& eras = GameEras());
 
 class HistoryStore;
 

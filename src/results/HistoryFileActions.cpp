@@ -73,8 +73,13 @@ void HistoryFileActions::importResults()
         m_services.messages.inform(stored.error(), Icon::Critical);
         return;
     }
+    const auto eras = m_store.readEras();
+    if (!eras) {
+        m_services.messages.inform(eras.error(), Icon::Critical);
+        return;
+    }
     // The file is read once, here; the report and the import use this plan.
-    auto plan = PlanImport(path, *stored, m_services.clock.today());
+    auto plan = PlanImport(path, *stored, m_services.clock.today(), *eras);
     if (!plan) {
         m_services.messages.inform(plan.error(), Icon::Critical);
         return;
@@ -127,7 +132,12 @@ void HistoryFileActions::exportResults()
         m_services.messages.inform(drawings.error(), Icon::Critical);
         return;
     }
-    if (const Status written = WriteExport(path, *drawings); !written) {
+    const auto eras = m_store.readEras();
+    if (!eras) {
+        m_services.messages.inform(eras.error(), Icon::Critical);
+        return;
+    }
+    if (const Status written = WriteExport(path, *drawings, *eras); !written) {
         m_services.messages.inform(written.error(), Icon::Critical);
         return;
     }

@@ -12,17 +12,22 @@ namespace lumo {
 
 namespace {
 
-using RowKey = std::array<qint64, 7>;
+// The date, how many numbers of each kind, then the numbers in stored order.
+using RowKey = std::array<qint64, 3 + MaxMainCount + MaxBonusCount>;
 
 RowKey KeyOf(const DrawingRecord& d)
 {
-    return {d.GameDate.isValid() ? d.GameDate.toJulianDay() : std::numeric_limits<qint64>::min(),
-            d.main.value(0),
-            d.main.value(1),
-            d.main.value(2),
-            d.main.value(3),
-            d.main.value(4),
-            d.bonus.value(0)};
+    RowKey key{};
+    key[0] = d.GameDate.isValid() ? d.GameDate.toJulianDay() : std::numeric_limits<qint64>::min();
+    key[1] = d.main.size();
+    key[2] = d.bonus.size();
+    std::size_t at = 3;
+    for (int n : d.main)
+        key[at++] = n;
+    at = 3 + MaxMainCount;
+    for (int n : d.bonus)
+        key[at++] = n;
+    return key;
 }
 
 struct RowKeyHash
@@ -64,9 +69,33 @@ UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<D
     return preview;
 }
 
+void CompareEras(UndoPreview& preview, const GameEras& history, const GameEras& backup)
+{
+    // Lumoria's rules of a file without rules of its own are kept by neither.
+    const QList<RuleEra> kept = history.stored() ? history.eras() : QList<RuleEra>();
+    const QList<RuleEra> before = backup.stored() ? backup.eras() : QList<RuleEra>();
+    for (const RuleEra& era : kept) {
+        if (!before.contains(era) && !(era.from.isNull() && era.rules.isLumoria() && !backup.stored()))
+            preview.erasRemoved.append(era);
+    }
+    for (const RuleEra& era : before) {
+        if (!kept.contains(era) && !(era.from.isNull() && era.rules.isLumoria() && !history.stored()))
+            preview.erasRestored.append(era);
+    }
+}
+
 QStringList UndoLines(const UndoPreview& preview)
 {
     QStringList lines;
+    const auto eraLine = [](const QString& what, const RuleEra& era) {
+        return QStringLiteral("%1\t%2\t%3")
+            .arg(what, era.from.isValid() ? era.from.toString(Qt::ISODate) : QStringLiteral("-"),
+                 GameSpecText(era.rules));
+    };
+    for (const RuleEra& era : preview.erasRemoved)
+        lines.append(eraLine(QStringLiteral("remove-era"), era));
+    for (const RuleEra& era : preview.erasRestored)
+        lines.append(eraLine(QStringLiteral("restore-era"), era));
     for (const DrawingRecord& d : preview.removed)
         lines.append(QStringLiteral("remove\t%1\t%2").arg(DateText(d), NumbersText(d)));
     for (const DrawingRecord& d : preview.restored)

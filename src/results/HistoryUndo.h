@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 
 #include <QList>
 #include <QLocale>
@@ -15,14 +16,23 @@ struct UndoPreview
 {
     QList<DrawingRecord> removed;  // in the history, not in the backup (history order)
     QList<DrawingRecord> restored; // in the backup, not in the history (backup order)
+    // The eras of rules the history keeps that the backup does not, and the
+    // other way round (an undo of "rules add" takes its era away).
+    QList<RuleEra> erasRemoved{};
+    QList<RuleEra> erasRestored{};
 
-    bool changesNothing() const { return removed.isEmpty() && restored.isEmpty(); }
+    bool changesNothing() const
+    {
+        return removed.isEmpty() && restored.isEmpty() && erasRemoved.isEmpty() && erasRestored.isEmpty();
+    }
 };
 
 // Compares the two as collections of rows: a row counts as many times as it is
 // stored, so a drawing stored twice in the history and once in the backup is
 // removed once.
 UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup);
+// Adds to preview the eras the two files keep differently.
+void CompareEras(UndoPreview& preview, const GameEras& history, const GameEras& backup);
 
 class HistoryStore;
 

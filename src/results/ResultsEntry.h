@@ -25,6 +25,9 @@ struct EntryOutcome
     Result result = Result::Refused;
     // Refused: the check's verdict (its problem, the box to focus, the message).
     EntryCheck check;
+    // Refused for a number: its place among the drawing's numbers (0 the first
+    // main number); -1 otherwise.
+    int position = -1;
     // Refused: the refusal text. NotStored: the store's explanation, which names
     // the file, or the conflict, which names the stored numbers. AlreadyStored:
     // says so. Stored: the confirmation, asked with Yes and No.
@@ -60,5 +63,11 @@ inline EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const Ba
 {
     return EnterDrawing(store, date, texts, clock.today(), locale);
 }
+
+// The same for a drawing of any game: texts holds its main numbers, then its
+// bonus numbers, checked against the era of date among the history's eras
+// (CheckDrawingEntry). For a Lumoria history the outcome is EnterDrawing's above.
+EntryOutcome EnterDrawing(const HistoryStore& store, QDate date, const DrawingTexts& texts, QDate today,
+                          const GameEras& eras, const QLocale& locale = QLocale());
 
 } // namespace lumo

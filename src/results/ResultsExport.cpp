@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -28,7 +29,29 @@ QByteArray CsvField(const QString& text)
     return '"' + field + '"';
 }
 
-void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row)
+// The columns of an export: as many mains and bonus numbers as the widest era draws.
+struct ExportWidth
+{
+    int mains = 5;
+    int bonus = 1;
+};
+
+ExportWidth WidthOf(const GameEras& eras)
+{
+    ExportWidth width{0, 0};
+    for (const RuleEra& era : eras.eras()) {
+        width.mains = std::max(width.mains, era.rules.mainCount);
+        width.bonus = std::max(width.bonus, era.rules.bonusCount);
+    }
+    return width;
+}
+
+bool LumoriaHistory(const GameEras& eras)
+{
+    return eras.count() == 1 && eras.current().isLumoria();
+}
+
+void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row, ExportWidth width)
 {
     auto stored = [row](int column) { return row ? row->textOf(column) : nullptr; };
     auto append = [&](int column, const QByteArray& value) {
@@ -38,13 +61,22 @@ void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawin
             csv.append(value);
     };
     append(0, drawing.GameDate.isValid() ? drawing.GameDate.toString(Qt::ISODate).toLatin1() : QByteArray());
-    const std::array<int, 6> balls{drawing.main.value(0), drawing.main.value(1), drawing.main.value(2),
-                                   drawing.main.value(3), drawing.main.value(4), drawing.bonus.value(0)};
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < width.mains; ++k) {
         csv.append(',');
-        append(k + 1, QByteArray::number(balls[std::size_t(k)]));
+        if (k < drawing.main.size())
+            append(k + 1, QByteArray::number(drawing.main[k]));
+    }
+    for (int k = 0; k < width.bonus; ++k) {
+        csv.append(',');
+        if (k < drawing.bonus.size())
+            append(int(drawing.main.size()) + 1 + k, QByteArray::number(drawing.bonus[k]));
     }
     csv.append('\n');
+}
+
+void AppendRow(QByteArray& csv, const DrawingRecord& drawing, const StoredDrawing* row)
+{
+    AppendRow(csv, drawing, row, ExportWidth());
 }
 
 Status Write(const QString& path, const QByteArray& csv)
@@ -86,6 +118,44 @@ Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings)
 Status WriteExport(const QString& path, const QList<StoredDrawing>& rows)
 {
     return Write(path, ExportCsv(rows));
+}
+
+QByteArray ExportHeaderFor(const GameEras& eras)
+{
+    if (LumoriaHistory(eras))
+        return QByteArray(ExportHeader);
+    const ExportWidth width = WidthOf(eras);
+    QByteArray header("date");
+    for (int k = 0; k < width.mains; ++k)
+        header += ",ball" + QByteArray::number(k + 1);
+    QByteArray name;
+    for (const QChar c : eras.current().bonusName.toLower()) {
+        if (c.isLetterOrNumber())
+            name += QString(c).toUtf8();
+    }
+    if (name.isEmpty())
+        name = "bonus";
+    for (int k = 0; k < width.bonus; ++k)
+        header += ',' + name + (width.bonus > 1 ? QByteArray::number(k + 1) : QByteArray());
+    return header;
+}
+
+QByteArray ExportCsv(const QList<StoredDrawing>& rows, const GameEras& eras)
+{
+    if (LumoriaHistory(eras))
+        return ExportCsv(rows);
+    const ExportWidth width = WidthOf(eras);
+    QByteArray csv = ExportHeaderFor(eras);
+    csv.reserve(csv.size() + 1 + rows.size() * 32);
+    csv.append('\n');
+    for (const StoredDrawing& row : rows)
+        AppendRow(csv, row.drawing, &row, width);
+    return csv;
+}
+
+Status WriteExport(const QString& path, const QList<StoredDrawing>& rows, const GameEras& eras)
+{
+    return Write(path, ExportCsv(rows, eras));
 }
 
 Status CheckExportTarget(const QString& target, const HistoryStore& store)

@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "store/HistoryStore.h"
 
 #include <QByteArray>
@@ -27,6 +28,15 @@ QByteArray ExportCsv(const QList<StoredDrawing>& rows);
 // existing file is replaced only by a complete export.
 Status WriteExport(const QString& path, const QList<DrawingRecord>& drawings);
 Status WriteExport(const QString& path, const QList<StoredDrawing>& rows);
+
+// The same for a history of eras: a Lumoria history as above; any other game's
+// header names its columns, "date,ball1,...,ballK" for the most main numbers
+// an era draws, then its bonus numbers by the bonus's name ("bonus";
+// "star1,star2" for two), and a number a drawing's era does not draw is left
+// empty.
+QByteArray ExportHeaderFor(const GameEras& eras);
+QByteArray ExportCsv(const QList<StoredDrawing>& rows, const GameEras& eras);
+Status WriteExport(const QString& path, const QList<StoredDrawing>& rows, const GameEras& eras);
 
 // Refuses an export target that is the store's history file or its backup:
 // the same file (device and inode, after following links) whatever name

@@ -14,9 +14,10 @@ namespace {
 class RowReader
 {
 public:
-    RowReader(const QString& path, QByteArrayView bytes, QDate today, ImportPlan& plan,
+    RowReader(const QString& path, QByteArrayView bytes, QDate today, const GameEras& eras, ImportPlan& plan,
               std::vector<PackedDrawing>& rows)
-        : m_path(path), m_bytes(bytes), m_today(today), m_plan(plan), m_rows(rows)
+        : m_path(path), m_bytes(bytes), m_today(today), m_eras(eras), m_plan(plan), m_rows(rows),
+          m_columns(Columns::forEras(eras))
     {
     }
 
@@ -113,7 +114,7 @@ private:
             return;
         PackedDrawing drawing;
         const QString reason = m_unclosed ? QStringLiteral("a quoted field is not closed")
-                                          : CheckRow(m_fields, m_columns, m_today, drawing);
+                                          : CheckRow(m_fields, m_columns, m_today, m_eras, drawing);
         if (reason.isEmpty()) {
             drawing.line = m_recordLine;
             drawing.moreLines = quint16(std::min(m_lines.number() - m_recordLine, 0xffff));
@@ -128,7 +129,7 @@ private:
     // the columns it names.
     bool startsHere()
     {
-        const Leading kind = Classify(m_fields);
+        const Leading kind = Classify(m_fields, m_eras);
         if (kind == Leading::Title && !m_force) {
             if (m_titles.size() < MaxTitleLines) {
                 m_titles.append(
@@ -146,7 +147,7 @@ private:
         if (kind != Leading::Header)
             return true;
         m_header = true;
-        if (const QString problem = ColumnsFromHeader(m_fields, m_columns); !problem.isEmpty())
+        if (const QString problem = ColumnsFromHeader(m_fields, m_eras, m_columns); !problem.isEmpty())
             m_failure = QStringLiteral("The header on line %1 of \"%2\" %3.")
                             .arg(m_recordLine)
                             .arg(Native(m_path), problem);
@@ -161,6 +162,7 @@ private:
     const QString& m_path;
     QByteArrayView m_bytes;
     QDate m_today;
+    const GameEras& m_eras;
     ImportPlan& m_plan;
     std::vector<PackedDrawing>& m_rows;
     RowSplitter m_splitter;
@@ -181,10 +183,10 @@ private:
 
 } // namespace
 
-RowsRead ReadRows(const QString& path, QByteArrayView bytes, QDate today, ImportPlan& plan,
-                  std::vector<PackedDrawing>& rows)
+RowsRead ReadRows(const QString& path, QByteArrayView bytes, QDate today, const GameEras& eras,
+                  ImportPlan& plan, std::vector<PackedDrawing>& rows)
 {
-    RowReader reader(path, bytes, today, plan, rows);
+    RowReader reader(path, bytes, today, eras, plan, rows);
     RowsRead read;
     read.failure = reader.read();
     read.started = reader.started();

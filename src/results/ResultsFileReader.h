@@ -27,8 +27,8 @@ struct RowsRead
 // Reads the rows of a file's bytes (path names it in messages): the drawings
 // that pass the row check go to rows with the line they start on, the refused
 // rows and the skipped title lines to plan.
-RowsRead ReadRows(const QString& path, QByteArrayView bytes, QDate today, ImportPlan& plan,
-                  std::vector<PackedDrawing>& rows);
+RowsRead ReadRows(const QString& path, QByteArrayView bytes, QDate today, const GameEras& eras,
+                  ImportPlan& plan, std::vector<PackedDrawing>& rows);
 
 // The texts of the given rows (first line and the lines the row goes on over,
 // sorted by first line), from the file's bytes.

@@ -14,26 +14,30 @@
 
 namespace lumo::importing {
 
-// Where a row's date, main numbers and Lumo Ball stand.
+// Where a row's date, main numbers and bonus numbers stand.
 struct Columns
 {
     enum class Shape
     {
-        Seven,         // date, five main numbers, Lumo Ball
+        Seven,         // date, then the numbers the era of the date draws (Lumoria's seven columns)
         NumbersColumn, // the main numbers in one column, separated by blanks
         BallColumns,   // one column for each main number
     };
     Shape shape = Shape::Seven;
-    bool headed = false; // Seven under a header: a row has exactly seven fields
+    bool headed = false; // Seven under a header: a row has exactly as many fields
     qsizetype date = 0;
     qsizetype numbers = -1;
-    std::array<qsizetype, MainBallCount> balls{1, 2, 3, 4, 5};
-    qsizetype bonus = 6;
+    std::array<qsizetype, MaxMainCount> balls{1, 2, 3, 4, 5, -1, -1, -1};
+    std::array<qsizetype, MaxBonusCount> bonus{6, -1};
     qsizetype needed = 7; // fields a row must have
+
+    // The positional columns of a history of eras: Seven when every era
+    // draws as many numbers.
+    static Columns forEras(const GameEras& eras);
 };
 
 // The columns a header names; an empty message when they are usable.
-QString ColumnsFromHeader(const Fields& fields, Columns& columns);
+QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& columns);
 
 // What a line above the header or the first drawing is.
 enum class Leading
@@ -42,7 +46,7 @@ enum class Leading
     Drawing, // or a row meant as one: it is checked and refused when it is not
     Title,   // neither: one name, or text without a date or a ball's number
 };
-Leading Classify(const Fields& fields);
+Leading Classify(const Fields& fields, const GameEras& eras);
 
 // At most this many title lines are skipped; a file that starts with more is
 // read from its first line.
@@ -51,6 +55,8 @@ constexpr int MaxTitleLines = 10;
 // Checks one row as the entry window checks a drawing: the date, the five main
 // numbers, the Lumo Ball, then repeated main numbers. An empty message when it
 // passes; row gets the date and the balls.
-QString CheckRow(const Fields& fields, const Columns& columns, QDate today, PackedDrawing& row);
+// Checks against the era of the row's date among eras.
+QString CheckRow(const Fields& fields, const Columns& columns, QDate today, const GameEras& eras,
+                 PackedDrawing& row);
 
 } // namespace lumo::importing

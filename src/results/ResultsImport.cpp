@@ -14,10 +14,20 @@ using namespace importing;
 
 namespace {
 
-quint64 KeyOf(const PackedDrawing& row)
+// The numbers of a row whatever their order (a place it does not fill sorts last).
+std::array<quint8, MaxMainCount + MaxBonusCount> KeyOf(const PackedDrawing& row)
 {
-    const int mains[5] = {row.balls[0], row.balls[1], row.balls[2], row.balls[3], row.balls[4]};
-    return NumbersKey(mains, row.balls[5]);
+    auto key = row.balls;
+    // Insertion sorts: std::sort on lists this short draws false warnings.
+    const auto sortFew = [](auto first, auto last) {
+        for (auto i = first; i != last; ++i) {
+            for (auto j = i; j != first && *(j - 1) > *j; --j)
+                std::iter_swap(j - 1, j);
+        }
+    };
+    sortFew(key.begin(), key.begin() + PackedDrawing::BonusAt);
+    sortFew(key.begin() + PackedDrawing::BonusAt, key.end());
+    return key;
 }
 
 struct StoredDay
@@ -52,7 +62,7 @@ void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& store
         std::size_t last = first + 1;
         while (last < rows.size() && rows[last].day == rows[first].day)
             ++last;
-        const quint64 key = KeyOf(rows[first]);
+        const auto key = KeyOf(rows[first]);
         std::size_t other = last; // the first row of the date with other numbers
         for (std::size_t i = first + 1; i < last && other == last; ++i) {
             if (KeyOf(rows[i]) != key)
@@ -97,25 +107,27 @@ void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& store
 
 } // namespace
 
-Expected<ImportPlan> PlanImport(const QString& path, const QList<StoredDrawing>& stored, QDate today)
+Expected<ImportPlan> PlanImport(const QString& path, const QList<StoredDrawing>& stored, QDate today,
+                                const GameEras& eras)
 {
     const auto bytes = ReadResultsFile(path);
     if (!bytes)
         return Expected<ImportPlan>::failure(bytes.error());
-    return PlanImportBytes(path, *bytes, stored, today);
+    return PlanImportBytes(path, *bytes, stored, today, eras);
 }
 
-Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today)
+Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today,
+                                const GameEras& eras)
 {
     QList<StoredDrawing> rows;
     rows.reserve(stored.size());
     for (const DrawingRecord& drawing : stored)
         rows.append(StoredDrawing{0, drawing, {}});
-    return PlanImport(path, rows, today);
+    return PlanImport(path, rows, today, eras);
 }
 
 Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
-                                     const QList<StoredDrawing>& stored, QDate today)
+                                     const QList<StoredDrawing>& stored, QDate today, const GameEras& eras)
 {
     using Result = Expected<ImportPlan>;
     const auto text = Utf8TextOf(path, bytes, ResultsFileKind);
@@ -126,10 +138,10 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
     ImportPlan plan;
     plan.path = path;
     std::vector<PackedDrawing> rows;
-    // A drawing takes 16 bytes and its line at least 20, so this is less than
+    // A drawing takes 20 bytes and its line seldom fewer, so this is less than
     // the file's size and seldom grows.
     rows.reserve(std::size_t(bytes.size() / 20 + 1));
-    const RowsRead read = ReadRows(path, bytes, today, plan, rows);
+    const RowsRead read = ReadRows(path, bytes, today, eras, plan, rows);
     if (!read.failure.isEmpty())
         return Result::failure(read.failure);
 

@@ -2,6 +2,7 @@
 
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "domain/UserFile.h"
 #include "store/HistoryStore.h"
 
@@ -63,23 +64,34 @@ struct RefusedLine
     friend bool operator==(const RefusedLine&, const RefusedLine&) = default;
 };
 
-// A drawing of the file kept in 16 bytes: the whole file's rows are held at
+// A drawing of the file kept in 20 bytes: the whole file's rows are held at
 // once (to find repeats and conflicts), so they must take less memory than the
 // lines they come from.
 struct PackedDrawing
 {
+    // A place of balls that the drawing does not fill (no number is above 90).
+    static constexpr quint8 NoBall = 0xff;
+    static constexpr int BonusAt = MaxMainCount; // the bonus numbers follow the mains' places
+
     qint32 line = 0; // where it starts in the file
     qint32 day = 0;  // Julian day
-    std::array<quint8, 6> balls{};
+    // The main numbers in places 0 .. MaxMainCount - 1, then the bonus numbers.
+    std::array<quint8, MaxMainCount + MaxBonusCount> balls{NoBall, NoBall, NoBall, NoBall, NoBall,
+                                                           NoBall, NoBall, NoBall, NoBall, NoBall};
     quint16 moreLines = 0; // lines the row goes on over after its first
 
     DrawingRecord drawing() const
     {
-        return DrawingRecord::lumoria(QDate::fromJulianDay(day), balls[0], balls[1], balls[2], balls[3],
-                                      balls[4], balls[5]);
+        DrawingRecord record;
+        record.GameDate = QDate::fromJulianDay(day);
+        for (int k = 0; k < MaxMainCount && balls[std::size_t(k)] != NoBall; ++k)
+            record.main.push_back(balls[std::size_t(k)]);
+        for (int k = BonusAt; k < BonusAt + MaxBonusCount && balls[std::size_t(k)] != NoBall; ++k)
+            record.bonus.push_back(balls[std::size_t(k)]);
+        return record;
     }
 };
-static_assert(sizeof(PackedDrawing) == 16);
+static_assert(sizeof(PackedDrawing) == 20);
 
 // What an import would do, worked out before anything is written.
 struct ImportPlan
@@ -103,13 +115,18 @@ struct ImportPlan
 // is empty, too large, holds only a header, has a line that is too long or a
 // header that names no usable columns is a failure whose message names the
 // file (and the line where one applies).
-Expected<ImportPlan> PlanImport(const QString& path, const QList<StoredDrawing>& stored, QDate today);
+// Each row is checked against the era of its date among eras (Lumoria's
+// rules by default).
+Expected<ImportPlan> PlanImport(const QString& path, const QList<StoredDrawing>& stored, QDate today,
+                                const GameEras& eras = GameEras());
 // The same against drawings without their stored texts.
-Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today);
+Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>& stored, QDate today,
+                                const GameEras& eras = GameEras());
 
 // The same for the bytes of a file already read; path names it in messages.
 Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
-                                     const QList<StoredDrawing>& stored, QDate today);
+                                     const QList<StoredDrawing>& stored, QDate today,
+                                     const GameEras& eras = GameEras());
 
 // The whole of a results file, read once: refused (with a message naming it)
 // when it is missing, not a regular file or larger than ImportFileMaxBytes.

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace lumo {
 
@@ -47,7 +48,13 @@ frmEnterResults::frmEnterResults(const HistoryStore& store, Services services, Q
     setObjectName(QStringLiteral("frmEnterResults"));
     CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Enter Drawing Results - Lumoria"));
+    // A history whose rules cannot be read is entered as Lumoria's: its store
+    // refuses the drawing with the reason.
+    if (const auto eras = HistoryStore::forFile(store.databasePath()).readEras(); eras)
+        m_eras = *eras;
+    m_lumoria = m_eras.count() == 1 && m_eras.current().isLumoria();
+    setWindowTitle(m_lumoria ? QStringLiteral("Enter Drawing Results - Lumoria")
+                             : QStringLiteral("Enter Drawing Results - %1").arg(m_eras.current().gameName));
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
     // The outer size less the small window's title bar and borders.
@@ -69,8 +76,11 @@ void frmEnterResults::buildControls()
     auto* label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), headingFont,
                              Qt::AlignHCenter);
     PlaceTwips(label1, 300, 360, 2535, 255);
-    auto* label2 = MakeLabel(this, "Label2", QStringLiteral("Enter Winning Lumoria Numbers below"),
-                             headingFont, Qt::AlignHCenter);
+    auto* label2 =
+        MakeLabel(this, "Label2",
+                  m_lumoria ? QStringLiteral("Enter Winning Lumoria Numbers below")
+                            : QStringLiteral("Enter Winning %1 Numbers below").arg(m_eras.current().gameName),
+                  headingFont, Qt::AlignHCenter);
     PlaceTwips(label2, 3960, 360, 3975, 255);
 
     m_calendar = MakeMonthCalendar(this, QStringLiteral("Date of drawing"));
@@ -81,22 +91,27 @@ void frmEnterResults::buildControls()
     if (m_calendarDays)
         m_calendarDays->installEventFilter(this);
 
+    if (!m_lumoria)
+        buildNumberBoxes(label2);
     static constexpr BallRowLayout balls{
         {3480, 4320, 5160, 6000, 6840, 7680}, 840, {3600, 4440, 5280, 6120, 6960, 7800}, 960};
-    m_boxes = MakeBallRow(this, balls, false);
-    for (QLineEdit* box : m_boxes) {
-        box->setMaxLength(static_cast<int>(BallTextMaxLength));
-        box->setText(UnsetBallText());
-        box->installEventFilter(this);
-    }
+    if (m_lumoria)
+        m_boxes = MakeBallRow(this, balls, false);
+    if (m_lumoria) {
+        for (QLineEdit* box : m_boxes) {
+            box->setMaxLength(static_cast<int>(BallTextMaxLength));
+            box->setText(UnsetBallText());
+            box->installEventFilter(this);
+        }
 
-    static constexpr const char* ballLabels[] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
-    for (int k = 0; k < 5; ++k) {
-        auto* label = MakeLabel(this, ballLabels[k], BallCaption(k), headingFont, Qt::AlignRight);
-        PlaceTwips(label, balls.shapeLefts[static_cast<std::size_t>(k)], 1560, 615, 255);
-        label->setBuddy(m_boxes[static_cast<std::size_t>(k)]);
+        static constexpr const char* ballLabels[] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
+        for (int k = 0; k < 5; ++k) {
+            auto* label = MakeLabel(this, ballLabels[k], BallCaption(k), headingFont, Qt::AlignRight);
+            PlaceTwips(label, balls.shapeLefts[static_cast<std::size_t>(k)], 1560, 615, 255);
+            label->setBuddy(m_boxes[static_cast<std::size_t>(k)]);
+        }
+        MakeLumoBallCaption(this, balls, 1560, m_boxes[5]);
     }
-    MakeLumoBallCaption(this, balls, 1560, m_boxes[5]);
 
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
@@ -147,7 +162,11 @@ bool frmEnterResults::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     for (int k = 0; k < BallBoxCount; ++k) {
-        if (watched == m_boxes[static_cast<std::size_t>(k)])
+        if (m_lumoria && watched == m_boxes[static_cast<std::size_t>(k)])
+            return handleBoxEvent(k, event) || QWidget::eventFilter(watched, event);
+    }
+    for (int k = 0; k < m_numberBoxes.size(); ++k) {
+        if (watched == m_numberBoxes.at(k))
             return handleBoxEvent(k, event) || QWidget::eventFilter(watched, event);
     }
     return QWidget::eventFilter(watched, event);
@@ -158,7 +177,8 @@ bool frmEnterResults::eventFilter(QObject* watched, QEvent* event)
 // Text6 to "Enter Results" once a date has been accepted.
 bool frmEnterResults::handleBoxEvent(int index, QEvent* event)
 {
-    QLineEdit* text = m_boxes[static_cast<std::size_t>(index)];
+    const int count = m_lumoria ? BallBoxCount : m_numbersShown;
+    QLineEdit* text = m_lumoria ? m_boxes[static_cast<std::size_t>(index)] : m_numberBoxes.at(index);
     if (IsLeftClick(event)) {
         text->clear();
         return false;
@@ -178,8 +198,9 @@ bool frmEnterResults::handleBoxEvent(int index, QEvent* event)
         return false;
     }
     if (IsEnterKey(event)) {
-        if (index + 1 < BallBoxCount) {
-            m_boxes[static_cast<std::size_t>(index + 1)]->setFocus(Qt::OtherFocusReason);
+        if (index + 1 < count) {
+            (m_lumoria ? m_boxes[static_cast<std::size_t>(index + 1)] : m_numberBoxes.at(index + 1))
+                ->setFocus(Qt::OtherFocusReason);
             return true;
         }
         if (m_updateDB->isEnabled()) {
@@ -192,8 +213,14 @@ bool frmEnterResults::handleBoxEvent(int index, QEvent* event)
 
 void frmEnterResults::onDateClicked()
 {
-    applyDateReaction(
-        ReactToDateClick(DateWindow::EnterResults, m_calendar->selectedDate(), m_services.clock));
+    if (m_lumoria) {
+        applyDateReaction(
+            ReactToDateClick(DateWindow::EnterResults, m_calendar->selectedDate(), m_services.clock));
+        return;
+    }
+    showNumbersFor(m_calendar->selectedDate());
+    applyDateReaction(ReactToDateClick(DateWindow::EnterResults, m_calendar->selectedDate(),
+                                       m_services.clock.today(), m_eras));
 }
 
 void frmEnterResults::applyDateReaction(const DateClickReaction& reaction)
@@ -203,12 +230,12 @@ void frmEnterResults::applyDateReaction(const DateClickReaction& reaction)
     if (reaction.dateText)
         m_dateBox->setText(*reaction.dateText);
     if (reaction.clearFirstBall)
-        box(BallBox::Ball1)->clear();
+        firstBox()->clear();
     if (reaction.actionButton != ButtonChange::Keep)
         m_updateDB->setEnabled(reaction.actionButton == ButtonChange::Enable);
     switch (reaction.focus) {
     case DateFocus::FirstBall:
-        box(BallBox::Ball1)->setFocus(Qt::OtherFocusReason);
+        firstBox()->setFocus(Qt::OtherFocusReason);
         break;
     case DateFocus::ActionButton:
         m_updateDB->setFocus(Qt::OtherFocusReason);
@@ -222,12 +249,24 @@ void frmEnterResults::applyDateReaction(const DateClickReaction& reaction)
 void frmEnterResults::onEnterResults()
 {
     const EntryOutcome outcome =
-        EnterDrawing(m_store, m_calendar->selectedDate(), ballTexts(), m_services.clock);
+        m_lumoria ? EnterDrawing(m_store, m_calendar->selectedDate(), ballTexts(), m_services.clock)
+                  : EnterDrawing(m_store, m_calendar->selectedDate(), numberTexts(), m_services.clock.today(),
+                                 m_eras);
     // What tidying the leftovers of an interrupted change found, before the outcome.
     if (const QString notes = m_store.takeNotes(); !notes.isEmpty())
         m_services.messages.inform(notes, MessageService::Icon::Warning);
     switch (outcome.result) {
     case EntryOutcome::Result::Refused:
+        if (!m_lumoria && outcome.check.problem == EntryProblem::Ball && outcome.position >= 0 &&
+            outcome.position < m_numberBoxes.size()) {
+            m_services.messages.inform(DisplayText(outcome.check.message), MessageService::Icon::None);
+            QLineEdit* refused = m_numberBoxes.at(outcome.position);
+            m_keepBoxText = true;
+            refused->setFocus(Qt::OtherFocusReason);
+            m_keepBoxText = false;
+            refused->selectAll();
+            return;
+        }
         refuseEntry(outcome.check);
         return;
     case EntryOutcome::Result::NotStored:
@@ -246,14 +285,21 @@ void frmEnterResults::onEnterResults()
     if (m_services.messages.askYesNo(DisplayText(outcome.message), MessageService::Icon::None)) {
         // Another drawing: a history that is behind is caught up in date order,
         // so the next drawing day (up to today) comes next.
-        setBallTexts(NextEntryBallTexts());
+        if (m_lumoria) {
+            setBallTexts(NextEntryBallTexts());
+        } else {
+            for (QLineEdit* box : std::as_const(m_numberBoxes))
+                box->setText(UnsetBallText());
+            m_numberBoxes.constFirst()->clear();
+        }
         const QList<QDate> next =
-            DrawingDaysBetween(m_calendar->selectedDate(), m_services.clock.today().addDays(1));
+            m_eras.rulesOn(m_calendar->selectedDate())
+                .drawingDaysBetween(m_calendar->selectedDate(), m_services.clock.today().addDays(1));
         if (!next.isEmpty()) {
             m_calendar->setSelectedDate(next.constFirst());
             onDateClicked();
         }
-        box(BallBox::Ball1)->setFocus(Qt::OtherFocusReason);
+        firstBox()->setFocus(Qt::OtherFocusReason);
     } else {
         close();
     }
@@ -272,6 +318,8 @@ void frmEnterResults::refuseEntry(const EntryCheck& check)
     }
     case EntryProblem::Ball: {
         // The refused box takes the focus and keeps its text, selected for retyping.
+        if (!m_lumoria)
+            break; // told by the number's place (onEnterResults), or a count the boxes cannot break
         QLineEdit* refused = box(check.box);
         m_keepBoxText = true;
         refused->setFocus(Qt::OtherFocusReason);
@@ -310,6 +358,71 @@ void frmEnterResults::setBallTexts(const BallTexts& texts)
 QLineEdit* frmEnterResults::box(BallBox which) const
 {
     return m_boxes.at(static_cast<std::size_t>(BoxNumber(which) - 1));
+}
+
+QLineEdit* frmEnterResults::firstBox() const
+{
+    return m_lumoria ? box(BallBox::Ball1) : m_numberBoxes.constFirst();
+}
+
+void frmEnterResults::buildNumberBoxes(QLabel* heading)
+{
+    Q_UNUSED(heading);
+    int mains = 0, bonus = 0;
+    for (const RuleEra& era : m_eras.eras()) {
+        mains = std::max(mains, era.rules.mainCount);
+        bonus = std::max(bonus, era.rules.bonusCount);
+    }
+    // The boxes share the width of Lumoria's six, from the first box's left to the last one's right.
+    const int count = mains + bonus;
+    const int left = 3480, width = 7680 + 840 - 3480;
+    const int step = width / count;
+    const QFont ballFont = FormFont(QStringLiteral("Arial"), count > 7 ? 12 : 14, true);
+    const QFont captionFont = FormFont(QStringLiteral("Tahoma"), count > 7 ? 7 : 8.25, true);
+    for (int k = 0; k < count; ++k) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(static_cast<int>(BallTextMaxLength));
+        box->setFont(ballFont);
+        box->setText(UnsetBallText());
+        box->installEventFilter(this);
+        PlaceTwips(box, left + k * step + 60, 960, step - 120, 480);
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("BallCaption%1").arg(k + 1));
+        label->setFont(captionFont);
+        label->setAlignment(Qt::AlignHCenter);
+        label->setBuddy(box);
+        PlaceTwips(label, left + k * step, 1560, step, 255);
+        m_numberBoxes.append(box);
+        m_numberLabels.append(label);
+    }
+    showNumbersFor(m_services.clock.today());
+}
+
+void frmEnterResults::showNumbersFor(QDate date)
+{
+    const GameRules& rules = m_eras.rulesOn(date);
+    m_numbersShown = rules.mainCount + rules.bonusCount;
+    for (int k = 0; k < m_numberBoxes.size(); ++k) {
+        const bool main = k < rules.mainCount;
+        const QString name = main ? QStringLiteral("Ball %1").arg(k + 1)
+                             : rules.bonusCount > 1
+                                 ? QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - rules.mainCount + 1)
+                                 : rules.bonusName;
+        m_numberBoxes.at(k)->setVisible(k < m_numbersShown);
+        m_numberLabels.at(k)->setVisible(k < m_numbersShown);
+        m_numberBoxes.at(k)->setAccessibleName(name);
+        m_numberLabels.at(k)->setText(name);
+    }
+}
+
+DrawingTexts frmEnterResults::numberTexts() const
+{
+    DrawingTexts texts;
+    for (int k = 0; k < m_numbersShown; ++k)
+        texts << m_numberBoxes.at(k)->text();
+    return texts;
 }
 
 } // namespace lumo

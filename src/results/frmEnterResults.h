@@ -47,6 +47,12 @@ private:
     BallTexts ballTexts() const;
     void setBallTexts(const BallTexts& texts);
     QLineEdit* box(BallBox which) const;
+    // Another game's boxes: as many as the widest era draws, of which the
+    // numbers of the era of the selected date are shown.
+    void buildNumberBoxes(QLabel* heading);
+    void showNumbersFor(QDate date);
+    DrawingTexts numberTexts() const;
+    QLineEdit* firstBox() const;
 
     const HistoryStore& m_store;
     WindowMessages m_messages; // over this window; m_services shows through it
@@ -56,6 +62,11 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QWidget* m_calendarDays = nullptr; // the calendar's grid of days
     std::array<QLineEdit*, BallBoxCount> m_boxes{};
+    GameEras m_eras;
+    bool m_lumoria = true; // Lumoria's rules alone: the six boxes of old
+    QList<QLineEdit*> m_numberBoxes;
+    QList<QLabel*> m_numberLabels;
+    int m_numbersShown = 0;
     QLabel* m_image = nullptr;
     QLabel* m_dateBox = nullptr;
     QPushButton* m_updateDB = nullptr;

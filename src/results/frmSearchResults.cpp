@@ -14,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace lumo {
 
@@ -27,6 +29,9 @@ frmSearchResults::frmSearchResults(const HistoryStore& store, Services services,
     CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Search History for Winners by Date"));
+    if (const auto eras = HistoryStore::forFile(store.databasePath()).readEras(); eras)
+        m_eras = *eras;
+    m_lumoria = m_eras.count() == 1 && m_eras.current().isLumoria();
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 8.25));
     // The outer size less the small window's title bar and borders.
@@ -65,10 +70,15 @@ void frmSearchResults::buildControls()
 
     static constexpr BallRowLayout balls{
         {3480, 4320, 5160, 6000, 6840, 7680}, 1800, {3600, 4440, 5280, 6120, 6960, 7800}, 1920};
+    const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     m_boxes = MakeBallRow(this, balls, true);
     for (QLineEdit* box : m_boxes)
         box->setText(UnsetBallText());
     MakeLumoBallCaption(this, balls, 2580, m_boxes[5]);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(child))
+            m_lumoriaRow.append(child);
+    }
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
@@ -84,8 +94,16 @@ void frmSearchResults::buildControls()
     m_dateBox = MakeDateBox(this);
     PlaceTwips(m_dateBox, 6720, 3060, 1455, 315);
 
+    QStringList days;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        if (m_eras.current().drawDays & DrawDayBit(day))
+            days << QLocale::c().dayName(day, QLocale::ShortFormat);
+    }
     auto* label9 =
-        MakeLabel(this, "Label9", QStringLiteral("Drawings held on Tue and Fri"), font(), Qt::AlignLeft);
+        MakeLabel(this, "Label9",
+                  m_lumoria ? QStringLiteral("Drawings held on Tue and Fri")
+                            : QStringLiteral("Drawings held on %1").arg(days.join(QStringLiteral(", "))),
+                  font(), Qt::AlignLeft);
     PlaceTwips(label9, 480, 4380, 2295, 255);
 
     m_searchDB = new QPushButton(QStringLiteral("Get Drawing"), this);
@@ -123,7 +141,9 @@ bool frmSearchResults::eventFilter(QObject* watched, QEvent* event)
 void frmSearchResults::onDateClicked()
 {
     const DateClickReaction reaction =
-        ReactToDateClick(DateWindow::SearchResults, m_calendar->selectedDate(), m_services.clock);
+        m_lumoria ? ReactToDateClick(DateWindow::SearchResults, m_calendar->selectedDate(), m_services.clock)
+                  : ReactToDateClick(DateWindow::SearchResults, m_calendar->selectedDate(),
+                                     m_services.clock.today(), m_eras);
     if (!reaction.message.isEmpty())
         m_services.messages.inform(DisplayText(reaction.message), MessageService::Icon::None);
     if (reaction.dateText)
@@ -138,7 +158,8 @@ void frmSearchResults::onDateClicked()
 
 void frmSearchResults::onGetDrawing()
 {
-    const SearchOutcome outcome = SearchDrawing(m_store, m_calendar->selectedDate());
+    const SearchOutcome outcome = m_lumoria ? SearchDrawing(m_store, m_calendar->selectedDate())
+                                            : SearchDrawing(m_store, m_calendar->selectedDate(), m_eras);
     // Every search needs a new click on the calendar.
     m_searchDB->setEnabled(false);
     switch (outcome.result) {
@@ -146,8 +167,12 @@ void frmSearchResults::onGetDrawing()
         m_caption->setFont(m_captionFont);
         m_caption->setText(outcome.caption);
         FitToWidth(m_caption);
-        for (std::size_t k = 0; k < m_boxes.size(); ++k)
-            m_boxes[k]->setText(outcome.boxes[k]);
+        if (m_lumoria) {
+            for (std::size_t k = 0; k < m_boxes.size(); ++k)
+                m_boxes[k]->setText(outcome.boxes[k]);
+        } else {
+            showNumbers(outcome.drawing, outcome.rules);
+        }
         break;
     case SearchOutcome::Result::NotFound:
         m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Information);
@@ -155,6 +180,47 @@ void frmSearchResults::onGetDrawing()
     case SearchOutcome::Result::Failed:
         m_services.messages.inform(DisplayText(outcome.message), MessageService::Icon::Critical);
         break;
+    }
+}
+
+void frmSearchResults::showNumbers(const DrawingRecord& drawing, const GameRules& rules)
+{
+    for (QWidget* widget : std::as_const(m_lumoriaRow))
+        widget->setVisible(false);
+    // The numbers share the width of Lumoria's six balls.
+    const int count = int(drawing.main.size() + drawing.bonus.size());
+    const int left = 3480, width = 7680 + 840 - 3480, step = width / std::max(count, 1);
+    while (m_numbers.size() < count) {
+        auto* number = new QLineEdit(this);
+        number->setObjectName(QStringLiteral("Number%1").arg(m_numbers.size() + 1));
+        number->setReadOnly(true);
+        number->setAlignment(Qt::AlignCenter);
+        number->setFont(FormFont(QStringLiteral("Arial"), 14, true));
+        auto* caption = new QLabel(this);
+        caption->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+        caption->setAlignment(Qt::AlignHCenter);
+        m_numbers.append(number);
+        m_numberCaptions.append(caption);
+    }
+    for (int k = 0; k < m_numbers.size(); ++k) {
+        m_numbers.at(k)->setVisible(k < count);
+        m_numberCaptions.at(k)->setVisible(k < count);
+        if (k >= count)
+            continue;
+        const bool main = k < drawing.main.size();
+        const int value = main ? drawing.main[k] : drawing.bonus[k - int(drawing.main.size())];
+        const QString name =
+            main ? QStringLiteral("Ball %1").arg(k + 1)
+            : drawing.bonus.size() > 1
+                ? QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - drawing.main.size() + 1)
+                : rules.bonusName;
+        QLineEdit* number = m_numbers.at(k);
+        number->setText(QString::number(value));
+        number->setAccessibleName(QStringLiteral("%1: %2").arg(name).arg(value));
+        PlaceTwips(number, left + k * step + 40, 1920, step - 80, 480);
+        QLabel* caption = m_numberCaptions.at(k);
+        caption->setText(name);
+        PlaceTwips(caption, left + k * step, 2580, step, 255);
     }
 }
 

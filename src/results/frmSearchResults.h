@@ -32,8 +32,15 @@ private:
     void buildControls();
     void onDateClicked();
     void onGetDrawing();
+    // Another game's drawing: its numbers in a row of their own, named.
+    void showNumbers(const DrawingRecord& drawing, const GameRules& rules);
 
     const HistoryStore& m_store;
+    GameEras m_eras;
+    bool m_lumoria = true;
+    QList<QWidget*> m_lumoriaRow; // the six balls, their circles and the caption
+    QList<QLineEdit*> m_numbers;
+    QList<QLabel*> m_numberCaptions;
     WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
 

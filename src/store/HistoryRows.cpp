@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,12 +15,12 @@
 
 namespace lumo {
 
-const QString drawingColumns = QStringLiteral("GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall");
-const QString selectDrawings = QStringLiteral("SELECT ") + drawingColumns + QStringLiteral(" FROM GameData");
+QString selectDrawings(const DrawingLayout& layout)
+{
+    return QStringLiteral("SELECT ") + layout.columnList() + QStringLiteral(" FROM GameData");
+}
 
 namespace {
-
-constexpr int DrawingColumnCount = 7;
 
 // "YYYY-MM-DD" (and anything after it, such as a time of day) read without the
 // general date parser, which would dominate the time of a history load. Char is
@@ -124,25 +123,44 @@ int ballValue(sqlite3_stmt* statement, int column)
     }
 }
 
-DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first)
+// Reads layout's number columns, from the column after first, into record:
+// valueAt(column) reads one, isNull(column) says whether it holds NULL. The
+// columns an era may leave empty (beyond the layout's required ones) end the
+// drawing's numbers at their trailing NULLs; every other value is kept as read.
+template <typename Value, typename IsNull>
+void readNumbers(DrawingRecord& record, const DrawingLayout& layout, int first, Value valueAt, IsNull isNull)
+{
+    const auto read = [&](auto& balls, int from, int columns, int required) {
+        int count = columns;
+        while (count > required && isNull(from + count - 1))
+            --count;
+        for (int k = 0; k < count; ++k)
+            balls.push_back(valueAt(from + k));
+    };
+    read(record.main, first + 1, layout.mains, layout.requiredMains);
+    read(record.bonus, first + 1 + layout.mains, layout.bonus, layout.requiredBonus);
+}
+
+DrawingRecord recordFromStatement(sqlite3_stmt* statement, int first, const DrawingLayout& layout)
 {
     DrawingRecord record;
     const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
     record.GameDate = isoDateOf(date, date ? sqlite3_column_bytes(statement, first) : 0);
-    for (int k = 1; k <= 5; ++k)
-        record.main.push_back(ballValue(statement, first + k));
-    record.bonus.push_back(ballValue(statement, first + 6));
+    readNumbers(
+        record, layout, first, [statement](int column) { return ballValue(statement, column); },
+        [statement](int column) { return sqlite3_column_type(statement, column) == SQLITE_NULL; });
     return record;
 }
 
 // The stored texts of the values of a row just read into record that record
 // does not hold as they are: an unreadable date, a ball that is no whole number
-// or lies beyond int.
-QList<StoredText> storedTextsOf(sqlite3_stmt* statement, int first, const DrawingRecord& record)
+// or lies beyond int. A text's column is the value's place in the drawing: 0
+// the date, 1 .. K its main numbers, then its bonus numbers.
+QList<StoredText> storedTextsOf(sqlite3_stmt* statement, int first, const DrawingLayout& layout,
+                                const DrawingRecord& record)
 {
     QList<StoredText> texts;
-    auto keep = [&](int column) {
-        const int at = first + column;
+    auto keep = [&](int column, int at) {
         if (sqlite3_column_type(statement, at) == SQLITE_NULL) {
             texts.append({column, true, QString()});
             return;
@@ -152,43 +170,53 @@ QList<StoredText> storedTextsOf(sqlite3_stmt* statement, int first, const Drawin
             {column, false, QString::fromUtf8(text, text ? sqlite3_column_bytes(statement, at) : 0)});
     };
     if (!record.GameDate.isValid())
-        keep(0);
-    const std::array<int, 6> balls{record.main.value(0), record.main.value(1), record.main.value(2),
-                                   record.main.value(3), record.main.value(4), record.bonus.value(0)};
-    for (int k = 0; k < 6; ++k) {
-        if (balls[std::size_t(k)] == NotAWholeValue ||
-            balls[std::size_t(k)] == std::numeric_limits<int>::max())
-            keep(k + 1);
+        keep(0, first);
+    const auto unreadable = [](int ball) {
+        return ball == NotAWholeValue || ball == std::numeric_limits<int>::max();
+    };
+    for (int k = 0; k < record.main.size(); ++k) {
+        if (unreadable(record.main[k]))
+            keep(k + 1, first + 1 + k);
+    }
+    for (int k = 0; k < record.bonus.size(); ++k) {
+        if (unreadable(record.bonus[k]))
+            keep(int(record.main.size()) + 1 + k, first + 1 + layout.mains + k);
     }
     return texts;
 }
 } // namespace
 
-DrawingRecord recordFromQuery(const QSqlQuery& query)
+DrawingRecord recordFromQuery(const QSqlQuery& query, const DrawingLayout& layout)
 {
     DrawingRecord record;
     record.GameDate = isoDate(query.value(0));
-    for (int k = 1; k <= 5; ++k)
-        record.main.push_back(ballValue(query.value(k)));
-    record.bonus.push_back(ballValue(query.value(6)));
+    readNumbers(
+        record, layout, 0, [&query](int column) { return ballValue(query.value(column)); },
+        [&query](int column) { return query.isNull(column); });
     return record;
 }
 
 bool readAllDrawings(const QSqlDatabase& db, QList<DrawingRecord>& drawings, QSqlError& error)
 {
+    const auto layout = readDrawingLayout(db, QString());
+    if (!layout) {
+        error = QSqlError(layout.error(), layout.error(), QSqlError::StatementError);
+        return false;
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(selectDrawings + QStringLiteral(" ORDER BY rowid"))) {
+    if (!query.exec(selectDrawings(*layout) + QStringLiteral(" ORDER BY rowid"))) {
         error = query.lastError();
         return false;
     }
     while (query.next())
-        drawings.append(recordFromQuery(query));
+        drawings.append(recordFromQuery(query, *layout));
     error = query.lastError();
     return !error.isValid();
 }
 
-Status readStoredRows(const QSqlDatabase& db, const QString& path, const StoredRowTaker& take, bool texts)
+Status readStoredRows(const QSqlDatabase& db, const QString& path, const DrawingLayout& layout,
+                      const StoredRowTaker& take, bool texts)
 {
     // The rows straight from SQLite: Qt's copy of every value into a variant
     // would take several times as long as SQLite's own work.
@@ -207,9 +235,9 @@ Status readStoredRows(const QSqlDatabase& db, const QString& path, const StoredR
             QStringLiteral("Could not read the history file \"%1\": %2")
                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(connection))));
     };
-    static const QByteArray select =
-        (QStringLiteral("SELECT rowid, ") + drawingColumns + QStringLiteral(" FROM GameData ORDER BY rowid"))
-            .toUtf8();
+    const QByteArray select = (QStringLiteral("SELECT rowid, ") + layout.columnList() +
+                               QStringLiteral(" FROM GameData ORDER BY rowid"))
+                                  .toUtf8();
     if (sqlite3_prepare_v2(connection, select.constData(), -1, &statement, nullptr) != SQLITE_OK)
         return failure();
     for (;;) {
@@ -218,34 +246,37 @@ Status readStoredRows(const QSqlDatabase& db, const QString& path, const StoredR
             return Status();
         if (step != SQLITE_ROW)
             return failure();
-        const DrawingRecord record = recordFromStatement(statement, 1);
+        const DrawingRecord record = recordFromStatement(statement, 1, layout);
         take(sqlite3_column_int64(statement, 0), record,
-             texts ? storedTextsOf(statement, 1, record) : QList<StoredText>());
+             texts ? storedTextsOf(statement, 1, layout, record) : QList<StoredText>());
     }
 }
 
-bool insertDrawings(QSqlDatabase& db, qsizetype count,
+bool insertDrawings(QSqlDatabase& db, const DrawingLayout& layout, qsizetype count,
                     const std::function<DrawingRecord(qsizetype)>& drawingAt, QSqlError& error)
 {
     // Many rows per statement, bound by name: Qt's own work for each statement
     // and for each positional value (it makes up a name for it) would cost
     // several times SQLite's insert when a whole file is imported.
     constexpr qsizetype RowsPerStatement = 64;
+    const int DrawingColumnCount = layout.columnCount();
+    static const int MostColumns = 1 + MaxMainCount + MaxBonusCount;
     static const QStringList names = [] {
         QStringList all;
         for (qsizetype row = 0; row < RowsPerStatement; ++row) {
-            for (int column = 0; column < DrawingColumnCount; ++column)
+            for (int column = 0; column < MostColumns; ++column)
                 all.append(QStringLiteral(":v%1_%2").arg(row).arg(column));
         }
         return all;
     }();
-    const auto insertFor = [](qsizetype rows) {
+    const auto nameAt = [](qsizetype row, int column) { return names.at(row * MostColumns + column); };
+    const auto insertFor = [&](qsizetype rows) {
         QString statement =
-            QStringLiteral("INSERT INTO GameData (") + drawingColumns + QStringLiteral(") VALUES ");
+            QStringLiteral("INSERT INTO GameData (") + layout.columnList() + QStringLiteral(") VALUES ");
         for (qsizetype row = 0; row < rows; ++row) {
             statement += row == 0 ? QStringLiteral("(") : QStringLiteral(", (");
             for (int column = 0; column < DrawingColumnCount; ++column) {
-                statement += names.at(row * DrawingColumnCount + column);
+                statement += nameAt(row, column);
                 statement += column < DrawingColumnCount - 1 ? QStringLiteral(", ") : QStringLiteral(")");
             }
         }
@@ -265,12 +296,15 @@ bool insertDrawings(QSqlDatabase& db, qsizetype count,
         }
         for (qsizetype row = 0; row < rows; ++row) {
             const DrawingRecord drawing = drawingAt(first + row);
-            const qsizetype at = row * DrawingColumnCount;
-            query.bindValue(names.at(at), isoDateText(drawing.GameDate));
-            qsizetype column = 1;
-            for (int ball : drawing.main)
-                query.bindValue(names.at(at + column++), ball);
-            query.bindValue(names.at(at + column), drawing.bonus.value(0));
+            query.bindValue(nameAt(row, 0), isoDateText(drawing.GameDate));
+            for (int k = 0; k < layout.mains; ++k)
+                query.bindValue(nameAt(row, 1 + k), k < drawing.main.size()
+                                                        ? QVariant(drawing.main[k])
+                                                        : QVariant(QMetaType::fromType<int>()));
+            for (int k = 0; k < layout.bonus; ++k)
+                query.bindValue(nameAt(row, 1 + layout.mains + k),
+                                k < drawing.bonus.size() ? QVariant(drawing.bonus[k])
+                                                         : QVariant(QMetaType::fromType<int>()));
         }
         if (!query.exec()) {
             error = query.lastError();

@@ -1,8 +1,10 @@
 #include "HistoryStore.h"
 
+#include "GameRulesTable.h"
 #include "HistoryRows.h"
 #include "SqliteFile.h"
 #include "WriteSession.h"
+#include "domain/DrawingValidity.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace lumo {
@@ -206,12 +209,28 @@ HistoryStore::readEachRow(const std::function<void(qint64, const DrawingRecord&,
         if (!RunRecovering(query, path, [&] { return query.exec(HistoryFileKind().probeQuery); }))
             return Status::failure(readFailureMessage(path, query.lastError()));
     }
-    return lumo::readStoredRows(db, path, take, texts);
+    const auto layout = readDrawingLayout(db, path);
+    if (!layout)
+        return Status::failure(layout.error());
+    return lumo::readStoredRows(db, path, *layout, take, texts);
 }
 
 Expected<GameEras> HistoryStore::readEras()
 {
-    return GameEras();
+    using Result = Expected<GameEras>;
+    const QString path = databasePath();
+    if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
+        return Result::failure(usable.error());
+    ScopedConnection connection(path, true);
+    if (!connection.db().isOpen())
+        return Result::failure(
+            sqlMessage(HistoryFileKind(), path, QStringLiteral("open"), connection.db().lastError()));
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!RunRecovering(query, path, [&] { return query.exec(HistoryFileKind().probeQuery); }))
+        return Result::failure(readFailureMessage(path, query.lastError()));
+    query.finish();
+    return readGameEras(connection.db(), path);
 }
 
 Expected<QList<DrawingRecord>> HistoryStore::ReadDrawings()
@@ -252,22 +271,36 @@ Expected<std::optional<DrawingRecord>> HistoryStore::FindDrawing(QDate date) con
             sqlMessage(HistoryFileKind(), path, QStringLiteral("open"), connection.db().lastError()));
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
+    DrawingLayout layout;
+    QString layoutProblem;
     const auto lookUp = [&] {
-        if (!query.prepare(selectDrawings +
+        // Through query first, so that a failure (a journal left by an
+        // interrupted write, a file that is no database) is told as every read tells it.
+        if (!query.exec(HistoryFileKind().probeQuery))
+            return false;
+        query.finish();
+        const auto read = readDrawingLayout(connection.db(), path);
+        if (!read) {
+            layoutProblem = read.error();
+            return false;
+        }
+        layout = *read;
+        if (!query.prepare(selectDrawings(layout) +
                            QStringLiteral(" WHERE substr(GameDate, 1, 10) = ? ORDER BY rowid LIMIT 1")))
             return false;
         query.addBindValue(date.toString(Qt::ISODate));
         return query.exec();
     };
     if (!RunRecovering(query, path, lookUp))
-        return Result::failure(readFailureMessage(path, query.lastError()));
+        return Result::failure(layoutProblem.isEmpty() ? readFailureMessage(path, query.lastError())
+                                                       : layoutProblem);
     if (!query.next()) {
         if (query.lastError().isValid())
             return Result::failure(
                 sqlMessage(HistoryFileKind(), path, QStringLiteral("read"), query.lastError()));
         return std::optional<DrawingRecord>();
     }
-    return std::optional<DrawingRecord>(recordFromQuery(query));
+    return std::optional<DrawingRecord>(recordFromQuery(query, layout));
 }
 
 Status HistoryStore::AppendDrawing(const DrawingRecord& drawing) const
@@ -306,7 +339,10 @@ Status HistoryStore::appendDrawings(qsizetype count, const std::function<Drawing
     }
     if (Status backup = session.backUp(); !backup)
         return backup;
-    if (QSqlError error; !insertDrawings(session.db(), count, drawingAt, error))
+    const auto layout = readDrawingLayout(session.db(), path);
+    if (!layout)
+        return session.fail(layout.error());
+    if (QSqlError error; !insertDrawings(session.db(), *layout, count, drawingAt, error))
         return Status::failure(sqlMessage(HistoryFileKind(), path, QStringLiteral("write to"), error));
     return session.commit();
 }
@@ -323,6 +359,127 @@ Status HistoryStore::tidyInterruptedChanges() const
 {
     WriteSession session(HistoryFileKind(), databasePath(), QString());
     return session.open(true, &m_notes);
+}
+
+namespace {
+
+QString drawingNumbersText(const DrawingRecord& drawing)
+{
+    QStringList numbers;
+    for (int ball : drawing.main)
+        numbers << QString::number(ball);
+    QString text = numbers.join(QLatin1Char(' '));
+    if (!drawing.bonus.empty()) {
+        QStringList bonus;
+        for (int ball : drawing.bonus)
+            bonus << QString::number(ball);
+        text += QStringLiteral(" + ") + bonus.join(QLatin1Char(' '));
+    }
+    return text;
+}
+
+} // namespace
+
+Status HistoryStore::createHistory(const QString& path, const GameEras& eras)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return Status::failure(
+            QStringLiteral("\"%1\" already exists; a new history is never written over a file.").arg(shown));
+    for (const RuleEra& era : eras.eras()) {
+        if (const QString problem = RulesProblem(era.rules); !problem.isEmpty())
+            return Status::failure(problem);
+    }
+    // Made beside it under a name of its own, then given its name only if that
+    // is still free, so that no half-made history is ever seen under it.
+    const QFileInfo info(path);
+    const QString draft = info.absoluteDir().filePath(QStringLiteral(".%1.new").arg(info.fileName()));
+    QFile::remove(draft);
+    QString failure;
+    {
+        const QString name = nextConnectionName("new");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(draft);
+            if (!db.open()) {
+                failure = db.lastError().text();
+            } else {
+                QSqlQuery query(db);
+                for (const QString& statement : NewHistoryStatements(eras)) {
+                    if (!query.exec(statement)) {
+                        failure = query.lastError().text();
+                        break;
+                    }
+                }
+                query.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (failure.isEmpty() && !QFile::rename(draft, path))
+        failure = QFileInfo::exists(path) ? QStringLiteral("a file of that name appeared meanwhile")
+                                          : QStringLiteral("the file could not be given its name");
+    if (!failure.isEmpty()) {
+        QFile::remove(draft);
+        return Status::failure(
+            QStringLiteral("Could not make the history file \"%1\": %2.").arg(shown, failure));
+    }
+    return Status();
+}
+
+Status HistoryStore::addEra(const RuleEra& era) const
+{
+    const QString path = databasePath();
+    if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
+        return usable;
+    if (!era.from.isValid())
+        return Status::failure(QStringLiteral("A new era of rules needs its first date."));
+    if (const QString problem = RulesProblem(era.rules); !problem.isEmpty())
+        return Status::failure(problem);
+    WriteSession session(HistoryFileKind(), path, QStringLiteral("The rules were not changed."));
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
+    const auto eras = readGameEras(session.db(), path);
+    if (!eras)
+        return session.fail(eras.error());
+    if (eras->eraIndexFrom(era.from) >= 0)
+        return session.fail(
+            QStringLiteral("An era of rules already begins on %1.").arg(era.from.toString(Qt::ISODate)));
+    QList<DrawingRecord> stored;
+    if (QSqlError error; !readAllDrawings(session.db(), stored, error))
+        return session.fail(sqlMessage(HistoryFileKind(), path, QStringLiteral("read"), error));
+
+    QList<RuleEra> list = eras->eras();
+    list.append(era);
+    std::sort(list.begin(), list.end(), [](const RuleEra& a, const RuleEra& b) {
+        return !a.from.isValid() ? b.from.isValid() : b.from.isValid() && a.from < b.from;
+    });
+    const GameEras changed(list, true);
+    const int added = changed.eraIndexFrom(era.from);
+    // The first drawing in date order that the new era would take over and
+    // that fits the rules it is stored under now but not the new ones.
+    const DrawingRecord* unfit = nullptr;
+    for (const DrawingRecord& drawing : stored) {
+        if (!changed.covers(added, drawing.GameDate))
+            continue;
+        const int before = eras->eraIndexOn(drawing.GameDate);
+        const bool fitsNow =
+            before < 0 || DrawingRowProblem(drawing, eras->era(before).rules) == RowProblem::None;
+        if (fitsNow && DrawingRowProblem(drawing, era.rules) != RowProblem::None &&
+            (!unfit || drawing.GameDate < unfit->GameDate))
+            unfit = &drawing;
+    }
+    if (unfit)
+        return session.fail(QStringLiteral("The drawing of %1 (%2) does not fit the rules %3 from %4 on: %5.")
+                                .arg(unfit->GameDate.toString(Qt::ISODate), drawingNumbersText(*unfit),
+                                     GameSpecText(era.rules), era.from.toString(Qt::ISODate),
+                                     RowProblemText(DrawingRowProblem(*unfit, era.rules), era.rules)));
+    if (Status backup = session.backUp(); !backup)
+        return backup;
+    if (QSqlError error; !writeGameEras(session.db(), changed, DrawingLayout::of(*eras), error))
+        return session.fail(sqlMessage(HistoryFileKind(), path, QStringLiteral("write to"), error));
+    return session.commit();
 }
 
 } // namespace lumo

@@ -18,7 +18,8 @@ namespace lumo {
 // int. Kept so that an export loses nothing and a message can name it.
 struct StoredText
 {
-    int column = 0;    // 0 GameDate, 1 to 5 Ball1 to Ball5, 6 LumoBall
+    int column = 0;    // 0 GameDate, then the drawing's numbers from 1: its mains, then its bonus
+                       // numbers (for Lumoria 1 to 5 Ball1 to Ball5, 6 LumoBall)
     bool null = false; // nothing stored (SQL NULL)
     QString text;      // the stored value as text
     friend bool operator==(const StoredText&, const StoredText&) = default;
@@ -32,8 +33,8 @@ struct StoredDrawing
     // The values the drawing does not hold as stored (readStoredRows fills it).
     QList<StoredText> texts{};
 
-    // The stored text of a column (0 GameDate, 1 to 6 the balls); null when the
-    // drawing holds the value as stored.
+    // The stored text of a column (0 GameDate, then the drawing's numbers as
+    // StoredText numbers them); null when the drawing holds the value as stored.
     const StoredText* textOf(int column) const
     {
         for (const StoredText& text : texts) {
@@ -70,6 +71,16 @@ public:
     // The game and its eras of rules as the file keeps them; Lumoria's single
     // era for a file without rules of its own.
     Expected<GameEras> readEras();
+
+    // Makes an empty history for a game at path, with eras as its rules.
+    // Refused, writing nothing, when a file of that name exists.
+    static Status createHistory(const QString& path, const GameEras& eras);
+    // Adds an era of rules through the write session, after a backup, so that
+    // an undo takes it back. Refused, with nothing written, when its first date
+    // is not valid or begins another era already, its rules are not sound, or a
+    // stored drawing it would cover that fits its present era's rules does not
+    // fit the new ones (the message names the first such drawing).
+    Status addEra(const RuleEra& era) const;
     Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
 
     // Every writer goes through one write session (WriteSession): the history (a link's
