@@ -49,9 +49,13 @@ public:
     // A message in the status bar beside the two dates; empty clears it.
     virtual void showStatusMessage(const QString& text) = 0;
 
-    virtual void setBallText(int index, const QString& text) = 0; // 0..5, 5 = bonus
-    // Ball 5 (the bonus) shows and hides with its "LB" label.
+    // Ball index 0 .. K - 1 the main numbers, then the bonus numbers (Lumoria:
+    // 0..4, 5 = the Lumo Ball).
+    virtual void setBallText(int index, const QString& text) = 0;
+    // The first bonus ball shows and hides with the bonus label ("LB").
     virtual void setBallVisible(int index, bool visible) = 0;
+    // The balls the window shows: the game's main and bonus numbers.
+    virtual int ballCount() const { return 6; }
     virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;
     // Paints pending changes now (a reveal shows each ball as it comes).
     virtual void repaintNow() = 0;
@@ -59,7 +63,7 @@ public:
     // nothing more.
     virtual bool windowClosing() const = 0;
 
-    // Captions that are set, the six balls and both lists.
+    // Captions that are set, the balls and both lists.
     void applyView(const NumbersView& view)
     {
         if (view.heading)
@@ -68,8 +72,12 @@ public:
             setCaption(MainCaption::ListCaption, *view.listCaption);
         if (view.gameCount)
             setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
-        for (int k = 0; k < 6; ++k)
-            setBallText(k, view.balls[static_cast<std::size_t>(k)]);
+        int ball = 0;
+        for (const QString& text : view.balls) {
+            if (ball < ballCount())
+                setBallText(ball, text);
+            ++ball;
+        }
         setListRows(view.mainRows, view.bonusRows);
     }
 };

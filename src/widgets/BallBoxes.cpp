@@ -32,6 +32,22 @@ QString BallAccessibleName(int index, const QString& number)
     return BallName(index) + QStringLiteral(": ") + number;
 }
 
+QString BallName(const BallNaming& naming, int index)
+{
+    if (!naming.isBonus(index))
+        return QStringLiteral("Ball %1").arg(index + 1);
+    if (naming.bonusCount == 1)
+        return naming.bonusName;
+    return QStringLiteral("%1 %2").arg(naming.bonusName).arg(index - naming.mainCount + 1);
+}
+
+QString BallAccessibleName(const BallNaming& naming, int index, const QString& number)
+{
+    if (number.isEmpty())
+        return QString();
+    return BallName(naming, index) + QStringLiteral(": ") + number;
+}
+
 QString BallCaption(int index)
 {
     return index == LumoBallIndex ? QStringLiteral("LB") : BallName(index);
@@ -117,6 +133,34 @@ BallLabels MakeBallLabels(QWidget* parent, const BallRowLayout& layout)
         balls.numbers[index] = number;
     }
     return balls;
+}
+
+BallLabelRow MakeBallLabels(QWidget* parent, const BallRowPlaces& places)
+{
+    BallLabelRow row;
+    const QFont ballFont = FormFont(QStringLiteral("MS Sans Serif"), 18, true);
+    for (int k = 0; k < places.shapeLefts.size(); ++k) {
+        const bool bonus = k >= places.bonusFrom;
+        auto* shape = new BallShape(bonus ? LightYellow() : QColor(Qt::white), parent);
+        shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        shape->setProperty("index", k);
+        PlaceTwips(shape, places.shapeLefts.at(k), places.shapeTop, places.shapeWidth, places.shapeHeight);
+        row.shapes.append(shape);
+    }
+    for (int k = 0; k < places.boxLefts.size(); ++k) {
+        auto* number = new QLabel(parent);
+        number->setObjectName(QStringLiteral("Label1_%1").arg(k));
+        number->setProperty("index", k);
+        number->setFont(ballFont);
+        number->setAlignment(Qt::AlignCenter);
+        number->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette palette = number->palette();
+        palette.setColor(QPalette::WindowText, k >= places.bonusFrom ? QColor(Qt::black) : Navy());
+        number->setPalette(palette);
+        PlaceTwips(number, places.boxLefts.at(k), places.boxTop, 495, 435);
+        row.numbers.append(number);
+    }
+    return row;
 }
 
 QLabel* MakeLumoBallCaption(QWidget* parent, const BallRowLayout& layout, int top, QLineEdit* box)
