@@ -3,6 +3,7 @@
 #include "mainwindow/frmNewHistory.h"
 #include "picks/Picks.h"
 #include "store/NewHistory.h"
+#include "store/SqliteFile.h"
 #include "widgets/FormAccessible.h"
 #include "widgets/FormLayout.h"
 
@@ -327,10 +328,19 @@ bool LumoriaApp::openHistory(const QString& path)
     const QFileInfo file(path);
     if (!file.isFile())
         return refuse(QStringLiteral("There is no history file \"%1\".").arg(QDir::toNativeSeparators(path)));
+    // A history file is a database with drawings in GameData; what its rows
+    // hold is read, and told about, by the commands that read them.
+    const StoredFileKind kind = HistoryFileKind();
+    if (const Status stored = checkStoredFile(file.absoluteFilePath(), kind); !stored)
+        return refuse(stored.error());
+    {
+        ScopedConnection connection(file.absoluteFilePath(), true);
+        QSqlQuery probe(connection.db());
+        if (!connection.db().isOpen() || !probe.exec(kind.probeQuery))
+            return refuse(sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
+                                     connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
+    }
     HistoryStore opened = HistoryStore::forFile(file.absoluteFilePath());
-    const auto drawings = opened.ReadDrawings();
-    if (!drawings)
-        return refuse(drawings.error());
     const auto eras = readEras(opened);
     if (!eras)
         return refuse(eras.error());
