@@ -302,7 +302,8 @@ void LumoForm::placeBonusLabel()
     const BallRowPlaces places = MainBallPlaces(m_naming.mainCount, m_naming.bonusCount);
     colourBonusLabel();
     m_bonusLabel->setAlignment(Qt::AlignCenter);
-    if (m_naming.mainCount == 5 && m_naming.bonusCount == 1 && m_naming.bonusName == QLatin1String("Lumo Ball")) {
+    if (m_naming.mainCount == 5 && m_naming.bonusCount == 1 &&
+        m_naming.bonusName == QLatin1String("Lumo Ball")) {
         m_bonusLabel->setText(QStringLiteral("LB"));
         m_bonusLabel->setFont(FormFont(QStringLiteral("Verdana"), 14.25));
         PlaceTwips(m_bonusLabel, 7260, 1860, 435, 375);
@@ -314,7 +315,8 @@ void LumoForm::placeBonusLabel()
         m_bonusLabel->setText(m_naming.bonusName);
         m_bonusLabel->setFont(FormFont(QStringLiteral("Verdana"), 9.75, true));
         m_bonusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        PlaceTwips(m_bonusLabel, qMin((left + right - width) / 2, ClientWidthTwips - width), 1860, width, 375);
+        PlaceTwips(m_bonusLabel, qMin((left + right - width) / 2, ClientWidthTwips - width), 1860, width,
+                   375);
         FitCaption(m_bonusLabel, m_bonusLabel->font());
     }
     m_bonusLabel->setVisible(m_naming.bonusCount > 0);
@@ -323,8 +325,8 @@ void LumoForm::placeBonusLabel()
 void LumoForm::showGame(const GameRules& rules)
 {
     const BallNaming naming{rules.mainCount, rules.bonusCount, rules.bonusName};
-    const bool sameBalls = naming.mainCount == m_naming.mainCount && naming.bonusCount == m_naming.bonusCount &&
-                           naming.bonusName == m_naming.bonusName;
+    const bool sameBalls = naming.mainCount == m_naming.mainCount &&
+                           naming.bonusCount == m_naming.bonusCount && naming.bonusName == m_naming.bonusName;
     m_game = rules;
     m_naming = naming;
     if (!sameBalls)
@@ -336,7 +338,8 @@ void LumoForm::nameGameTexts()
 {
     // Every text names the game as Lumoria's texts name Lumoria.
     const QString& game = m_game.gameName;
-    m_enterResultsButton->setToolTip(QStringLiteral("Enter new %1 drawing results into the database").arg(game));
+    m_enterResultsButton->setToolTip(
+        QStringLiteral("Enter new %1 drawing results into the database").arg(game));
     const bool lumoBall = m_game.hasBonus() && m_game.bonusName == QLatin1String("Lumo Ball");
     m_bonusList->headerItem()->setText(0, lumoBall ? QStringLiteral("Lumoball") : m_game.bonusName);
     m_bonusList->setAccessibleName(Plural(m_game.bonusName));

@@ -24,8 +24,8 @@ namespace lumo {
 class BallShape;
 
 // The main window: two number lists, a row of balls (Lumoria's six, or as
-// many as the game draws), the command buttons and the menu. It owns its layout and the enabled state of its commands; every
-// command's work is done by the part it hands over to.
+// many as the game draws), the command buttons and the menu. It owns its layout and the enabled state of its
+// commands; every command's work is done by the part it hands over to.
 class LumoForm final : public QMainWindow, public MainWindowView
 {
     Q_OBJECT
@@ -56,6 +56,7 @@ public:
     void setBallVisible(int index, bool visible) override;
     void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) override;
     int ballCount() const override { return int(m_balls.size()); }
+    int mainBallCount() const override { return m_naming.mainCount; }
     void repaintNow() override;
     bool windowClosing() const override { return m_closing; }
 

@@ -86,8 +86,8 @@ void LumoForm::buildMenu()
 
     // Shortcuts work from anywhere in the window, menus open or not.
     for (QAction* action :
-         {m_printAction, m_openHistoryAction, m_importAction, exitAction, m_searchAction, helpAction, m_aboutAction,
-          m_analysisAction, m_wheelsAction, m_filtersAction, m_ticketBookAction}) {
+         {m_printAction, m_openHistoryAction, m_importAction, exitAction, m_searchAction, helpAction,
+          m_aboutAction, m_analysisAction, m_wheelsAction, m_filtersAction, m_ticketBookAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -101,8 +101,8 @@ void LumoForm::setRecentHistories(const QStringList& paths)
         ++number;
         // The first nine are chosen by their digit.
         const QString shown = QDir::toNativeSeparators(path);
-        QAction* entry = m_recentMenu->addAction(
-            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(shown) : shown);
+        QAction* entry =
+            m_recentMenu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(shown) : shown);
         entry->setObjectName(QStringLiteral("mnuFRecent%1").arg(number));
         entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] {
@@ -121,8 +121,9 @@ void LumoForm::setEras(const GameEras& eras, int selected)
     m_eraMenu->clear(); // deletes the entries, which leave the group as they go
     for (int index = 0; index < eras.count(); ++index) {
         const RuleEra& era = eras.era(index);
-        const QString from = era.from.isValid() ? QStringLiteral("From %1").arg(era.from.toString(Qt::ISODate))
-                                                : QStringLiteral("Every drawing");
+        const QString from = era.from.isValid()
+                                 ? QStringLiteral("From %1").arg(era.from.toString(Qt::ISODate))
+                                 : QStringLiteral("Every drawing");
         QAction* entry = m_eraMenu->addAction(QStringLiteral("%1: %2").arg(from, GameSpecText(era.rules)));
         entry->setObjectName(QStringLiteral("mnuEra%1").arg(index));
         entry->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "NumbersView.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lumo {
 
@@ -56,12 +57,27 @@ public:
     virtual void setBallVisible(int index, bool visible) = 0;
     // The balls the window shows: the game's main and bonus numbers.
     virtual int ballCount() const { return 6; }
+    virtual int mainBallCount() const { return 5; }
     virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;
     // Paints pending changes now (a reveal shows each ball as it comes).
     virtual void repaintNow() = 0;
     // True once the window has begun to close: a long command stops and writes
     // nothing more.
     virtual bool windowClosing() const = 0;
+
+    // The view's ball texts in the window's order, the main numbers then the
+    // bonus numbers. A view of six holds Lumoria's five and its Lumo Ball: the
+    // sixth goes on the first bonus ball of the game shown.
+    QStringList ballTextsInOrder(const NumbersView& view) const
+    {
+        QStringList texts(view.balls.begin(), view.balls.end());
+        if (texts.size() == 6 && mainBallCount() != 5) {
+            const QString bonus = texts.takeLast();
+            texts.resize(mainBallCount());
+            texts.append(bonus);
+        }
+        return texts;
+    }
 
     // Captions that are set, the balls and both lists.
     void applyView(const NumbersView& view)
@@ -72,12 +88,9 @@ public:
             setCaption(MainCaption::ListCaption, *view.listCaption);
         if (view.gameCount)
             setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
-        int ball = 0;
-        for (const QString& text : view.balls) {
-            if (ball < ballCount())
-                setBallText(ball, text);
-            ++ball;
-        }
+        const QStringList texts = ballTextsInOrder(view);
+        for (int ball = 0; ball < texts.size() && ball < ballCount(); ++ball)
+            setBallText(ball, texts.at(ball));
         setListRows(view.mainRows, view.bonusRows);
     }
 };

@@ -57,14 +57,17 @@ frmNewHistory::frmNewHistory(MessageService& messages, FileDialogService& fileDi
     m_shape->setObjectName(QStringLiteral("cboShape"));
     for (const GameRules& preset : m_presets) {
         const QString spec = GameSpecText(preset);
-        m_shape->addItem(preset.gameName.isEmpty() ? spec : QStringLiteral("%1 (%2)").arg(spec, preset.gameName));
+        m_shape->addItem(preset.gameName.isEmpty() ? spec
+                                                   : QStringLiteral("%1 (%2)").arg(spec, preset.gameName));
     }
     m_shape->addItem(QStringLiteral("Rules of your own"));
     form->addRow(QStringLiteral("&Shape:"), m_shape);
 
-    m_mainCount = MakeSpin(this, "spnMainCount", MinMainCount, MaxMainCount, QStringLiteral("Main numbers drawn"));
+    m_mainCount =
+        MakeSpin(this, "spnMainCount", MinMainCount, MaxMainCount, QStringLiteral("Main numbers drawn"));
     m_mainLow = MakeSpin(this, "spnMainLow", 0, 1, QStringLiteral("Lowest main number"));
-    m_mainHigh = MakeSpin(this, "spnMainHigh", MinMainCount, HighestBallNumber, QStringLiteral("Highest main number"));
+    m_mainHigh =
+        MakeSpin(this, "spnMainHigh", MinMainCount, HighestBallNumber, QStringLiteral("Highest main number"));
     auto* mains = new QHBoxLayout;
     mains->addWidget(m_mainCount);
     mains->addWidget(new QLabel(QStringLiteral("from"), this));
@@ -77,19 +80,21 @@ frmNewHistory::frmNewHistory(MessageService& messages, FileDialogService& fileDi
 
     m_bonusDrum = new QComboBox(this);
     m_bonusDrum->setObjectName(QStringLiteral("cboBonusDrum"));
-    m_bonusDrum->addItems({QStringLiteral("None"), QStringLiteral("From a drum of their own (the player picks them)"),
+    m_bonusDrum->addItems({QStringLiteral("None"),
+                           QStringLiteral("From a drum of their own (the player picks them)"),
                            QStringLiteral("From the same drum, after the main numbers")});
     form->addRow(QStringLiteral("&Bonus numbers:"), m_bonusDrum);
     m_bonusCount = MakeSpin(this, "spnBonusCount", 1, MaxBonusCount, QStringLiteral("Bonus numbers drawn"));
     m_bonusLow = MakeSpin(this, "spnBonusLow", 0, 1, QStringLiteral("Lowest bonus number"));
-    m_bonusHigh = MakeSpin(this, "spnBonusHigh", 1, HighestBallNumber, QStringLiteral("Highest bonus number"));
+    m_bonusHigh =
+        MakeSpin(this, "spnBonusHigh", 1, HighestBallNumber, QStringLiteral("Highest bonus number"));
     auto* bonus = new QHBoxLayout;
     bonus->addWidget(m_bonusCount);
     bonus->addWidget(new QLabel(QStringLiteral("from"), this));
     bonus->addWidget(m_bonusLow);
     bonus->addWidget(new QLabel(QStringLiteral("to"), this));
     bonus->addWidget(m_bonusHigh);
-    auto* bonusLabel = new QLabel(QStringLiteral("Bonus &count:"), this);
+    auto* bonusLabel = new QLabel(QStringLiteral("Bonus c&ount:"), this);
     bonusLabel->setBuddy(m_bonusCount);
     form->addRow(bonusLabel, bonus);
 
@@ -216,8 +221,9 @@ void frmNewHistory::followName()
 
 void frmNewHistory::browse()
 {
-    const QString chosen = m_fileDialogs.saveFileName(QStringLiteral("New History File"), path(),
-                                                      QStringLiteral("History files (*.mdb);;All files (*)"), this);
+    const QString chosen =
+        m_fileDialogs.saveFileName(QStringLiteral("New History File"), path(),
+                                   QStringLiteral("History files (*.mdb);;All files (*)"), this);
     if (chosen.isEmpty())
         return;
     m_file->setText(QDir::toNativeSeparators(chosen));

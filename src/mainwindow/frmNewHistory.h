@@ -28,8 +28,8 @@ public:
     using Create = std::function<Status(const QString& path, const RuleEra& era)>;
 
     // folder: where the file goes unless the user names another.
-    frmNewHistory(MessageService& messages, FileDialogService& fileDialogs, const QString& folder, Create create,
-                  QWidget* parent = nullptr);
+    frmNewHistory(MessageService& messages, FileDialogService& fileDialogs, const QString& folder,
+                  Create create, QWidget* parent = nullptr);
 
     // The rules and the file as the dialog holds them now.
     RuleEra era() const;

@@ -191,7 +191,7 @@ void LumoriaApp::showWheels()
         // The odds rank outcomes by the book's prizes; a book that cannot be read has the default ones.
         m_wheels->setPrizeSource([this] {
             const auto prizes = TicketBookFile(ticketBookPath()).readPrizes();
-            return prizes ? *prizes : DefaultPrizes();
+            return prizes ? *prizes : DefaultPrizes(m_eras.current());
         });
     }
     BringForward(m_wheels);
@@ -337,8 +337,9 @@ bool LumoriaApp::openHistory(const QString& path)
         ScopedConnection connection(file.absoluteFilePath(), true);
         QSqlQuery probe(connection.db());
         if (!connection.db().isOpen() || !probe.exec(kind.probeQuery))
-            return refuse(sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
-                                     connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
+            return refuse(
+                sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
+                           connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
     }
     HistoryStore opened = HistoryStore::forFile(file.absoluteFilePath());
     const auto eras = readEras(opened);
@@ -372,18 +373,18 @@ bool LumoriaApp::openHistory(const QString& path)
 
 void LumoriaApp::chooseHistory()
 {
-    const QString path =
-        m_fileDialogs.openFileName(QStringLiteral("Open History"), QFileInfo(m_store.databasePath()).absolutePath(),
-                                   QStringLiteral("History files (*.mdb);;All files (*)"), m_form.get());
+    const QString path = m_fileDialogs.openFileName(
+        QStringLiteral("Open History"), QFileInfo(m_store.databasePath()).absolutePath(),
+        QStringLiteral("History files (*.mdb);;All files (*)"), m_form.get());
     if (!path.isEmpty())
         openHistory(path);
 }
 
 void LumoriaApp::newHistory()
 {
-    frmNewHistory dialog(m_services.messages, m_fileDialogs, QFileInfo(m_store.databasePath()).absolutePath(),
-                         [](const QString& path, const RuleEra& era) { return createHistoryFile(path, era); },
-                         m_form.get());
+    frmNewHistory dialog(
+        m_services.messages, m_fileDialogs, QFileInfo(m_store.databasePath()).absolutePath(),
+        [](const QString& path, const RuleEra& era) { return createHistoryFile(path, era); }, m_form.get());
     CenterOnScreen(&dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.createdPath().isEmpty())
         openHistory(dialog.createdPath());

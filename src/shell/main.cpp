@@ -93,11 +93,12 @@ int main(int argc, char* argv[])
     lumo::RecentHistories recent;
     QString historyFile = paths.isEmpty() ? QString() : QFileInfo(paths.constFirst()).absoluteFilePath();
     if (historyFile.isEmpty() &&
-        lumo::HistoryStore::findFileNoCase(QDir::current(), QLatin1String(lumo::HistoryStore::DatabaseName)).isEmpty())
+        lumo::HistoryStore::findFileNoCase(QDir::current(), QLatin1String(lumo::HistoryStore::DatabaseName))
+            .isEmpty())
         historyFile = recent.last();
-    const lumo::HistoryFolder history = historyFile.isEmpty()
-                                            ? lumo::ChooseHistoryFolder()
-                                            : lumo::HistoryFolder{QFileInfo(historyFile).absoluteDir(), {}, {}};
+    const lumo::HistoryFolder history =
+        historyFile.isEmpty() ? lumo::ChooseHistoryFolder()
+                              : lumo::HistoryFolder{QFileInfo(historyFile).absoluteDir(), {}, {}};
 
     if (lumo::WantsDarkFusionPalette(QApplication::style()->name(), qEnvironmentVariable("GTK_THEME"),
                                      QApplication::palette()))

@@ -24,13 +24,15 @@ QString CreateTables(QSqlDatabase& db, const RuleEra& era)
     for (int k = 1; k <= rules.bonusCount; ++k)
         columns << (k == 1 ? QStringLiteral("LumoBall SMALLINT") : QStringLiteral("Bonus%1 SMALLINT").arg(k));
     QSqlQuery query(db);
-    bool ok = query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && db.transaction() &&
-              query.exec(QStringLiteral("CREATE TABLE GameData (%1)").arg(columns.join(QStringLiteral(", "))));
+    bool ok =
+        query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && db.transaction() &&
+        query.exec(QStringLiteral("CREATE TABLE GameData (%1)").arg(columns.join(QStringLiteral(", "))));
     if (ok && !(rules.isLumoria() && !era.from.isValid())) {
-        ok = query.exec(QStringLiteral("CREATE TABLE GameRules (FirstDate TEXT, Game TEXT NOT NULL, Days TEXT "
-                                       "NOT NULL, GameName TEXT NOT NULL, BonusName TEXT NOT NULL)")) &&
-             query.prepare(QStringLiteral("INSERT INTO GameRules (FirstDate, Game, Days, GameName, BonusName) "
-                                          "VALUES (?, ?, ?, ?, ?)"));
+        ok =
+            query.exec(QStringLiteral("CREATE TABLE GameRules (FirstDate TEXT, Game TEXT NOT NULL, Days TEXT "
+                                      "NOT NULL, GameName TEXT NOT NULL, BonusName TEXT NOT NULL)")) &&
+            query.prepare(QStringLiteral("INSERT INTO GameRules (FirstDate, Game, Days, GameName, BonusName) "
+                                         "VALUES (?, ?, ?, ?, ?)"));
         if (ok) {
             query.addBindValue(era.from.isValid() ? QVariant(era.from.toString(Qt::ISODate))
                                                   : QVariant(QMetaType(QMetaType::QString)));
@@ -60,7 +62,8 @@ Status createHistoryFile(const QString& path, const RuleEra& era)
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
         return Status::failure(
-            QStringLiteral("The history \"%1\" was not made: a file of that name is there already").arg(shown));
+            QStringLiteral("The history \"%1\" was not made: a file of that name is there already")
+                .arg(shown));
     // Made whole beside its place and then named, so that no half-made history is ever seen there.
     QTemporaryFile made(target.absolutePath() + QStringLiteral("/.%1.XXXXXX").arg(target.fileName()));
     if (!made.open())

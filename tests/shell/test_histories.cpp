@@ -249,9 +249,9 @@ void TestHistories::lumoriaComesBackAsItWas()
         window.setBallText(ball->property("index").toInt(), QStringLiteral("9"));
         names.append(ball->accessibleName());
     }
-    QCOMPARE(names, (QStringList{QStringLiteral("Ball 1: 9"), QStringLiteral("Ball 2: 9"), QStringLiteral("Ball 3: 9"),
-                                 QStringLiteral("Ball 4: 9"), QStringLiteral("Ball 5: 9"),
-                                 QStringLiteral("Lumo Ball: 9")}));
+    QCOMPARE(names, (QStringList{QStringLiteral("Ball 1: 9"), QStringLiteral("Ball 2: 9"),
+                                 QStringLiteral("Ball 3: 9"), QStringLiteral("Ball 4: 9"),
+                                 QStringLiteral("Ball 5: 9"), QStringLiteral("Lumo Ball: 9")}));
     const QRect bonusLabel = Child<QLabel>(&window, QStringLiteral("Label2"))->geometry();
 
     QVERIFY(m_app->openHistory(makeHistory("stars.mdb", RuleEra{{}, Rules("5/50+2/12", "Stars", "Star")})));
@@ -266,8 +266,10 @@ void TestHistories::lumoriaComesBackAsItWas()
     QCOMPARE(Child<QLabel>(&window, QStringLiteral("Label2"))->geometry(), bonusLabel);
     QCOMPARE(Child<QTreeWidget>(&window, QStringLiteral("ListView2"))->headerItem()->text(0),
              QStringLiteral("Lumoball"));
-    QCOMPARE(Child<QTreeWidget>(&window, QStringLiteral("ListView2"))->accessibleName(), QStringLiteral("Lumo Balls"));
-    QCOMPARE(Child<QLabel>(&window, QStringLiteral("Label7"))->text(), QStringLiteral("Top Lumoria Numbers Picked"));
+    QCOMPARE(Child<QTreeWidget>(&window, QStringLiteral("ListView2"))->accessibleName(),
+             QStringLiteral("Lumo Balls"));
+    QCOMPARE(Child<QLabel>(&window, QStringLiteral("Label7"))->text(),
+             QStringLiteral("Top Lumoria Numbers Picked"));
     // The Lumoria history loads as it always did.
     QTest::mouseClick(Child<QWidget>(&window, QStringLiteral("History")), Qt::LeftButton);
     QVERIFY(m_app->state().history.HistoryLoaded);
@@ -284,7 +286,8 @@ void TestHistories::newHistoryMakesTheChosenGame()
         Child<QCheckBox>(dialog, QStringLiteral("chkSat"))->setChecked(true);
         TypeOver(Child<QLineEdit>(dialog, QStringLiteral("txtFirstDate")), QStringLiteral("2021-03-06"));
         // The file is named after the game in the folder of the history open now.
-        QCOMPARE(QDir::fromNativeSeparators(Child<QLineEdit>(dialog, QStringLiteral("txtFile"))->text()), file);
+        QCOMPARE(QDir::fromNativeSeparators(Child<QLineEdit>(dialog, QStringLiteral("txtFile"))->text()),
+                 file);
     });
     QVERIFY(m_services->messages.shown.isEmpty());
     QVERIFY(QFileInfo(file).isFile());
@@ -293,7 +296,8 @@ void TestHistories::newHistoryMakesTheChosenGame()
         db.setDatabaseName(file);
         QVERIFY(db.open());
         QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("SELECT FirstDate, Game, Days, GameName, BonusName FROM GameRules")));
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT FirstDate, Game, Days, GameName, BonusName FROM GameRules")));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("2021-03-06"));
         QCOMPARE(query.value(1).toString(), QStringLiteral("6/49+1same"));
@@ -305,7 +309,9 @@ void TestHistories::newHistoryMakesTheChosenGame()
         QStringList names;
         for (int i = 0; i < columns.count(); ++i)
             names << columns.fieldName(i);
-        QCOMPARE(names, QStringLiteral("GameDate Ball1 Ball2 Ball3 Ball4 Ball5 Ball6 LumoBall").split(QLatin1Char(' ')));
+        QCOMPARE(
+            names,
+            QStringLiteral("GameDate Ball1 Ball2 Ball3 Ball4 Ball5 Ball6 LumoBall").split(QLatin1Char(' ')));
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM GameData")) && query.next());
         QCOMPARE(query.value(0).toInt(), 0);
         db.close();
@@ -323,12 +329,21 @@ void TestHistories::newHistoryRefusesBadInput_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no name") << "txtGameName" << "" << "Give the game a name.";
-    QTest::newRow("a month 13") << "txtFirstDate" << "2024-13-01"
+    QTest::newRow("no name") << "txtGameName"
+                             << ""
+                             << "Give the game a name.";
+    QTest::newRow("a month 13") << "txtFirstDate"
+                                << "2024-13-01"
                                 << "\"2024-13-01\" is not a date: write it as YYYY-MM-DD, or leave it empty.";
-    QTest::newRow("an existing file") << "txtFile" << "NY-Lumo.mdb" << "is there already";
-    QTest::newRow("too few balls") << "spnMainHigh" << "5" << "need more than 5 balls";
-    QTest::newRow("no draw day") << "chkTue" << "" << "at least one day";
+    QTest::newRow("an existing file") << "txtFile"
+                                      << "NY-Lumo.mdb"
+                                      << "is there already";
+    QTest::newRow("too few balls") << "spnMainHigh"
+                                   << "5"
+                                   << "need more than 5 balls";
+    QTest::newRow("no draw day") << "chkTue"
+                                 << ""
+                                 << "at least one day";
 }
 
 void TestHistories::newHistoryRefusesBadInput()
