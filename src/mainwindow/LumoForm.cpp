@@ -360,6 +360,7 @@ void LumoForm::startOver(const GameRules& rules)
     }
     setListRows({}, {});
     m_startButton->setText(QStringLiteral("Start"));
+    m_historyButton->setText(QStringLiteral("Load History"));
     for (MainCommand command :
          {MainCommand::StartSimulation, MainCommand::Overdue, MainCommand::QuickPick, MainCommand::Print,
           MainCommand::StopSimulation, MainCommand::ContinueSimulation, MainCommand::SuperPick})

@@ -5,7 +5,9 @@
 #include "HistoryFixture.h"
 #include "WidgetDriving.h"
 #include "store/NewHistory.h"
+#include "widgets/FormLayout.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -104,6 +108,7 @@ private Q_SLOTS:
     void newHistoryRefusesBadInput_data();
     void newHistoryRefusesBadInput();
     void newHistoryClosesWithEscape();
+    void newHistoryFromTheKeyboardAlone();
     void openHistoryAndTheRecentList();
     void aFileThatIsNoHistoryChangesNothing();
     void theEraMenuChoosesTheRules();
@@ -253,6 +258,15 @@ void TestHistories::lumoriaComesBackAsItWas()
                                  QStringLiteral("Ball 3: 9"), QStringLiteral("Ball 4: 9"),
                                  QStringLiteral("Ball 5: 9"), QStringLiteral("Lumo Ball: 9")}));
     const QRect bonusLabel = Child<QLabel>(&window, QStringLiteral("Label2"))->geometry();
+    // Lumoria's balls stand where they always stood (twips of the window's design).
+    const int boxLefts[] = {3000, 3780, 4560, 5340, 6120, 7200};
+    const int shapeLefts[] = {2880, 3660, 4440, 5220, 6000, 7080};
+    for (int k = 0; k < 6; ++k) {
+        QCOMPARE(places.at(k), TwipsRect(boxLefts[k], 1260, 495, 435));
+        QCOMPARE(Child<QWidget>(&window, QStringLiteral("Shape1_%1").arg(k))->geometry(),
+                 TwipsRect(shapeLefts[k], 1140, 735, 675));
+    }
+    QCOMPARE(bonusLabel, TwipsRect(7260, 1860, 435, 375));
 
     QVERIFY(m_app->openHistory(makeHistory("stars.mdb", RuleEra{{}, Rules("5/50+2/12", "Stars", "Star")})));
     QCOMPARE(balls().size(), 7);
@@ -406,16 +420,66 @@ void TestHistories::newHistoryClosesWithEscape()
     QVERIFY(m_services->messages.shown.isEmpty());
 }
 
+void TestHistories::newHistoryFromTheKeyboardAlone()
+{
+    QStringList mnemonics;
+    runNewHistory(
+        [&](QWidget* dialog) {
+            // Every label and button has a letter of its own.
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (const qsizetype at = label->text().indexOf(QLatin1Char('&')); at >= 0)
+                    mnemonics << label->text().mid(at + 1, 1).toLower();
+            }
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (const qsizetype at = button->text().indexOf(QLatin1Char('&')); at >= 0)
+                    mnemonics << button->text().mid(at + 1, 1).toLower();
+            }
+            // The shape first: the fifth preset is 6/49 with a bonus from the same drum.
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboShape"));
+            for (int k = 0; k < 4; ++k)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtGameName"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keyed"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        false);
+    QCOMPARE(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size());
+    QVERIFY(mnemonics.size() >= 10);
+    QVERIFY(m_services->messages.shown.isEmpty());
+    QCOMPARE(m_app->store().databasePath(), path("Keyed.mdb"));
+    QCOMPARE(balls().size(), 7);
+    QCOMPARE(m_app->eras().current().bonusDrum, BonusDrum::Same);
+    QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Keyed"));
+    // The focus is back on the main window, on Load History.
+    QCOMPARE(m_app->mainWindow().focusWidget(), m_app->mainWindow().commandButton(MainCommand::History));
+}
+
 void TestHistories::openHistoryAndTheRecentList()
 {
     LumoForm& window = m_app->mainWindow();
     const QString lumoria = m_app->store().databasePath();
     const QString stars = makeHistory("stars.mdb", RuleEra{{}, Rules("5/50+2/12", "Stars", "Star")});
+    QTest::mouseClick(window.commandButton(MainCommand::History), Qt::LeftButton);
+    QVERIFY(m_app->state().history.HistoryLoaded);
+    m_app->showSearch();
+    QVERIFY(m_app->searchWindow()->isVisible());
     m_fileDialogs.openAnswers << stars;
     window.openHistoryAction()->trigger();
     QCOMPARE(m_fileDialogs.windows.size(), 1);
     QCOMPARE(m_app->store().databasePath(), QFileInfo(stars).absoluteFilePath());
     QCOMPARE(balls().size(), 7);
+    // Nothing of the history left is shown: the statistics are to be loaded
+    // again, the window that showed a drawing of it is closed.
+    QVERIFY(!m_app->state().history.HistoryLoaded);
+    QCOMPARE(window.commandButton(MainCommand::History)->text(), QStringLiteral("Load History"));
+    QVERIFY(window.isCommandEnabled(MainCommand::History));
+    for (MainCommand command : {MainCommand::Overdue, MainCommand::QuickPick, MainCommand::SuperPick,
+                                MainCommand::StartSimulation, MainCommand::Print})
+        QVERIFY(!window.isCommandEnabled(command));
+    QVERIFY(!m_app->searchWindow() || m_app->searchWindow()->isHidden());
+    for (QLabel* ball : balls())
+        QVERIFY(ball->text().isEmpty());
 
     // The latest first, the one left next; kept in the settings file from one run to the next.
     const QStringList expected{QFileInfo(stars).absoluteFilePath(), lumoria};
