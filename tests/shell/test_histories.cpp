@@ -111,6 +111,7 @@ private Q_SLOTS:
     void newHistoryFromTheKeyboardAlone();
     void openHistoryAndTheRecentList();
     void aFileThatIsNoHistoryChangesNothing();
+    void theWatchFollowsTheOpenedHistory();
     void theEraMenuChoosesTheRules();
 
 private:
@@ -438,6 +439,15 @@ void TestHistories::newHistoryFromTheKeyboardAlone()
             QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboShape"));
             for (int k = 0; k < 4; ++k)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            // Numbers of one's own name no preset; the preset's numbers name it again.
+            auto* shape = Child<QComboBox>(dialog, QStringLiteral("cboShape"));
+            QCOMPARE(shape->currentText(), QStringLiteral("6/49+1same"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("spnMainCount"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(shape->currentText(), QStringLiteral("Rules of your own"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(shape->currentText(), QStringLiteral("6/49+1same"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtGameName"));
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keyed"));
@@ -518,6 +528,32 @@ void TestHistories::aFileThatIsNoHistoryChangesNothing()
         QCOMPARE(balls().size(), 6);
         QVERIFY(m_app->recentHistories().paths().isEmpty());
     }
+}
+
+void TestHistories::theWatchFollowsTheOpenedHistory()
+{
+    LumoForm& window = m_app->mainWindow();
+    const QString first = m_app->store().databasePath();
+    const QString second = path("Second.mdb");
+    QCOMPARE(fixture::WriteHistoryFile(second, {fixture::Drawing("2024-02-02", 11, 12, 13, 14, 15, 16)}),
+             QString());
+    QVERIFY(m_app->openHistory(second));
+    QTest::mouseClick(window.commandButton(MainCommand::History), Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(&window, QStringLiteral("Games"))->text(), QStringLiteral("History Games: 1"));
+    auto* note = Child<QLabel>(&window, QStringLiteral("StatusBar1_Panel2"));
+    const QString notice =
+        QStringLiteral("The history file was changed by another program; Load History reads it again");
+
+    // A change to the history left is none of this one's.
+    QVERIFY(HistoryStore::forFile(first).AppendDrawing(fixture::Drawing("2024-01-09", 1, 2, 3, 4, 5, 7)));
+    QTest::qWait(3 * HistoryWatcher::SettleMilliseconds);
+    QVERIFY(note->accessibleName() != notice);
+    // A change to the one open is told.
+    QVERIFY(
+        HistoryStore::forFile(second).AppendDrawing(fixture::Drawing("2024-02-06", 21, 22, 23, 24, 25, 26)));
+    QTRY_COMPARE_WITH_TIMEOUT(note->accessibleName(), notice, 10000);
+    QTest::mouseClick(window.commandButton(MainCommand::History), Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(&window, QStringLiteral("Games"))->text(), QStringLiteral("History Games: 2"));
 }
 
 void TestHistories::theEraMenuChoosesTheRules()
