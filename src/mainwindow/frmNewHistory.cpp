@@ -56,9 +56,9 @@ frmNewHistory::frmNewHistory(MessageService& messages, FileDialogService& fileDi
     m_shape = new QComboBox(this);
     m_shape->setObjectName(QStringLiteral("cboShape"));
     for (const GameRules& preset : m_presets) {
-        const QString spec = GameSpecText(preset);
-        m_shape->addItem(preset.gameName.isEmpty() ? spec
-                                                   : QStringLiteral("%1 (%2)").arg(spec, preset.gameName));
+        const QString shape = GameSpecText(preset);
+        m_shape->addItem(preset.gameName.isEmpty() ? shape
+                                                   : QStringLiteral("%1 (%2)").arg(shape, preset.gameName));
     }
     m_shape->addItem(QStringLiteral("Rules of your own"));
     form->addRow(QStringLiteral("&Shape:"), m_shape);

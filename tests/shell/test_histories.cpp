@@ -70,10 +70,10 @@ Expected<GameEras> ErasBySql(HistoryStore& store)
     return GameEras(eras);
 }
 
-GameRules Rules(const char* spec, const char* gameName, const char* bonusName)
+GameRules Rules(const char* shape, const char* gameName, const char* bonusName)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QLatin1String(spec), rules); !problem.isEmpty())
+    if (const QString problem = ReadGameSpec(QLatin1String(shape), rules); !problem.isEmpty())
         qFatal("%s", qPrintable(problem));
     rules.gameName = QLatin1String(gameName);
     rules.bonusName = QLatin1String(bonusName);
