@@ -105,6 +105,8 @@ private Q_SLOTS:
     void ballsFollowTheGame();
     void lumoriaComesBackAsItWas();
     void newHistoryMakesTheChosenGame();
+    void theNewFileHoldsItsColumnsAndRules_data();
+    void theNewFileHoldsItsColumnsAndRules();
     void newHistoryRefusesBadInput_data();
     void newHistoryRefusesBadInput();
     void newHistoryClosesWithEscape();
@@ -337,6 +339,70 @@ void TestHistories::newHistoryMakesTheChosenGame()
     QCOMPARE(balls().size(), 7);
     QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("Sixes"));
     QCOMPARE(m_app->recentHistories().paths().value(0), file);
+}
+
+void TestHistories::theNewFileHoldsItsColumnsAndRules_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<bool>("rulesTable");
+    QTest::newRow("Lumoria from every date: Lumoria's own file") << GameRules::Lumoria() << QDate() << false;
+    QTest::newRow("Lumoria from a date") << GameRules::Lumoria() << QDate(2020, 1, 3) << true;
+    QTest::newRow("5/50+2/12") << Rules("5/50+2/12", "Stars", "Star") << QDate() << true;
+    QTest::newRow("6/49 without a bonus") << Rules("6/49", "Plain", "Bonus") << QDate(2021, 5, 4) << true;
+    QTest::newRow("8/0-90+2same") << Rules("8/0-90+2same", "Big", "Extra") << QDate() << true;
+}
+
+void TestHistories::theNewFileHoldsItsColumnsAndRules()
+{
+    QFETCH(GameRules, rules);
+    QFETCH(QDate, from);
+    QFETCH(bool, rulesTable);
+    const QString file = path("made.mdb");
+    QVERIFY(createHistoryFile(file, RuleEra{from, rules}));
+    // Made once: a second time is refused and leaves the first.
+    const QByteArray made = [&] {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }();
+    const Status again = createHistoryFile(file, RuleEra{from, rules});
+    QVERIFY(!again);
+    QVERIFY2(again.error().contains(QStringLiteral("is there already")), qPrintable(again.error()));
+    {
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(read.readAll(), made);
+    }
+    QStringList expected{QStringLiteral("GameDate")};
+    for (int k = 1; k <= rules.mainCount; ++k)
+        expected << QStringLiteral("Ball%1").arg(k);
+    if (rules.bonusCount >= 1)
+        expected << QStringLiteral("LumoBall");
+    if (rules.bonusCount == 2)
+        expected << QStringLiteral("Bonus2");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        const QSqlRecord columns = db.record(QStringLiteral("GameData"));
+        QStringList names;
+        for (int i = 0; i < columns.count(); ++i)
+            names << columns.fieldName(i);
+        QCOMPARE(names, expected);
+        QCOMPARE(db.tables().contains(QStringLiteral("GameRules")), rulesTable);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+    // What the file keeps reads back as the rules it was made with.
+    HistoryStore store = HistoryStore::forFile(file);
+    const auto eras = ErasBySql(store);
+    QVERIFY(eras);
+    QCOMPARE(eras->count(), 1);
+    QCOMPARE(eras->era(0).rules, rules);
+    QCOMPARE(eras->era(0).from, from);
+    // Nothing is left beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*made.mdb*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("made.mdb")});
 }
 
 void TestHistories::newHistoryRefusesBadInput_data()
