@@ -40,35 +40,13 @@ constexpr MainCommand AllCommands[] = {
     MainCommand::History};
 
 // Where the balls of a game with mains main and bonuses bonus numbers stand:
-// Lumoria's six where they always stood; any other row keeps their spacing and
-// their middle, and is drawn smaller when it would not fit beside the frames.
+// Lumoria's six where they always stood; any other row beside the frames, as
+// far right as the window.
 BallRowPlaces MainBallPlaces(int mains, int bonuses)
 {
-    BallRowPlaces places;
-    places.shapeTop = 1140;
-    places.boxTop = 1260;
-    places.bonusFrom = mains;
-    if (mains == 5 && bonuses == 1) {
-        places.shapeLefts = {2880, 3660, 4440, 5220, 6000, 7080};
-        places.boxLefts = {3000, 3780, 4560, 5340, 6120, 7200};
-        return places;
-    }
-    constexpr double Step = 780, BonusGap = 300, Width = 735, Height = 675;
-    constexpr double Middle = (2880 + 7080 + Width) / 2.0; // of Lumoria's row
-    constexpr double Room = 6300;                          // from the lists' left edge to the window's
-    const int count = mains + bonuses;
-    const double span = (count - 1) * Step + (bonuses > 0 ? BonusGap : 0) + Width;
-    const double scale = qMin(1.0, Room / span);
-    places.shapeWidth = qRound(Width * scale);
-    places.shapeHeight = qRound(Height * scale);
-    places.shapeTop = 1140 + qRound((Height - places.shapeHeight) / 2);
-    const double first = Middle - span * scale / 2;
-    for (int k = 0; k < count; ++k) {
-        const double left = first + (k * Step + (k >= mains ? BonusGap : 0)) * scale;
-        places.shapeLefts.append(qRound(left));
-        places.boxLefts.append(qRound(left + (places.shapeWidth - 495) / 2.0));
-    }
-    return places;
+    static constexpr BallRowLayout Lumoria{
+        {2880, 3660, 4440, 5220, 6000, 7080}, 1140, {3000, 3780, 4560, 5340, 6120, 7200}, 1260};
+    return SpreadBallRow(Lumoria, mains, bonuses, 2160, 8460);
 }
 
 // The word for the bonus numbers in a list's name: "Lumo Balls", "Bonuses".

@@ -83,6 +83,20 @@ struct BallRowPlaces
     int bonusFrom = 5;
 };
 
+// The row of a game of mains main and bonuses bonus numbers in the place of
+// Lumoria's row of six (twips): Lumoria's five and one are that row itself; any
+// other keeps its step from ball to ball, its gap before the bonus, its
+// numbers' place on their circles and its middle, and is drawn smaller when it
+// would reach past roomLeft or roomRight.
+BallRowPlaces SpreadBallRow(const BallRowLayout& lumoria, int mains, int bonuses, int roomLeft,
+                            int roomRight);
+BallRowPlaces LumoriaBallRow(const BallRowLayout& layout);
+
+// The ball boxes of any row on their circles, Text1 .. TextN, made as
+// MakeBallRow makes Lumoria's six, each named for a screen reader by naming.
+QList<QLineEdit*> MakeBallRow(QWidget* parent, const BallRowPlaces& places, const BallNaming& naming,
+                              bool readOnly);
+
 // The main window's balls for any row: circles Shape1_0.. and labels Label1_0..
 // made as MakeBallLabels makes Lumoria's six.
 struct BallLabelRow
