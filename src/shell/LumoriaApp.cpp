@@ -317,6 +317,26 @@ Expected<GameEras> LumoriaApp::readEras(HistoryStore& store)
     return m_readEras ? m_readEras(store) : store.readEras();
 }
 
+Status LumoriaApp::checkHistoryFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return Status::failure(
+            QStringLiteral("There is no history file \"%1\".").arg(QDir::toNativeSeparators(path)));
+    // A history file is a database with drawings in GameData; what its rows
+    // hold is read, and told about, by the commands that read them.
+    const StoredFileKind kind = HistoryFileKind();
+    if (const Status stored = checkStoredFile(file.absoluteFilePath(), kind); !stored)
+        return stored;
+    ScopedConnection connection(file.absoluteFilePath(), true);
+    QSqlQuery probe(connection.db());
+    if (!connection.db().isOpen() || !probe.exec(kind.probeQuery))
+        return Status::failure(
+            sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
+                       connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
+    return {};
+}
+
 bool LumoriaApp::openHistory(const QString& path)
 {
     auto refuse = [this](const QString& text) {
@@ -325,22 +345,9 @@ bool LumoriaApp::openHistory(const QString& path)
     };
     if (m_form->isCommandEnabled(MainCommand::StopSimulation))
         return refuse(QStringLiteral("Stop the simulation before you open another history."));
+    if (const Status history = checkHistoryFile(path); !history)
+        return refuse(history.error());
     const QFileInfo file(path);
-    if (!file.isFile())
-        return refuse(QStringLiteral("There is no history file \"%1\".").arg(QDir::toNativeSeparators(path)));
-    // A history file is a database with drawings in GameData; what its rows
-    // hold is read, and told about, by the commands that read them.
-    const StoredFileKind kind = HistoryFileKind();
-    if (const Status stored = checkStoredFile(file.absoluteFilePath(), kind); !stored)
-        return refuse(stored.error());
-    {
-        ScopedConnection connection(file.absoluteFilePath(), true);
-        QSqlQuery probe(connection.db());
-        if (!connection.db().isOpen() || !probe.exec(kind.probeQuery))
-            return refuse(
-                sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
-                           connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
-    }
     HistoryStore opened = HistoryStore::forFile(file.absoluteFilePath());
     const auto eras = readEras(opened);
     if (!eras)

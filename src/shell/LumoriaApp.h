@@ -108,6 +108,9 @@ public:
     // close, and it becomes the latest of the recent histories. A file that is
     // no history, or cannot be read, is told and changes nothing: false.
     bool openHistory(const QString& path);
+    // Why the file at path cannot be opened as a history (none, not a database
+    // with a table GameData, unreadable), naming it; success when it can.
+    static Status checkHistoryFile(const QString& path);
     // File > New History… and File > Open History….
     void newHistory();
     void chooseHistory();

@@ -78,9 +78,11 @@ int main(int argc, char* argv[])
                      qPrintable(paths.at(1)));
         return 1;
     }
-    if (!paths.isEmpty() && !QFileInfo(paths.constFirst()).isFile()) {
-        std::fprintf(stderr, "lumoria: there is no history file \"%s\".\n", qPrintable(paths.constFirst()));
-        return 1;
+    if (!paths.isEmpty()) {
+        if (const lumo::Status history = lumo::LumoriaApp::checkHistoryFile(paths.constFirst()); !history) {
+            std::fprintf(stderr, "lumoria: %s\n", qPrintable(history.error()));
+            return 1;
+        }
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     // Lets a Wayland desktop match the window to its menu entry and icon.
@@ -96,6 +98,9 @@ int main(int argc, char* argv[])
         lumo::HistoryStore::findFileNoCase(QDir::current(), QLatin1String(lumo::HistoryStore::DatabaseName))
             .isEmpty())
         historyFile = recent.last();
+    // A remembered history that can no longer be opened is passed over.
+    if (paths.isEmpty() && !historyFile.isEmpty() && !lumo::LumoriaApp::checkHistoryFile(historyFile))
+        historyFile.clear();
     const lumo::HistoryFolder history =
         historyFile.isEmpty() ? lumo::ChooseHistoryFolder()
                               : lumo::HistoryFolder{QFileInfo(historyFile).absoluteDir(), {}, {}};
@@ -113,7 +118,6 @@ int main(int argc, char* argv[])
     lumo::LumoriaApp lumoria({clock, messages, browser, sound, printer}, lumo::LumoriaApp::defaultSettings(),
                              history.folder);
     messages.setParentWindow(&lumoria.mainWindow());
-    // A named history that is no history is told; the window keeps the one of its folder.
     if (!historyFile.isEmpty() && QFileInfo(historyFile) != QFileInfo(lumoria.store().databasePath()))
         lumoria.openHistory(historyFile);
     lumoria.showHistoryFolderNote(history);
