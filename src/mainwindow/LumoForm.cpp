@@ -39,6 +39,12 @@ constexpr MainCommand AllCommands[] = {
     MainCommand::QuickPick,       MainCommand::SuperPick,      MainCommand::Overdue,
     MainCommand::History};
 
+// The commands that are not usable before the statistics are loaded.
+constexpr MainCommand NeedStatistics[] = {MainCommand::StartSimulation, MainCommand::Overdue,
+                                          MainCommand::QuickPick,       MainCommand::Print,
+                                          MainCommand::StopSimulation,  MainCommand::ContinueSimulation,
+                                          MainCommand::SuperPick};
+
 // Where the balls of a game with mains main and bonuses bonus numbers stand:
 // Lumoria's six where they always stood; any other row beside the frames, as
 // far right as the window.
@@ -119,9 +125,7 @@ LumoForm::LumoForm(SessionState& state, HistoryStore& store, Services services, 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Start-up: only the commands that need no statistics are usable.
-    for (MainCommand command :
-         {MainCommand::StartSimulation, MainCommand::Overdue, MainCommand::QuickPick, MainCommand::Print,
-          MainCommand::StopSimulation, MainCommand::ContinueSimulation, MainCommand::SuperPick})
+    for (MainCommand command : NeedStatistics)
         setCommandEnabled(command, false);
     createListColumns();
     if (m_settings.seedRandomFromClock)
@@ -339,9 +343,7 @@ void LumoForm::startOver(const GameRules& rules)
     setListRows({}, {});
     m_startButton->setText(QStringLiteral("Start"));
     m_historyButton->setText(QStringLiteral("Load History"));
-    for (MainCommand command :
-         {MainCommand::StartSimulation, MainCommand::Overdue, MainCommand::QuickPick, MainCommand::Print,
-          MainCommand::StopSimulation, MainCommand::ContinueSimulation, MainCommand::SuperPick})
+    for (MainCommand command : NeedStatistics)
         setCommandEnabled(command, false);
     setCommandEnabled(MainCommand::History, true);
     m_historyButton->setFocus(Qt::OtherFocusReason);

@@ -100,7 +100,8 @@ void LumoForm::setRecentHistories(const QStringList& paths)
     for (const QString& path : paths) {
         ++number;
         // The first nine are chosen by their digit.
-        const QString shown = QDir::toNativeSeparators(path);
+        // An "&" of the path is shown, not taken for the entry's letter.
+        const QString shown = QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry =
             m_recentMenu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(shown) : shown);
         entry->setObjectName(QStringLiteral("mnuFRecent%1").arg(number));
