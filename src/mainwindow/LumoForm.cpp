@@ -39,6 +39,28 @@ constexpr MainCommand AllCommands[] = {
     MainCommand::QuickPick,       MainCommand::SuperPick,      MainCommand::Overdue,
     MainCommand::History};
 
+// The commands that are not usable before the statistics are loaded.
+constexpr MainCommand NeedStatistics[] = {MainCommand::StartSimulation, MainCommand::Overdue,
+                                          MainCommand::QuickPick,       MainCommand::Print,
+                                          MainCommand::StopSimulation,  MainCommand::ContinueSimulation,
+                                          MainCommand::SuperPick};
+
+// Where the balls of a game with mains main and bonuses bonus numbers stand:
+// Lumoria's six where they always stood; any other row beside the frames, as
+// far right as the window.
+BallRowPlaces MainBallPlaces(int mains, int bonuses)
+{
+    static constexpr BallRowLayout Lumoria{
+        {2880, 3660, 4440, 5220, 6000, 7080}, 1140, {3000, 3780, 4560, 5340, 6120, 7200}, 1260};
+    return SpreadBallRow(Lumoria, mains, bonuses, 2160, 8460);
+}
+
+// The word for the bonus numbers in a list's name: "Lumo Balls", "Bonuses".
+QString Plural(const QString& name)
+{
+    return name + (name.endsWith(QLatin1Char('s')) ? QStringLiteral("es") : QStringLiteral("s"));
+}
+
 QFont CaptionFont(MainCaption which)
 {
     switch (which) {
@@ -103,9 +125,7 @@ LumoForm::LumoForm(SessionState& state, HistoryStore& store, Services services, 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Start-up: only the commands that need no statistics are usable.
-    for (MainCommand command :
-         {MainCommand::StartSimulation, MainCommand::Overdue, MainCommand::QuickPick, MainCommand::Print,
-          MainCommand::StopSimulation, MainCommand::ContinueSimulation, MainCommand::SuperPick})
+    for (MainCommand command : NeedStatistics)
         setCommandEnabled(command, false);
     createListColumns();
     if (m_settings.seedRandomFromClock)
@@ -172,14 +192,10 @@ void LumoForm::buildControls()
                           CaptionFont(MainCaption::Heading));
     PlaceTwips(m_heading, 2460, 360, 5475, 375);
 
-    const BallLabels balls = MakeBallLabels(
-        client, {{2880, 3660, 4440, 5220, 6000, 7080}, 1140, {3000, 3780, 4560, 5340, 6120, 7200}, 1260});
-    m_shapes = balls.shapes;
-    m_balls = balls.numbers;
+    placeBalls();
     m_bonusLabel =
         MakeLabel(client, "Label2", QStringLiteral("LB"), FormFont(QStringLiteral("Verdana"), 14.25));
-    colourBonusLabel();
-    PlaceTwips(m_bonusLabel, 7260, 1860, 435, 375);
+    placeBonusLabel();
 
     m_listCaption = MakeLabel(client, "Label8", QStringLiteral("Click Load History to get started"),
                               CaptionFont(MainCaption::ListCaption));
@@ -241,6 +257,96 @@ void LumoForm::buildControls()
     connect(m_historyButton, &QPushButton::clicked, this, [this] { m_history.onHistoryClicked(); });
     connect(m_overdueButton, &QPushButton::clicked, this, [this] { m_history.onOverdueClicked(); });
     connect(m_exitButton, &QPushButton::clicked, this, &LumoForm::exitProgram);
+}
+
+void LumoForm::placeBalls()
+{
+    qDeleteAll(m_shapes);
+    qDeleteAll(m_balls);
+    QWidget* client = centralWidget();
+    const BallRowPlaces places = MainBallPlaces(m_naming.mainCount, m_naming.bonusCount);
+    const BallLabelRow row = MakeBallLabels(client, places);
+    m_shapes = row.shapes;
+    m_balls = row.numbers;
+    // Balls made for another game after the window came up show at once.
+    if (client->isVisible()) {
+        for (QWidget* ball : m_shapes)
+            ball->show();
+        for (QWidget* ball : m_balls)
+            ball->show();
+    }
+    if (m_bonusLabel)
+        placeBonusLabel();
+}
+
+void LumoForm::placeBonusLabel()
+{
+    const BallRowPlaces places = MainBallPlaces(m_naming.mainCount, m_naming.bonusCount);
+    colourBonusLabel();
+    m_bonusLabel->setAlignment(Qt::AlignCenter);
+    if (m_naming.mainCount == 5 && m_naming.bonusCount == 1 &&
+        m_naming.bonusName == QLatin1String("Lumo Ball")) {
+        m_bonusLabel->setText(QStringLiteral("LB"));
+        m_bonusLabel->setFont(FormFont(QStringLiteral("Verdana"), 14.25));
+        PlaceTwips(m_bonusLabel, 7260, 1860, 435, 375);
+    } else if (m_naming.bonusCount > 0) {
+        // Another game's bonus is named in full under its balls.
+        const int left = places.shapeLefts.at(places.bonusFrom);
+        const int right = places.shapeLefts.constLast() + places.shapeWidth;
+        const int width = qMax(1200, right - left + 240);
+        m_bonusLabel->setText(m_naming.bonusName);
+        m_bonusLabel->setFont(FormFont(QStringLiteral("Verdana"), 9.75, true));
+        m_bonusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        PlaceTwips(m_bonusLabel, qMin((left + right - width) / 2, ClientWidthTwips - width), 1860, width,
+                   375);
+        FitCaption(m_bonusLabel, m_bonusLabel->font());
+    }
+    m_bonusLabel->setVisible(m_naming.bonusCount > 0);
+}
+
+void LumoForm::showGame(const GameRules& rules)
+{
+    const BallNaming naming{rules.mainCount, rules.bonusCount, rules.bonusName};
+    const bool sameBalls = naming.mainCount == m_naming.mainCount &&
+                           naming.bonusCount == m_naming.bonusCount && naming.bonusName == m_naming.bonusName;
+    m_game = rules;
+    m_naming = naming;
+    if (!sameBalls)
+        placeBalls();
+    nameGameTexts();
+}
+
+void LumoForm::nameGameTexts()
+{
+    // Every text names the game as Lumoria's texts name Lumoria.
+    const QString& game = m_game.gameName;
+    m_enterResultsButton->setToolTip(
+        QStringLiteral("Enter new %1 drawing results into the database").arg(game));
+    const bool lumoBall = m_game.hasBonus() && m_game.bonusName == QLatin1String("Lumo Ball");
+    m_bonusList->headerItem()->setText(0, lumoBall ? QStringLiteral("Lumoball") : m_game.bonusName);
+    m_bonusList->setAccessibleName(Plural(m_game.bonusName));
+    m_bonusList->setVisible(m_game.hasBonus());
+}
+
+void LumoForm::startOver(const GameRules& rules)
+{
+    showGame(rules);
+    setWindowTitle(rules.gameName);
+    setCaption(MainCaption::Heading, QStringLiteral("Top %1 Numbers Picked").arg(rules.gameName));
+    setCaption(MainCaption::ListCaption, QStringLiteral("Click Load History to get started"));
+    setCaption(MainCaption::GameCount, QStringLiteral("History Games:"));
+    setStatusTexts(QStringLiteral("First Game in History:"), QStringLiteral("Last Game in History:"));
+    for (int k = 0; k < ballCount(); ++k) {
+        setBallText(k, QString());
+        setBallVisible(k, true);
+    }
+    setListRows({}, {});
+    m_startButton->setText(QStringLiteral("Start"));
+    m_historyButton->setText(QStringLiteral("Load History"));
+    for (MainCommand command : NeedStatistics)
+        setCommandEnabled(command, false);
+    setCommandEnabled(MainCommand::History, true);
+    m_historyButton->setFocus(Qt::OtherFocusReason);
 }
 
 void LumoForm::buildStatusBar()
@@ -407,17 +513,22 @@ void LumoForm::changeEvent(QEvent* event)
 
 void LumoForm::setBallText(int index, const QString& text)
 {
-    QLabel* ball = m_balls.at(static_cast<std::size_t>(index));
+    // A game with fewer balls than a view fills shows those it has.
+    if (index < 0 || index >= m_balls.size())
+        return;
+    QLabel* ball = m_balls.at(index);
     ball->setText(text);
     // A screen reader hears "Ball 1: 23"; an empty ball says nothing.
-    ball->setAccessibleName(BallAccessibleName(index, text));
+    ball->setAccessibleName(BallAccessibleName(m_naming, index, text));
 }
 
 void LumoForm::setBallVisible(int index, bool visible)
 {
-    m_balls.at(static_cast<std::size_t>(index))->setVisible(visible);
-    m_shapes.at(static_cast<std::size_t>(index))->setVisible(visible);
-    if (index == 5)
+    if (index < 0 || index >= m_balls.size())
+        return;
+    m_balls.at(index)->setVisible(visible);
+    m_shapes.at(index)->setVisible(visible);
+    if (index == m_naming.mainCount)
         m_bonusLabel->setVisible(visible);
 }
 

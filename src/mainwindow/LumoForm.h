@@ -4,13 +4,17 @@
 #include "MainWindowView.h"
 #include "ViewGame.h"
 #include "WindowWatcher.h"
+#include "domain/GameEras.h"
+#include "widgets/BallBoxes.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
+#include <functional>
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -19,9 +23,9 @@ namespace lumo {
 
 class BallShape;
 
-// The main window: two number lists, six balls, the command buttons and the
-// menu. It owns its layout and the enabled state of its commands; every
-// command's work is done by the part it hands over to.
+// The main window: two number lists, a row of balls (Lumoria's six, or as
+// many as the game draws), the command buttons and the menu. It owns its layout and the enabled state of its
+// commands; every command's work is done by the part it hands over to.
 class LumoForm final : public QMainWindow, public MainWindowView
 {
     Q_OBJECT
@@ -51,6 +55,8 @@ public:
     void setBallText(int index, const QString& text) override;
     void setBallVisible(int index, bool visible) override;
     void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) override;
+    int ballCount() const override { return int(m_balls.size()); }
+    int mainBallCount() const override { return m_naming.mainCount; }
     void repaintNow() override;
     bool windowClosing() const override { return m_closing; }
 
@@ -65,6 +71,24 @@ public:
     bool reloadHistory();
     // The history file was changed by another program (see HistoryPresenter).
     void historyChangedElsewhere() { m_history.onHistoryChangedElsewhere(); }
+
+    // Lays the balls out for the game (as many as its rules draw, named by the
+    // game) and names the window's texts after it; Lumoria's rules give the
+    // window as it always was.
+    void showGame(const GameRules& rules);
+    const GameRules& game() const { return m_game; }
+    // Puts the window back as it starts, with nothing loaded, for another
+    // history of the game given: empty balls and lists, only the commands
+    // that need no statistics usable, the focus on Load History.
+    void startOver(const GameRules& rules);
+
+    // The File menu's recent histories, the latest first; choosing one calls onRecentChosen.
+    void setRecentHistories(const QStringList& paths);
+    std::function<void(const QString&)> onRecentChosen;
+    // The Search menu's eras of the history's rules, selected checked; choosing
+    // one calls onEraChosen with its index.
+    void setEras(const GameEras& eras, int selected);
+    std::function<void(int)> onEraChosen;
 
     // The buttons and menu entries that other parts connect to.
     QPushButton* commandButton(MainCommand command) const;
@@ -81,6 +105,10 @@ public:
     QAction* filtersAction() const { return m_filtersAction; }
     QAction* ticketValueAction() const { return m_ticketValueAction; }
     QAction* ticketBookAction() const { return m_ticketBookAction; }
+    QAction* newHistoryAction() const { return m_newHistoryAction; }
+    QAction* openHistoryAction() const { return m_openHistoryAction; }
+    QMenu* recentMenu() const { return m_recentMenu; }
+    QMenu* eraMenu() const { return m_eraMenu; }
     ViewGame* drawingViewer() const { return m_viewer; }
     // The program's other windows and whether a modal box or a menu is up.
     WindowWatcher& windowWatcher() { return *m_windows; }
@@ -99,6 +127,9 @@ private:
     void buildControls();
     void buildMenu();
     void buildStatusBar();
+    void placeBalls();
+    void placeBonusLabel();
+    void nameGameTexts();
     void fitStatusPanels();
     void colourBonusLabel();
     void createListColumns();
@@ -117,8 +148,10 @@ private:
     QLabel* m_listCaption = nullptr;
     QLabel* m_gameCount = nullptr;
     QLabel* m_bonusLabel = nullptr;
-    std::array<BallShape*, 6> m_shapes{};
-    std::array<QLabel*, 6> m_balls{};
+    GameRules m_game;
+    BallNaming m_naming;
+    QList<BallShape*> m_shapes;
+    QList<QLabel*> m_balls;
     QTreeWidget* m_mainList = nullptr;
     QTreeWidget* m_bonusList = nullptr;
     QPushButton* m_startButton = nullptr;
@@ -142,6 +175,11 @@ private:
     QAction* m_filtersAction = nullptr;
     QAction* m_ticketValueAction = nullptr;
     QAction* m_ticketBookAction = nullptr;
+    QAction* m_newHistoryAction = nullptr;
+    QAction* m_openHistoryAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_eraMenu = nullptr;
+    QActionGroup* m_eraGroup = nullptr;
     QLabel* m_firstGamePanel = nullptr;
     QLabel* m_notePanel = nullptr;
     QLabel* m_lastGamePanel = nullptr;

@@ -3,6 +3,7 @@
 #include "NumbersView.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lumo {
 
@@ -49,9 +50,14 @@ public:
     // A message in the status bar beside the two dates; empty clears it.
     virtual void showStatusMessage(const QString& text) = 0;
 
-    virtual void setBallText(int index, const QString& text) = 0; // 0..5, 5 = bonus
-    // Ball 5 (the bonus) shows and hides with its "LB" label.
+    // Ball index 0 .. K - 1 the main numbers, then the bonus numbers (Lumoria:
+    // 0..4, 5 = the Lumo Ball).
+    virtual void setBallText(int index, const QString& text) = 0;
+    // The first bonus ball shows and hides with the bonus label ("LB").
     virtual void setBallVisible(int index, bool visible) = 0;
+    // The balls the window shows: the game's main and bonus numbers.
+    virtual int ballCount() const { return 6; }
+    virtual int mainBallCount() const { return 5; }
     virtual void setListRows(const QList<ListRow>& mainRows, const QList<ListRow>& bonusRows) = 0;
     // Paints pending changes now (a reveal shows each ball as it comes).
     virtual void repaintNow() = 0;
@@ -59,7 +65,21 @@ public:
     // nothing more.
     virtual bool windowClosing() const = 0;
 
-    // Captions that are set, the six balls and both lists.
+    // The view's ball texts in the window's order, the main numbers then the
+    // bonus numbers. A view of six holds Lumoria's five and its Lumo Ball: the
+    // sixth goes on the first bonus ball of the game shown.
+    QStringList ballTextsInOrder(const NumbersView& view) const
+    {
+        QStringList texts(view.balls.begin(), view.balls.end());
+        if (texts.size() == 6 && mainBallCount() != 5) {
+            const QString bonus = texts.takeLast();
+            texts.resize(mainBallCount());
+            texts.append(bonus);
+        }
+        return texts;
+    }
+
+    // Captions that are set, the balls and both lists.
     void applyView(const NumbersView& view)
     {
         if (view.heading)
@@ -68,8 +88,9 @@ public:
             setCaption(MainCaption::ListCaption, *view.listCaption);
         if (view.gameCount)
             setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
-        for (int k = 0; k < 6; ++k)
-            setBallText(k, view.balls[static_cast<std::size_t>(k)]);
+        const QStringList texts = ballTextsInOrder(view);
+        for (int ball = 0; ball < texts.size() && ball < ballCount(); ++ball)
+            setBallText(ball, texts.at(ball));
         setListRows(view.mainRows, view.bonusRows);
     }
 };

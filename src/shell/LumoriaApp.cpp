@@ -1,6 +1,9 @@
 #include "LumoriaApp.h"
 
+#include "mainwindow/frmNewHistory.h"
 #include "picks/Picks.h"
+#include "store/NewHistory.h"
+#include "store/SqliteFile.h"
 #include "widgets/FormAccessible.h"
 #include "widgets/FormLayout.h"
 
@@ -21,7 +24,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_picks(m_state, *m_form, services.sound, overrides.pacer ? *overrides.pacer : m_eventLoopPacer),
       m_simulator(
           std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation)),
-      m_ticketBookPath(overrides.ticketBookPath)
+      m_ticketBookPath(overrides.ticketBookPath), m_readEras(std::move(overrides.readEras)),
+      m_recent(overrides.settingsFile)
 {
     QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
     ReportProgramWindowsAsWindows();
@@ -58,20 +62,22 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                      [this] { showTicketValue(); });
     QObject::connect(m_form->ticketBookAction(), &QAction::triggered, m_form.get(),
                      [this] { showTicketBook(); });
-    if (const QString path = m_store.databasePath(); !path.isEmpty()) {
-        m_watcher = new HistoryWatcher(path, m_form.get());
-        QObject::connect(m_watcher, &HistoryWatcher::changedElsewhere, m_form.get(), [this] {
-            // The program's own writes (entry, import, undo) mark the history
-            // stale as soon as they are stored: a change seen while it is
-            // marked is theirs, and the next command reads it anyway.
-            if (m_state.history.HistoryStale) {
-                m_watcher->acknowledge();
-                if (const auto drawings = m_store.ReadDrawings())
-                    reportTicketNews(*drawings);
-            } else
-                m_form->historyChangedElsewhere();
-        });
+    watchHistory();
+    QObject::connect(m_form->newHistoryAction(), &QAction::triggered, m_form.get(), [this] { newHistory(); });
+    QObject::connect(m_form->openHistoryAction(), &QAction::triggered, m_form.get(),
+                     [this] { chooseHistory(); });
+    m_form->onRecentChosen = [this](const QString& path) { openHistory(path); };
+    m_form->onEraChosen = [this](int index) { useEra(index); };
+    m_form->setRecentHistories(m_recent.paths());
+    // A history whose rules cannot be read shows as Lumoria's until a command reads it and says why.
+    if (const auto eras = readEras(m_store)) {
+        m_eras = *eras;
+        m_eraIndex = m_eras.currentIndex();
     }
+    m_form->showGame(m_eras.current());
+    if (!m_eras.current().isLumoria())
+        m_form->startOver(m_eras.current());
+    m_form->setEras(m_eras, m_eraIndex);
     QObject::connect(m_form.get(), &LumoForm::historyLoaded, m_form.get(),
                      [this](const QList<DrawingRecord>& drawings) {
                          // What was read is what the window shows now.
@@ -99,6 +105,26 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                      &HistoryFileActions::undoLastChange);
     QObject::connect(m_form->checkAction(), &QAction::triggered, historyFile,
                      &HistoryFileActions::checkHistory);
+}
+
+void LumoriaApp::watchHistory()
+{
+    delete m_watcher;
+    m_watcher = nullptr;
+    if (const QString path = m_store.databasePath(); !path.isEmpty()) {
+        m_watcher = new HistoryWatcher(path, m_form.get());
+        QObject::connect(m_watcher, &HistoryWatcher::changedElsewhere, m_form.get(), [this] {
+            // The program's own writes (entry, import, undo) mark the history
+            // stale as soon as they are stored: a change seen while it is
+            // marked is theirs, and the next command reads it anyway.
+            if (m_state.history.HistoryStale) {
+                m_watcher->acknowledge();
+                if (const auto drawings = m_store.ReadDrawings())
+                    reportTicketNews(*drawings);
+            } else
+                m_form->historyChangedElsewhere();
+        });
+    }
 }
 
 namespace {
@@ -165,7 +191,7 @@ void LumoriaApp::showWheels()
         // The odds rank outcomes by the book's prizes; a book that cannot be read has the default ones.
         m_wheels->setPrizeSource([this] {
             const auto prizes = TicketBookFile(ticketBookPath()).readPrizes();
-            return prizes ? *prizes : DefaultPrizes();
+            return prizes ? *prizes : DefaultPrizes(m_eras.current());
         });
     }
     BringForward(m_wheels);
@@ -284,6 +310,106 @@ void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
     m_picks.drawQuickPick = [shared](RandomSource& random) { return shared->draw(random); };
     m_form->showStatusNote(QStringLiteral("Quick Pick uses filters"),
                            filter.specText() + QLatin1Char('\n') + FilterChanceSentence());
+}
+
+Expected<GameEras> LumoriaApp::readEras(HistoryStore& store)
+{
+    return m_readEras ? m_readEras(store) : store.readEras();
+}
+
+Status LumoriaApp::checkHistoryFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return Status::failure(
+            QStringLiteral("There is no history file \"%1\".").arg(QDir::toNativeSeparators(path)));
+    // A history file is a database with drawings in GameData; what its rows
+    // hold is read, and told about, by the commands that read them.
+    const StoredFileKind kind = HistoryFileKind();
+    if (const Status stored = checkStoredFile(file.absoluteFilePath(), kind); !stored)
+        return stored;
+    ScopedConnection connection(file.absoluteFilePath(), true);
+    QSqlQuery probe(connection.db());
+    if (!connection.db().isOpen() || !probe.exec(kind.probeQuery))
+        return Status::failure(
+            sqlMessage(kind, file.absoluteFilePath(), QStringLiteral("read"),
+                       connection.db().isOpen() ? probe.lastError() : connection.db().lastError()));
+    return {};
+}
+
+bool LumoriaApp::openHistory(const QString& path)
+{
+    auto refuse = [this](const QString& text) {
+        m_services.messages.inform(text, MessageService::Icon::Warning);
+        return false;
+    };
+    if (m_form->isCommandEnabled(MainCommand::StopSimulation))
+        return refuse(QStringLiteral("Stop the simulation before you open another history."));
+    if (const Status history = checkHistoryFile(path); !history)
+        return refuse(history.error());
+    const QFileInfo file(path);
+    HistoryStore opened = HistoryStore::forFile(file.absoluteFilePath());
+    const auto eras = readEras(opened);
+    if (!eras)
+        return refuse(eras.error());
+
+    // Every window that showed the other history goes with it.
+    m_form->windowWatcher().closeOpenWindows();
+    const QString previous = m_store.databasePath();
+    m_store = std::move(opened);
+    m_state.history = HistoryTables{};
+    m_state.SelectedGameDate.clear();
+    m_loadedDrawings.reset();
+    m_newsBase.reset();
+    m_filteredPicks.reset();
+    m_picks.drawQuickPick = nullptr;
+    m_eras = *eras;
+    m_eraIndex = m_eras.currentIndex();
+    watchHistory();
+    m_form->startOver(m_eras.current());
+    m_form->setEras(m_eras, m_eraIndex);
+    // The history left stays one step away, as does the one opened.
+    if (!previous.isEmpty() && QFileInfo(previous).isFile())
+        m_recent.add(previous);
+    m_recent.add(m_store.databasePath());
+    m_form->setRecentHistories(m_recent.paths());
+    m_form->showStatusNote(QStringLiteral("Opened %1").arg(QDir::toNativeSeparators(m_store.databasePath())),
+                           QString());
+    return true;
+}
+
+void LumoriaApp::chooseHistory()
+{
+    const QString path = m_fileDialogs.openFileName(
+        QStringLiteral("Open History"), QFileInfo(m_store.databasePath()).absolutePath(),
+        QStringLiteral("History files (*.mdb);;All files (*)"), m_form.get());
+    if (!path.isEmpty())
+        openHistory(path);
+}
+
+void LumoriaApp::newHistory()
+{
+    frmNewHistory dialog(
+        m_services.messages, m_fileDialogs, QFileInfo(m_store.databasePath()).absolutePath(),
+        [](const QString& path, const RuleEra& era) { return createHistoryFile(path, era); }, m_form.get());
+    CenterOnScreen(&dialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.createdPath().isEmpty())
+        openHistory(dialog.createdPath());
+}
+
+void LumoriaApp::useEra(int index)
+{
+    if (index < 0 || index >= m_eras.count() || index == m_eraIndex)
+        return;
+    m_eraIndex = index;
+    m_form->setEras(m_eras, m_eraIndex);
+    m_form->showGame(m_eras.era(index).rules);
+    // The statistics of the era are read afresh; the history presenter takes
+    // the era chosen from here once it counts by era.
+    if (m_state.history.HistoryLoaded)
+        m_form->reloadHistory();
+    else
+        m_state.markHistoryStale();
 }
 
 LumoriaApp::~LumoriaApp()

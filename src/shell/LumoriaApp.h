@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecentHistories.h"
 #include "SummaryPrinting.h"
 #include "analysis/frmAnalysis.h"
 #include "frmCLQ_About.h"
@@ -35,6 +36,9 @@ struct LumoriaOverrides
     FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
     QString ticketBookPath = {};  // the ticket book; empty: the one in the data folder
+    QString settingsFile = {};    // the recent histories' settings; empty: the user's
+    // How a history's eras of rules are read; null: the store reads them from the file.
+    std::function<Expected<GameEras>(HistoryStore&)> readEras = {};
 };
 
 // The composition of the program: the shared state, the history store, the
@@ -98,6 +102,25 @@ public:
     // a first start, or why no history could be put in place. Nothing otherwise.
     void showHistoryFolderNote(const HistoryFolder& folder);
 
+    // Opens the history file at path in place of the one open now: the store,
+    // the session's statistics, the main window (laid out for the game) and the
+    // watch on the file follow it, the windows that showed the other history
+    // close, and it becomes the latest of the recent histories. A file that is
+    // no history, or cannot be read, is told and changes nothing: false.
+    bool openHistory(const QString& path);
+    // Why the file at path cannot be opened as a history (none, not a database
+    // with a table GameData, unreadable), naming it; success when it can.
+    static Status checkHistoryFile(const QString& path);
+    // File > New History… and File > Open History….
+    void newHistory();
+    void chooseHistory();
+    // The game's eras of rules and the one the statistics are of.
+    const GameEras& eras() const { return m_eras; }
+    int eraIndex() const { return m_eraIndex; }
+    // Makes the statistics and the window those of the era at index.
+    void useEra(int index);
+    RecentHistories& recentHistories() { return m_recent; }
+
     // Watches the history file for changes by another program; none when the
     // history has no path.
     HistoryWatcher* historyWatcher() const { return m_watcher; }
@@ -107,6 +130,8 @@ public:
 
 private:
     UsableHistory currentHistory();
+    Expected<GameEras> readEras(HistoryStore& store);
+    void watchHistory();
     void useQuickPickFilter(const TicketFilter& filter);
     // Tells in the status bar what the drawings stored since the last look
     // (now against m_newsBase) did for the ticket book, and shows the book's
@@ -138,6 +163,10 @@ private:
     std::optional<QList<DrawingRecord>> m_newsBase;           // the drawings the last look saw
     std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
     std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
+    std::function<Expected<GameEras>(HistoryStore&)> m_readEras;
+    RecentHistories m_recent;
+    GameEras m_eras;
+    int m_eraIndex = 0;
 };
 
 } // namespace lumo

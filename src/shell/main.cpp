@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStyle>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,11 @@ void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QStringLiteral(
         "Drawing statistics, a simulator and ticket picks for the Lumoria jackpot game.\n"
-        "The history is NY-Lumo.mdb in the working directory, else in the data folder "
-        "(~/.local/share/lumoria).\nSee lumoria(6); lumoria-cli(1) is the same without windows."));
+        "The history is PATH when one is named, else NY-Lumo.mdb in the working directory, else the "
+        "history opened last, else NY-Lumo.mdb in the data folder (~/.local/share/lumoria).\n"
+        "See lumoria(6); lumoria-cli(1) is the same without windows."));
+    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("The history file to open."),
+                                 QStringLiteral("[PATH]"));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -68,18 +72,38 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app); // an unknown option: a message and exit status 1
-    if (!parser.positionalArguments().isEmpty()) {
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() > 1) {
         std::fprintf(stderr, "lumoria: unexpected argument \"%s\"; lumoria --help lists the options.\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+                     qPrintable(paths.at(1)));
         return 1;
+    }
+    if (!paths.isEmpty()) {
+        if (const lumo::Status history = lumo::LumoriaApp::checkHistoryFile(paths.constFirst()); !history) {
+            std::fprintf(stderr, "lumoria: %s\n", qPrintable(history.error()));
+            return 1;
+        }
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumoria.Lumoria"));
 
-    // run.sh starts the program in the folder of the history; from the menu it
-    // starts elsewhere and uses the user's data folder, set up on first start.
-    const lumo::HistoryFolder history = lumo::ChooseHistoryFolder();
+    // A history named on the command line comes first. run.sh starts the
+    // program in the folder of the history; from the menu it starts elsewhere
+    // and opens the history opened last, else the one in the user's data
+    // folder, set up on first start.
+    lumo::RecentHistories recent;
+    QString historyFile = paths.isEmpty() ? QString() : QFileInfo(paths.constFirst()).absoluteFilePath();
+    if (historyFile.isEmpty() &&
+        lumo::HistoryStore::findFileNoCase(QDir::current(), QLatin1String(lumo::HistoryStore::DatabaseName))
+            .isEmpty())
+        historyFile = recent.last();
+    // A remembered history that can no longer be opened is passed over.
+    if (paths.isEmpty() && !historyFile.isEmpty() && !lumo::LumoriaApp::checkHistoryFile(historyFile))
+        historyFile.clear();
+    const lumo::HistoryFolder history =
+        historyFile.isEmpty() ? lumo::ChooseHistoryFolder()
+                              : lumo::HistoryFolder{QFileInfo(historyFile).absoluteDir(), {}, {}};
 
     if (lumo::WantsDarkFusionPalette(QApplication::style()->name(), qEnvironmentVariable("GTK_THEME"),
                                      QApplication::palette()))
@@ -94,6 +118,8 @@ int main(int argc, char* argv[])
     lumo::LumoriaApp lumoria({clock, messages, browser, sound, printer}, lumo::LumoriaApp::defaultSettings(),
                              history.folder);
     messages.setParentWindow(&lumoria.mainWindow());
+    if (!historyFile.isEmpty() && QFileInfo(historyFile) != QFileInfo(lumoria.store().databasePath()))
+        lumoria.openHistory(historyFile);
     lumoria.showHistoryFolderNote(history);
 
     // The splash comes first; it asks for the main window once and stays hidden.

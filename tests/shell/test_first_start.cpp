@@ -111,7 +111,9 @@ void TestFirstStart::startOutsideTheHistorysFolder()
     test::TestServices services;
     LumoForm::Settings settings;
     settings.seedRandomFromClock = false;
-    LumoriaApp app(services.services(), settings, folder.folder);
+    LumoriaOverrides overrides;
+    overrides.settingsFile = root.filePath(QStringLiteral("lumoria-settings.ini"));
+    LumoriaApp app(services.services(), settings, folder.folder, overrides);
     app.showHistoryFolderNote(folder);
     app.mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&app.mainWindow()));

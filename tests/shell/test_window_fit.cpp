@@ -11,6 +11,7 @@
 #include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "RecordingPacer.h"
+#include "mainwindow/frmNewHistory.h"
 #include "results/frmCheckHistory.h"
 #include "results/frmImportResults.h"
 #include "shell/LumoriaApp.h"
@@ -487,6 +488,16 @@ void TestWindowFit::everyWindowFitsAndReads()
     check(&form(), QStringLiteral("simulated"));
     QTest::mouseClick(form().commandButton(MainCommand::QuickPick), Qt::LeftButton);
     check(&form(), QStringLiteral("quick-pick"));
+    // The widest row of balls a game can draw: eight and two, named at length.
+    GameRules wide;
+    QCOMPARE(ReadGameSpec(QStringLiteral("8/90+2/20"), wide), QString());
+    wide.gameName = QStringLiteral("Grand Eight Jackpot");
+    wide.bonusName = QStringLiteral("Super Star");
+    form().startOver(wide);
+    for (int k = 0; k < form().ballCount(); ++k)
+        form().setBallText(k, QString::number(88 - k));
+    check(&form(), QStringLiteral("wide-game"));
+    form().startOver(GameRules::Lumoria());
 
     QTest::mouseClick(form().commandButton(MainCommand::History), Qt::LeftButton);
     auto* list = form().findChild<QTreeWidget*>(QStringLiteral("ListView1"));
@@ -658,6 +669,11 @@ void TestWindowFit::everyOtherWindowOpensWholeOnTheScreen()
     prizes.show();
     problems += openedWhole(&prizes, QStringLiteral("prizes"), dark);
     prizes.close();
+    // File > New History… is shown over the main window alike.
+    frmNewHistory newHistory(m_services->messages, m_fileDialogs, m_dir->path(), {}, &form());
+    newHistory.show();
+    problems += openedWhole(&newHistory, QStringLiteral("new-history"), dark);
+    newHistory.close();
     QTest::mouseClick(book->findChild<QPushButton*>(QStringLiteral("PrintSlips")), Qt::LeftButton);
     problems += openedWhole(book->findChild<PlaySlipsDialog*>(), QStringLiteral("print-slips"), dark);
 

@@ -47,8 +47,11 @@ bool AppFixture::startApp()
         qWarning("no history was written for the application");
         return false;
     }
-    m_app =
-        std::make_unique<LumoriaApp>(m_services->services(), m_settings, QDir(m_dir->path()), m_overrides);
+    // The recent histories are the test's own, never the user's.
+    LumoriaOverrides overrides = m_overrides;
+    if (overrides.settingsFile.isEmpty())
+        overrides.settingsFile = path("lumoria-settings.ini");
+    m_app = std::make_unique<LumoriaApp>(m_services->services(), m_settings, QDir(m_dir->path()), overrides);
     m_app->mainWindow().show();
     if (!QTest::qWaitForWindowExposed(&m_app->mainWindow())) {
         qWarning("the main window was not shown");
