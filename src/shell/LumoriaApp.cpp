@@ -2,7 +2,6 @@
 
 #include "mainwindow/frmNewHistory.h"
 #include "picks/Picks.h"
-#include "store/NewHistory.h"
 #include "store/SqliteFile.h"
 #include "widgets/FormAccessible.h"
 #include "widgets/FormLayout.h"
@@ -391,7 +390,10 @@ void LumoriaApp::newHistory()
 {
     frmNewHistory dialog(
         m_services.messages, m_fileDialogs, QFileInfo(m_store.databasePath()).absolutePath(),
-        [](const QString& path, const RuleEra& era) { return createHistoryFile(path, era); }, m_form.get());
+        [](const QString& path, const RuleEra& era) {
+            return HistoryStore::createHistory(path, GameEras({era}));
+        },
+        m_form.get());
     CenterOnScreen(&dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.createdPath().isEmpty())
         openHistory(dialog.createdPath());

@@ -165,7 +165,11 @@ QStringList NewHistoryStatements(const GameEras& eras)
     for (int k = 0; k < layout.bonus; ++k)
         table += QStringLiteral(", %1 SMALLINT").arg(BonusColumnName(k));
     table += QLatin1Char(')');
-    QStringList statements{table, CreateRulesTable};
+    QStringList statements{table};
+    // Lumoria's rules on every date need no table: the file is Lumoria's own.
+    if (eras.count() == 1 && !eras.era(0).from.isValid() && eras.current() == GameRules::Lumoria())
+        return statements;
+    statements << CreateRulesTable;
     for (const RuleEra& era : eras.eras())
         statements << insertEra(era);
     return statements;

@@ -4,7 +4,6 @@
 #include "AppFixture.h"
 #include "HistoryFixture.h"
 #include "WidgetDriving.h"
-#include "store/NewHistory.h"
 #include "widgets/FormLayout.h"
 
 #include <QAbstractButton>
@@ -131,7 +130,6 @@ void TestHistories::init()
                           fixture::Drawing("2024-01-05", 7, 8, 9, 10, 11, 12)}));
     m_fileDialogs = test::ScriptedFileDialogs();
     m_overrides.fileDialogs = &m_fileDialogs;
-    m_overrides.readEras = ErasBySql;
     QVERIFY(startApp());
 }
 
@@ -143,7 +141,7 @@ void TestHistories::cleanup()
 QString TestHistories::makeHistory(const char* name, const RuleEra& era)
 {
     const QString file = path(name);
-    const Status made = createHistoryFile(file, era);
+    const Status made = HistoryStore::createHistory(file, GameEras({era}));
     if (!made)
         qWarning("%s", qPrintable(made.error()));
     return file;
@@ -359,15 +357,15 @@ void TestHistories::theNewFileHoldsItsColumnsAndRules()
     QFETCH(QDate, from);
     QFETCH(bool, rulesTable);
     const QString file = path("made.mdb");
-    QVERIFY(createHistoryFile(file, RuleEra{from, rules}));
+    QVERIFY(HistoryStore::createHistory(file, GameEras({RuleEra{from, rules}})));
     // Made once: a second time is refused and leaves the first.
     const QByteArray made = [&] {
         QFile read(file);
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
     }();
-    const Status again = createHistoryFile(file, RuleEra{from, rules});
+    const Status again = HistoryStore::createHistory(file, GameEras({RuleEra{from, rules}}));
     QVERIFY(!again);
-    QVERIFY2(again.error().contains(QStringLiteral("is there already")), qPrintable(again.error()));
+    QVERIFY2(again.error().contains(QStringLiteral("already exists")), qPrintable(again.error()));
     {
         QFile read(file);
         QVERIFY(read.open(QIODevice::ReadOnly));
