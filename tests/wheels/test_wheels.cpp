@@ -10,6 +10,14 @@
 #include <bit>
 #include <limits>
 
+namespace lumo {
+// For sets of tickets in the tests.
+size_t qHash(const NumberSet& set, size_t seed = 0)
+{
+    return qHashMulti(seed, set.lowWord(), set.highWord());
+}
+} // namespace lumo
+
 using namespace lumo;
 
 namespace {
@@ -33,19 +41,19 @@ WheelRequest Request(QList<int> pool, int t, int m, QList<int> keys = {})
 
 // The uncovered m-subsets counted the plain way: every m-subset of the pool
 // that holds the keys, against every ticket.
-qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<MainMask>& tickets)
+qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets)
 {
-    const MainMask keys = wheelRequest.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     qint64 uncovered = 0;
     const int v = static_cast<int>(wheelRequest.pool.size());
     ForEachCombination(v, wheelRequest.guarantee.m, [&](const int* idx) {
-        MainMask subset = 0;
+        NumberSet subset;
         for (int i = 0; i < wheelRequest.guarantee.m; ++i)
-            subset |= MainMask(1) << wheelRequest.pool[idx[i]];
+            subset.add(wheelRequest.pool[idx[i]]);
         if ((subset & keys) != keys)
             return;
-        for (MainMask ticket : tickets)
-            if (std::popcount(subset & ticket) >= wheelRequest.guarantee.t)
+        for (const NumberSet& ticket : tickets)
+            if (subset.countShared(ticket) >= wheelRequest.guarantee.t)
                 return;
         ++uncovered;
     });
@@ -54,28 +62,27 @@ qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<MainMask>& t
 
 // The projective plane of order 4 on 1..21: the lines {d + s mod 21} of the
 // difference set {0, 1, 4, 14, 16}. Every pair of points lies on exactly one line.
-QList<MainMask> ProjectivePlane()
+QList<NumberSet> ProjectivePlane()
 {
-    QList<MainMask> lines;
+    QList<NumberSet> lines;
     for (int s = 0; s < 21; ++s) {
-        MainMask line = 0;
+        NumberSet line;
         for (int d : {0, 1, 4, 14, 16})
-            line |= MainMask(1) << ((d + s) % 21 + 1);
+            line.add((d + s) % 21 + 1);
         lines.append(line);
     }
     return lines;
 }
 
 // A fixed scatter of tickets over the pool, each holding the keys.
-QList<MainMask> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
+QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
 {
-    QList<MainMask> tickets;
+    QList<NumberSet> tickets;
     for (int i = 0; i < count; ++i) {
-        MainMask ticket = wheelRequest.keySet();
-        while (std::popcount(ticket) < MainBallCount) {
+        NumberSet ticket = wheelRequest.keySet();
+        while (ticket.count() < wheelRequest.ticketSize()) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            ticket |= MainMask(1)
-                      << wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())];
+            ticket.add(wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())]);
         }
         tickets.append(ticket);
     }
@@ -129,14 +136,14 @@ private Q_SLOTS:
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 {
     const WheelRequest wheelRequest = Request(Range(1, 21), 2, 2);
-    const QList<MainMask> plane = ProjectivePlane();
+    const QList<NumberSet> plane = ProjectivePlane();
     const WheelProof proof = ProveWheel(wheelRequest, plane);
     QCOMPARE(proof.subsets, 210);
     QVERIFY(proof.holds());
     QVERIFY(proof.examples.isEmpty());
     // Each pair lies on one line only: without a line, its ten pairs are uncovered.
     for (qsizetype i = 0; i < plane.size(); ++i) {
-        QList<MainMask> fewer = plane;
+        QList<NumberSet> fewer = plane;
         fewer.removeAt(i);
         const WheelProof broken = ProveWheel(wheelRequest, fewer);
         QCOMPARE(broken.uncovered, 10);
@@ -167,19 +174,19 @@ void TestWheels::proofMatchesPlainCount()
     QFETCH(WheelRequest, wheelRequest);
     QFETCH(int, tickets);
     for (quint64 seed : {1ull, 2ull, 3ull}) {
-        const QList<MainMask> wheel = Scatter(wheelRequest, tickets, seed);
+        const QList<NumberSet> wheel = Scatter(wheelRequest, tickets, seed);
         const WheelProof proof = ProveWheel(wheelRequest, wheel);
         QCOMPARE(proof.uncovered, BruteUncovered(wheelRequest, wheel));
         QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
         for (const QList<int>& example : proof.examples) {
             QCOMPARE(example.size(), wheelRequest.guarantee.m);
             QCOMPARE(NumbersSet(example) & wheelRequest.keySet(), wheelRequest.keySet());
-            for (MainMask ticket : wheel)
-                QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelRequest.guarantee.t);
+            for (const NumberSet& ticket : wheel)
+                QVERIFY(NumbersSet(example).countShared(ticket) < wheelRequest.guarantee.t);
         }
     }
     // Tickets without the keys count only by what they hold.
-    const QList<MainMask> bare =
+    const QList<NumberSet> bare =
         Scatter(Request(wheelRequest.pool, wheelRequest.guarantee.t, wheelRequest.guarantee.m), tickets, 9);
     QCOMPARE(ProveWheel(wheelRequest, bare).uncovered, BruteUncovered(wheelRequest, bare));
 }
@@ -201,11 +208,11 @@ void TestWheels::fullWheel()
     QFETCH(int, size);
     QVERIFY(FullWheelProblem(wheelRequest).isEmpty());
     QCOMPARE(FullWheelSize(wheelRequest), size);
-    const QList<MainMask> wheel = FullWheel(wheelRequest);
+    const QList<NumberSet> wheel = FullWheel(wheelRequest);
     QCOMPARE(wheel.size(), size);
-    QCOMPARE(QSet<MainMask>(wheel.begin(), wheel.end()).size(), size);
-    for (MainMask ticket : wheel) {
-        QCOMPARE(std::popcount(ticket), MainBallCount);
+    QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
+    for (const NumberSet& ticket : wheel) {
+        QCOMPARE(ticket.count(), wheelRequest.ticketSize());
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
@@ -274,7 +281,7 @@ void TestWheels::refusals_data()
     QTest::addColumn<QString>("searchProblem");
     QTest::addColumn<QString>("fullProblem");
     WheelRequest ball = Request(Range(1, 10), 3, 3);
-    ball.lumoBalls = {5, 53};
+    ball.bonusNumbers = {5, 53};
     QTest::newRow("pool of 4") << Request(Range(1, 4), 2, 2) << "holds 4 numbers"
                                << ""
                                << "";
@@ -387,9 +394,9 @@ void TestWheels::parsing()
     QFETCH(QString, guarantee);
     QFETCH(QString, lumoBalls);
     QFETCH(QString, error);
-    const auto numbers = ParseMainNumbers(pool, QStringLiteral("pool"));
+    const auto numbers = ParseMainNumbers(pool, QStringLiteral("pool"), GameRules::Lumoria());
     const auto parsedGuarantee = ParseGuarantee(guarantee);
-    const auto balls = ParseLumoBalls(lumoBalls);
+    const auto balls = ParseBonusNumbers(lumoBalls, GameRules::Lumoria());
     const QString said = !numbers           ? numbers.error()
                          : !parsedGuarantee ? parsedGuarantee.error()
                                             : balls.error();
@@ -431,8 +438,8 @@ void TestWheels::searchResultIsProven()
     QVERIFY(!result.tickets.isEmpty());
     QVERIFY(ProveWheel(wheelRequest, result.tickets).holds());
     QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
-    for (MainMask ticket : result.tickets) {
-        QCOMPARE(std::popcount(ticket), MainBallCount);
+    for (const NumberSet& ticket : result.tickets) {
+        QCOMPARE(ticket.count(), wheelRequest.ticketSize());
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
@@ -492,13 +499,14 @@ void TestWheels::searchReachesSmallestKnown()
 void TestWheels::coverageOddsMatchPlainCount_data()
 {
     QTest::addColumn<PrizeTable>("prizes");
-    QTest::newRow("default prizes") << DefaultPrizes();
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    QTest::newRow("default prizes") << DefaultPrizes(GameRules::Lumoria());
     // A book that pays "2" and "0" and nothing for "3+LB" or "1+LB".
-    PrizeTable book = DefaultPrizes();
-    book[static_cast<std::size_t>(OutcomeIndex(2, false))] = 20;
-    book[static_cast<std::size_t>(OutcomeIndex(0, false))] = 1;
-    book[static_cast<std::size_t>(OutcomeIndex(3, true))] = 0;
-    book[static_cast<std::size_t>(OutcomeIndex(1, true))] = 0;
+    PrizeTable book = DefaultPrizes(GameRules::Lumoria());
+    book[static_cast<std::size_t>(outcomes.index(2, 0))] = 20;
+    book[static_cast<std::size_t>(outcomes.index(0, 0))] = 1;
+    book[static_cast<std::size_t>(outcomes.index(3, 1))] = 0;
+    book[static_cast<std::size_t>(outcomes.index(1, 1))] = 0;
     QTest::newRow("a book's prizes") << book;
 }
 
@@ -515,15 +523,16 @@ void TestWheels::coverageOddsMatchPlainCount()
         return outcome == 0 ? std::numeric_limits<double>::infinity()
                             : prizes[static_cast<std::size_t>(outcome)];
     };
+    const GameOutcomes outcomes(GameRules::Lumoria());
     OutcomeCounts best{};
     qint64 atLeastThree = 0;
     qint64 anyPrize = 0;
     QList<quint64> masks;
     for (const Pick& ticket : tickets)
-        masks.append(MainNumberMask(ticket));
-    ForEachCombination(MainNumberMax, MainBallCount, [&](const int* idx) {
+        masks.append(NumberSet::of(ticket.main).lowWord());
+    ForEachCombination(56, 5, [&](const int* idx) {
         quint64 drawn = 0;
-        for (int i = 0; i < MainBallCount; ++i)
+        for (int i = 0; i < 5; ++i)
             drawn |= quint64(1) << (idx[i] + 1);
         int met[3];
         int most = 0;
@@ -532,11 +541,11 @@ void TestWheels::coverageOddsMatchPlainCount()
             most = std::max(most, met[i]);
         }
         atLeastThree += most >= 3;
-        for (int ball = 1; ball <= BonusNumberMax; ++ball) {
+        for (int ball = 1; ball <= 52; ++ball) {
             int outcome = -1;
             bool paid = false;
             for (int i = 0; i < 3; ++i) {
-                const int reached = OutcomeIndex(met[i], tickets[i].bonus.value(0) == ball);
+                const int reached = outcomes.index(met[i], tickets[i].bonus.value(0) == ball ? 1 : 0);
                 paid = paid || worth(reached) > 0;
                 if (outcome < 0 || worth(reached) > worth(outcome) ||
                     (worth(reached) == worth(outcome) && reached < outcome))
@@ -547,24 +556,26 @@ void TestWheels::coverageOddsMatchPlainCount()
         }
     });
     for (int threads : {1, 2}) {
-        const CoverageOdds odds = ComputeCoverageOdds(tickets, prizes, threads);
-        for (int i = 0; i < OutcomeCount; ++i)
+        const CoverageOdds odds = ComputeCoverageOdds(GameRules::Lumoria(), tickets, prizes, threads);
+        const double drawings = static_cast<double>(Binomial(56, 5) * 52);
+        for (int i = 0; i < outcomes.count(); ++i)
             QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
-                     static_cast<double>(best[static_cast<std::size_t>(i)]) / OutcomeDenominator);
+                     static_cast<double>(best[static_cast<std::size_t>(i)]) / drawings);
         QCOMPARE(odds.atLeastThree, static_cast<double>(atLeastThree) / Binomial(56, 5));
-        QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / OutcomeDenominator);
-        QCOMPARE(odds.expected, ExpectedOutcomes(3));
+        QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / drawings);
+        QCOMPARE(odds.expected, outcomes.expected(3));
     }
 }
 
 void TestWheels::outcomesByPrize()
 {
+    const GameOutcomes outcomes(GameRules::Lumoria());
     // 4 and 3+LB pay 150 each: the one with more mains first.
-    QCOMPARE(OutcomesByPrize(DefaultPrizes()),
-             (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 6, 5, 8, 10, 7, 9, 11}));
+    QCOMPARE(outcomes.byPrize(DefaultPrizes(GameRules::Lumoria())),
+             (QList<int>{0, 1, 2, 3, 4, 6, 5, 8, 10, 7, 9, 11}));
     // With no prize at all, the outcomes keep their order behind the jackpot.
     PrizeTable nothing{};
-    QCOMPARE(OutcomesByPrize(nothing), (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QCOMPARE(outcomes.byPrize(nothing), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 void TestWheels::printoutColumnsAlign()
@@ -574,7 +585,9 @@ void TestWheels::printoutColumnsAlign()
     WheelRequest wheelRequest;
     wheelRequest.pool = {6, 7, 8, 9, 10, 11, 12, 50};
     wheelRequest.guarantee = Guarantee{5, 5};
-    const WheelOutcome outcome = DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, DefaultPrizes());
+    const PrizeTable prizes = DefaultPrizes(GameRules::Lumoria());
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    const WheelOutcome outcome = DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, prizes);
     QCOMPARE(outcome.tickets.size(), 56);
     const QStringList lines = WheelReportLines(outcome);
     QList<qsizetype> ballColumns;
@@ -588,14 +601,14 @@ void TestWheels::printoutColumnsAlign()
     QVERIFY(lines.contains(QStringLiteral("56.   9 10 11 12 50   Lumo Ball  4")));
     const qsizetype heading = lines.indexOf(QStringLiteral("Outcome  Best ticket         Tickets expected"));
     QVERIFY(heading > 0);
-    for (qsizetype i = heading + 1; i <= heading + OutcomeCount; ++i) {
+    for (qsizetype i = heading + 1; i <= heading + outcomes.count(); ++i) {
         QVERIFY2(lines[i].at(9) != QLatin1Char(' ') && lines[i].at(27) == QLatin1Char(' ') &&
                      lines[i].at(29) != QLatin1Char(' '),
                  qPrintable(lines[i]));
         // Every Lumo Ball is on some ticket: a "0+LB" (2.00) at least, so no unpaid outcome is ever the best.
         QVERIFY2(lines[i].mid(9).startsWith(QStringLiteral("1 in ")) ||
                      (lines[i].mid(9).startsWith(QStringLiteral("never")) &&
-                      !OutcomePays(DefaultPrizes(), int(i - heading - 1))),
+                      !outcomes.pays(prizes, int(i - heading - 1))),
                  qPrintable(lines[i]));
     }
     QCOMPARE(lines.filter(QStringLiteral("Tickets: 56   Cost: 56.00 a drawing (1.00 a ticket)   ")).size(),
@@ -604,12 +617,14 @@ void TestWheels::printoutColumnsAlign()
 
 void TestWheels::coverageOddsOfOneTicket()
 {
-    const CoverageOdds odds = ComputeCoverageOdds({Ticket({9, 18, 27, 36, 45}, 11)}, DefaultPrizes());
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    const PrizeTable prizes = DefaultPrizes(GameRules::Lumoria());
+    const CoverageOdds odds = ComputeCoverageOdds(GameRules::Lumoria(), {Ticket({9, 18, 27, 36, 45}, 11)}, prizes);
     double pays = 0;
-    for (int i = 0; i < OutcomeCount; ++i) {
-        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], OutcomeProbability(i));
-        if (OutcomePays(DefaultPrizes(), i))
-            pays += OutcomeProbability(i);
+    for (int i = 0; i < outcomes.count(); ++i) {
+        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], outcomes.probability(i));
+        if (outcomes.pays(prizes, i))
+            pays += outcomes.probability(i);
     }
     QCOMPARE(odds.anyPrize, pays);
     QCOMPARE(odds.atLeastThree, odds.randomAtLeastThree);
@@ -618,13 +633,14 @@ void TestWheels::coverageOddsOfOneTicket()
 
 void TestWheels::randomAtLeastThree()
 {
-    QCOMPARE(TicketsWithThreeOrMore, 13006);
-    QCOMPARE(RandomAtLeastThree(0), 0.0);
+    const GameRules lumoria = GameRules::Lumoria();
+    QCOMPARE(TicketsWithThreeOrMore(lumoria), 13006);
+    QCOMPARE(RandomAtLeastThree(lumoria, 0), 0.0);
     // 1 − C(N − c, 2) / C(N, 2), written out.
     const double n = Binomial(56, 5);
     const double c = 13006;
-    QCOMPARE(RandomAtLeastThree(2), 1.0 - (n - c) * (n - c - 1) / (n * (n - 1)));
-    QCOMPARE(RandomAtLeastThree(Binomial(56, 5)), 1.0);
+    QCOMPARE(RandomAtLeastThree(lumoria, 2), 1.0 - (n - c) * (n - c - 1) / (n * (n - 1)));
+    QCOMPARE(RandomAtLeastThree(lumoria, Binomial(56, 5)), 1.0);
 }
 
 void TestWheels::ticketFiles_data()
