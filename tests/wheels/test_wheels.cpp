@@ -6,6 +6,7 @@
 #include "wheels/WheelProof.h"
 #include "wheels/WheelSearch.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <bit>
 #include <limits>
@@ -19,6 +20,9 @@ size_t qHash(const NumberSet& set, size_t seed = 0)
 } // namespace lumo
 
 using namespace lumo;
+
+Q_DECLARE_METATYPE(lumo::GameRules)
+Q_DECLARE_METATYPE(lumo::Pick)
 
 namespace {
 
@@ -89,6 +93,92 @@ QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 se
     return tickets;
 }
 
+GameRules Game(const char* spec)
+{
+    GameRules rules;
+    rules.gameName = QStringLiteral("Test");
+    rules.bonusName = QStringLiteral("Bonus");
+    const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules);
+    Q_ASSERT_X(problem.isEmpty(), "Game", qPrintable(problem));
+    return rules;
+}
+
+// A ticket of any game: its main numbers, then the bonus numbers it picks.
+Pick GameTicket(std::initializer_list<int> mains, std::initializer_list<int> bonus = {})
+{
+    Pick pick;
+    for (int n : mains)
+        pick.main.push_back(n);
+    for (int n : bonus)
+        pick.bonus.push_back(n);
+    return pick;
+}
+
+// The coverage of tickets counted the plain way, drawing by drawing: every
+// main combination of the game with every bonus draw it can have (for a
+// same-drum bonus, from the balls left), each ticket's outcome from
+// GameOutcomes::match, the best one the highest prize (the jackpot above all,
+// an equal prize the earlier outcome).
+struct PlainCoverage
+{
+    OutcomeCounts best{};
+    qint64 drawings = 0;
+    qint64 combinations = 0;
+    qint64 atLeastThree = 0;
+    qint64 anyPrize = 0;
+};
+
+PlainCoverage CountCoverage(const GameRules& rules, const QList<Pick>& tickets, const PrizeTable& prizes)
+{
+    const GameOutcomes outcomes(rules);
+    const auto worth = [&](int outcome) {
+        return outcome == 0 ? std::numeric_limits<double>::infinity() : prizes[static_cast<std::size_t>(outcome)];
+    };
+    PlainCoverage plain;
+    ForEachCombination(rules.mainRange(), rules.mainCount, [&](const int* idx) {
+        NumberSet drawn;
+        for (int i = 0; i < rules.mainCount; ++i)
+            drawn.add(rules.mainLow + idx[i]);
+        ++plain.combinations;
+        int most = 0;
+        for (const Pick& ticket : tickets)
+            most = std::max(most, NumberSet::of(ticket.main).countShared(drawn));
+        plain.atLeastThree += most >= 3;
+        const auto visit = [&](const NumberSet& bonus) {
+            ++plain.drawings;
+            int outcome = -1;
+            bool paid = false;
+            for (const Pick& ticket : tickets) {
+                const int reached =
+                    outcomes.match(NumberSet::of(ticket.main), NumberSet::of(ticket.bonus), drawn, bonus);
+                paid = paid || worth(reached) > 0;
+                if (outcome < 0 || worth(reached) > worth(outcome) ||
+                    (worth(reached) == worth(outcome) && reached < outcome))
+                    outcome = reached;
+            }
+            ++plain.best[static_cast<std::size_t>(outcome)];
+            plain.anyPrize += paid;
+        };
+        QList<int> left;
+        if (rules.bonusDrum == BonusDrum::Separate)
+            left = Range(rules.bonusLow, rules.bonusHigh);
+        for (int n = rules.mainLow; rules.bonusDrum == BonusDrum::Same && n <= rules.mainHigh; ++n)
+            if (!drawn.contains(n))
+                left.append(n);
+        if (!rules.hasBonus()) {
+            visit(NumberSet());
+            return;
+        }
+        ForEachCombination(static_cast<int>(left.size()), rules.bonusCount, [&](const int* b) {
+            NumberSet bonus;
+            for (int i = 0; i < rules.bonusCount; ++i)
+                bonus.add(left[b[i]]);
+            visit(bonus);
+        });
+    });
+    return plain;
+}
+
 Pick Ticket(std::array<int, 5> mains, int ball)
 {
     Pick pick;
@@ -123,6 +213,14 @@ private Q_SLOTS:
     void searchReachesSmallestKnown();
     void coverageOddsMatchPlainCount_data();
     void coverageOddsMatchPlainCount();
+    void coverageOddsOfAnyGame_data();
+    void coverageOddsOfAnyGame();
+    void coverageOddsOfOneTicketOfAnyGame_data();
+    void coverageOddsOfOneTicketOfAnyGame();
+    void wheelOfSixNumberTicketsIsACovering();
+    void bonusNumbersOfAnyGameInTurn();
+    void refusalsOfAnyGame_data();
+    void refusalsOfAnyGame();
     void outcomesByPrize();
     void printoutColumnsAlign();
     void coverageOddsOfOneTicket();
@@ -564,6 +662,243 @@ void TestWheels::coverageOddsMatchPlainCount()
         QCOMPARE(odds.atLeastThree, static_cast<double>(atLeastThree) / Binomial(56, 5));
         QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / drawings);
         QCOMPARE(odds.expected, outcomes.expected(3));
+    }
+}
+
+void TestWheels::coverageOddsOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<QList<Pick>>("tickets");
+    // Small games, every drawing of which the test can visit: a same-drum bonus
+    // (one and two of it, a range from 0), two bonus numbers of a separate
+    // drum, none, and bonus ranges whose draws need one, two and many words.
+    QTest::newRow("6/14+1same") << Game("6/14+1same")
+                                << QList<Pick>{GameTicket({1, 2, 3, 4, 5, 6}), GameTicket({4, 5, 6, 7, 8, 9}),
+                                               GameTicket({1, 9, 10, 12, 13, 14})};
+    QTest::newRow("4/0-9+2same") << Game("4/0-9+2same")
+                                 << QList<Pick>{GameTicket({0, 1, 2, 3}), GameTicket({2, 3, 8, 9})};
+    QTest::newRow("5/12+2/6") << Game("5/12+2/6")
+                              << QList<Pick>{GameTicket({1, 2, 3, 4, 5}, {1, 2}),
+                                             GameTicket({3, 4, 5, 6, 7}, {2, 3}),
+                                             GameTicket({8, 9, 10, 11, 12}, {5, 6})};
+    QTest::newRow("3/10+1/4, a bonus no drawing has")
+        << Game("3/10+1/4")
+        << QList<Pick>{GameTicket({1, 2, 3}, {2}), GameTicket({2, 3, 4}, {2}), GameTicket({8, 9, 10}, {9})};
+    QTest::newRow("3/10+1/4, one bonus for all")
+        << Game("3/10+1/4") << QList<Pick>{GameTicket({1, 2, 3}, {4}), GameTicket({5, 6, 7}, {4})};
+    QTest::newRow("5/11") << Game("5/11")
+                          << QList<Pick>{GameTicket({1, 2, 3, 4, 5}), GameTicket({5, 6, 7, 8, 9})};
+    QTest::newRow("4/10+1/70") << Game("4/10+1/70")
+                               << QList<Pick>{GameTicket({1, 2, 3, 4}, {64}), GameTicket({3, 4, 5, 6}, {70})};
+    QTest::newRow("3/9+2/40") << Game("3/9+2/40")
+                              << QList<Pick>{GameTicket({1, 2, 3}, {1, 40}), GameTicket({3, 4, 5}, {39, 40})};
+    QTest::newRow("no tickets") << Game("6/14+1same") << QList<Pick>{};
+}
+
+void TestWheels::coverageOddsOfAnyGame()
+{
+    QFETCH(GameRules, rules);
+    QFETCH(QList<Pick>, tickets);
+    const GameOutcomes outcomes(rules);
+    // No prize entered (the outcomes ranked in their order), and prizes that
+    // tie and rank outcomes out of their order.
+    PrizeTable uneven{};
+    for (int i = 1; i < outcomes.count(); ++i)
+        uneven[static_cast<std::size_t>(i)] = (i * 7) % 5;
+    for (const PrizeTable& prizes : {DefaultPrizes(rules), uneven}) {
+        const PlainCoverage plain = CountCoverage(rules, tickets, prizes);
+        for (int threads : {1, 3}) {
+            const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, prizes, threads);
+            for (int i = 0; i < outcomes.count(); ++i)
+                QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
+                         tickets.isEmpty()
+                             ? 0.0
+                             : static_cast<double>(plain.best[static_cast<std::size_t>(i)]) / plain.drawings);
+            QCOMPARE(odds.atLeastThree, static_cast<double>(plain.atLeastThree) / plain.combinations);
+            QCOMPARE(odds.anyPrize, tickets.isEmpty() ? 0.0 : static_cast<double>(plain.anyPrize) / plain.drawings);
+            QCOMPARE(odds.expected, outcomes.expected(static_cast<double>(tickets.size())));
+        }
+    }
+}
+
+void TestWheels::coverageOddsOfOneTicketOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<Pick>("ticket");
+    QTest::newRow("6/49+1same") << Game("6/49+1same") << GameTicket({3, 11, 19, 27, 35, 43});
+    QTest::newRow("5/50+2/12") << Game("5/50+2/12") << GameTicket({2, 13, 24, 35, 46}, {4, 11});
+    QTest::newRow("6/49") << Game("6/49") << GameTicket({1, 2, 3, 4, 5, 49});
+    QTest::newRow("5/0-38") << Game("5/0-38") << GameTicket({0, 9, 18, 27, 38});
+}
+
+void TestWheels::coverageOddsOfOneTicketOfAnyGame()
+{
+    // One ticket reaches each outcome with its chance, as the combinations count it.
+    QFETCH(GameRules, rules);
+    QFETCH(Pick, ticket);
+    const GameOutcomes outcomes(rules);
+    const PrizeTable prizes = DefaultPrizes(rules);
+    const CoverageOdds odds = ComputeCoverageOdds(rules, {ticket}, prizes);
+    double total = 0;
+    for (int i = 0; i < outcomes.count(); ++i) {
+        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], outcomes.probability(i));
+        total += odds.bestTicket[static_cast<std::size_t>(i)];
+    }
+    QCOMPARE(total, 1.0);
+    // Only the jackpot pays when no prize is entered.
+    QCOMPARE(odds.anyPrize, outcomes.probability(0));
+    qint64 threeOrMore = 0;
+    for (int j = 3; j <= rules.mainCount; ++j)
+        threeOrMore += Binomial(rules.mainCount, j) * Binomial(rules.mainRange() - rules.mainCount, rules.mainCount - j);
+    QCOMPARE(TicketsWithThreeOrMore(rules), threeOrMore);
+    QCOMPARE(odds.atLeastThree, static_cast<double>(threeOrMore) / rules.mainCombinations());
+    QCOMPARE(odds.randomAtLeastThree, odds.atLeastThree);
+}
+
+void TestWheels::wheelOfSixNumberTicketsIsACovering()
+{
+    const GameRules rules = Game("6/49+1same");
+    WheelRequest wheelRequest = Request(Range(40, 49), 3, 3);
+    wheelRequest.rules = rules;
+    QVERIFY(SearchProblem(wheelRequest).isEmpty());
+    WheelSearchOptions options;
+    options.seed = 3;
+    options.threads = 2;
+    options.work = 3'000'000;
+    const WheelSearchResult result = SearchWheel(wheelRequest, options);
+    // Every 3-subset of the ten numbers lies on a ticket of six of them.
+    QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
+    for (const NumberSet& ticket : result.tickets) {
+        QCOMPARE(ticket.count(), 6);
+        QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
+    }
+    const WheelBounds bounds = BoundsOf(wheelRequest);
+    QCOMPARE(bounds.lowerBound, SchoenheimBound(10, 6, 3));
+    QVERIFY(result.tickets.size() >= *bounds.lowerBound);
+    // The table of smallest known coverings is for five-number tickets: none
+    // is said for six, though C(10,5,3) is in it.
+    QVERIFY(SmallestKnownCovering(10, 5, 3));
+    QVERIFY(!bounds.tableApplies && !bounds.smallestKnown);
+    QCOMPARE(SmallestKnownText(bounds), QStringLiteral("no smallest known size"));
+    QCOMPARE(SmallestKnownText(BoundsOf(Request(Range(1, 10), 3, 3))), QStringLiteral("17"));
+    QCOMPARE(SmallestKnownText(BoundsOf(Request(Range(1, 13), 4, 4))), QStringLiteral("-"));
+
+    const WheelOutcome outcome = DescribeWheel(wheelRequest, result.tickets, false, DefaultPrizes(rules));
+    QVERIFY(outcome.proof.holds());
+    QCOMPARE(outcome.proof.subsets, Binomial(10, 3));
+    for (const Pick& ticket : outcome.tickets) {
+        QCOMPARE(ticket.main.size(), 6);
+        QVERIFY(ticket.bonus.empty()); // the player picks no same-drum bonus
+    }
+    const QStringList lines = WheelReportLines(outcome);
+    QVERIFY(lines.filter(QStringLiteral("Smallest known: no smallest known size")).size() == 1);
+    QVERIFY(lines.contains(NoSmallestKnownSentence(6)));
+    QVERIFY(lines.filter(QStringLiteral("Lumo Ball")).isEmpty());
+    // Each ticket line holds its six numbers and nothing after them.
+    const QStringList ticketLines = lines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\. ")));
+    QCOMPARE(ticketLines.size(), outcome.tickets.size());
+    for (const QString& line : ticketLines)
+        QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 1 + 6);
+    // The odds table has a row for every outcome of the game, by its names.
+    const GameOutcomes outcomes(rules);
+    for (int i = 0; i < outcomes.count(); ++i)
+        QVERIFY2(!lines.filter(QRegularExpression(QStringLiteral("^%1 ").arg(QRegularExpression::escape(outcomes.name(i)))))
+                      .isEmpty(),
+                 qPrintable(outcomes.name(i)));
+    // A full wheel of six-number tickets: C(8, 6).
+    const WheelRequest eight = [&] {
+        WheelRequest request = Request(Range(1, 8), 6, 6);
+        request.rules = rules;
+        return request;
+    }();
+    QCOMPARE(FullWheelSize(eight), Binomial(8, 6));
+    QVERIFY(ProveWheel(eight, FullWheel(eight)).holds());
+}
+
+void TestWheels::bonusNumbersOfAnyGameInTurn()
+{
+    // Two bonus numbers a ticket: the bonus range in turn, two by two, then a
+    // list in turn; never one number twice on a ticket.
+    WheelRequest wheelRequest = Request(Range(1, 9), 5, 5);
+    wheelRequest.rules = Game("5/50+2/12");
+    const QList<NumberSet> wheel = FullWheel(wheelRequest);
+    QList<Pick> tickets = WheelTickets(wheelRequest, wheel);
+    QCOMPARE(tickets.size(), Binomial(9, 5));
+    for (int i = 0; i < tickets.size(); ++i)
+        QCOMPARE(tickets[i].bonus, (BonusBalls{(2 * i) % 12 + 1, (2 * i + 1) % 12 + 1}));
+    wheelRequest.bonusNumbers = {3, 5, 8};
+    tickets = WheelTickets(wheelRequest, wheel);
+    const QList<int> list = wheelRequest.bonusNumbers;
+    for (int i = 0; i < tickets.size(); ++i)
+        QCOMPARE(tickets[i].bonus, (BonusBalls{list[(2 * i) % 3], list[(2 * i + 1) % 3]}));
+    // A same-drum game's tickets and a game without a bonus hold none.
+    for (const char* spec : {"5/39", "5/39+1same"}) {
+        wheelRequest.rules = Game(spec);
+        wheelRequest.bonusNumbers.clear();
+        for (const Pick& ticket : WheelTickets(wheelRequest, wheel))
+            QVERIFY(ticket.bonus.empty());
+    }
+    // A game whose numbers start at 0.
+    wheelRequest = Request(QList<int>{0, 1, 2, 3, 4, 38}, 5, 5);
+    wheelRequest.rules = Game("5/0-38");
+    QVERIFY2(WheelSpecProblem(wheelRequest).isEmpty(), qPrintable(WheelSpecProblem(wheelRequest)));
+    QCOMPARE(WheelTickets(wheelRequest, FullWheel(wheelRequest)).first().main, (MainBalls{0, 1, 2, 3, 4}));
+}
+
+void TestWheels::refusalsOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<QList<int>>("pool");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QList<int>>("bonus");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("searchProblem");
+    QTest::newRow("M of 6 for six numbers") << Game("6/49+1same") << Range(1, 10) << 6 << QList<int>{} << ""
+                                            << "";
+    QTest::newRow("M of 7 for six numbers")
+        << Game("6/49+1same") << Range(1, 10) << 7 << QList<int>{} << "M is 7: it must be 1 to 6" << "";
+    QTest::newRow("pool of 5 for six numbers")
+        << Game("6/49") << Range(1, 5) << 3 << QList<int>{} << "a wheel needs at least 6" << "";
+    QTest::newRow("pool entry 50 of 49") << Game("6/49") << QList<int>{1, 2, 3, 4, 5, 50} << 3 << QList<int>{}
+                                         << "50 is outside 1 to 49" << "";
+    QTest::newRow("a bonus for a same-drum game")
+        << Game("6/49+1same") << Range(1, 10) << 3 << QList<int>{4} << "holds no Bonus number" << "";
+    QTest::newRow("bonus 13 of 12") << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{1, 13}
+                                    << "Bonus 13 is outside 1 to 12" << "";
+    QTest::newRow("a bonus twice, two a ticket")
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4, 5, 4} << "holds 4 twice" << "";
+    QTest::newRow("one bonus, two a ticket")
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4} << "a ticket takes 2" << "";
+    QTest::newRow("too many 8-subsets to search")
+        << Game("8/90") << Range(1, 28) << 8 << QList<int>{} << ""
+        << "3,108,105 m-subsets to cover";
+    QTest::newRow("too many 8-subsets to prove")
+        << Game("8/90") << Range(1, 50) << 8 << QList<int>{} << "536,878,650 sets of 8 pool numbers" << "";
+}
+
+void TestWheels::refusalsOfAnyGame()
+{
+    QFETCH(GameRules, rules);
+    QFETCH(QList<int>, pool);
+    QFETCH(int, m);
+    QFETCH(QList<int>, bonus);
+    QFETCH(QString, problem);
+    QFETCH(QString, searchProblem);
+    WheelRequest wheelRequest = Request(pool, std::min(m, 3), m);
+    wheelRequest.rules = rules;
+    wheelRequest.bonusNumbers = bonus;
+    auto matches = [](const QString& said, const QString& expected) {
+        return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
+    };
+    QVERIFY2(matches(WheelSpecProblem(wheelRequest), problem), qPrintable(WheelSpecProblem(wheelRequest)));
+    const QString search = problem.isEmpty() ? searchProblem : problem;
+    QVERIFY2(matches(SearchProblem(wheelRequest), search), qPrintable(SearchProblem(wheelRequest)));
+    // Typed, the bonus numbers are read against the game's bonus range.
+    if (rules.ticketBonusCount() > 0 && !bonus.isEmpty()) {
+        const auto parsed = ParseBonusNumbers(NumbersText(bonus, QLatin1Char(',')), rules);
+        if (bonus.contains(13))
+            QVERIFY2(!parsed && parsed.error().contains(QStringLiteral("The Bonus list entry 13 is outside 1 to 12")),
+                     qPrintable(parsed.error()));
     }
 }
 

@@ -170,7 +170,7 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QCOMPARE(tickets->item(1, 6)->text(), QStringLiteral("9"));
     QVERIFY(Child<QLabel>(window, QStringLiteral("Proof"))->text().startsWith(QStringLiteral("Proven")));
     auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
-    QCOMPARE(odds->rowCount(), OutcomeCount);
+    QCOMPARE(odds->rowCount(), GameOutcomes(GameRules::Lumoria()).count());
     QCOMPARE(odds->item(0, 0)->text(), QStringLiteral("5+LB"));
     QVERIFY(Child<QLabel>(window, QStringLiteral("OddsNote"))
                 ->text()
@@ -208,11 +208,13 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
     // The book pays nothing for "0+LB" and 5 for "2": the best ticket and the
     // chance of some prize follow it.
     const TicketBookFile book(path("tickets.db"));
-    QVERIFY(book.setPrize(OutcomeIndex(0, true), 0));
-    QVERIFY(book.setPrize(OutcomeIndex(2, false), 5));
-    PrizeTable prizes = DefaultPrizes();
-    prizes[static_cast<std::size_t>(OutcomeIndex(0, true))] = 0;
-    prizes[static_cast<std::size_t>(OutcomeIndex(2, false))] = 5;
+    const GameRules lumoria = GameRules::Lumoria();
+    const GameOutcomes outcomes(lumoria);
+    QVERIFY(book.setPrize(outcomes.index(0, 1), 0));
+    QVERIFY(book.setPrize(outcomes.index(2, 0), 5));
+    PrizeTable prizes = DefaultPrizes(lumoria);
+    prizes[static_cast<std::size_t>(outcomes.index(0, 1))] = 0;
+    prizes[static_cast<std::size_t>(outcomes.index(2, 0))] = 5;
 
     frmWheels* window = open();
     Child<QLineEdit>(window, QStringLiteral("PoolText"))->setText(QStringLiteral("1 2 3 4 5 6 7"));
@@ -220,10 +222,10 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
     runToEnd(window, "FullWheel");
     const WheelOutcome& outcome = *window->outcome();
     QCOMPARE(outcome.tickets.size(), 21);
-    const CoverageOdds expected = ComputeCoverageOdds(outcome.tickets, prizes);
+    const CoverageOdds expected = ComputeCoverageOdds(lumoria, outcome.tickets, prizes);
     QCOMPARE(outcome.odds->bestTicket, expected.bestTicket);
     QCOMPARE(outcome.odds->anyPrize, expected.anyPrize);
-    QVERIFY(outcome.odds->anyPrize != ComputeCoverageOdds(outcome.tickets, DefaultPrizes()).anyPrize);
+    QVERIFY(outcome.odds->anyPrize != ComputeCoverageOdds(lumoria, outcome.tickets, DefaultPrizes(lumoria)).anyPrize);
 
     // Odds as players read them, the cost beside the size, the chance of a prize in words.
     const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
@@ -231,7 +233,7 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
              qPrintable(proof));
     auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
     const QRegularExpression oneIn(QStringLiteral("^1 in \\d{1,3}(,\\d{3})*(\\.\\d+)?$"));
-    for (int row = 0; row < OutcomeCount; ++row) {
+    for (int row = 0; row < outcomes.count(); ++row) {
         const QString text = odds->item(row, 1)->text();
         QVERIFY2(oneIn.match(text).hasMatch() || text == QStringLiteral("never"), qPrintable(text));
     }
