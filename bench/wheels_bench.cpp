@@ -131,7 +131,7 @@ int main(int argc, char* argv[])
     // then a game with a same-drum bonus and one with two bonus numbers.
     const QStringList games = args.contains(QLatin1String("--game"))
                                   ? QStringList{value("--game", QString())}
-                                  : QStringList{QStringLiteral("5/56+1/52"), QStringLiteral("6/49+1same"),
+                                  : QStringList{GameSpecText(GameRules::Lumoria()), QStringLiteral("6/49+1same"),
                                                 QStringLiteral("5/50+2/12")};
     for (const QString& spec : games) {
         GameRules rules;
