@@ -98,9 +98,9 @@ int main(int argc, char* argv[])
             const Run run = SearchCase(known.v, known.t, seconds, threads, seed);
             const double gap = 100.0 * (run.size - known.size) / known.size;
             out << known.v << '\t' << known.t << '\t' << run.size << '\t' << known.size << '\t'
-                << SchoenheimBound(known.v, known.k, known.t) << '\t' << QString::number(gap, 'f', 1)
-                << "%\t" << QString::number(run.secondsToFinal, 'f', 2) << '\t'
-                << QString::number(run.seconds, 'f', 2) << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
+                << SchoenheimBound(known.v, known.k, known.t) << '\t' << QString::number(gap, 'f', 1) << "%\t"
+                << QString::number(run.secondsToFinal, 'f', 2) << '\t' << QString::number(run.seconds, 'f', 2)
+                << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
         }
     }
 
@@ -131,8 +131,8 @@ int main(int argc, char* argv[])
     // then a game with a same-drum bonus and one with two bonus numbers.
     const QStringList games = args.contains(QLatin1String("--game"))
                                   ? QStringList{value("--game", QString())}
-                                  : QStringList{GameSpecText(GameRules::Lumoria()), QStringLiteral("6/49+1same"),
-                                                QStringLiteral("5/50+2/12")};
+                                  : QStringList{GameSpecText(GameRules::Lumoria()),
+                                                QStringLiteral("6/49+1same"), QStringLiteral("5/50+2/12")};
     for (const QString& spec : games) {
         GameRules rules;
         if (spec != GameSpecText(GameRules::Lumoria()))
@@ -149,15 +149,16 @@ int main(int argc, char* argv[])
                 int n = 0;
                 do {
                     state = state * 6364136223846793005ull + 1442695040888963407ull;
-                    n = static_cast<int>((state >> 33) % static_cast<quint64>(rules.mainRange())) + rules.mainLow;
+                    n = static_cast<int>((state >> 33) % static_cast<quint64>(rules.mainRange())) +
+                        rules.mainLow;
                 } while (set.contains(n));
                 set.add(n);
                 ticket.main.push_back(n);
             }
             for (int i = 0; i < rules.ticketBonusCount(); ++i)
-                ticket.bonus.push_back(rules.bonusLow +
-                                       static_cast<int>((tickets.size() * rules.ticketBonusCount() + i) %
-                                                        rules.bonusRange()));
+                ticket.bonus.push_back(
+                    rules.bonusLow +
+                    static_cast<int>((tickets.size() * rules.ticketBonusCount() + i) % rules.bonusRange()));
             tickets.append(ticket);
         }
         const bool lumoria = rules.isLumoria();
@@ -165,8 +166,8 @@ int main(int argc, char* argv[])
             QElapsedTimer clock;
             clock.start();
             const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, DefaultPrizes(rules));
-            out << "coverage odds, 100 tickets" << (lumoria ? QString() : QStringLiteral(" of ") + spec) << ": "
-                << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
+            out << "coverage odds, 100 tickets" << (lumoria ? QString() : QStringLiteral(" of ") + spec)
+                << ": " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
                 << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6)
                 << ", some prize: " << QString::number(odds.anyPrize, 'f', 10) << ")" << Qt::endl;
         }

@@ -63,7 +63,7 @@ template <int W, int B> struct TicketColumns
     // each ticket meets one draw or none, which met[0] marks with the spare bit.
     bool single = false;
     quint64 spare = 0;
-    int outcomes = 0;                            // the game's outcomes, best prize first:
+    int outcomes = 0;                               // the game's outcomes, best prize first:
     std::array<int, MaxOutcomeCount> rankedMains{}; // their mains met,
     std::array<int, MaxOutcomeCount> rankedBonus{}; // their bonus numbers met
     std::array<int, MaxOutcomeCount> ranked{};      // and their indices
@@ -88,7 +88,8 @@ template <int W, int B> struct DrawsAt
 // bonus numbers are the union of theirs, and those some such ticket misses
 // altogether are every draw but the ones all of them meet.
 template <int W, int B>
-[[gnu::always_inline]] inline DrawsAt<W, B> Reached(const TicketColumns<W, B>& tickets, const quint8* met, int k)
+[[gnu::always_inline]] inline DrawsAt<W, B> Reached(const TicketColumns<W, B>& tickets, const quint8* met,
+                                                    int k)
 {
     DrawsAt<W, B> draws{};
     const quint8 mains = static_cast<quint8>(k);
@@ -102,9 +103,9 @@ template <int W, int B>
                 balls |= tickets.met[0][i][0] & (quint64(0) - quint64(met[i] == mains));
             const quint64 every = tickets.every[0];
             draws.byBonus[1][0] = balls & every;
-            draws.byBonus[0][0] = balls == 0                                        ? 0
+            draws.byBonus[0][0] = balls == 0                                             ? 0
                                   : std::popcount(balls) >= 2 || (balls & tickets.spare) ? every
-                                                                                    : every & ~balls;
+                                                                                         : every & ~balls;
             return draws;
         }
     }
@@ -135,8 +136,8 @@ template <int W, int B>
 // outcomes in prize order; met[i] is how many of the combination's mains
 // ticket i holds, most the largest of them.
 template <int W, int B>
-[[gnu::always_inline]] inline void TallyCombination(const TicketColumns<W, B>& tickets, const quint8* met, quint8 most, DrawBits<W> open,
-                      Tally& tally)
+[[gnu::always_inline]] inline void TallyCombination(const TicketColumns<W, B>& tickets, const quint8* met,
+                                                    quint8 most, DrawBits<W> open, Tally& tally)
 {
     // Worked out only for the k an outcome asks about: most combinations are
     // shared out after two or three.
@@ -195,7 +196,8 @@ private:
         DrawBits<W> left;
         const DrawBits<W>& touching = m_tickets.touching[static_cast<std::size_t>(number)];
         for (int w = 0; w < W; ++w)
-            left[static_cast<std::size_t>(w)] = open[static_cast<std::size_t>(w)] & ~touching[static_cast<std::size_t>(w)];
+            left[static_cast<std::size_t>(w)] =
+                open[static_cast<std::size_t>(w)] & ~touching[static_cast<std::size_t>(w)];
         return left;
     }
 
@@ -288,8 +290,8 @@ Tally TallyAll(const GameRules& rules, const QList<Pick>& tickets, const QList<i
         columns.touching.assign(static_cast<std::size_t>(columns.range), DrawBits<W>{});
         for (qsizetype d = 0; d < draws.size(); ++d)
             draws[d].forEach([&](int number) {
-                columns.touching[static_cast<std::size_t>(number - rules.mainLow)][static_cast<std::size_t>(d / 64)] |=
-                    quint64(1) << (d % 64);
+                columns.touching[static_cast<std::size_t>(number - rules.mainLow)]
+                                [static_cast<std::size_t>(d / 64)] |= quint64(1) << (d % 64);
             });
     }
     for (std::size_t i = 0; i < columns.count; ++i) {
@@ -390,8 +392,10 @@ QString CoverageProblem(const GameRules& rules)
 {
     if (rules.mainCombinations() <= MaxCoverageCombinations)
         return {};
-    return QStringLiteral("Coverage odds are worked out for games of at most %1 main combinations: %2 has %3.")
-        .arg(GroupedNumber(MaxCoverageCombinations), GameSpecText(rules), GroupedNumber(rules.mainCombinations()));
+    return QStringLiteral(
+               "Coverage odds are worked out for games of at most %1 main combinations: %2 has %3.")
+        .arg(GroupedNumber(MaxCoverageCombinations), GameSpecText(rules),
+             GroupedNumber(rules.mainCombinations()));
 }
 
 CoverageOdds ComputeCoverageOdds(const GameRules& rules, const QList<Pick>& tickets, const PrizeTable& prizes,

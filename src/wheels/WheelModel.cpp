@@ -30,7 +30,8 @@ QStringList SplitEntries(const QString& text)
     return trimmed.split(separators, Qt::SkipEmptyParts);
 }
 
-Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int low, int high, bool allowRepeats)
+Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int low, int high,
+                                  bool allowRepeats)
 {
     const QStringList entries = SplitEntries(text);
     if (entries.isEmpty())
@@ -246,7 +247,8 @@ QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets
             ticket.bonus.push_back(
                 wheelRequest.bonusNumbers.isEmpty()
                     ? rules.bonusNumberLow() + static_cast<int>(at % bonusRange)
-                    : wheelRequest.bonusNumbers[static_cast<qsizetype>(at % wheelRequest.bonusNumbers.size())]);
+                    : wheelRequest
+                          .bonusNumbers[static_cast<qsizetype>(at % wheelRequest.bonusNumbers.size())]);
         }
         tickets.append(ticket);
     }

@@ -42,7 +42,8 @@ frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget*
 {
 }
 
-frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, const GameRules& rules, QWidget* parent)
+frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, const GameRules& rules,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window), m_messages(services.messages, this),
       m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this), m_rules(rules)
 {
@@ -121,9 +122,8 @@ void frmWheels::buildRequestPanel(QHBoxLayout* layout)
         m_bonusNumbers = new QLineEdit(this);
         m_bonusNumbers->setObjectName(QStringLiteral("LumoBalls"));
         m_bonusNumbers->setAccessibleName(bonusNumbers);
-        m_bonusNumbers->setPlaceholderText(QStringLiteral("%1 to %2 in turn")
-                                               .arg(m_rules.bonusNumberLow())
-                                               .arg(m_rules.bonusNumberHigh()));
+        m_bonusNumbers->setPlaceholderText(
+            QStringLiteral("%1 to %2 in turn").arg(m_rules.bonusNumberLow()).arg(m_rules.bonusNumberHigh()));
         form->addRow(QLatin1Char('&') + bonusNumbers + QLatin1Char(':'), m_bonusNumbers);
         connect(m_bonusNumbers, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
     }
@@ -212,7 +212,8 @@ void frmWheels::buildWheelPanel(QVBoxLayout* right)
         headings << QStringLiteral("Ball %1").arg(i);
     const int bonusEach = m_rules.ticketBonusCount();
     for (int i = 1; i <= bonusEach; ++i)
-        headings << (bonusEach == 1 ? m_rules.bonusName : QStringLiteral("%1 %2").arg(m_rules.bonusName).arg(i));
+        headings << (bonusEach == 1 ? m_rules.bonusName
+                                    : QStringLiteral("%1 %2").arg(m_rules.bonusName).arg(i));
     m_tickets = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_tickets->setObjectName(QStringLiteral("Tickets"));
     m_tickets->setAccessibleName(QStringLiteral("Tickets"));
@@ -226,7 +227,8 @@ void frmWheels::buildWheelPanel(QVBoxLayout* right)
     for (const QString& heading : headings)
         widest = std::max(widest, ticketsHeader->fontMetrics().horizontalAdvance(heading));
     ticketsHeader->setMinimumSectionSize(
-        widest + 2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) + 4);
+        widest + 2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) +
+        4);
     right->addWidget(m_tickets, 2);
     m_proof = new QLabel(this);
     m_proof->setObjectName(QStringLiteral("Proof"));

@@ -132,7 +132,8 @@ PlainCoverage CountCoverage(const GameRules& rules, const QList<Pick>& tickets, 
 {
     const GameOutcomes outcomes(rules);
     const auto worth = [&](int outcome) {
-        return outcome == 0 ? std::numeric_limits<double>::infinity() : prizes[static_cast<std::size_t>(outcome)];
+        return outcome == 0 ? std::numeric_limits<double>::infinity()
+                            : prizes[static_cast<std::size_t>(outcome)];
     };
     PlainCoverage plain;
     ForEachCombination(rules.mainRange(), rules.mainCount, [&](const int* idx) {
@@ -715,7 +716,8 @@ void TestWheels::coverageOddsOfAnyGame()
                              ? 0.0
                              : static_cast<double>(plain.best[static_cast<std::size_t>(i)]) / plain.drawings);
             QCOMPARE(odds.atLeastThree, static_cast<double>(plain.atLeastThree) / plain.combinations);
-            QCOMPARE(odds.anyPrize, tickets.isEmpty() ? 0.0 : static_cast<double>(plain.anyPrize) / plain.drawings);
+            QCOMPARE(odds.anyPrize,
+                     tickets.isEmpty() ? 0.0 : static_cast<double>(plain.anyPrize) / plain.drawings);
             QCOMPARE(odds.expected, outcomes.expected(static_cast<double>(tickets.size())));
         }
     }
@@ -749,7 +751,8 @@ void TestWheels::coverageOddsOfOneTicketOfAnyGame()
     QCOMPARE(odds.anyPrize, outcomes.probability(0));
     qint64 threeOrMore = 0;
     for (int j = 3; j <= rules.mainCount; ++j)
-        threeOrMore += Binomial(rules.mainCount, j) * Binomial(rules.mainRange() - rules.mainCount, rules.mainCount - j);
+        threeOrMore +=
+            Binomial(rules.mainCount, j) * Binomial(rules.mainRange() - rules.mainCount, rules.mainCount - j);
     QCOMPARE(TicketsWithThreeOrMore(rules), threeOrMore);
     QCOMPARE(odds.atLeastThree, static_cast<double>(threeOrMore) / rules.mainCombinations());
     QCOMPARE(odds.randomAtLeastThree, odds.atLeastThree);
@@ -802,7 +805,9 @@ void TestWheels::wheelOfSixNumberTicketsIsACovering()
     // The odds table has a row for every outcome of the game, by its names.
     const GameOutcomes outcomes(rules);
     for (int i = 0; i < outcomes.count(); ++i)
-        QVERIFY2(!lines.filter(QRegularExpression(QStringLiteral("^%1 ").arg(QRegularExpression::escape(outcomes.name(i)))))
+        QVERIFY2(!lines
+                      .filter(QRegularExpression(
+                          QStringLiteral("^%1 ").arg(QRegularExpression::escape(outcomes.name(i)))))
                       .isEmpty(),
                  qPrintable(outcomes.name(i)));
     // A full wheel of six-number tickets: C(8, 6).
@@ -856,24 +861,31 @@ void TestWheels::refusalsOfAnyGame_data()
     QTest::newRow("M of 6 for six numbers") << Game("6/49+1same") << Range(1, 10) << 6 << QList<int>{} << ""
                                             << "";
     QTest::newRow("M of 7 for six numbers")
-        << Game("6/49+1same") << Range(1, 10) << 7 << QList<int>{} << "M is 7: it must be 1 to 6" << "";
+        << Game("6/49+1same") << Range(1, 10) << 7 << QList<int>{} << "M is 7: it must be 1 to 6"
+        << "";
     QTest::newRow("pool of 5 for six numbers")
-        << Game("6/49") << Range(1, 5) << 3 << QList<int>{} << "a wheel needs at least 6" << "";
-    QTest::newRow("pool entry 50 of 49") << Game("6/49") << QList<int>{1, 2, 3, 4, 5, 50} << 3 << QList<int>{}
-                                         << "50 is outside 1 to 49" << "";
+        << Game("6/49") << Range(1, 5) << 3 << QList<int>{} << "a wheel needs at least 6"
+        << "";
+    QTest::newRow("pool entry 50 of 49")
+        << Game("6/49") << QList<int>{1, 2, 3, 4, 5, 50} << 3 << QList<int>{} << "50 is outside 1 to 49"
+        << "";
     QTest::newRow("a bonus for a same-drum game")
-        << Game("6/49+1same") << Range(1, 10) << 3 << QList<int>{4} << "holds no Bonus number" << "";
+        << Game("6/49+1same") << Range(1, 10) << 3 << QList<int>{4} << "holds no Bonus number"
+        << "";
     QTest::newRow("bonus 13 of 12") << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{1, 13}
-                                    << "Bonus 13 is outside 1 to 12" << "";
+                                    << "Bonus 13 is outside 1 to 12"
+                                    << "";
     QTest::newRow("a bonus twice, two a ticket")
-        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4, 5, 4} << "holds 4 twice" << "";
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4, 5, 4} << "holds 4 twice"
+        << "";
     QTest::newRow("one bonus, two a ticket")
-        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4} << "a ticket takes 2" << "";
-    QTest::newRow("too many 8-subsets to search")
-        << Game("8/90") << Range(1, 28) << 8 << QList<int>{} << ""
-        << "3,108,105 m-subsets to cover";
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4} << "a ticket takes 2"
+        << "";
+    QTest::newRow("too many 8-subsets to search") << Game("8/90") << Range(1, 28) << 8 << QList<int>{} << ""
+                                                  << "3,108,105 m-subsets to cover";
     QTest::newRow("too many 8-subsets to prove")
-        << Game("8/90") << Range(1, 50) << 8 << QList<int>{} << "536,878,650 sets of 8 pool numbers" << "";
+        << Game("8/90") << Range(1, 50) << 8 << QList<int>{} << "536,878,650 sets of 8 pool numbers"
+        << "";
 }
 
 void TestWheels::refusalsOfAnyGame()
@@ -897,7 +909,8 @@ void TestWheels::refusalsOfAnyGame()
     if (rules.ticketBonusCount() > 0 && !bonus.isEmpty()) {
         const auto parsed = ParseBonusNumbers(NumbersText(bonus, QLatin1Char(',')), rules);
         if (bonus.contains(13))
-            QVERIFY2(!parsed && parsed.error().contains(QStringLiteral("The Bonus list entry 13 is outside 1 to 12")),
+            QVERIFY2(!parsed && parsed.error().contains(
+                                    QStringLiteral("The Bonus list entry 13 is outside 1 to 12")),
                      qPrintable(parsed.error()));
     }
 }
@@ -954,7 +967,8 @@ void TestWheels::coverageOddsOfOneTicket()
 {
     const GameOutcomes outcomes(GameRules::Lumoria());
     const PrizeTable prizes = DefaultPrizes(GameRules::Lumoria());
-    const CoverageOdds odds = ComputeCoverageOdds(GameRules::Lumoria(), {Ticket({9, 18, 27, 36, 45}, 11)}, prizes);
+    const CoverageOdds odds =
+        ComputeCoverageOdds(GameRules::Lumoria(), {Ticket({9, 18, 27, 36, 45}, 11)}, prizes);
     double pays = 0;
     for (int i = 0; i < outcomes.count(); ++i) {
         QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], outcomes.probability(i));

@@ -282,7 +282,8 @@ void TestWheelsCli::gameOfTheHistoryNamed()
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_HISTORY), history));
     const QStringList wheel = Args("wheel --pool 1,2,3,4,5,6,7,8 --guarantee 3/3 --full");
     const test::CliOutcome plain = test::RunCli(wheel, m_dir->path());
-    const test::CliOutcome named = test::RunCli(wheel + QStringList{QStringLiteral("--db"), history}, m_dir->path());
+    const test::CliOutcome named =
+        test::RunCli(wheel + QStringList{QStringLiteral("--db"), history}, m_dir->path());
     QCOMPARE(plain.exitCode, 0);
     QCOMPARE(named.exitCode, 0);
     QVERIFY2(named.err.isEmpty(), qPrintable(named.err));

@@ -227,7 +227,8 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
     const CoverageOdds expected = ComputeCoverageOdds(lumoria, outcome.tickets, prizes);
     QCOMPARE(outcome.odds->bestTicket, expected.bestTicket);
     QCOMPARE(outcome.odds->anyPrize, expected.anyPrize);
-    QVERIFY(outcome.odds->anyPrize != ComputeCoverageOdds(lumoria, outcome.tickets, DefaultPrizes(lumoria)).anyPrize);
+    QVERIFY(outcome.odds->anyPrize !=
+            ComputeCoverageOdds(lumoria, outcome.tickets, DefaultPrizes(lumoria)).anyPrize);
 
     // Odds as players read them, the cost beside the size, the chance of a prize in words.
     const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
@@ -577,17 +578,19 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     QCOMPARE(window->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^PoolNumber_"))).size(),
              rules.mainRange());
     QVERIFY(Number(window, rules.mainHigh) != nullptr);
-    QVERIFY(window->findChild<QToolButton*>(QStringLiteral("PoolNumber_%1").arg(rules.mainHigh + 1)) == nullptr);
+    QVERIFY(window->findChild<QToolButton*>(QStringLiteral("PoolNumber_%1").arg(rules.mainHigh + 1)) ==
+            nullptr);
     auto* guarantee = Child<QComboBox>(window, QStringLiteral("Guarantee"));
-    QCOMPARE(guarantee->itemText(guarantee->count() - 1),
-             QStringLiteral("%1 if %1").arg(rules.mainCount));
+    QCOMPARE(guarantee->itemText(guarantee->count() - 1), QStringLiteral("%1 if %1").arg(rules.mainCount));
     auto* bonus = window->findChild<QLineEdit*>(QStringLiteral("LumoBalls"));
     QCOMPARE(bonus != nullptr, rules.ticketBonusCount() > 0);
     if (bonus) {
         QCOMPARE(bonus->placeholderText(), QStringLiteral("1 to 12 in turn"));
         QCOMPARE(bonus->accessibleName(), bonusName + QStringLiteral(" numbers"));
         bonus->setText(QStringLiteral("13"));
-        QVERIFY2(Child<QLabel>(window, QStringLiteral("Summary"))->text().contains(QStringLiteral("outside 1 to 12")),
+        QVERIFY2(Child<QLabel>(window, QStringLiteral("Summary"))
+                     ->text()
+                     .contains(QStringLiteral("outside 1 to 12")),
                  qPrintable(Child<QLabel>(window, QStringLiteral("Summary"))->text()));
         bonus->clear();
     }
@@ -614,10 +617,12 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     QCOMPARE(tickets->rowCount(), outcome.tickets.size());
     for (int row = 0; row < tickets->rowCount(); ++row) {
         const Pick& ticket = outcome.tickets[row];
-        QCOMPARE(tickets->item(row, rules.mainCount)->text(), QString::number(ticket.main[rules.mainCount - 1]));
+        QCOMPARE(tickets->item(row, rules.mainCount)->text(),
+                 QString::number(ticket.main[rules.mainCount - 1]));
         // Two bonus numbers a ticket, the range in turn.
         for (int i = 0; i < rules.ticketBonusCount(); ++i)
-            QCOMPARE(tickets->item(row, rules.mainCount + 1 + i)->text(), QString::number((2 * row + i) % 12 + 1));
+            QCOMPARE(tickets->item(row, rules.mainCount + 1 + i)->text(),
+                     QString::number((2 * row + i) % 12 + 1));
     }
 
     const GameOutcomes outcomes(rules);
@@ -632,7 +637,8 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_SHOTS")) {
         const QString name = spec;
         window->grab().save(qEnvironmentVariable("LUMORIA_WHEELS_SHOTS") + QStringLiteral("/wheels-") +
-                            QString(name).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".png"));
+                            QString(name).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                            QStringLiteral(".png"));
     }
     window->close();
 }
