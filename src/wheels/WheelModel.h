@@ -14,12 +14,13 @@ namespace lumo {
 // as a ticket.
 inline constexpr int MaxWheelKeys = 4;
 inline constexpr qint64 MaxFullWheelTickets = 100000;
-// A search keeps a count for every m-subset of the pool: above 36 numbers they
-// grow too fast (C(37,5) is 435,897 and each step touches many of them), and
-// for tickets of more numbers the count of m-subsets is held to about what
-// C(36,6) makes.
+// A search keeps a count for every m-subset of the pool, in every chain: above
+// 36 numbers they grow too fast (C(37,5) is 435,897 and each step touches many
+// of them), and for tickets of more numbers the m-subsets are held to about
+// as many as C(36,5), so that a search never takes more memory than a
+// five-number one.
 inline constexpr int MaxSearchPool = 36;
-inline constexpr qint64 MaxSearchSubsets = 2000000;
+inline constexpr qint64 MaxSearchSubsets = 400000;
 // A proof marks every m-subset of the pool: every guarantee on a pool of all
 // of Lumoria's numbers stays below this.
 inline constexpr qint64 MaxProofSubsets = 4000000;

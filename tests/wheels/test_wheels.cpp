@@ -860,6 +860,10 @@ void TestWheels::refusalsOfAnyGame_data()
     QTest::addColumn<QString>("searchProblem");
     QTest::newRow("M of 6 for six numbers") << Game("6/49+1same") << Range(1, 10) << 6 << QList<int>{} << ""
                                             << "";
+    QTest::newRow("28 numbers, 6 if 6") << Game("6/49") << Range(1, 28) << 6 << QList<int>{} << ""
+                                        << "";
+    QTest::newRow("29 numbers, 6 if 6") << Game("6/49") << Range(1, 29) << 6 << QList<int>{} << ""
+                                        << "475,020 m-subsets to cover: a search takes at most 400,000";
     QTest::newRow("M of 7 for six numbers")
         << Game("6/49+1same") << Range(1, 10) << 7 << QList<int>{} << "M is 7: it must be 1 to 6"
         << "";
