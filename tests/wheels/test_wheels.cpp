@@ -136,22 +136,27 @@ PlainCoverage CountCoverage(const GameRules& rules, const QList<Pick>& tickets, 
                             : prizes[static_cast<std::size_t>(outcome)];
     };
     PlainCoverage plain;
+    QList<NumberSet> mains;
+    QList<NumberSet> bonuses;
+    for (const Pick& ticket : tickets) {
+        mains.append(NumberSet::of(ticket.main));
+        bonuses.append(NumberSet::of(ticket.bonus));
+    }
     ForEachCombination(rules.mainRange(), rules.mainCount, [&](const int* idx) {
         NumberSet drawn;
         for (int i = 0; i < rules.mainCount; ++i)
             drawn.add(rules.mainLow + idx[i]);
         ++plain.combinations;
         int most = 0;
-        for (const Pick& ticket : tickets)
-            most = std::max(most, NumberSet::of(ticket.main).countShared(drawn));
+        for (const NumberSet& ticket : mains)
+            most = std::max(most, ticket.countShared(drawn));
         plain.atLeastThree += most >= 3;
         const auto visit = [&](const NumberSet& bonus) {
             ++plain.drawings;
             int outcome = -1;
             bool paid = false;
-            for (const Pick& ticket : tickets) {
-                const int reached =
-                    outcomes.match(NumberSet::of(ticket.main), NumberSet::of(ticket.bonus), drawn, bonus);
+            for (qsizetype i = 0; i < mains.size(); ++i) {
+                const int reached = outcomes.match(mains[i], bonuses[i], drawn, bonus);
                 paid = paid || worth(reached) > 0;
                 if (outcome < 0 || worth(reached) > worth(outcome) ||
                     (worth(reached) == worth(outcome) && reached < outcome))
@@ -694,6 +699,10 @@ void TestWheels::coverageOddsOfAnyGame_data()
     QTest::newRow("3/9+2/40") << Game("3/9+2/40")
                               << QList<Pick>{GameTicket({1, 2, 3}, {1, 40}), GameTicket({3, 4, 5}, {39, 40})};
     QTest::newRow("no tickets") << Game("6/14+1same") << QList<Pick>{};
+    // A full-size game, all of whose 139,838,160 drawings are visited.
+    QTest::newRow("5/50+2/12") << Game("5/50+2/12")
+                               << QList<Pick>{GameTicket({1, 2, 3, 4, 5}, {1, 2}),
+                                              GameTicket({4, 5, 6, 7, 50}, {2, 12})};
 }
 
 void TestWheels::coverageOddsOfAnyGame()
@@ -706,7 +715,10 @@ void TestWheels::coverageOddsOfAnyGame()
     PrizeTable uneven{};
     for (int i = 1; i < outcomes.count(); ++i)
         uneven[static_cast<std::size_t>(i)] = (i * 7) % 5;
-    for (const PrizeTable& prizes : {DefaultPrizes(rules), uneven}) {
+    // A full-size game is counted once, with the prizes that rank out of order.
+    const QList<PrizeTable> tables =
+        rules.mainRange() > 20 ? QList<PrizeTable>{uneven} : QList<PrizeTable>{DefaultPrizes(rules), uneven};
+    for (const PrizeTable& prizes : tables) {
         const PlainCoverage plain = CountCoverage(rules, tickets, prizes);
         for (int threads : {1, 3}) {
             const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, prizes, threads);
