@@ -30,6 +30,21 @@ namespace {
 
 constexpr int GridColumns = 8;
 
+// The bonus field's label, its shortcut on the first of its letters that no
+// other control of the window takes: "&Lumo Balls:", "&Bonus numbers:", and
+// "St&ar numbers:" where S and T are taken by Save as CSV and Search time.
+QString BonusLabel(const QString& name)
+{
+    const QString taken = QStringLiteral("pngktfusrcoi");
+    QString label = name;
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (label[i].isLetter() && !taken.contains(label[i].toLower())) {
+            label.insert(i, QLatin1Char('&'));
+            break;
+        }
+    return label + QLatin1Char(':');
+}
+
 QString GuaranteeChoice(int t, int m)
 {
     return QStringLiteral("%1 if %2").arg(t).arg(m);
@@ -124,7 +139,7 @@ void frmWheels::buildRequestPanel(QHBoxLayout* layout)
         m_bonusNumbers->setAccessibleName(bonusNumbers);
         m_bonusNumbers->setPlaceholderText(
             QStringLiteral("%1 to %2 in turn").arg(m_rules.bonusNumberLow()).arg(m_rules.bonusNumberHigh()));
-        form->addRow(QLatin1Char('&') + bonusNumbers + QLatin1Char(':'), m_bonusNumbers);
+        form->addRow(BonusLabel(bonusNumbers), m_bonusNumbers);
         connect(m_bonusNumbers, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
     }
     m_seconds = new QDoubleSpinBox(this);
