@@ -587,6 +587,12 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     if (bonus) {
         QCOMPARE(bonus->placeholderText(), QStringLiteral("1 to 12 in turn"));
         QCOMPARE(bonus->accessibleName(), bonusName + QStringLiteral(" numbers"));
+        // Its shortcut is a letter no other control takes: S is Save as CSV's, T Search time's.
+        QStringList labels;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == bonus)
+                labels << label->text();
+        QCOMPARE(labels, QStringList{QStringLiteral("St&ar numbers:")});
         bonus->setText(QStringLiteral("13"));
         QVERIFY2(Child<QLabel>(window, QStringLiteral("Summary"))
                      ->text()
