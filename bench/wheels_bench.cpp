@@ -1,5 +1,6 @@
 // The wheel search on every "t if t" case of the table of smallest known
-// coverings with v <= 20 (k = 5), and the coverage odds of 100 tickets:
+// coverings with v <= 20 (k = 5) and on a few of six-number tickets, and the
+// coverage odds of 100 tickets:
 //   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only] [--game SPEC]
 // (the odds for Lumoria, a 6/49 game with a same-drum bonus and a 5/50+2/12
 // game; --game names the one game to time)
@@ -27,9 +28,11 @@ struct Run
     double secondsToFinal = 0;
 };
 
-Run SearchCase(int v, int t, double seconds, int threads, quint64 seed)
+Run SearchCase(int v, int t, double seconds, int threads, quint64 seed,
+               const GameRules& rules = GameRules::Lumoria())
 {
     WheelRequest wheelRequest;
+    wheelRequest.rules = rules;
     for (int n = 1; n <= v; ++n)
         wheelRequest.pool.append(n);
     wheelRequest.guarantee = {t, t};
@@ -99,6 +102,22 @@ int main(int argc, char* argv[])
             const double gap = 100.0 * (run.size - known.size) / known.size;
             out << known.v << '\t' << known.t << '\t' << run.size << '\t' << known.size << '\t'
                 << SchoenheimBound(known.v, known.k, known.t) << '\t' << QString::number(gap, 'f', 1) << "%\t"
+                << QString::number(run.secondsToFinal, 'f', 2) << '\t' << QString::number(run.seconds, 'f', 2)
+                << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
+        }
+    }
+
+    // Six-number tickets (a 6/49 game), for which no smallest known size is
+    // kept: the size found beside the lower bound.
+    if (!args.contains(QLatin1String("--odds-only")) && only.isEmpty()) {
+        GameRules six;
+        ReadGameSpec(QStringLiteral("6/49+1same"), six);
+        out << "Wheel search, k = 6, " << seconds << " s budget, " << threads << " threads, seed " << seed
+            << "\n";
+        out << "v\tt\tfound\tlower-bound\ttime-to-final-s\twall-s\tproven\n";
+        for (const auto& [v, t] : {std::pair{10, 3}, std::pair{12, 3}, std::pair{14, 3}, std::pair{12, 4}}) {
+            const Run run = SearchCase(v, t, seconds, threads, seed, six);
+            out << v << '\t' << t << '\t' << run.size << '\t' << SchoenheimBound(v, 6, t) << '\t'
                 << QString::number(run.secondsToFinal, 'f', 2) << '\t' << QString::number(run.seconds, 'f', 2)
                 << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
         }
