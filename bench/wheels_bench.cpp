@@ -1,7 +1,7 @@
 // The wheel search on every "t if t" case of the table of smallest known
 // coverings with v <= 20 (k = 5) and on a few of six-number tickets, and the
 // coverage odds of 100 tickets:
-//   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only] [--game SPEC]
+//   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only] [--game K/N+B/M]
 // (the odds for Lumoria, a 6/49 game with a same-drum bonus and a 5/50+2/12
 // game; --game names the one game to time)
 #include "wheels/CoverageOdds.h"
@@ -152,10 +152,10 @@ int main(int argc, char* argv[])
                                   ? QStringList{value("--game", QString())}
                                   : QStringList{GameSpecText(GameRules::Lumoria()),
                                                 QStringLiteral("6/49+1same"), QStringLiteral("5/50+2/12")};
-    for (const QString& spec : games) {
+    for (const QString& shape : games) {
         GameRules rules;
-        if (spec != GameSpecText(GameRules::Lumoria()))
-            if (const QString problem = ReadGameSpec(spec, rules); !problem.isEmpty()) {
+        if (shape != GameSpecText(GameRules::Lumoria()))
+            if (const QString problem = ReadGameSpec(shape, rules); !problem.isEmpty()) {
                 out << problem << Qt::endl;
                 return 1;
             }
@@ -185,7 +185,7 @@ int main(int argc, char* argv[])
             QElapsedTimer clock;
             clock.start();
             const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, DefaultPrizes(rules));
-            out << "coverage odds, 100 tickets" << (lumoria ? QString() : QStringLiteral(" of ") + spec)
+            out << "coverage odds, 100 tickets" << (lumoria ? QString() : QStringLiteral(" of ") + shape)
                 << ": " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
                 << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6)
                 << ", some prize: " << QString::number(odds.anyPrize, 'f', 10) << ")" << Qt::endl;

@@ -93,12 +93,12 @@ QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 se
     return tickets;
 }
 
-GameRules Game(const char* spec)
+GameRules Game(const char* shape)
 {
     GameRules rules;
     rules.gameName = QStringLiteral("Test");
     rules.bonusName = QStringLiteral("Bonus");
-    const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules);
+    const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules);
     Q_ASSERT_X(problem.isEmpty(), "Game", qPrintable(problem));
     return rules;
 }
@@ -849,8 +849,8 @@ void TestWheels::bonusNumbersOfAnyGameInTurn()
     for (int i = 0; i < tickets.size(); ++i)
         QCOMPARE(tickets[i].bonus, (BonusBalls{list[(2 * i) % 3], list[(2 * i + 1) % 3]}));
     // A same-drum game's tickets and a game without a bonus hold none.
-    for (const char* spec : {"5/39", "5/39+1same"}) {
-        wheelRequest.rules = Game(spec);
+    for (const char* shape : {"5/39", "5/39+1same"}) {
+        wheelRequest.rules = Game(shape);
         wheelRequest.bonusNumbers.clear();
         for (const Pick& ticket : WheelTickets(wheelRequest, wheel))
             QVERIFY(ticket.bonus.empty());

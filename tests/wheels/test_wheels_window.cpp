@@ -556,7 +556,7 @@ void TestWheelsWindow::aWheelFoundForAnEarlierRequestIsNotShown()
 
 void TestWheelsWindow::wheelsOfAnotherGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<QString>("bonusName");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star");
@@ -566,12 +566,12 @@ void TestWheelsWindow::wheelsOfAnotherGame()
 {
     // The window as it is opened for another game, its rules handed in: a grid
     // of its numbers, tickets of its count of them, its bonus numbers by name.
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(QString, bonusName);
     GameRules rules;
     rules.gameName = QStringLiteral("Tri-State");
     rules.bonusName = bonusName;
-    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    QVERIFY(ReadGameSpec(shape, rules).isEmpty());
     auto* window = new frmWheels(m_services->services(), m_fileDialogs, rules);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -641,7 +641,7 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
     QCOMPARE(proof.contains(QStringLiteral("no smallest known size")), rules.mainCount != 5);
     if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_SHOTS")) {
-        const QString name = spec;
+        const QString name = shape;
         window->grab().save(qEnvironmentVariable("LUMORIA_WHEELS_SHOTS") + QStringLiteral("/wheels-") +
                             QString(name).replace(QLatin1Char('/'), QLatin1Char('_')) +
                             QStringLiteral(".png"));
