@@ -69,10 +69,10 @@ Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what, 
 
 Expected<QList<int>> ParseBonusNumbers(const QString& text, const GameRules& rules)
 {
-    // Two or more a ticket are taken from the list in turn, so a repeat could
-    // put one number twice on a ticket.
+    // A repeat is refused by WheelSpecProblem where it would put one number
+    // twice on a ticket (two or more a ticket, taken from the list in turn).
     return ParseNumbers(text, rules.bonusName + QStringLiteral(" list"), rules.bonusNumberLow(),
-                        rules.bonusNumberHigh(), rules.ticketBonusCount() <= 1);
+                        rules.bonusNumberHigh(), true);
 }
 
 Expected<Guarantee> ParseGuarantee(const QString& text)

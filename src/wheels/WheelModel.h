@@ -59,8 +59,9 @@ struct WheelRequest
 // non-numeric, out-of-range and repeated entries, naming the entry; what names
 // the list ("pool", "keys") for the message.
 Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what, const GameRules& rules);
-// The same for the bonus numbers a ticket holds, in the bonus range; with one a
-// ticket repeats are allowed, as the list is used in turn.
+// The same for the bonus numbers a ticket holds, in the bonus range; repeats
+// are allowed, as the list is used in turn (WheelSpecProblem refuses them
+// where a ticket holds two or more).
 Expected<QList<int>> ParseBonusNumbers(const QString& text, const GameRules& rules);
 // "3/4" or "3 if 4".
 Expected<Guarantee> ParseGuarantee(const QString& text);
