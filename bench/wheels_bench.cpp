@@ -1,6 +1,9 @@
 // The wheel search on every "t if t" case of the table of smallest known
-// coverings with v <= 20 (k = 5), and the coverage odds of 100 tickets:
-//   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only]
+// coverings with v <= 20 (k = 5) and on a few of six-number tickets, and the
+// coverage odds of 100 tickets:
+//   bench_wheels [--seconds S] [--threads T] [--seed S] [--only V/T] [--odds-only] [--game K/N+B/M]
+// (the odds for Lumoria, a 6/49 game with a same-drum bonus and a 5/50+2/12
+// game; --game names the one game to time)
 #include "wheels/CoverageOdds.h"
 #include "wheels/WheelBounds.h"
 #include "wheels/WheelProof.h"
@@ -25,9 +28,11 @@ struct Run
     double secondsToFinal = 0;
 };
 
-Run SearchCase(int v, int t, double seconds, int threads, quint64 seed)
+Run SearchCase(int v, int t, double seconds, int threads, quint64 seed,
+               const GameRules& rules = GameRules::Lumoria())
 {
     WheelRequest wheelRequest;
+    wheelRequest.rules = rules;
     for (int n = 1; n <= v; ++n)
         wheelRequest.pool.append(n);
     wheelRequest.guarantee = {t, t};
@@ -89,16 +94,32 @@ int main(int argc, char* argv[])
             << "\n";
         out << "v\tt\tfound\tsmallest-known\tlower-bound\tgap\ttime-to-final-s\twall-s\tproven\n";
         for (const KnownCovering& known : SmallestKnownCoverings()) {
-            if (known.k != MainBallCount || known.v > 20)
+            if (known.k != SmallestKnownTicketSize || known.v > 20)
                 continue;
             if (!only.isEmpty() && only != QStringLiteral("%1/%2").arg(known.v).arg(known.t))
                 continue;
             const Run run = SearchCase(known.v, known.t, seconds, threads, seed);
             const double gap = 100.0 * (run.size - known.size) / known.size;
             out << known.v << '\t' << known.t << '\t' << run.size << '\t' << known.size << '\t'
-                << SchoenheimBound(known.v, MainBallCount, known.t) << '\t' << QString::number(gap, 'f', 1)
-                << "%\t" << QString::number(run.secondsToFinal, 'f', 2) << '\t'
-                << QString::number(run.seconds, 'f', 2) << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
+                << SchoenheimBound(known.v, known.k, known.t) << '\t' << QString::number(gap, 'f', 1) << "%\t"
+                << QString::number(run.secondsToFinal, 'f', 2) << '\t' << QString::number(run.seconds, 'f', 2)
+                << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
+        }
+    }
+
+    // Six-number tickets (a 6/49 game), for which no smallest known size is
+    // kept: the size found beside the lower bound.
+    if (!args.contains(QLatin1String("--odds-only")) && only.isEmpty()) {
+        GameRules six;
+        ReadGameSpec(QStringLiteral("6/49+1same"), six);
+        out << "Wheel search, k = 6, " << seconds << " s budget, " << threads << " threads, seed " << seed
+            << "\n";
+        out << "v\tt\tfound\tlower-bound\ttime-to-final-s\twall-s\tproven\n";
+        for (const auto& [v, t] : {std::pair{10, 3}, std::pair{12, 3}, std::pair{14, 3}, std::pair{12, 4}}) {
+            const Run run = SearchCase(v, t, seconds, threads, seed, six);
+            out << v << '\t' << t << '\t' << run.size << '\t' << SchoenheimBound(v, 6, t) << '\t'
+                << QString::number(run.secondsToFinal, 'f', 2) << '\t' << QString::number(run.seconds, 'f', 2)
+                << '\t' << (run.proven ? "yes" : "NO") << Qt::endl;
         }
     }
 
@@ -108,12 +129,12 @@ int main(int argc, char* argv[])
         for (int n = 1; n <= 20; ++n)
             wheelRequest.pool.append(n);
         wheelRequest.guarantee = {3, 3};
-        const QList<MainMask> full = FullWheel(wheelRequest);
+        const QList<NumberSet> full = FullWheel(wheelRequest);
         WheelSearchOptions options;
         options.seed = 1;
         options.threads = 2;
         options.work = SearchWorkForSeconds(1);
-        const QList<MainMask> searched = SearchWheel(wheelRequest, options).tickets;
+        const QList<NumberSet> searched = SearchWheel(wheelRequest, options).tickets;
         for (const auto& [name, wheel] :
              {std::pair{"full wheel", full}, std::pair{"searched wheel", searched}}) {
             QElapsedTimer clock;
@@ -125,31 +146,50 @@ int main(int argc, char* argv[])
         }
     }
 
-    // Coverage odds of 100 tickets over all C(56,5) x 52 drawings.
-    QList<Pick> tickets;
-    quint64 state = 12345;
-    while (tickets.size() < 100) {
-        Pick ticket;
-        quint64 set = 0;
-        for (int i = 0; i < MainBallCount; ++i) {
-            int n = 0;
-            do {
-                state = state * 6364136223846793005ull + 1442695040888963407ull;
-                n = static_cast<int>((state >> 33) % MainNumberMax) + 1;
-            } while (set >> n & 1);
-            set |= quint64(1) << n;
-            ticket.main.push_back(n);
+    // Coverage odds of 100 tickets over every drawing: Lumoria's C(56,5) x 52,
+    // then a game with a same-drum bonus and one with two bonus numbers.
+    const QStringList games = args.contains(QLatin1String("--game"))
+                                  ? QStringList{value("--game", QString())}
+                                  : QStringList{GameSpecText(GameRules::Lumoria()),
+                                                QStringLiteral("6/49+1same"), QStringLiteral("5/50+2/12")};
+    for (const QString& shape : games) {
+        GameRules rules;
+        if (shape != GameSpecText(GameRules::Lumoria()))
+            if (const QString problem = ReadGameSpec(shape, rules); !problem.isEmpty()) {
+                out << problem << Qt::endl;
+                return 1;
+            }
+        QList<Pick> tickets;
+        quint64 state = 12345;
+        while (tickets.size() < 100) {
+            Pick ticket;
+            NumberSet set;
+            for (int i = 0; i < rules.mainCount; ++i) {
+                int n = 0;
+                do {
+                    state = state * 6364136223846793005ull + 1442695040888963407ull;
+                    n = static_cast<int>((state >> 33) % static_cast<quint64>(rules.mainRange())) +
+                        rules.mainLow;
+                } while (set.contains(n));
+                set.add(n);
+                ticket.main.push_back(n);
+            }
+            for (int i = 0; i < rules.ticketBonusCount(); ++i)
+                ticket.bonus.push_back(
+                    rules.bonusLow +
+                    static_cast<int>((tickets.size() * rules.ticketBonusCount() + i) % rules.bonusRange()));
+            tickets.append(ticket);
         }
-        ticket.bonus = {static_cast<int>(tickets.size() % BonusNumberMax) + 1};
-        tickets.append(ticket);
-    }
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        const CoverageOdds odds = ComputeCoverageOdds(tickets, DefaultPrizes());
-        out << "coverage odds, 100 tickets: " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
-            << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6)
-            << ", some prize: " << QString::number(odds.anyPrize, 'f', 10) << ")" << Qt::endl;
+        const bool lumoria = rules.isLumoria();
+        for (int run = 0; run < (lumoria ? 3 : 1); ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, DefaultPrizes(rules));
+            out << "coverage odds, 100 tickets" << (lumoria ? QString() : QStringLiteral(" of ") + shape)
+                << ": " << QString::number(clock.nsecsElapsed() / 1e6, 'f', 1)
+                << " ms (at least 3 mains: " << QString::number(odds.atLeastThree, 'f', 6)
+                << ", some prize: " << QString::number(odds.anyPrize, 'f', 10) << ")" << Qt::endl;
+        }
     }
     return 0;
 }

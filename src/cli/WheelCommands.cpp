@@ -16,12 +16,52 @@ namespace {
 
 constexpr int MaxSearchThreads = 64;
 
-QList<MainMask> TicketSets(const QList<Pick>& tickets)
+QList<NumberSet> TicketSets(const QList<Pick>& tickets)
 {
-    QList<MainMask> sets;
+    QList<NumberSet> sets;
     for (const Pick& ticket : tickets)
-        sets.append(MainNumberMask(ticket));
+        sets.append(NumberSet::of(ticket.main));
     return sets;
+}
+
+// --db names the history whose game the tickets are for.
+const QCommandLineOption& GameOption()
+{
+    static const QCommandLineOption option{
+        QStringLiteral("db"),
+        QStringLiteral("The history whose game (its current rules) the tickets are for (default: Lumoria)."),
+        QStringLiteral("path")};
+    return option;
+}
+
+// The current rules of the history --db names, Lumoria's without it; nothing
+// (after printing why) when the history cannot be read.
+std::optional<GameRules> ReadGameRules(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(GameOption()))
+        return GameRules::Lumoria();
+    const auto eras = HistoryStore::forFile(parser.value(GameOption())).readEras();
+    if (!eras) {
+        err() << eras.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return eras->current();
+}
+
+// The tickets of the file, each of the game's shape; nothing after printing
+// why the file is refused.
+std::optional<QList<Pick>> ReadGameTickets(const QString& path, const GameRules& rules)
+{
+    const auto tickets = ReadTicketFile(path);
+    if (!tickets) {
+        err() << tickets.error() << Qt::endl;
+        return std::nullopt;
+    }
+    if (const QString problem = TicketShapeProblem(rules, *tickets); !problem.isEmpty()) {
+        err() << problem << Qt::endl;
+        return std::nullopt;
+    }
+    return *tickets;
 }
 
 QString Figure(double value)
@@ -88,14 +128,16 @@ bool NoneSet(const QCommandLineParser& parser, std::initializer_list<const QComm
 
 // The pool, guarantee, keys and Lumo Balls the options give; nothing after
 // printing why when one of them is refused.
-std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options)
+std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options,
+                                          const GameRules& rules)
 {
     if (!parser.isSet(options.pool) || !parser.isSet(options.guarantee)) {
         err() << "wheel needs --pool and --guarantee." << Qt::endl;
         return std::nullopt;
     }
     WheelRequest wheelRequest;
-    const auto pool = ParseMainNumbers(parser.value(options.pool), QStringLiteral("pool"));
+    wheelRequest.rules = rules;
+    const auto pool = ParseMainNumbers(parser.value(options.pool), QStringLiteral("pool"), rules);
     if (!pool) {
         err() << pool.error() << Qt::endl;
         return std::nullopt;
@@ -108,7 +150,7 @@ std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, cons
     }
     wheelRequest.guarantee = *guarantee;
     if (parser.isSet(options.keys)) {
-        const auto keys = ParseMainNumbers(parser.value(options.keys), QStringLiteral("keys"));
+        const auto keys = ParseMainNumbers(parser.value(options.keys), QStringLiteral("keys"), rules);
         if (!keys) {
             err() << keys.error() << Qt::endl;
             return std::nullopt;
@@ -116,12 +158,17 @@ std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, cons
         wheelRequest.keys = *keys;
     }
     if (parser.isSet(options.lumoBall)) {
-        const auto balls = ParseLumoBalls(parser.value(options.lumoBall));
+        if (rules.ticketBonusCount() == 0) {
+            err() << "A ticket of " << rules.gameName << " holds no " << rules.bonusName
+                  << " number: --lumoball does not go with it." << Qt::endl;
+            return std::nullopt;
+        }
+        const auto balls = ParseBonusNumbers(parser.value(options.lumoBall), rules);
         if (!balls) {
             err() << balls.error() << Qt::endl;
             return std::nullopt;
         }
-        wheelRequest.lumoBalls = *balls;
+        wheelRequest.bonusNumbers = *balls;
     }
     return wheelRequest;
 }
@@ -139,11 +186,9 @@ int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& option
         err() << problem << Qt::endl;
         return ExitError;
     }
-    const auto tickets = ReadTicketFile(parser.value(options.check));
-    if (!tickets) {
-        err() << tickets.error() << Qt::endl;
+    const auto tickets = ReadGameTickets(parser.value(options.check), wheelRequest.rules);
+    if (!tickets)
         return ExitError;
-    }
     const WheelProof proof = ProveWheel(wheelRequest, TicketSets(*tickets));
     out() << "uncovered\t" << proof.uncovered << '\n';
     for (const QList<int>& example : proof.examples)
@@ -185,7 +230,7 @@ std::optional<WheelSearchOptions> ReadSearchOptions(const QCommandLineParser& pa
 }
 
 // Prints the wheel's tickets and what is known of its size, once it is proven.
-int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets)
+int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets)
 {
     const WheelProof proof = ProveWheel(wheelRequest, sets);
     if (!proof.holds()) {
@@ -194,14 +239,22 @@ int PrintProvenWheel(const WheelRequest& wheelRequest, const QList<MainMask>& se
               << " m-subsets are uncovered." << Qt::endl;
         return ExitError;
     }
-    for (const Pick& ticket : WheelTickets(wheelRequest, sets))
-        out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end())) << '\t'
-              << ticket.bonus.value(0) << '\n';
+    // The bonus numbers a ticket holds follow its mains, space separated
+    // as they are; a game whose tickets hold none prints the mains alone.
+    for (const Pick& ticket : WheelTickets(wheelRequest, sets)) {
+        out() << "ticket\t" << NumbersText(QList<int>(ticket.main.begin(), ticket.main.end()));
+        if (!ticket.bonus.empty())
+            out() << '\t' << NumbersText(QList<int>(ticket.bonus.begin(), ticket.bonus.end()));
+        out() << '\n';
+    }
     const WheelBounds bounds = BoundsOf(wheelRequest);
     out() << "tickets\t" << sets.size() << '\n';
     out() << "guarantee\t" << GuaranteeText(wheelRequest.guarantee) << "\tproven\n";
     out() << "smallest-known\t"
-          << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-")) << '\n';
+          << (bounds.smallestKnown ? QString::number(*bounds.smallestKnown) : QStringLiteral("-"));
+    if (!bounds.tableApplies)
+        out() << '\t' << NoSmallestKnownSentence(wheelRequest.ticketSize());
+    out() << '\n';
     out() << "lower-bound\t"
           << (bounds.lowerBound ? QString::number(*bounds.lowerBound) : QStringLiteral("-")) << '\n'
           << Qt::flush;
@@ -228,6 +281,7 @@ int RunWheelCommand(const QStringList& arguments)
         "\"example\" lines; exit status 0 when the guarantee "
         "holds, 1 when it does not."));
     parser.addHelpOption();
+    parser.addOption(GameOption());
     const WheelOptions options;
     options.addTo(parser);
     int exitCode = ExitOk;
@@ -235,7 +289,10 @@ int RunWheelCommand(const QStringList& arguments)
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("wheel")))
         return ExitError;
-    const auto wheelRequest = ReadWheelSpec(parser, options);
+    const auto rules = ReadGameRules(parser);
+    if (!rules)
+        return ExitError;
+    const auto wheelRequest = ReadWheelSpec(parser, options, *rules);
     if (!wheelRequest)
         return ExitError;
     if (parser.isSet(options.check))
@@ -271,6 +328,7 @@ int RunCoverageCommand(const QStringList& arguments)
         "with the highest prize (the jackpot above all), by the prizes of the ticket book given by --book, "
         "else the default prizes."));
     parser.addHelpOption();
+    parser.addOption(GameOption());
     AddBookOption(parser);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
@@ -283,23 +341,33 @@ int RunCoverageCommand(const QStringList& arguments)
         err() << "coverage needs one argument: the ticket file." << Qt::endl;
         return ExitError;
     }
-    const auto tickets = ReadTicketFile(parser.positionalArguments().first());
-    if (!tickets) {
-        err() << tickets.error() << Qt::endl;
+    const auto rules = ReadGameRules(parser);
+    if (!rules)
+        return ExitError;
+    if (const QString problem = CoverageProblem(*rules); !problem.isEmpty()) {
+        err() << problem << Qt::endl;
         return ExitError;
     }
+    const auto tickets = ReadGameTickets(parser.positionalArguments().first(), *rules);
+    if (!tickets)
+        return ExitError;
     if (tickets->size() > MaxCoverageTickets) {
         err() << "The ticket file holds " << tickets->size() << " tickets: coverage takes at most "
               << MaxCoverageTickets << "." << Qt::endl;
         return ExitError;
     }
-    const auto prizes = ReadBookPrizes(parser);
+    // Lumoria's tickets rank by its ticket book's prizes; another game's by the
+    // book given, else by its own default prizes (none entered).
+    const auto prizes = rules->isLumoria() || parser.isSet(QStringLiteral("book"))
+                            ? ReadBookPrizes(parser)
+                            : std::optional<PrizeTable>(DefaultPrizes(*rules));
     if (!prizes)
         return ExitError;
-    const CoverageOdds odds = ComputeCoverageOdds(*tickets, *prizes);
-    for (int i = 0; i < OutcomeCount; ++i) {
+    const CoverageOdds odds = ComputeCoverageOdds(*rules, *tickets, *prizes);
+    const GameOutcomes outcomes(*rules);
+    for (int i = 0; i < outcomes.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        out() << "outcome\t" << OutcomeName(i) << '\t' << Figure(odds.bestTicket[at]) << '\t'
+        out() << "outcome\t" << outcomes.name(i) << '\t' << Figure(odds.bestTicket[at]) << '\t'
               << Figure(odds.expected[at]) << '\n';
     }
     out() << "at-least-3\t" << Figure(odds.atLeastThree) << '\t' << Figure(odds.randomAtLeastThree) << '\n'

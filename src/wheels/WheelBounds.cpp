@@ -1,6 +1,7 @@
 #include "WheelBounds.h"
 
 #include "SmallestKnownCoverings.h"
+#include "domain/DateText.h"
 
 #include <QStringList>
 
@@ -53,17 +54,33 @@ QString SmallestKnownAttribution()
 WheelBounds BoundsOf(const WheelRequest& wheelRequest)
 {
     WheelBounds bounds;
+    bounds.tableApplies = wheelRequest.ticketSize() == SmallestKnownTicketSize;
     if (wheelRequest.guarantee.t != wheelRequest.guarantee.m)
         return bounds;
     const int keys = static_cast<int>(wheelRequest.keys.size());
     const int v = static_cast<int>(wheelRequest.pool.size()) - keys;
-    const int k = MainBallCount - keys;
+    const int k = wheelRequest.ticketSize() - keys;
     const int t = wheelRequest.guarantee.t - keys;
     bounds.lowerBound = SchoenheimBound(v, k, t);
-    if (keys == 0)
+    if (keys == 0 && bounds.tableApplies)
         if (const auto known = SmallestKnownCovering(v, k, t))
             bounds.smallestKnown = known->size;
     return bounds;
+}
+
+QString SmallestKnownText(const WheelBounds& bounds)
+{
+    if (bounds.smallestKnown)
+        return GroupedNumber(*bounds.smallestKnown);
+    return bounds.tableApplies ? QStringLiteral("-") : QStringLiteral("no smallest known size");
+}
+
+QString NoSmallestKnownSentence(int ticketSize)
+{
+    return QStringLiteral("No smallest known size: the table of smallest known coverings is for tickets of "
+                          "%1 numbers, not %2.")
+        .arg(SmallestKnownTicketSize)
+        .arg(ticketSize);
 }
 
 } // namespace lumo

@@ -7,7 +7,7 @@
 
 namespace lumo {
 
-WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
                            const PrizeTable& prizes)
 {
     WheelOutcome outcome;
@@ -17,8 +17,8 @@ WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<MainMas
     outcome.tickets = WheelTickets(wheelRequest, sets);
     outcome.proof = ProveWheel(wheelRequest, sets);
     outcome.bounds = BoundsOf(wheelRequest);
-    if (sets.size() <= MaxCoverageTickets)
-        outcome.odds = ComputeCoverageOdds(outcome.tickets, prizes);
+    if (sets.size() <= MaxCoverageTickets && CoverageProblem(wheelRequest.rules).isEmpty())
+        outcome.odds = ComputeCoverageOdds(wheelRequest.rules, outcome.tickets, prizes);
     return outcome;
 }
 
@@ -38,6 +38,16 @@ QString AnyPrizeSentence(const CoverageOdds& odds)
         .arg(OddsText(odds.anyPrize), QString::number(odds.anyPrize * 100, 'f', 1));
 }
 
+QString TicketBonusText(const GameRules& rules, const Pick& ticket)
+{
+    if (rules.ticketBonusCount() == 0)
+        return {};
+    QString text = QStringLiteral("   ") + rules.bonusName;
+    for (int n : ticket.bonus)
+        text += QStringLiteral(" %1").arg(n, 2);
+    return text;
+}
+
 QStringList WheelReportLines(const WheelOutcome& outcome)
 {
     const WheelRequest& wheelRequest = outcome.wheelRequest;
@@ -55,7 +65,7 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
         QString line = QStringLiteral("%1.").arg(i + 1, numberWidth) + QLatin1Char(' ');
         for (int n : ticket.main)
             line += QStringLiteral(" %1").arg(n, 2);
-        lines << line + QStringLiteral("   Lumo Ball %1").arg(ticket.bonus.value(0), 2);
+        lines << line + TicketBonusText(wheelRequest.rules, ticket);
     }
     lines << QString();
     lines << (outcome.proof.holds()
@@ -69,9 +79,11 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
                  .arg(GroupedNumber(outcome.tickets.size()), WheelCostText(outcome.tickets.size()),
                       outcome.bounds.lowerBound ? GroupedNumber(*outcome.bounds.lowerBound)
                                                 : QStringLiteral("-"),
-                      outcome.bounds.smallestKnown ? GroupedNumber(*outcome.bounds.smallestKnown)
-                                                   : QStringLiteral("-"));
+                      SmallestKnownText(outcome.bounds));
+    if (!outcome.bounds.tableApplies)
+        lines << NoSmallestKnownSentence(wheelRequest.ticketSize());
     if (outcome.odds) {
+        const GameOutcomes outcomes(wheelRequest.rules);
         // Wide enough for "1 in 198,630,432".
         constexpr int OddsWidth = 18;
         lines << QString() << QStringLiteral("Coverage odds over every drawing, the best ticket by prize:")
@@ -79,9 +91,9 @@ QStringList WheelReportLines(const WheelOutcome& outcome)
                      .arg(QStringLiteral("Outcome"), -7)
                      .arg(QStringLiteral("Best ticket"), -OddsWidth)
                      .arg(QStringLiteral("Tickets expected"));
-        for (int i = 0; i < OutcomeCount; ++i)
+        for (int i = 0; i < outcomes.count(); ++i)
             lines << QStringLiteral("%1  %2  %3")
-                         .arg(OutcomeName(i), -7)
+                         .arg(outcomes.name(i), -7)
                          .arg(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)]), -OddsWidth)
                          .arg(ExpectedCountText(outcome.odds->expected[static_cast<std::size_t>(i)]));
         lines << QStringLiteral("Three or more main numbers on some ticket: %1 (random tickets: %2)")

@@ -16,18 +16,18 @@ namespace lumo {
 struct WheelOutcome
 {
     WheelRequest wheelRequest;
-    QList<MainMask> sets;
+    QList<NumberSet> sets;
     QList<Pick> tickets; // as printed
     WheelProof proof;
     WheelBounds bounds;
-    std::optional<CoverageOdds> odds; // none above MaxCoverageTickets
+    std::optional<CoverageOdds> odds; // none above MaxCoverageTickets, or for a game CoverageProblem refuses
     bool full = false;
     bool cancelled = false;
 };
 
 // The proof, the bounds and the odds of a set of tickets for a wheel request,
 // its outcomes ranked by prizes.
-WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<MainMask>& sets, bool full,
+WheelOutcome DescribeWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& sets, bool full,
                            const PrizeTable& prizes);
 
 // The lines of the printout: the wheel, its proof, its comparison and its odds.
@@ -38,6 +38,11 @@ QString WheelCostText(qsizetype tickets);
 
 // The chance that some ticket wins a prize, as a sentence.
 QString AnyPrizeSentence(const CoverageOdds& odds);
+
+// A ticket's bonus numbers as the wheel shows them, after its mains:
+// "   Lumo Ball  7" for Lumoria, "   Stars  3  9" for two, nothing for a
+// game whose tickets hold none.
+QString TicketBonusText(const GameRules& rules, const Pick& ticket);
 
 // Runs a search (or makes the full wheel), then proves it and works out its
 // odds, on a worker thread. One run at a time.

@@ -9,12 +9,12 @@
 
 namespace lumo {
 
-MainMask WheelRequest::poolSet() const
+NumberSet WheelRequest::poolSet() const
 {
     return NumbersSet(pool);
 }
 
-MainMask WheelRequest::keySet() const
+NumberSet WheelRequest::keySet() const
 {
     return NumbersSet(keys);
 }
@@ -30,7 +30,8 @@ QStringList SplitEntries(const QString& text)
     return trimmed.split(separators, Qt::SkipEmptyParts);
 }
 
-Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int max, bool allowRepeats)
+Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int low, int high,
+                                  bool allowRepeats)
 {
     const QStringList entries = SplitEntries(text);
     if (entries.isEmpty())
@@ -42,9 +43,12 @@ Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int 
         if (!ok)
             return Expected<QList<int>>::failure(
                 QStringLiteral("The %1 entry \"%2\" is not a whole number.").arg(what, entry));
-        if (number < 1 || number > max)
-            return Expected<QList<int>>::failure(
-                QStringLiteral("The %1 entry %2 is outside 1 to %3.").arg(what).arg(number).arg(max));
+        if (number < low || number > high)
+            return Expected<QList<int>>::failure(QStringLiteral("The %1 entry %2 is outside %3 to %4.")
+                                                     .arg(what)
+                                                     .arg(number)
+                                                     .arg(low)
+                                                     .arg(high));
         if (!allowRepeats && numbers.contains(number))
             return Expected<QList<int>>::failure(
                 QStringLiteral("The %1 holds %2 twice.").arg(what).arg(number));
@@ -55,17 +59,20 @@ Expected<QList<int>> ParseNumbers(const QString& text, const QString& what, int 
 
 } // namespace
 
-Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what)
+Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what, const GameRules& rules)
 {
-    auto numbers = ParseNumbers(text, what, MainNumberMax, false);
+    auto numbers = ParseNumbers(text, what, rules.mainLow, rules.mainHigh, false);
     if (numbers)
         std::sort(numbers.value().begin(), numbers.value().end());
     return numbers;
 }
 
-Expected<QList<int>> ParseLumoBalls(const QString& text)
+Expected<QList<int>> ParseBonusNumbers(const QString& text, const GameRules& rules)
 {
-    return ParseNumbers(text, QStringLiteral("Lumo Ball list"), BonusNumberMax, true);
+    // A repeat is refused by WheelSpecProblem where it would put one number
+    // twice on a ticket (two or more a ticket, taken from the list in turn).
+    return ParseNumbers(text, rules.bonusName + QStringLiteral(" list"), rules.bonusNumberLow(),
+                        rules.bonusNumberHigh(), true);
 }
 
 Expected<Guarantee> ParseGuarantee(const QString& text)
@@ -80,24 +87,25 @@ Expected<Guarantee> ParseGuarantee(const QString& text)
 
 QString WheelSpecProblem(const WheelRequest& wheelRequest)
 {
+    const GameRules& rules = wheelRequest.rules;
     const int v = static_cast<int>(wheelRequest.pool.size());
+    const int drawn = rules.mainCount;
     for (qsizetype i = 0; i < wheelRequest.pool.size(); ++i) {
-        if (!IsMainNumber(wheelRequest.pool[i]))
-            return QStringLiteral("The pool entry %1 is outside 1 to %2.")
+        if (!rules.isMain(wheelRequest.pool[i]))
+            return QStringLiteral("The pool entry %1 is outside %2 to %3.")
                 .arg(wheelRequest.pool[i])
-                .arg(MainNumberMax);
+                .arg(rules.mainLow)
+                .arg(rules.mainHigh);
         if (wheelRequest.pool.indexOf(wheelRequest.pool[i]) != i)
             return QStringLiteral("The pool holds %1 twice.").arg(wheelRequest.pool[i]);
     }
-    if (v < MinWheelPool)
-        return QStringLiteral("The pool holds %1 numbers: a wheel needs at least %2.")
-            .arg(v)
-            .arg(MinWheelPool);
+    if (v < drawn)
+        return QStringLiteral("The pool holds %1 numbers: a wheel needs at least %2.").arg(v).arg(drawn);
     const auto [t, m] = wheelRequest.guarantee;
-    if (m < 1 || m > MainBallCount)
+    if (m < 1 || m > drawn)
         return QStringLiteral("The guarantee's M is %1: it must be 1 to %2, the main numbers drawn.")
             .arg(m)
-            .arg(MainBallCount);
+            .arg(drawn);
     if (t < 1 || t > m)
         return QStringLiteral("The guarantee's T is %1: it must be 1 to M (%2).").arg(t).arg(m);
     if (wheelRequest.keys.size() > MaxWheelKeys)
@@ -115,9 +123,41 @@ QString WheelSpecProblem(const WheelRequest& wheelRequest)
                               "cannot hold every key.")
             .arg(wheelRequest.keys.size())
             .arg(m);
-    for (int ball : wheelRequest.lumoBalls)
-        if (!IsBonusNumber(ball))
-            return QStringLiteral("The Lumo Ball %1 is outside 1 to %2.").arg(ball).arg(BonusNumberMax);
+    const int bonusEach = rules.ticketBonusCount();
+    if (bonusEach == 0 && !wheelRequest.bonusNumbers.isEmpty())
+        return QStringLiteral("A ticket of %1 holds no %2 number: the player does not pick it.")
+            .arg(rules.gameName, rules.bonusName);
+    for (int ball : wheelRequest.bonusNumbers)
+        if (!rules.isBonus(ball))
+            return QStringLiteral("The %1 %2 is outside %3 to %4.")
+                .arg(rules.bonusName)
+                .arg(ball)
+                .arg(rules.bonusNumberLow())
+                .arg(rules.bonusNumberHigh());
+    if (bonusEach > 1 && !wheelRequest.bonusNumbers.isEmpty()) {
+        // Taken in turn, the list puts the same number twice on a ticket
+        // unless it holds each once and at least as many as a ticket does.
+        for (qsizetype i = 0; i < wheelRequest.bonusNumbers.size(); ++i)
+            if (wheelRequest.bonusNumbers.indexOf(wheelRequest.bonusNumbers[i]) != i)
+                return QStringLiteral("The %1 list holds %2 twice: with %3 a ticket, taken in turn, it "
+                                      "would put it twice on a ticket.")
+                    .arg(rules.bonusName)
+                    .arg(wheelRequest.bonusNumbers[i])
+                    .arg(bonusEach);
+        if (wheelRequest.bonusNumbers.size() < bonusEach)
+            return QStringLiteral("The %1 list holds %2 numbers: a ticket takes %3.")
+                .arg(rules.bonusName)
+                .arg(wheelRequest.bonusNumbers.size())
+                .arg(bonusEach);
+    }
+    const qint64 subsets = Binomial(v - static_cast<int>(wheelRequest.keys.size()),
+                                    m - static_cast<int>(wheelRequest.keys.size()));
+    if (subsets > MaxProofSubsets)
+        return QStringLiteral("The pool and guarantee leave %1 sets of %2 pool numbers to check: a wheel "
+                              "is proven on at most %3.")
+            .arg(GroupedNumber(subsets))
+            .arg(m)
+            .arg(GroupedNumber(MaxProofSubsets));
     return {};
 }
 
@@ -129,6 +169,15 @@ QString SearchProblem(const WheelRequest& wheelRequest)
                                  "m-subsets it must cover grow too fast beyond that.")
                       .arg(wheelRequest.pool.size())
                       .arg(MaxSearchPool);
+    const int keys = static_cast<int>(wheelRequest.keys.size());
+    if (problem.isEmpty()) {
+        const qint64 subsets =
+            Binomial(static_cast<int>(wheelRequest.pool.size()) - keys, wheelRequest.guarantee.m - keys);
+        if (subsets > MaxSearchSubsets)
+            problem = QStringLiteral("The pool and guarantee leave %1 m-subsets to cover: a search takes at "
+                                     "most %2.")
+                          .arg(GroupedNumber(subsets), GroupedNumber(MaxSearchSubsets));
+    }
     return problem;
 }
 
@@ -144,18 +193,18 @@ QString FullWheelProblem(const WheelRequest& wheelRequest)
 qint64 FullWheelSize(const WheelRequest& wheelRequest)
 {
     const int free = static_cast<int>(wheelRequest.pool.size() - wheelRequest.keys.size());
-    return Binomial(free, MainBallCount - static_cast<int>(wheelRequest.keys.size()));
+    return Binomial(free, wheelRequest.ticketSize() - static_cast<int>(wheelRequest.keys.size()));
 }
 
-QList<MainMask> FullWheel(const WheelRequest& wheelRequest)
+QList<NumberSet> FullWheel(const WheelRequest& wheelRequest)
 {
-    const MainMask keys = wheelRequest.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     QList<int> free;
     for (int n : wheelRequest.pool)
         if (!wheelRequest.keys.contains(n))
             free.append(n);
-    const int choose = MainBallCount - static_cast<int>(wheelRequest.keys.size());
-    QList<MainMask> wheel;
+    const int choose = wheelRequest.ticketSize() - static_cast<int>(wheelRequest.keys.size());
+    QList<NumberSet> wheel;
     wheel.reserve(FullWheelSize(wheelRequest));
     // Positions idx[0] < ... < idx[choose-1] into free, advanced lexicographically.
     QList<int> idx(choose);
@@ -163,9 +212,9 @@ QList<MainMask> FullWheel(const WheelRequest& wheelRequest)
         idx[i] = i;
     const int n = static_cast<int>(free.size());
     while (true) {
-        MainMask set = keys;
+        NumberSet set = keys;
         for (int i : idx)
-            set |= MainMask(1) << free[i];
+            set.add(free[i]);
         wheel.append(set);
         int i = choose - 1;
         while (i >= 0 && idx[i] == n - choose + i)
@@ -179,42 +228,61 @@ QList<MainMask> FullWheel(const WheelRequest& wheelRequest)
     return wheel;
 }
 
-QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<MainMask> sets)
+QList<Pick> WheelTickets(const WheelRequest& wheelRequest, QList<NumberSet> sets)
 {
-    std::sort(sets.begin(), sets.end(), [](MainMask a, MainMask b) { return SetNumbers(a) < SetNumbers(b); });
+    std::sort(sets.begin(), sets.end(),
+              [](const NumberSet& a, const NumberSet& b) { return SetNumbers(a) < SetNumbers(b); });
+    const GameRules& rules = wheelRequest.rules;
+    const int bonusEach = rules.ticketBonusCount();
+    const int bonusRange = rules.bonusRange();
     QList<Pick> tickets;
     tickets.reserve(sets.size());
     for (qsizetype i = 0; i < sets.size(); ++i) {
         Pick ticket;
         const QList<int> numbers = SetNumbers(sets[i]);
-        for (int j = 0; j < MainBallCount && j < numbers.size(); ++j)
+        for (int j = 0; j < wheelRequest.ticketSize() && j < numbers.size(); ++j)
             ticket.main.push_back(numbers[j]);
-        ticket.bonus = {wheelRequest.lumoBalls.isEmpty()
-                            ? static_cast<int>(i % BonusNumberMax) + 1
-                            : wheelRequest.lumoBalls[i % wheelRequest.lumoBalls.size()]};
+        for (int j = 0; j < bonusEach; ++j) {
+            const qint64 at = i * bonusEach + j;
+            ticket.bonus.push_back(
+                wheelRequest.bonusNumbers.isEmpty()
+                    ? rules.bonusNumberLow() + static_cast<int>(at % bonusRange)
+                    : wheelRequest
+                          .bonusNumbers[static_cast<qsizetype>(at % wheelRequest.bonusNumbers.size())]);
+        }
         tickets.append(ticket);
     }
     return tickets;
 }
 
-QList<int> SetNumbers(MainMask set)
+QString TicketShapeProblem(const GameRules& rules, const QList<Pick>& tickets)
+{
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        const Pick& ticket = tickets[i];
+        bool fits = ticket.main.size() == rules.mainCount && ticket.bonus.size() == rules.ticketBonusCount();
+        for (int n : ticket.main)
+            fits = fits && rules.isMain(n);
+        for (int n : ticket.bonus)
+            fits = fits && rules.isBonus(n);
+        if (!fits)
+            return QStringLiteral("Ticket %1 of the file is not a ticket of %2 (%3).")
+                .arg(i + 1)
+                .arg(rules.gameName, GameSpecText(rules));
+    }
+    return {};
+}
+
+QList<int> SetNumbers(const NumberSet& set)
 {
     QList<int> numbers;
-    numbers.reserve(std::popcount(set));
-    while (set != 0) {
-        numbers.append(std::countr_zero(set));
-        set &= set - 1;
-    }
+    numbers.reserve(set.count());
+    set.forEach([&](int n) { numbers.append(n); });
     return numbers;
 }
 
-MainMask NumbersSet(const QList<int>& numbers)
+NumberSet NumbersSet(const QList<int>& numbers)
 {
-    MainMask set = 0;
-    for (int n : numbers)
-        if (n >= 0 && n < 64)
-            set |= MainMask(1) << n;
-    return set;
+    return NumberSet::of(numbers);
 }
 
 QString NumbersText(const QList<int>& numbers, QChar separator)
@@ -223,6 +291,18 @@ QString NumbersText(const QList<int>& numbers, QChar separator)
     for (int n : numbers)
         texts.append(QString::number(n));
     return texts.join(separator);
+}
+
+QString BonusNumbersName(const GameRules& rules)
+{
+    return rules.isLumoria() ? QStringLiteral("Lumo Balls") : rules.bonusName + QStringLiteral(" numbers");
+}
+
+QString RequestPartsText(const GameRules& rules, const QString& conjunction)
+{
+    if (rules.ticketBonusCount() == 0)
+        return QStringLiteral("the pool, guarantee %1 keys").arg(conjunction);
+    return QStringLiteral("the pool, guarantee, keys %1 %2").arg(conjunction, BonusNumbersName(rules));
 }
 
 QString GuaranteeText(Guarantee guarantee)

@@ -11,16 +11,18 @@ namespace lumo {
 
 namespace {
 
-// C(n, k) for n <= 64, k <= 5: the colex rank of a subset {p0 < p1 < ...} of
-// positions is the sum of C(p_i, i + 1).
+// C(n, k) for every pool and every ticket size: the colex rank of a subset
+// {p0 < p1 < ...} of positions is the sum of C(p_i, i + 1). A rank is below
+// C(n, size), which the proof keeps under MaxProofSubsets, or marks a level of
+// no more entries than that.
 struct BinomialTable
 {
-    std::array<std::array<quint32, MainBallCount + 2>, 65> c{};
+    std::array<std::array<qint64, MaxMainCount + 2>, NumberSet::Capacity + 1> c{};
     BinomialTable()
     {
-        for (int n = 0; n <= 64; ++n)
-            for (int k = 0; k <= MainBallCount + 1; ++k)
-                c[n][k] = static_cast<quint32>(Binomial(n, k));
+        for (int n = 0; n <= NumberSet::Capacity; ++n)
+            for (int k = 0; k <= MaxMainCount + 1; ++k)
+                c[n][k] = Binomial(n, k);
     }
 };
 const BinomialTable& Binomials()
@@ -31,20 +33,20 @@ const BinomialTable& Binomials()
 
 } // namespace
 
-WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& tickets, int maxExamples)
+WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets, int maxExamples)
 {
     const auto& c = Binomials().c;
-    const MainMask keys = wheelRequest.keySet();
-    const int keyCount = std::popcount(keys);
+    const NumberSet keys = wheelRequest.keySet();
+    const int keyCount = keys.count();
     const int t = wheelRequest.guarantee.t;
     const int choose = wheelRequest.guarantee.m - keyCount; // numbers of an m-subset besides the keys
 
     // The pool's numbers besides the keys, by position.
     QList<int> free;
-    std::array<int, 64> position{};
+    std::array<int, NumberSet::Capacity> position{};
     position.fill(-1);
     for (int number : wheelRequest.pool)
-        if ((keys >> number & 1) == 0) {
+        if (!keys.contains(number)) {
             position[static_cast<std::size_t>(number)] = static_cast<int>(free.size());
             free.append(number);
         }
@@ -53,30 +55,31 @@ WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& t
     // A ticket that holds j keys meets keys + F in t numbers when it holds t - j
     // of F's: mark every (t - j)-subset of its free numbers at level t - j. An
     // m-subset is covered when one of its subsets is marked at that level.
-    std::array<std::vector<bool>, MainBallCount + 1> marked;
+    std::array<std::vector<bool>, MaxMainCount + 1> marked;
     bool coversAll = false;
-    for (MainMask ticket : tickets) {
-        const int need = t - std::popcount(ticket & keys);
+    for (const NumberSet& ticket : tickets) {
+        const int need = t - ticket.countShared(keys);
         if (need <= 0) {
             coversAll = true;
             break;
         }
-        int held[64];
+        int held[NumberSet::Capacity];
         int heldCount = 0;
-        for (int number : SetNumbers(ticket))
-            if (number < 64 && position[static_cast<std::size_t>(number)] >= 0)
+        ticket.forEach([&](int number) {
+            if (position[static_cast<std::size_t>(number)] >= 0)
                 held[heldCount++] = position[static_cast<std::size_t>(number)];
+        });
         if (heldCount < need || need > choose)
             continue;
         std::sort(held, held + heldCount);
         auto& level = marked[static_cast<std::size_t>(need)];
         if (level.empty())
-            level.assign(c[n][need], false);
+            level.assign(static_cast<std::size_t>(c[n][need]), false);
         ForEachCombination(heldCount, need, [&](const int* idx) {
-            quint32 rank = 0;
+            qint64 rank = 0;
             for (int i = 0; i < need; ++i)
                 rank += c[held[idx[i]]][i + 1];
-            level[rank] = true;
+            level[static_cast<std::size_t>(rank)] = true;
         });
     }
 
@@ -92,20 +95,20 @@ WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& t
             const auto& level = marked[static_cast<std::size_t>(size)];
             if (level.empty())
                 continue;
-            quint32 rank = 0;
+            qint64 rank = 0;
             int i = 0;
             for (int j = 0; j < choose; ++j)
                 if (mask >> j & 1)
                     rank += c[idx[j]][++i];
-            covered = level[rank];
+            covered = level[static_cast<std::size_t>(rank)];
         }
         if (covered)
             return;
         ++proof.uncovered;
         if (proof.examples.size() < maxExamples) {
-            MainMask subset = keys;
+            NumberSet subset = keys;
             for (int j = 0; j < choose; ++j)
-                subset |= MainMask(1) << free[idx[j]];
+                subset.add(free[idx[j]]);
             proof.examples.append(SetNumbers(subset));
         }
     });

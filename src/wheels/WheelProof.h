@@ -19,7 +19,7 @@ inline constexpr int DefaultProofExamples = 10;
 
 // Tickets may hold numbers outside the pool (they count for nothing) and need
 // not hold the keys. The request must pass WheelSpecProblem.
-WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<MainMask>& tickets,
+WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets,
                       int maxExamples = DefaultProofExamples);
 
 // Calls visit(idx) for every k-subset {idx[0] < ... < idx[k-1]} of 0..n-1 in
@@ -28,7 +28,7 @@ template <typename Visit> void ForEachCombination(int n, int k, Visit&& visit)
 {
     if (k < 0 || k > n)
         return;
-    int idx[64];
+    int idx[NumberSet::Capacity];
     for (int i = 0; i < k; ++i)
         idx[i] = i;
     while (true) {

@@ -64,7 +64,7 @@ public:
           m_targetReached(targetReached), m_progress(progress)
     {
         for (int a = 0; a < 64; ++a)
-            for (int b = 0; b <= MainBallCount + 1; ++b)
+            for (int b = 0; b <= MaxMainCount + 1; ++b)
                 m_binomial[a][b] = static_cast<quint32>(Binomial(a, b));
         const quint32 subsets = m_binomial[m_problem.n][m_problem.m];
         m_subsetMask.resize(subsets);
@@ -400,7 +400,7 @@ private:
     qint64 m_work;
     std::atomic<qint64>& m_targetReached;
     WheelSearchProgress* m_progress;
-    quint32 m_binomial[64][MainBallCount + 2]{};
+    quint32 m_binomial[64][MaxMainCount + 2]{};
     std::vector<quint64> m_subsetMask;
     std::vector<quint32> m_count;
     std::vector<qint32> m_where;
@@ -423,20 +423,20 @@ qint64 SearchWorkForSeconds(double seconds)
 WheelSearchResult SearchWheel(const WheelRequest& wheelRequest, const WheelSearchOptions& options,
                               WheelSearchProgress* progress)
 {
-    const MainMask keys = wheelRequest.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     QList<int> free;
     for (int number : wheelRequest.pool)
-        if ((keys >> number & 1) == 0)
+        if (!keys.contains(number))
             free.append(number);
     std::sort(free.begin(), free.end());
     const int keyCount = static_cast<int>(wheelRequest.keys.size());
-    Problem problem{static_cast<int>(free.size()), MainBallCount - keyCount,
+    Problem problem{static_cast<int>(free.size()), wheelRequest.ticketSize() - keyCount,
                     wheelRequest.guarantee.m - keyCount, wheelRequest.guarantee.t - keyCount};
 
     auto toTicket = [&](quint64 block) {
-        MainMask ticket = keys;
+        NumberSet ticket = keys;
         for (; block != 0; block &= block - 1)
-            ticket |= MainMask(1) << free[std::countr_zero(block)];
+            ticket.add(free[std::countr_zero(block)]);
         return ticket;
     };
 

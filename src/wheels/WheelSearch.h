@@ -32,10 +32,10 @@ struct WheelSearchProgress
 
 struct WheelSearchResult
 {
-    QList<MainMask> tickets; // the smallest wheel found (its numbers, keys included)
-    int thread = 0;          // the chain that found it
-    qint64 workToBest = 0;   // the work that chain had done when it first reached this size
-    qint64 workDone = 0;     // the work of that chain in all
+    QList<NumberSet> tickets; // the smallest wheel found (its numbers, keys included)
+    int thread = 0;           // the chain that found it
+    qint64 workToBest = 0;    // the work that chain had done when it first reached this size
+    qint64 workDone = 0;      // the work of that chain in all
     bool cancelled = false;
 };
 

@@ -30,6 +30,21 @@ namespace {
 
 constexpr int GridColumns = 8;
 
+// The bonus field's label, its shortcut on the first of its letters that no
+// other control of the window takes: "&Lumo Balls:", "&Bonus numbers:", and
+// "St&ar numbers:" where S and T are taken by Save as CSV and Search time.
+QString BonusLabel(const QString& name)
+{
+    const QString taken = QStringLiteral("pngktfusrcoi");
+    QString label = name;
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (label[i].isLetter() && !taken.contains(label[i].toLower())) {
+            label.insert(i, QLatin1Char('&'));
+            break;
+        }
+    return label + QLatin1Char(':');
+}
+
 QString GuaranteeChoice(int t, int m)
 {
     return QStringLiteral("%1 if %2").arg(t).arg(m);
@@ -38,8 +53,14 @@ QString GuaranteeChoice(int t, int m)
 } // namespace
 
 frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent)
+    : frmWheels(services, fileDialogs, GameRules::Lumoria(), parent)
+{
+}
+
+frmWheels::frmWheels(Services services, FileDialogService& fileDialogs, const GameRules& rules,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window), m_messages(services.messages, this),
-      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
+      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this), m_rules(rules)
 {
     setObjectName(QStringLiteral("frmWheels"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -99,7 +120,7 @@ void frmWheels::buildRequestPanel(QHBoxLayout* layout)
     m_guarantee = new QComboBox(this);
     m_guarantee->setObjectName(QStringLiteral("Guarantee"));
     m_guarantee->setAccessibleName(QStringLiteral("Guarantee"));
-    for (int m = 1; m <= MainBallCount; ++m)
+    for (int m = 1; m <= m_rules.mainCount; ++m)
         for (int t = 1; t <= m; ++t)
             m_guarantee->addItem(GuaranteeChoice(t, m), QVariant::fromValue(QPoint(t, m)));
     m_guarantee->setCurrentText(GuaranteeChoice(3, 3));
@@ -111,12 +132,16 @@ void frmWheels::buildRequestPanel(QHBoxLayout* layout)
     m_keys->setPlaceholderText(QStringLiteral("none; up to 4 pool numbers on every ticket"));
     form->addRow(QStringLiteral("&Keys:"), m_keys);
     connect(m_keys, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
-    m_lumoBalls = new QLineEdit(this);
-    m_lumoBalls->setObjectName(QStringLiteral("LumoBalls"));
-    m_lumoBalls->setAccessibleName(QStringLiteral("Lumo Balls"));
-    m_lumoBalls->setPlaceholderText(QStringLiteral("1 to 52 in turn"));
-    form->addRow(QStringLiteral("&Lumo Balls:"), m_lumoBalls);
-    connect(m_lumoBalls, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
+    if (m_rules.ticketBonusCount() > 0) {
+        const QString bonusNumbers = BonusNumbersName(m_rules);
+        m_bonusNumbers = new QLineEdit(this);
+        m_bonusNumbers->setObjectName(QStringLiteral("LumoBalls"));
+        m_bonusNumbers->setAccessibleName(bonusNumbers);
+        m_bonusNumbers->setPlaceholderText(
+            QStringLiteral("%1 to %2 in turn").arg(m_rules.bonusNumberLow()).arg(m_rules.bonusNumberHigh()));
+        form->addRow(BonusLabel(bonusNumbers), m_bonusNumbers);
+        connect(m_bonusNumbers, &QLineEdit::textChanged, this, &frmWheels::refreshSummary);
+    }
     m_seconds = new QDoubleSpinBox(this);
     m_seconds->setObjectName(QStringLiteral("Seconds"));
     m_seconds->setAccessibleName(QStringLiteral("Search seconds"));
@@ -146,7 +171,8 @@ QGroupBox* frmWheels::buildPoolGrid(QWidget* request)
     // A chosen number stands out in the palette's selection colours (and keeps them in a dark theme).
     gridBox->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight); "
                                           "color: palette(highlighted-text); font-weight: bold; }"));
-    for (int n = 1; n <= MainNumberMax; ++n) {
+    for (int n = m_rules.mainLow; n <= m_rules.mainHigh; ++n) {
+        const int at = n - m_rules.mainLow;
         auto* button = new QToolButton(gridBox);
         button->setObjectName(QStringLiteral("PoolNumber_%1").arg(n));
         button->setText(QString::number(n));
@@ -154,9 +180,9 @@ QGroupBox* frmWheels::buildPoolGrid(QWidget* request)
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAccessibleName(QStringLiteral("Number %1").arg(n));
         button->setMinimumSize(32, 28);
-        grid->addWidget(button, (n - 1) / GridColumns, (n - 1) % GridColumns);
+        grid->addWidget(button, at / GridColumns, at % GridColumns);
         connect(button, &QToolButton::toggled, this, &frmWheels::onGridToggled);
-        m_numbers[static_cast<std::size_t>(n)] = button;
+        m_numbers.append(button);
     }
     return gridBox;
 }
@@ -194,21 +220,30 @@ void frmWheels::buildRunControls(QVBoxLayout* left)
 
 void frmWheels::buildWheelPanel(QVBoxLayout* right)
 {
-    m_tickets = new QTableWidget(0, 7, this);
+    // "Ticket", a column for each main number and one for each bonus number a
+    // ticket holds, by the bonus's name (numbered when there are two).
+    QStringList headings{QStringLiteral("Ticket")};
+    for (int i = 1; i <= m_rules.mainCount; ++i)
+        headings << QStringLiteral("Ball %1").arg(i);
+    const int bonusEach = m_rules.ticketBonusCount();
+    for (int i = 1; i <= bonusEach; ++i)
+        headings << (bonusEach == 1 ? m_rules.bonusName
+                                    : QStringLiteral("%1 %2").arg(m_rules.bonusName).arg(i));
+    m_tickets = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_tickets->setObjectName(QStringLiteral("Tickets"));
     m_tickets->setAccessibleName(QStringLiteral("Tickets"));
-    m_tickets->setHorizontalHeaderLabels({QStringLiteral("Ticket"), QStringLiteral("Ball 1"),
-                                          QStringLiteral("Ball 2"), QStringLiteral("Ball 3"),
-                                          QStringLiteral("Ball 4"), QStringLiteral("Ball 5"),
-                                          QStringLiteral("Lumo Ball")});
+    m_tickets->setHorizontalHeaderLabels(headings);
     m_tickets->verticalHeader()->hide();
     // The columns share the width, yet none is narrower than the widest heading:
     // on a narrow window the table scrolls sideways.
     QHeaderView* ticketsHeader = m_tickets->horizontalHeader();
     ticketsHeader->setSectionResizeMode(QHeaderView::Stretch);
+    int widest = 0;
+    for (const QString& heading : headings)
+        widest = std::max(widest, ticketsHeader->fontMetrics().horizontalAdvance(heading));
     ticketsHeader->setMinimumSectionSize(
-        ticketsHeader->fontMetrics().horizontalAdvance(QStringLiteral("Lumo Ball")) +
-        2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) + 4);
+        widest + 2 * ticketsHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ticketsHeader) +
+        4);
     right->addWidget(m_tickets, 2);
     m_proof = new QLabel(this);
     m_proof->setObjectName(QStringLiteral("Proof"));

@@ -21,8 +21,9 @@ class QVBoxLayout;
 
 namespace lumo {
 
-// "Wheels": the player picks a pool on a grid of 56 numbers (or types it), the
-// guarantee, keys and Lumo Balls; sees the full wheel's size and the lower
+// "Wheels": the player picks a pool on a grid of the game's main numbers (or
+// types it), the guarantee, keys and the bonus numbers its tickets hold (Lumo
+// Balls for Lumoria); sees the full wheel's size and the lower
 // bound; runs a search (progress and Cancel) or takes the full wheel; and gets
 // the tickets, their proof, the comparison with the smallest known wheel and
 // the coverage odds, with "Save as CSV…", "Print…", "Print Slips…" (the tickets
@@ -32,7 +33,11 @@ class frmWheels final : public QWidget
 {
     Q_OBJECT
 public:
+    // Lumoria's wheels.
     frmWheels(Services services, FileDialogService& fileDialogs, QWidget* parent = nullptr);
+    // Wheels of tickets of the game whose rules are handed in (the era played).
+    frmWheels(Services services, FileDialogService& fileDialogs, const GameRules& rules,
+              QWidget* parent = nullptr);
     ~frmWheels() override;
 
     WheelJob& job() { return m_job; }
@@ -40,6 +45,7 @@ public:
     // run (the ticket book's); the default prizes until one is set.
     void setPrizeSource(std::function<PrizeTable()> prizes) { m_prizes = std::move(prizes); }
     const std::optional<WheelOutcome>& outcome() const { return m_outcome; }
+    const GameRules& rules() const { return m_rules; }
     // The request the controls describe, or why they describe none.
     Expected<WheelRequest> currentRequest() const;
 
@@ -73,15 +79,17 @@ private:
     WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;
     WindowFileDialogs m_fileDialogs;
+    GameRules m_rules;
     WheelJob m_job;
     std::function<PrizeTable()> m_prizes;
     std::optional<WheelOutcome> m_outcome;
 
-    std::array<QAbstractButton*, MainNumberMax + 1> m_numbers{};
+    QList<QAbstractButton*> m_numbers; // by main number, from the range's lowest
+    QAbstractButton* numberButton(int n) const { return m_numbers[n - m_rules.mainLow]; }
     QLineEdit* m_pool = nullptr;
     QComboBox* m_guarantee = nullptr;
     QLineEdit* m_keys = nullptr;
-    QLineEdit* m_lumoBalls = nullptr;
+    QLineEdit* m_bonusNumbers = nullptr; // absent for a game whose tickets hold no bonus number
     QDoubleSpinBox* m_seconds = nullptr;
     QLabel* m_summary = nullptr;
     QPushButton* m_find = nullptr;

@@ -1,5 +1,5 @@
 // The Wheels window's request: the pool on the grid and as typed, the
-// guarantee, keys and Lumo Balls, the summary of what they ask for, and the
+// guarantee, keys and bonus numbers, the summary of what they ask for, and the
 // check of a ticket file against them.
 #include "domain/DateText.h"
 #include "domain/TicketFile.h"
@@ -17,22 +17,23 @@ namespace lumo {
 Expected<WheelRequest> frmWheels::currentRequest() const
 {
     WheelRequest wheelRequest;
-    for (int n = 1; n <= MainNumberMax; ++n)
-        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+    wheelRequest.rules = m_rules;
+    for (int n = m_rules.mainLow; n <= m_rules.mainHigh; ++n)
+        if (numberButton(n)->isChecked())
             wheelRequest.pool.append(n);
     const QPoint choice = m_guarantee->currentData().toPoint();
     wheelRequest.guarantee = {choice.x(), choice.y()};
     if (!m_keys->text().trimmed().isEmpty()) {
-        const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"));
+        const auto keys = ParseMainNumbers(m_keys->text(), QStringLiteral("keys"), m_rules);
         if (!keys)
             return Expected<WheelRequest>::failure(keys.error());
         wheelRequest.keys = *keys;
     }
-    if (!m_lumoBalls->text().trimmed().isEmpty()) {
-        const auto balls = ParseLumoBalls(m_lumoBalls->text());
+    if (m_bonusNumbers && !m_bonusNumbers->text().trimmed().isEmpty()) {
+        const auto balls = ParseBonusNumbers(m_bonusNumbers->text(), m_rules);
         if (!balls)
             return Expected<WheelRequest>::failure(balls.error());
-        wheelRequest.lumoBalls = *balls;
+        wheelRequest.bonusNumbers = *balls;
     }
     if (const QString problem = WheelSpecProblem(wheelRequest); !problem.isEmpty())
         return Expected<WheelRequest>::failure(problem);
@@ -44,8 +45,8 @@ void frmWheels::onGridToggled()
     if (m_syncing)
         return;
     QList<int> pool;
-    for (int n = 1; n <= MainNumberMax; ++n)
-        if (m_numbers[static_cast<std::size_t>(n)]->isChecked())
+    for (int n = m_rules.mainLow; n <= m_rules.mainHigh; ++n)
+        if (numberButton(n)->isChecked())
             pool.append(n);
     m_syncing = true;
     m_pool->setText(NumbersText(pool, QLatin1Char(',')).replace(QLatin1Char(','), QStringLiteral(", ")));
@@ -59,7 +60,7 @@ void frmWheels::onPoolTyped()
         return;
     QList<int> pool;
     if (!m_pool->text().trimmed().isEmpty()) {
-        const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"));
+        const auto typed = ParseMainNumbers(m_pool->text(), QStringLiteral("pool"), m_rules);
         if (!typed) {
             if (m_outcome)
                 clearWheel(
@@ -70,8 +71,8 @@ void frmWheels::onPoolTyped()
         pool = *typed;
     }
     m_syncing = true;
-    for (int n = 1; n <= MainNumberMax; ++n)
-        m_numbers[static_cast<std::size_t>(n)]->setChecked(pool.contains(n));
+    for (int n = m_rules.mainLow; n <= m_rules.mainHigh; ++n)
+        numberButton(n)->setChecked(pool.contains(n));
     m_syncing = false;
     refreshSummary();
 }
@@ -82,8 +83,8 @@ void frmWheels::refreshSummary()
     const bool idle = !m_job.isRunning();
     // A wheel stays only beside the request it was found for.
     if (m_outcome && (!wheelRequest || !(*wheelRequest == m_outcome->wheelRequest)))
-        clearWheel(QStringLiteral("The wheel was cleared: the pool, guarantee, keys or Lumo Balls changed. "
-                                  "Find or build the wheel for them."));
+        clearWheel(QStringLiteral("The wheel was cleared: %1 changed. Find or build the wheel for them.")
+                       .arg(RequestPartsText(m_rules, QStringLiteral("or"))));
     if (!wheelRequest) {
         m_summary->setText(wheelRequest.error());
         m_find->setEnabled(false);
@@ -97,7 +98,7 @@ void frmWheels::refreshSummary()
             .arg(GuaranteeText(wheelRequest->guarantee))
             .arg(GroupedNumber(FullWheelSize(*wheelRequest)))
             .arg(bounds.lowerBound ? GroupedNumber(*bounds.lowerBound) : QStringLiteral("none for T below M"))
-            .arg(bounds.smallestKnown ? GroupedNumber(*bounds.smallestKnown) : QStringLiteral("-"));
+            .arg(SmallestKnownText(bounds));
     const QString searchProblem = SearchProblem(*wheelRequest);
     const QString fullProblem = FullWheelProblem(*wheelRequest);
     if (!searchProblem.isEmpty())
@@ -126,9 +127,13 @@ void frmWheels::checkTickets()
         m_services.messages.inform(tickets.error(), MessageService::Icon::Warning);
         return;
     }
-    QList<MainMask> sets;
+    if (const QString problem = TicketShapeProblem(m_rules, *tickets); !problem.isEmpty()) {
+        m_services.messages.inform(problem, MessageService::Icon::Warning);
+        return;
+    }
+    QList<NumberSet> sets;
     for (const Pick& ticket : *tickets)
-        sets.append(MainNumberMask(ticket));
+        sets.append(NumberSet::of(ticket.main));
     const WheelProof proof = ProveWheel(*wheelRequest, sets);
     if (proof.holds()) {
         m_services.messages.inform(

@@ -34,7 +34,7 @@ void frmWheels::startSearch()
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     options.work = SearchWorkForSeconds(m_seconds->value());
     clearWheel(QString());
-    m_job.startSearch(*wheelRequest, options, m_prizes ? m_prizes() : DefaultPrizes());
+    m_job.startSearch(*wheelRequest, options, m_prizes ? m_prizes() : DefaultPrizes(m_rules));
     setRunning(true);
 }
 
@@ -44,7 +44,7 @@ void frmWheels::startFull()
     if (!wheelRequest || !FullWheelProblem(*wheelRequest).isEmpty())
         return;
     clearWheel(QString());
-    m_job.startFull(*wheelRequest, m_prizes ? m_prizes() : DefaultPrizes());
+    m_job.startFull(*wheelRequest, m_prizes ? m_prizes() : DefaultPrizes(m_rules));
     setRunning(true);
 }
 
@@ -88,8 +88,9 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
     if (!asked || !(*asked == outcome.wheelRequest)) {
         // The controls were changed while it ran: the wheel answers an earlier request.
         clearWheel(
-            QStringLiteral("The wheel found was for the pool, guarantee, keys and Lumo Balls asked for "
-                           "before they changed, so it is not shown. Find or build the wheel for them."));
+            QStringLiteral("The wheel found was for %1 asked for before they changed, so it is not shown. "
+                           "Find or build the wheel for them.")
+                .arg(RequestPartsText(m_rules, QStringLiteral("and"))));
         return;
     }
     m_progress->setValue(1000);
@@ -102,9 +103,11 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
     for (int row = 0; row < outcome.tickets.size(); ++row) {
         const Pick& ticket = outcome.tickets[row];
         m_tickets->setItem(row, 0, Cell(QString::number(row + 1)));
-        for (int i = 0; i < MainBallCount; ++i)
-            m_tickets->setItem(row, i + 1, Cell(QString::number(ticket.main[static_cast<std::size_t>(i)])));
-        m_tickets->setItem(row, 6, Cell(QString::number(ticket.bonus.value(0))));
+        int column = 1;
+        for (int n : ticket.main)
+            m_tickets->setItem(row, column++, Cell(QString::number(n)));
+        for (int n : ticket.bonus)
+            m_tickets->setItem(row, column++, Cell(QString::number(n)));
     }
     const QStringList report = WheelReportLines(outcome);
     QString proof =
@@ -119,13 +122,15 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
         QStringLiteral("\n%1 tickets, costing %2. Lower bound: %3. Smallest known: %4.")
             .arg(GroupedNumber(outcome.tickets.size()), WheelCostText(outcome.tickets.size()),
                  outcome.bounds.lowerBound ? GroupedNumber(*outcome.bounds.lowerBound) : QStringLiteral("-"),
-                 outcome.bounds.smallestKnown ? GroupedNumber(*outcome.bounds.smallestKnown)
-                                              : QStringLiteral("-"));
+                 SmallestKnownText(outcome.bounds));
+    if (!outcome.bounds.tableApplies)
+        proof += QLatin1Char('\n') + NoSmallestKnownSentence(outcome.wheelRequest.ticketSize());
     m_proof->setText(proof);
     if (outcome.odds) {
-        m_odds->setRowCount(OutcomeCount);
-        for (int i = 0; i < OutcomeCount; ++i) {
-            m_odds->setItem(i, 0, Cell(OutcomeName(i)));
+        const GameOutcomes outcomes(outcome.wheelRequest.rules);
+        m_odds->setRowCount(outcomes.count());
+        for (int i = 0; i < outcomes.count(); ++i) {
+            m_odds->setItem(i, 0, Cell(outcomes.name(i)));
             m_odds->setItem(i, 1, Cell(OddsText(outcome.odds->bestTicket[static_cast<std::size_t>(i)])));
             m_odds->setItem(i, 2,
                             Cell(ExpectedCountText(outcome.odds->expected[static_cast<std::size_t>(i)])));
@@ -137,8 +142,11 @@ void frmWheels::onFinished(const WheelOutcome& outcome)
                                      AnyPrizeSentence(*outcome.odds), ExpectedOutcomesNote()));
     } else {
         m_odds->setRowCount(0);
-        m_oddsNote->setText(QStringLiteral("Coverage odds are worked out for sets of up to %1 tickets.")
-                                .arg(MaxCoverageTickets));
+        const QString gameProblem = CoverageProblem(outcome.wheelRequest.rules);
+        m_oddsNote->setText(gameProblem.isEmpty()
+                                ? QStringLiteral("Coverage odds are worked out for sets of up to %1 tickets.")
+                                      .arg(MaxCoverageTickets)
+                                : gameProblem);
     }
     m_saveCsv->setEnabled(outcome.proof.holds());
     m_print->setEnabled(outcome.proof.holds());

@@ -6,11 +6,23 @@
 #include "wheels/WheelProof.h"
 #include "wheels/WheelSearch.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <bit>
 #include <limits>
 
+namespace lumo {
+// For sets of tickets in the tests.
+size_t qHash(const NumberSet& set, size_t seed = 0)
+{
+    return qHashMulti(seed, set.lowWord(), set.highWord());
+}
+} // namespace lumo
+
 using namespace lumo;
+
+Q_DECLARE_METATYPE(lumo::GameRules)
+Q_DECLARE_METATYPE(lumo::Pick)
 
 namespace {
 
@@ -33,19 +45,19 @@ WheelRequest Request(QList<int> pool, int t, int m, QList<int> keys = {})
 
 // The uncovered m-subsets counted the plain way: every m-subset of the pool
 // that holds the keys, against every ticket.
-qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<MainMask>& tickets)
+qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets)
 {
-    const MainMask keys = wheelRequest.keySet();
+    const NumberSet keys = wheelRequest.keySet();
     qint64 uncovered = 0;
     const int v = static_cast<int>(wheelRequest.pool.size());
     ForEachCombination(v, wheelRequest.guarantee.m, [&](const int* idx) {
-        MainMask subset = 0;
+        NumberSet subset;
         for (int i = 0; i < wheelRequest.guarantee.m; ++i)
-            subset |= MainMask(1) << wheelRequest.pool[idx[i]];
+            subset.add(wheelRequest.pool[idx[i]]);
         if ((subset & keys) != keys)
             return;
-        for (MainMask ticket : tickets)
-            if (std::popcount(subset & ticket) >= wheelRequest.guarantee.t)
+        for (const NumberSet& ticket : tickets)
+            if (subset.countShared(ticket) >= wheelRequest.guarantee.t)
                 return;
         ++uncovered;
     });
@@ -54,32 +66,123 @@ qint64 BruteUncovered(const WheelRequest& wheelRequest, const QList<MainMask>& t
 
 // The projective plane of order 4 on 1..21: the lines {d + s mod 21} of the
 // difference set {0, 1, 4, 14, 16}. Every pair of points lies on exactly one line.
-QList<MainMask> ProjectivePlane()
+QList<NumberSet> ProjectivePlane()
 {
-    QList<MainMask> lines;
+    QList<NumberSet> lines;
     for (int s = 0; s < 21; ++s) {
-        MainMask line = 0;
+        NumberSet line;
         for (int d : {0, 1, 4, 14, 16})
-            line |= MainMask(1) << ((d + s) % 21 + 1);
+            line.add((d + s) % 21 + 1);
         lines.append(line);
     }
     return lines;
 }
 
 // A fixed scatter of tickets over the pool, each holding the keys.
-QList<MainMask> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
+QList<NumberSet> Scatter(const WheelRequest& wheelRequest, int count, quint64 seed)
 {
-    QList<MainMask> tickets;
+    QList<NumberSet> tickets;
     for (int i = 0; i < count; ++i) {
-        MainMask ticket = wheelRequest.keySet();
-        while (std::popcount(ticket) < MainBallCount) {
+        NumberSet ticket = wheelRequest.keySet();
+        while (ticket.count() < wheelRequest.ticketSize()) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            ticket |= MainMask(1)
-                      << wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())];
+            ticket.add(wheelRequest.pool[static_cast<qsizetype>((seed >> 33) % wheelRequest.pool.size())]);
         }
         tickets.append(ticket);
     }
     return tickets;
+}
+
+GameRules Game(const char* shape)
+{
+    GameRules rules;
+    rules.gameName = QStringLiteral("Test");
+    rules.bonusName = QStringLiteral("Bonus");
+    const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules);
+    Q_ASSERT_X(problem.isEmpty(), "Game", qPrintable(problem));
+    return rules;
+}
+
+// A ticket of any game: its main numbers, then the bonus numbers it picks.
+Pick GameTicket(std::initializer_list<int> mains, std::initializer_list<int> bonus = {})
+{
+    Pick pick;
+    for (int n : mains)
+        pick.main.push_back(n);
+    for (int n : bonus)
+        pick.bonus.push_back(n);
+    return pick;
+}
+
+// The coverage of tickets counted the plain way, drawing by drawing: every
+// main combination of the game with every bonus draw it can have (for a
+// same-drum bonus, from the balls left), each ticket's outcome from
+// GameOutcomes::match, the best one the highest prize (the jackpot above all,
+// an equal prize the earlier outcome).
+struct PlainCoverage
+{
+    OutcomeCounts best{};
+    qint64 drawings = 0;
+    qint64 combinations = 0;
+    qint64 atLeastThree = 0;
+    qint64 anyPrize = 0;
+};
+
+PlainCoverage CountCoverage(const GameRules& rules, const QList<Pick>& tickets, const PrizeTable& prizes)
+{
+    const GameOutcomes outcomes(rules);
+    const auto worth = [&](int outcome) {
+        return outcome == 0 ? std::numeric_limits<double>::infinity()
+                            : prizes[static_cast<std::size_t>(outcome)];
+    };
+    PlainCoverage plain;
+    QList<NumberSet> mains;
+    QList<NumberSet> bonuses;
+    for (const Pick& ticket : tickets) {
+        mains.append(NumberSet::of(ticket.main));
+        bonuses.append(NumberSet::of(ticket.bonus));
+    }
+    ForEachCombination(rules.mainRange(), rules.mainCount, [&](const int* idx) {
+        NumberSet drawn;
+        for (int i = 0; i < rules.mainCount; ++i)
+            drawn.add(rules.mainLow + idx[i]);
+        ++plain.combinations;
+        int most = 0;
+        for (const NumberSet& ticket : mains)
+            most = std::max(most, ticket.countShared(drawn));
+        plain.atLeastThree += most >= 3;
+        const auto visit = [&](const NumberSet& bonus) {
+            ++plain.drawings;
+            int outcome = -1;
+            bool paid = false;
+            for (qsizetype i = 0; i < mains.size(); ++i) {
+                const int reached = outcomes.match(mains[i], bonuses[i], drawn, bonus);
+                paid = paid || worth(reached) > 0;
+                if (outcome < 0 || worth(reached) > worth(outcome) ||
+                    (worth(reached) == worth(outcome) && reached < outcome))
+                    outcome = reached;
+            }
+            ++plain.best[static_cast<std::size_t>(outcome)];
+            plain.anyPrize += paid;
+        };
+        QList<int> left;
+        if (rules.bonusDrum == BonusDrum::Separate)
+            left = Range(rules.bonusLow, rules.bonusHigh);
+        for (int n = rules.mainLow; rules.bonusDrum == BonusDrum::Same && n <= rules.mainHigh; ++n)
+            if (!drawn.contains(n))
+                left.append(n);
+        if (!rules.hasBonus()) {
+            visit(NumberSet());
+            return;
+        }
+        ForEachCombination(static_cast<int>(left.size()), rules.bonusCount, [&](const int* b) {
+            NumberSet bonus;
+            for (int i = 0; i < rules.bonusCount; ++i)
+                bonus.add(left[b[i]]);
+            visit(bonus);
+        });
+    });
+    return plain;
 }
 
 Pick Ticket(std::array<int, 5> mains, int ball)
@@ -116,6 +219,14 @@ private Q_SLOTS:
     void searchReachesSmallestKnown();
     void coverageOddsMatchPlainCount_data();
     void coverageOddsMatchPlainCount();
+    void coverageOddsOfAnyGame_data();
+    void coverageOddsOfAnyGame();
+    void coverageOddsOfOneTicketOfAnyGame_data();
+    void coverageOddsOfOneTicketOfAnyGame();
+    void wheelOfSixNumberTicketsIsACovering();
+    void bonusNumbersOfAnyGameInTurn();
+    void refusalsOfAnyGame_data();
+    void refusalsOfAnyGame();
     void outcomesByPrize();
     void printoutColumnsAlign();
     void coverageOddsOfOneTicket();
@@ -129,14 +240,14 @@ private Q_SLOTS:
 void TestWheels::knownCoveringIsProvenAndEveryTicketIsNeeded()
 {
     const WheelRequest wheelRequest = Request(Range(1, 21), 2, 2);
-    const QList<MainMask> plane = ProjectivePlane();
+    const QList<NumberSet> plane = ProjectivePlane();
     const WheelProof proof = ProveWheel(wheelRequest, plane);
     QCOMPARE(proof.subsets, 210);
     QVERIFY(proof.holds());
     QVERIFY(proof.examples.isEmpty());
     // Each pair lies on one line only: without a line, its ten pairs are uncovered.
     for (qsizetype i = 0; i < plane.size(); ++i) {
-        QList<MainMask> fewer = plane;
+        QList<NumberSet> fewer = plane;
         fewer.removeAt(i);
         const WheelProof broken = ProveWheel(wheelRequest, fewer);
         QCOMPARE(broken.uncovered, 10);
@@ -167,19 +278,19 @@ void TestWheels::proofMatchesPlainCount()
     QFETCH(WheelRequest, wheelRequest);
     QFETCH(int, tickets);
     for (quint64 seed : {1ull, 2ull, 3ull}) {
-        const QList<MainMask> wheel = Scatter(wheelRequest, tickets, seed);
+        const QList<NumberSet> wheel = Scatter(wheelRequest, tickets, seed);
         const WheelProof proof = ProveWheel(wheelRequest, wheel);
         QCOMPARE(proof.uncovered, BruteUncovered(wheelRequest, wheel));
         QCOMPARE(proof.examples.size(), std::min<qint64>(proof.uncovered, 10));
         for (const QList<int>& example : proof.examples) {
             QCOMPARE(example.size(), wheelRequest.guarantee.m);
             QCOMPARE(NumbersSet(example) & wheelRequest.keySet(), wheelRequest.keySet());
-            for (MainMask ticket : wheel)
-                QVERIFY(std::popcount(NumbersSet(example) & ticket) < wheelRequest.guarantee.t);
+            for (const NumberSet& ticket : wheel)
+                QVERIFY(NumbersSet(example).countShared(ticket) < wheelRequest.guarantee.t);
         }
     }
     // Tickets without the keys count only by what they hold.
-    const QList<MainMask> bare =
+    const QList<NumberSet> bare =
         Scatter(Request(wheelRequest.pool, wheelRequest.guarantee.t, wheelRequest.guarantee.m), tickets, 9);
     QCOMPARE(ProveWheel(wheelRequest, bare).uncovered, BruteUncovered(wheelRequest, bare));
 }
@@ -201,11 +312,11 @@ void TestWheels::fullWheel()
     QFETCH(int, size);
     QVERIFY(FullWheelProblem(wheelRequest).isEmpty());
     QCOMPARE(FullWheelSize(wheelRequest), size);
-    const QList<MainMask> wheel = FullWheel(wheelRequest);
+    const QList<NumberSet> wheel = FullWheel(wheelRequest);
     QCOMPARE(wheel.size(), size);
-    QCOMPARE(QSet<MainMask>(wheel.begin(), wheel.end()).size(), size);
-    for (MainMask ticket : wheel) {
-        QCOMPARE(std::popcount(ticket), MainBallCount);
+    QCOMPARE(QSet<NumberSet>(wheel.begin(), wheel.end()).size(), size);
+    for (const NumberSet& ticket : wheel) {
+        QCOMPARE(ticket.count(), wheelRequest.ticketSize());
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
@@ -274,7 +385,7 @@ void TestWheels::refusals_data()
     QTest::addColumn<QString>("searchProblem");
     QTest::addColumn<QString>("fullProblem");
     WheelRequest ball = Request(Range(1, 10), 3, 3);
-    ball.lumoBalls = {5, 53};
+    ball.bonusNumbers = {5, 53};
     QTest::newRow("pool of 4") << Request(Range(1, 4), 2, 2) << "holds 4 numbers"
                                << ""
                                << "";
@@ -387,9 +498,9 @@ void TestWheels::parsing()
     QFETCH(QString, guarantee);
     QFETCH(QString, lumoBalls);
     QFETCH(QString, error);
-    const auto numbers = ParseMainNumbers(pool, QStringLiteral("pool"));
+    const auto numbers = ParseMainNumbers(pool, QStringLiteral("pool"), GameRules::Lumoria());
     const auto parsedGuarantee = ParseGuarantee(guarantee);
-    const auto balls = ParseLumoBalls(lumoBalls);
+    const auto balls = ParseBonusNumbers(lumoBalls, GameRules::Lumoria());
     const QString said = !numbers           ? numbers.error()
                          : !parsedGuarantee ? parsedGuarantee.error()
                                             : balls.error();
@@ -431,8 +542,8 @@ void TestWheels::searchResultIsProven()
     QVERIFY(!result.tickets.isEmpty());
     QVERIFY(ProveWheel(wheelRequest, result.tickets).holds());
     QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
-    for (MainMask ticket : result.tickets) {
-        QCOMPARE(std::popcount(ticket), MainBallCount);
+    for (const NumberSet& ticket : result.tickets) {
+        QCOMPARE(ticket.count(), wheelRequest.ticketSize());
         QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
         QCOMPARE(ticket & wheelRequest.keySet(), wheelRequest.keySet());
     }
@@ -492,13 +603,14 @@ void TestWheels::searchReachesSmallestKnown()
 void TestWheels::coverageOddsMatchPlainCount_data()
 {
     QTest::addColumn<PrizeTable>("prizes");
-    QTest::newRow("default prizes") << DefaultPrizes();
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    QTest::newRow("default prizes") << DefaultPrizes(GameRules::Lumoria());
     // A book that pays "2" and "0" and nothing for "3+LB" or "1+LB".
-    PrizeTable book = DefaultPrizes();
-    book[static_cast<std::size_t>(OutcomeIndex(2, false))] = 20;
-    book[static_cast<std::size_t>(OutcomeIndex(0, false))] = 1;
-    book[static_cast<std::size_t>(OutcomeIndex(3, true))] = 0;
-    book[static_cast<std::size_t>(OutcomeIndex(1, true))] = 0;
+    PrizeTable book = DefaultPrizes(GameRules::Lumoria());
+    book[static_cast<std::size_t>(outcomes.index(2, 0))] = 20;
+    book[static_cast<std::size_t>(outcomes.index(0, 0))] = 1;
+    book[static_cast<std::size_t>(outcomes.index(3, 1))] = 0;
+    book[static_cast<std::size_t>(outcomes.index(1, 1))] = 0;
     QTest::newRow("a book's prizes") << book;
 }
 
@@ -515,15 +627,16 @@ void TestWheels::coverageOddsMatchPlainCount()
         return outcome == 0 ? std::numeric_limits<double>::infinity()
                             : prizes[static_cast<std::size_t>(outcome)];
     };
+    const GameOutcomes outcomes(GameRules::Lumoria());
     OutcomeCounts best{};
     qint64 atLeastThree = 0;
     qint64 anyPrize = 0;
     QList<quint64> masks;
     for (const Pick& ticket : tickets)
-        masks.append(MainNumberMask(ticket));
-    ForEachCombination(MainNumberMax, MainBallCount, [&](const int* idx) {
+        masks.append(NumberSet::of(ticket.main).lowWord());
+    ForEachCombination(56, 5, [&](const int* idx) {
         quint64 drawn = 0;
-        for (int i = 0; i < MainBallCount; ++i)
+        for (int i = 0; i < 5; ++i)
             drawn |= quint64(1) << (idx[i] + 1);
         int met[3];
         int most = 0;
@@ -532,11 +645,11 @@ void TestWheels::coverageOddsMatchPlainCount()
             most = std::max(most, met[i]);
         }
         atLeastThree += most >= 3;
-        for (int ball = 1; ball <= BonusNumberMax; ++ball) {
+        for (int ball = 1; ball <= 52; ++ball) {
             int outcome = -1;
             bool paid = false;
             for (int i = 0; i < 3; ++i) {
-                const int reached = OutcomeIndex(met[i], tickets[i].bonus.value(0) == ball);
+                const int reached = outcomes.index(met[i], tickets[i].bonus.value(0) == ball ? 1 : 0);
                 paid = paid || worth(reached) > 0;
                 if (outcome < 0 || worth(reached) > worth(outcome) ||
                     (worth(reached) == worth(outcome) && reached < outcome))
@@ -547,24 +660,286 @@ void TestWheels::coverageOddsMatchPlainCount()
         }
     });
     for (int threads : {1, 2}) {
-        const CoverageOdds odds = ComputeCoverageOdds(tickets, prizes, threads);
-        for (int i = 0; i < OutcomeCount; ++i)
+        const CoverageOdds odds = ComputeCoverageOdds(GameRules::Lumoria(), tickets, prizes, threads);
+        const double drawings = static_cast<double>(Binomial(56, 5) * 52);
+        for (int i = 0; i < outcomes.count(); ++i)
             QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
-                     static_cast<double>(best[static_cast<std::size_t>(i)]) / OutcomeDenominator);
+                     static_cast<double>(best[static_cast<std::size_t>(i)]) / drawings);
         QCOMPARE(odds.atLeastThree, static_cast<double>(atLeastThree) / Binomial(56, 5));
-        QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / OutcomeDenominator);
-        QCOMPARE(odds.expected, ExpectedOutcomes(3));
+        QCOMPARE(odds.anyPrize, static_cast<double>(anyPrize) / drawings);
+        QCOMPARE(odds.expected, outcomes.expected(3));
+    }
+}
+
+void TestWheels::coverageOddsOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<QList<Pick>>("tickets");
+    // Small games, every drawing of which the test can visit: a same-drum bonus
+    // (one and two of it, a range from 0), two bonus numbers of a separate
+    // drum, none, and bonus ranges whose draws need one, two and many words.
+    QTest::newRow("6/14+1same") << Game("6/14+1same")
+                                << QList<Pick>{GameTicket({1, 2, 3, 4, 5, 6}), GameTicket({4, 5, 6, 7, 8, 9}),
+                                               GameTicket({1, 9, 10, 12, 13, 14})};
+    QTest::newRow("4/0-9+2same") << Game("4/0-9+2same")
+                                 << QList<Pick>{GameTicket({0, 1, 2, 3}), GameTicket({2, 3, 8, 9})};
+    QTest::newRow("5/12+2/6") << Game("5/12+2/6")
+                              << QList<Pick>{GameTicket({1, 2, 3, 4, 5}, {1, 2}),
+                                             GameTicket({3, 4, 5, 6, 7}, {2, 3}),
+                                             GameTicket({8, 9, 10, 11, 12}, {5, 6})};
+    QTest::newRow("3/10+1/4, a bonus no drawing has")
+        << Game("3/10+1/4")
+        << QList<Pick>{GameTicket({1, 2, 3}, {2}), GameTicket({2, 3, 4}, {2}), GameTicket({8, 9, 10}, {9})};
+    QTest::newRow("3/10+1/4, one bonus for all")
+        << Game("3/10+1/4") << QList<Pick>{GameTicket({1, 2, 3}, {4}), GameTicket({5, 6, 7}, {4})};
+    QTest::newRow("5/11") << Game("5/11")
+                          << QList<Pick>{GameTicket({1, 2, 3, 4, 5}), GameTicket({5, 6, 7, 8, 9})};
+    QTest::newRow("4/10+1/70") << Game("4/10+1/70")
+                               << QList<Pick>{GameTicket({1, 2, 3, 4}, {64}), GameTicket({3, 4, 5, 6}, {70})};
+    QTest::newRow("3/9+2/40") << Game("3/9+2/40")
+                              << QList<Pick>{GameTicket({1, 2, 3}, {1, 40}), GameTicket({3, 4, 5}, {39, 40})};
+    QTest::newRow("no tickets") << Game("6/14+1same") << QList<Pick>{};
+    // A full-size game, all of whose 139,838,160 drawings are visited.
+    QTest::newRow("5/50+2/12") << Game("5/50+2/12")
+                               << QList<Pick>{GameTicket({1, 2, 3, 4, 5}, {1, 2}),
+                                              GameTicket({4, 5, 6, 7, 50}, {2, 12})};
+}
+
+void TestWheels::coverageOddsOfAnyGame()
+{
+    QFETCH(GameRules, rules);
+    QFETCH(QList<Pick>, tickets);
+    const GameOutcomes outcomes(rules);
+    // No prize entered (the outcomes ranked in their order), and prizes that
+    // tie and rank outcomes out of their order.
+    PrizeTable uneven{};
+    for (int i = 1; i < outcomes.count(); ++i)
+        uneven[static_cast<std::size_t>(i)] = (i * 7) % 5;
+    // A full-size game is counted once, with the prizes that rank out of order.
+    const QList<PrizeTable> tables =
+        rules.mainRange() > 20 ? QList<PrizeTable>{uneven} : QList<PrizeTable>{DefaultPrizes(rules), uneven};
+    for (const PrizeTable& prizes : tables) {
+        const PlainCoverage plain = CountCoverage(rules, tickets, prizes);
+        for (int threads : {1, 3}) {
+            const CoverageOdds odds = ComputeCoverageOdds(rules, tickets, prizes, threads);
+            for (int i = 0; i < outcomes.count(); ++i)
+                QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)],
+                         tickets.isEmpty()
+                             ? 0.0
+                             : static_cast<double>(plain.best[static_cast<std::size_t>(i)]) / plain.drawings);
+            QCOMPARE(odds.atLeastThree, static_cast<double>(plain.atLeastThree) / plain.combinations);
+            QCOMPARE(odds.anyPrize,
+                     tickets.isEmpty() ? 0.0 : static_cast<double>(plain.anyPrize) / plain.drawings);
+            QCOMPARE(odds.expected, outcomes.expected(static_cast<double>(tickets.size())));
+        }
+    }
+}
+
+void TestWheels::coverageOddsOfOneTicketOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<Pick>("ticket");
+    QTest::newRow("6/49+1same") << Game("6/49+1same") << GameTicket({3, 11, 19, 27, 35, 43});
+    QTest::newRow("5/50+2/12") << Game("5/50+2/12") << GameTicket({2, 13, 24, 35, 46}, {4, 11});
+    QTest::newRow("6/49") << Game("6/49") << GameTicket({1, 2, 3, 4, 5, 49});
+    QTest::newRow("5/0-38") << Game("5/0-38") << GameTicket({0, 9, 18, 27, 38});
+}
+
+void TestWheels::coverageOddsOfOneTicketOfAnyGame()
+{
+    // One ticket reaches each outcome with its chance, as the combinations count it.
+    QFETCH(GameRules, rules);
+    QFETCH(Pick, ticket);
+    const GameOutcomes outcomes(rules);
+    const PrizeTable prizes = DefaultPrizes(rules);
+    const CoverageOdds odds = ComputeCoverageOdds(rules, {ticket}, prizes);
+    double total = 0;
+    for (int i = 0; i < outcomes.count(); ++i) {
+        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], outcomes.probability(i));
+        total += odds.bestTicket[static_cast<std::size_t>(i)];
+    }
+    QCOMPARE(total, 1.0);
+    // Only the jackpot pays when no prize is entered.
+    QCOMPARE(odds.anyPrize, outcomes.probability(0));
+    qint64 threeOrMore = 0;
+    for (int j = 3; j <= rules.mainCount; ++j)
+        threeOrMore +=
+            Binomial(rules.mainCount, j) * Binomial(rules.mainRange() - rules.mainCount, rules.mainCount - j);
+    QCOMPARE(TicketsWithThreeOrMore(rules), threeOrMore);
+    QCOMPARE(odds.atLeastThree, static_cast<double>(threeOrMore) / rules.mainCombinations());
+    QCOMPARE(odds.randomAtLeastThree, odds.atLeastThree);
+}
+
+void TestWheels::wheelOfSixNumberTicketsIsACovering()
+{
+    const GameRules rules = Game("6/49+1same");
+    WheelRequest wheelRequest = Request(Range(40, 49), 3, 3);
+    wheelRequest.rules = rules;
+    QVERIFY(SearchProblem(wheelRequest).isEmpty());
+    WheelSearchOptions options;
+    options.seed = 3;
+    options.threads = 2;
+    options.work = 3'000'000;
+    const WheelSearchResult result = SearchWheel(wheelRequest, options);
+    // Every 3-subset of the ten numbers lies on a ticket of six of them.
+    QCOMPARE(BruteUncovered(wheelRequest, result.tickets), 0);
+    for (const NumberSet& ticket : result.tickets) {
+        QCOMPARE(ticket.count(), 6);
+        QCOMPARE(ticket & wheelRequest.poolSet(), ticket);
+    }
+    const WheelBounds bounds = BoundsOf(wheelRequest);
+    QCOMPARE(bounds.lowerBound, SchoenheimBound(10, 6, 3));
+    QVERIFY(result.tickets.size() >= *bounds.lowerBound);
+    // The table of smallest known coverings is for five-number tickets: none
+    // is said for six, though C(10,5,3) is in it.
+    QVERIFY(SmallestKnownCovering(10, 5, 3));
+    QVERIFY(!bounds.tableApplies && !bounds.smallestKnown);
+    QCOMPARE(SmallestKnownText(bounds), QStringLiteral("no smallest known size"));
+    QCOMPARE(SmallestKnownText(BoundsOf(Request(Range(1, 10), 3, 3))), QStringLiteral("17"));
+    QCOMPARE(SmallestKnownText(BoundsOf(Request(Range(1, 13), 4, 4))), QStringLiteral("-"));
+
+    const WheelOutcome outcome = DescribeWheel(wheelRequest, result.tickets, false, DefaultPrizes(rules));
+    QVERIFY(outcome.proof.holds());
+    QCOMPARE(outcome.proof.subsets, Binomial(10, 3));
+    for (const Pick& ticket : outcome.tickets) {
+        QCOMPARE(ticket.main.size(), 6);
+        QVERIFY(ticket.bonus.empty()); // the player picks no same-drum bonus
+    }
+    const QStringList lines = WheelReportLines(outcome);
+    QVERIFY(lines.filter(QStringLiteral("Smallest known: no smallest known size")).size() == 1);
+    QVERIFY(lines.contains(NoSmallestKnownSentence(6)));
+    QVERIFY(lines.filter(QStringLiteral("Lumo Ball")).isEmpty());
+    // Each ticket line holds its six numbers and nothing after them.
+    const QStringList ticketLines = lines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\. ")));
+    QCOMPARE(ticketLines.size(), outcome.tickets.size());
+    for (const QString& line : ticketLines)
+        QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 1 + 6);
+    // The odds table has a row for every outcome of the game, by its names.
+    const GameOutcomes outcomes(rules);
+    for (int i = 0; i < outcomes.count(); ++i)
+        QVERIFY2(!lines
+                      .filter(QRegularExpression(
+                          QStringLiteral("^%1 ").arg(QRegularExpression::escape(outcomes.name(i)))))
+                      .isEmpty(),
+                 qPrintable(outcomes.name(i)));
+    // A full wheel of six-number tickets: C(8, 6).
+    const WheelRequest eight = [&] {
+        WheelRequest request = Request(Range(1, 8), 6, 6);
+        request.rules = rules;
+        return request;
+    }();
+    QCOMPARE(FullWheelSize(eight), Binomial(8, 6));
+    QVERIFY(ProveWheel(eight, FullWheel(eight)).holds());
+}
+
+void TestWheels::bonusNumbersOfAnyGameInTurn()
+{
+    // Two bonus numbers a ticket: the bonus range in turn, two by two, then a
+    // list in turn; never one number twice on a ticket.
+    WheelRequest wheelRequest = Request(Range(1, 9), 5, 5);
+    wheelRequest.rules = Game("5/50+2/12");
+    const QList<NumberSet> wheel = FullWheel(wheelRequest);
+    QList<Pick> tickets = WheelTickets(wheelRequest, wheel);
+    QCOMPARE(tickets.size(), Binomial(9, 5));
+    for (int i = 0; i < tickets.size(); ++i)
+        QCOMPARE(tickets[i].bonus, (BonusBalls{(2 * i) % 12 + 1, (2 * i + 1) % 12 + 1}));
+    wheelRequest.bonusNumbers = {3, 5, 8};
+    tickets = WheelTickets(wheelRequest, wheel);
+    const QList<int> list = wheelRequest.bonusNumbers;
+    for (int i = 0; i < tickets.size(); ++i)
+        QCOMPARE(tickets[i].bonus, (BonusBalls{list[(2 * i) % 3], list[(2 * i + 1) % 3]}));
+    // A same-drum game's tickets and a game without a bonus hold none.
+    for (const char* shape : {"5/39", "5/39+1same"}) {
+        wheelRequest.rules = Game(shape);
+        wheelRequest.bonusNumbers.clear();
+        for (const Pick& ticket : WheelTickets(wheelRequest, wheel))
+            QVERIFY(ticket.bonus.empty());
+    }
+    // A game whose numbers start at 0.
+    wheelRequest = Request(QList<int>{0, 1, 2, 3, 4, 38}, 5, 5);
+    wheelRequest.rules = Game("5/0-38");
+    QVERIFY2(WheelSpecProblem(wheelRequest).isEmpty(), qPrintable(WheelSpecProblem(wheelRequest)));
+    QCOMPARE(WheelTickets(wheelRequest, FullWheel(wheelRequest)).first().main, (MainBalls{0, 1, 2, 3, 4}));
+}
+
+void TestWheels::refusalsOfAnyGame_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::addColumn<QList<int>>("pool");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QList<int>>("bonus");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("searchProblem");
+    QTest::newRow("M of 6 for six numbers") << Game("6/49+1same") << Range(1, 10) << 6 << QList<int>{} << ""
+                                            << "";
+    QTest::newRow("28 numbers, 6 if 6") << Game("6/49") << Range(1, 28) << 6 << QList<int>{} << ""
+                                        << "";
+    QTest::newRow("29 numbers, 6 if 6") << Game("6/49") << Range(1, 29) << 6 << QList<int>{} << ""
+                                        << "475,020 m-subsets to cover: a search takes at most 400,000";
+    QTest::newRow("M of 7 for six numbers")
+        << Game("6/49+1same") << Range(1, 10) << 7 << QList<int>{} << "M is 7: it must be 1 to 6"
+        << "";
+    QTest::newRow("pool of 5 for six numbers")
+        << Game("6/49") << Range(1, 5) << 3 << QList<int>{} << "a wheel needs at least 6"
+        << "";
+    QTest::newRow("pool entry 50 of 49")
+        << Game("6/49") << QList<int>{1, 2, 3, 4, 5, 50} << 3 << QList<int>{} << "50 is outside 1 to 49"
+        << "";
+    QTest::newRow("a bonus for a same-drum game")
+        << Game("6/49+1same") << Range(1, 10) << 3 << QList<int>{4} << "holds no Bonus number"
+        << "";
+    QTest::newRow("bonus 13 of 12") << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{1, 13}
+                                    << "Bonus 13 is outside 1 to 12"
+                                    << "";
+    QTest::newRow("a bonus twice, two a ticket")
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4, 5, 4} << "holds 4 twice"
+        << "";
+    QTest::newRow("one bonus, two a ticket")
+        << Game("5/50+2/12") << Range(1, 10) << 3 << QList<int>{4} << "a ticket takes 2"
+        << "";
+    QTest::newRow("too many 8-subsets to search") << Game("8/90") << Range(1, 28) << 8 << QList<int>{} << ""
+                                                  << "3,108,105 m-subsets to cover";
+    QTest::newRow("too many 8-subsets to prove")
+        << Game("8/90") << Range(1, 50) << 8 << QList<int>{} << "536,878,650 sets of 8 pool numbers"
+        << "";
+}
+
+void TestWheels::refusalsOfAnyGame()
+{
+    QFETCH(GameRules, rules);
+    QFETCH(QList<int>, pool);
+    QFETCH(int, m);
+    QFETCH(QList<int>, bonus);
+    QFETCH(QString, problem);
+    QFETCH(QString, searchProblem);
+    WheelRequest wheelRequest = Request(pool, std::min(m, 3), m);
+    wheelRequest.rules = rules;
+    wheelRequest.bonusNumbers = bonus;
+    auto matches = [](const QString& said, const QString& expected) {
+        return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
+    };
+    QVERIFY2(matches(WheelSpecProblem(wheelRequest), problem), qPrintable(WheelSpecProblem(wheelRequest)));
+    const QString search = problem.isEmpty() ? searchProblem : problem;
+    QVERIFY2(matches(SearchProblem(wheelRequest), search), qPrintable(SearchProblem(wheelRequest)));
+    // Typed, the bonus numbers are read against the game's bonus range.
+    if (rules.ticketBonusCount() > 0 && !bonus.isEmpty()) {
+        const auto parsed = ParseBonusNumbers(NumbersText(bonus, QLatin1Char(',')), rules);
+        if (bonus.contains(13))
+            QVERIFY2(!parsed && parsed.error().contains(
+                                    QStringLiteral("The Bonus list entry 13 is outside 1 to 12")),
+                     qPrintable(parsed.error()));
     }
 }
 
 void TestWheels::outcomesByPrize()
 {
+    const GameOutcomes outcomes(GameRules::Lumoria());
     // 4 and 3+LB pay 150 each: the one with more mains first.
-    QCOMPARE(OutcomesByPrize(DefaultPrizes()),
-             (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 6, 5, 8, 10, 7, 9, 11}));
+    QCOMPARE(outcomes.byPrize(DefaultPrizes(GameRules::Lumoria())),
+             (QList<int>{0, 1, 2, 3, 4, 6, 5, 8, 10, 7, 9, 11}));
     // With no prize at all, the outcomes keep their order behind the jackpot.
     PrizeTable nothing{};
-    QCOMPARE(OutcomesByPrize(nothing), (std::array<int, OutcomeCount>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QCOMPARE(outcomes.byPrize(nothing), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 void TestWheels::printoutColumnsAlign()
@@ -574,7 +949,9 @@ void TestWheels::printoutColumnsAlign()
     WheelRequest wheelRequest;
     wheelRequest.pool = {6, 7, 8, 9, 10, 11, 12, 50};
     wheelRequest.guarantee = Guarantee{5, 5};
-    const WheelOutcome outcome = DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, DefaultPrizes());
+    const PrizeTable prizes = DefaultPrizes(GameRules::Lumoria());
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    const WheelOutcome outcome = DescribeWheel(wheelRequest, FullWheel(wheelRequest), true, prizes);
     QCOMPARE(outcome.tickets.size(), 56);
     const QStringList lines = WheelReportLines(outcome);
     QList<qsizetype> ballColumns;
@@ -588,14 +965,14 @@ void TestWheels::printoutColumnsAlign()
     QVERIFY(lines.contains(QStringLiteral("56.   9 10 11 12 50   Lumo Ball  4")));
     const qsizetype heading = lines.indexOf(QStringLiteral("Outcome  Best ticket         Tickets expected"));
     QVERIFY(heading > 0);
-    for (qsizetype i = heading + 1; i <= heading + OutcomeCount; ++i) {
+    for (qsizetype i = heading + 1; i <= heading + outcomes.count(); ++i) {
         QVERIFY2(lines[i].at(9) != QLatin1Char(' ') && lines[i].at(27) == QLatin1Char(' ') &&
                      lines[i].at(29) != QLatin1Char(' '),
                  qPrintable(lines[i]));
         // Every Lumo Ball is on some ticket: a "0+LB" (2.00) at least, so no unpaid outcome is ever the best.
         QVERIFY2(lines[i].mid(9).startsWith(QStringLiteral("1 in ")) ||
                      (lines[i].mid(9).startsWith(QStringLiteral("never")) &&
-                      !OutcomePays(DefaultPrizes(), int(i - heading - 1))),
+                      !outcomes.pays(prizes, int(i - heading - 1))),
                  qPrintable(lines[i]));
     }
     QCOMPARE(lines.filter(QStringLiteral("Tickets: 56   Cost: 56.00 a drawing (1.00 a ticket)   ")).size(),
@@ -604,12 +981,15 @@ void TestWheels::printoutColumnsAlign()
 
 void TestWheels::coverageOddsOfOneTicket()
 {
-    const CoverageOdds odds = ComputeCoverageOdds({Ticket({9, 18, 27, 36, 45}, 11)}, DefaultPrizes());
+    const GameOutcomes outcomes(GameRules::Lumoria());
+    const PrizeTable prizes = DefaultPrizes(GameRules::Lumoria());
+    const CoverageOdds odds =
+        ComputeCoverageOdds(GameRules::Lumoria(), {Ticket({9, 18, 27, 36, 45}, 11)}, prizes);
     double pays = 0;
-    for (int i = 0; i < OutcomeCount; ++i) {
-        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], OutcomeProbability(i));
-        if (OutcomePays(DefaultPrizes(), i))
-            pays += OutcomeProbability(i);
+    for (int i = 0; i < outcomes.count(); ++i) {
+        QCOMPARE(odds.bestTicket[static_cast<std::size_t>(i)], outcomes.probability(i));
+        if (outcomes.pays(prizes, i))
+            pays += outcomes.probability(i);
     }
     QCOMPARE(odds.anyPrize, pays);
     QCOMPARE(odds.atLeastThree, odds.randomAtLeastThree);
@@ -618,13 +998,14 @@ void TestWheels::coverageOddsOfOneTicket()
 
 void TestWheels::randomAtLeastThree()
 {
-    QCOMPARE(TicketsWithThreeOrMore, 13006);
-    QCOMPARE(RandomAtLeastThree(0), 0.0);
+    const GameRules lumoria = GameRules::Lumoria();
+    QCOMPARE(TicketsWithThreeOrMore(lumoria), 13006);
+    QCOMPARE(RandomAtLeastThree(lumoria, 0), 0.0);
     // 1 − C(N − c, 2) / C(N, 2), written out.
     const double n = Binomial(56, 5);
     const double c = 13006;
-    QCOMPARE(RandomAtLeastThree(2), 1.0 - (n - c) * (n - c - 1) / (n * (n - 1)));
-    QCOMPARE(RandomAtLeastThree(Binomial(56, 5)), 1.0);
+    QCOMPARE(RandomAtLeastThree(lumoria, 2), 1.0 - (n - c) * (n - c - 1) / (n * (n - 1)));
+    QCOMPARE(RandomAtLeastThree(lumoria, Binomial(56, 5)), 1.0);
 }
 
 void TestWheels::ticketFiles_data()

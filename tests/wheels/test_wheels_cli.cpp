@@ -40,6 +40,7 @@ private Q_SLOTS:
     void coverageRanksByPrize();
     void refusals_data();
     void refusals();
+    void gameOfTheHistoryNamed();
 
 private:
     QString write(const QString& name, const QByteArray& text);
@@ -271,6 +272,30 @@ void TestWheelsCli::refusals()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void TestWheelsCli::gameOfTheHistoryNamed()
+{
+    // A Lumoria history named by --db gives Lumoria's wheels and odds, line
+    // for line as without it.
+    const QString history = m_dir->filePath(QStringLiteral("copy.mdb"));
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_HISTORY), history));
+    const QStringList wheel = Args("wheel --pool 1,2,3,4,5,6,7,8 --guarantee 3/3 --full");
+    const test::CliOutcome plain = test::RunCli(wheel, m_dir->path());
+    const test::CliOutcome named =
+        test::RunCli(wheel + QStringList{QStringLiteral("--db"), history}, m_dir->path());
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(named.exitCode, 0);
+    QVERIFY2(named.err.isEmpty(), qPrintable(named.err));
+    QCOMPARE(named.lines(), plain.lines());
+    const QString tickets = write(QStringLiteral("t.txt"), "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+    const QStringList coverage{QStringLiteral("coverage"), tickets};
+    const test::CliOutcome odds = test::RunCli(coverage, m_dir->path());
+    const test::CliOutcome namedOdds =
+        test::RunCli(coverage + QStringList{QStringLiteral("--db"), history}, m_dir->path());
+    QCOMPARE(odds.exitCode, 0);
+    QCOMPARE(namedOdds.lines(), odds.lines());
+    QCOMPARE(Prefixed(namedOdds.lines(), QStringLiteral("outcome")).size(), 12);
 }
 
 QTEST_GUILESS_MAIN(TestWheelsCli)

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void aChangedRequestClearsTheWheel_data();
     void aChangedRequestClearsTheWheel();
     void aWheelFoundForAnEarlierRequestIsNotShown();
+    void wheelsOfAnotherGame_data();
+    void wheelsOfAnotherGame();
 
 private:
     frmWheels* open();
@@ -170,7 +172,7 @@ void TestWheelsWindow::searchShowsAProvenWheel()
     QCOMPARE(tickets->item(1, 6)->text(), QStringLiteral("9"));
     QVERIFY(Child<QLabel>(window, QStringLiteral("Proof"))->text().startsWith(QStringLiteral("Proven")));
     auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
-    QCOMPARE(odds->rowCount(), OutcomeCount);
+    QCOMPARE(odds->rowCount(), GameOutcomes(GameRules::Lumoria()).count());
     QCOMPARE(odds->item(0, 0)->text(), QStringLiteral("5+LB"));
     QVERIFY(Child<QLabel>(window, QStringLiteral("OddsNote"))
                 ->text()
@@ -208,11 +210,13 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
     // The book pays nothing for "0+LB" and 5 for "2": the best ticket and the
     // chance of some prize follow it.
     const TicketBookFile book(path("tickets.db"));
-    QVERIFY(book.setPrize(OutcomeIndex(0, true), 0));
-    QVERIFY(book.setPrize(OutcomeIndex(2, false), 5));
-    PrizeTable prizes = DefaultPrizes();
-    prizes[static_cast<std::size_t>(OutcomeIndex(0, true))] = 0;
-    prizes[static_cast<std::size_t>(OutcomeIndex(2, false))] = 5;
+    const GameRules lumoria = GameRules::Lumoria();
+    const GameOutcomes outcomes(lumoria);
+    QVERIFY(book.setPrize(outcomes.index(0, 1), 0));
+    QVERIFY(book.setPrize(outcomes.index(2, 0), 5));
+    PrizeTable prizes = DefaultPrizes(lumoria);
+    prizes[static_cast<std::size_t>(outcomes.index(0, 1))] = 0;
+    prizes[static_cast<std::size_t>(outcomes.index(2, 0))] = 5;
 
     frmWheels* window = open();
     Child<QLineEdit>(window, QStringLiteral("PoolText"))->setText(QStringLiteral("1 2 3 4 5 6 7"));
@@ -220,10 +224,11 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
     runToEnd(window, "FullWheel");
     const WheelOutcome& outcome = *window->outcome();
     QCOMPARE(outcome.tickets.size(), 21);
-    const CoverageOdds expected = ComputeCoverageOdds(outcome.tickets, prizes);
+    const CoverageOdds expected = ComputeCoverageOdds(lumoria, outcome.tickets, prizes);
     QCOMPARE(outcome.odds->bestTicket, expected.bestTicket);
     QCOMPARE(outcome.odds->anyPrize, expected.anyPrize);
-    QVERIFY(outcome.odds->anyPrize != ComputeCoverageOdds(outcome.tickets, DefaultPrizes()).anyPrize);
+    QVERIFY(outcome.odds->anyPrize !=
+            ComputeCoverageOdds(lumoria, outcome.tickets, DefaultPrizes(lumoria)).anyPrize);
 
     // Odds as players read them, the cost beside the size, the chance of a prize in words.
     const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
@@ -231,7 +236,7 @@ void TestWheelsWindow::oddsRankedByTheBooksPrizes()
              qPrintable(proof));
     auto* odds = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
     const QRegularExpression oneIn(QStringLiteral("^1 in \\d{1,3}(,\\d{3})*(\\.\\d+)?$"));
-    for (int row = 0; row < OutcomeCount; ++row) {
+    for (int row = 0; row < outcomes.count(); ++row) {
         const QString text = odds->item(row, 1)->text();
         QVERIFY2(oneIn.match(text).hasMatch() || text == QStringLiteral("never"), qPrintable(text));
     }
@@ -547,6 +552,101 @@ void TestWheelsWindow::aWheelFoundForAnEarlierRequestIsNotShown()
              qPrintable(Child<QLabel>(window, QStringLiteral("Proof"))->text()));
     // The controls' own request can be run at once.
     QVERIFY(Child<QPushButton>(window, QStringLiteral("FindWheel"))->isEnabled());
+}
+
+void TestWheelsWindow::wheelsOfAnotherGame_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("bonusName");
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star");
+}
+
+void TestWheelsWindow::wheelsOfAnotherGame()
+{
+    // The window as it is opened for another game, its rules handed in: a grid
+    // of its numbers, tickets of its count of them, its bonus numbers by name.
+    QFETCH(QString, shape);
+    QFETCH(QString, bonusName);
+    GameRules rules;
+    rules.gameName = QStringLiteral("Tri-State");
+    rules.bonusName = bonusName;
+    QVERIFY(ReadGameSpec(shape, rules).isEmpty());
+    auto* window = new frmWheels(m_services->services(), m_fileDialogs, rules);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^PoolNumber_"))).size(),
+             rules.mainRange());
+    QVERIFY(Number(window, rules.mainHigh) != nullptr);
+    QVERIFY(window->findChild<QToolButton*>(QStringLiteral("PoolNumber_%1").arg(rules.mainHigh + 1)) ==
+            nullptr);
+    auto* guarantee = Child<QComboBox>(window, QStringLiteral("Guarantee"));
+    QCOMPARE(guarantee->itemText(guarantee->count() - 1), QStringLiteral("%1 if %1").arg(rules.mainCount));
+    auto* bonus = window->findChild<QLineEdit*>(QStringLiteral("LumoBalls"));
+    QCOMPARE(bonus != nullptr, rules.ticketBonusCount() > 0);
+    if (bonus) {
+        QCOMPARE(bonus->placeholderText(), QStringLiteral("1 to 12 in turn"));
+        QCOMPARE(bonus->accessibleName(), bonusName + QStringLiteral(" numbers"));
+        // Its shortcut is a letter no other control takes: S is Save as CSV's, T Search time's.
+        QStringList labels;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == bonus)
+                labels << label->text();
+        QCOMPARE(labels, QStringList{QStringLiteral("St&ar numbers:")});
+        bonus->setText(QStringLiteral("13"));
+        QVERIFY2(Child<QLabel>(window, QStringLiteral("Summary"))
+                     ->text()
+                     .contains(QStringLiteral("outside 1 to 12")),
+                 qPrintable(Child<QLabel>(window, QStringLiteral("Summary"))->text()));
+        bonus->clear();
+    }
+
+    auto* pool = Child<QLineEdit>(window, QStringLiteral("PoolText"));
+    pool->setText(QStringLiteral("1 2 3 4 5 6 7 %1").arg(rules.mainHigh));
+    QMetaObject::invokeMethod(pool, "editingFinished");
+    QVERIFY(Number(window, rules.mainHigh)->isChecked());
+    runToEnd(window, "FullWheel");
+    const WheelOutcome& outcome = *window->outcome();
+    QCOMPARE(outcome.tickets.size(), Binomial(8, rules.mainCount));
+    QVERIFY(outcome.proof.holds());
+
+    auto* tickets = Child<QTableWidget>(window, QStringLiteral("Tickets"));
+    QStringList headings;
+    for (int column = 0; column < tickets->columnCount(); ++column)
+        headings << tickets->horizontalHeaderItem(column)->text();
+    QStringList expected{QStringLiteral("Ticket")};
+    for (int i = 1; i <= rules.mainCount; ++i)
+        expected << QStringLiteral("Ball %1").arg(i);
+    for (int i = 1; i <= rules.ticketBonusCount(); ++i)
+        expected << QStringLiteral("%1 %2").arg(bonusName).arg(i);
+    QCOMPARE(headings, expected);
+    QCOMPARE(tickets->rowCount(), outcome.tickets.size());
+    for (int row = 0; row < tickets->rowCount(); ++row) {
+        const Pick& ticket = outcome.tickets[row];
+        QCOMPARE(tickets->item(row, rules.mainCount)->text(),
+                 QString::number(ticket.main[rules.mainCount - 1]));
+        // Two bonus numbers a ticket, the range in turn.
+        for (int i = 0; i < rules.ticketBonusCount(); ++i)
+            QCOMPARE(tickets->item(row, rules.mainCount + 1 + i)->text(),
+                     QString::number((2 * row + i) % 12 + 1));
+    }
+
+    const GameOutcomes outcomes(rules);
+    const CoverageOdds odds = ComputeCoverageOdds(rules, outcome.tickets, DefaultPrizes(rules));
+    QCOMPARE(outcome.odds->bestTicket, odds.bestTicket);
+    auto* table = Child<QTableWidget>(window, QStringLiteral("CoverageOdds"));
+    QCOMPARE(table->rowCount(), outcomes.count());
+    for (int row = 0; row < outcomes.count(); ++row)
+        QCOMPARE(table->item(row, 0)->text(), outcomes.name(row));
+    const QString proof = Child<QLabel>(window, QStringLiteral("Proof"))->text();
+    QCOMPARE(proof.contains(QStringLiteral("no smallest known size")), rules.mainCount != 5);
+    if (qEnvironmentVariableIsSet("LUMORIA_WHEELS_SHOTS")) {
+        const QString name = shape;
+        window->grab().save(qEnvironmentVariable("LUMORIA_WHEELS_SHOTS") + QStringLiteral("/wheels-") +
+                            QString(name).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                            QStringLiteral(".png"));
+    }
+    window->close();
 }
 
 QTEST_MAIN(TestWheelsWindow)
