@@ -186,7 +186,7 @@ void LumoriaApp::showAnalysis()
 void LumoriaApp::showWheels()
 {
     if (!IsOpen(m_wheels)) {
-        m_wheels = new frmWheels(m_services, m_fileDialogs, m_form.get());
+        m_wheels = new frmWheels(m_services, m_fileDialogs, m_eras.current(), m_form.get());
         // The odds rank outcomes by the book's prizes; a book that cannot be read has the default ones.
         m_wheels->setPrizeSource([this] {
             const auto prizes = TicketBookFile(ticketBookPath()).readPrizes();
