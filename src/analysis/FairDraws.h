@@ -2,6 +2,7 @@
 
 #include "domain/FastRandom.h"
 #include "domain/GameRules.h"
+#include "domain/NumberSet.h"
 
 #include <QtGlobal>
 
@@ -18,21 +19,34 @@ public:
     // 0 to n−1, every value equally likely (to within n/2^32).
     int below(int n) { return static_cast<int>(m_random.below(static_cast<quint32>(n))); }
 
-    // A fair drawing's main numbers as a set (bit n for number n): five of 1 to 56.
-    quint64 mainMask()
+    // count different numbers of low..low+range-1, none of them in excluded,
+    // as a set: a fair drawing's main numbers (five of 1 to 56 for Lumoria),
+    // its separate-drum bonus numbers, or its same-drum bonus numbers drawn
+    // from the balls its main numbers left.
+    NumberSet draw(int count, int low, int range, const NumberSet& excluded = NumberSet())
     {
-        quint64 mask = 0;
-        for (int drawn = 0; drawn < MainBallCount;) {
-            const quint64 bit = quint64(1) << (below(MainNumberMax) + 1);
-            if ((mask & bit) == 0) {
-                mask |= bit;
+        NumberSet set;
+        for (int drawn = 0; drawn < count;) {
+            const int n = below(range) + low;
+            if (!set.contains(n) && !excluded.contains(n)) {
+                set.add(n);
                 ++drawn;
             }
         }
-        return mask;
+        return set;
+    }
+    // A fair Lumoria drawing's main numbers as a set (bit n for number n).
+    quint64 mainMask()
+    {
+        const GameRules lumoria = GameRules::Lumoria();
+        return draw(lumoria.mainCount, lumoria.mainLow, lumoria.mainRange()).lowWord();
     }
     // A fair drawing's Lumo Ball, 1 to 52.
-    int lumoBall() { return below(BonusNumberMax) + 1; }
+    int lumoBall()
+    {
+        const GameRules lumoria = GameRules::Lumoria();
+        return below(lumoria.bonusRange()) + lumoria.bonusLow;
+    }
 
 private:
     FastRandom m_random;

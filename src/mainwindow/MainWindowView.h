@@ -69,7 +69,7 @@ public:
         if (view.gameCount)
             setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
         for (int k = 0; k < 6; ++k)
-            setBallText(k, view.balls[static_cast<std::size_t>(k)]);
+            setBallText(k, view.balls.value(k));
         setListRows(view.mainRows, view.bonusRows);
     }
 };
