@@ -82,7 +82,8 @@ struct FitTest
     QList<QList<int>> groups;
     int redraws = 0;
 };
-FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets, const GameRules& rules = GameRules::Lumoria());
+FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets,
+                      const GameRules& rules = GameRules::Lumoria());
 inline constexpr double MinimumExpectedInPool = 5;
 
 // The tickets a backtest made, perDrawing for each drawing tested in turn: the

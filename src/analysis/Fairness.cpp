@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <vector>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/policies/policy.hpp>
+#include <vector>
 
 namespace lumo {
 

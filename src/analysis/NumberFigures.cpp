@@ -186,8 +186,9 @@ NumberFigures ComputeNumberFigures(const UsableHistory& history, BallKind kind)
                 count(ball);
         }
     }
-    const QList<double> longest = LongestGapChances(HighestNumber(kind, rules) - LowestNumber(kind, rules) + 1,
-                                                    NumbersPerDrawing(kind, rules), figures.drawings);
+    const QList<double> longest =
+        LongestGapChances(HighestNumber(kind, rules) - LowestNumber(kind, rules) + 1,
+                          NumbersPerDrawing(kind, rules), figures.drawings);
     for (int i = 0; i < size; ++i) {
         NumberFigure& figure = figures.numbers[i];
         figure.gap = static_cast<int>(figures.drawings - 1 - lastIndex[i]);
@@ -215,7 +216,8 @@ QString TimesDrawnCsv(const NumberFigures& figures)
     QStringList lines{QStringLiteral("number,times_drawn,expected,low_2sd,high_2sd,last_drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         lines.append(QStringList{QString::number(figure.number), QString::number(figure.count),
-                                 Figure(figure.expected, 3), Figure(figure.expected - 2 * figure.deviation, 3),
+                                 Figure(figure.expected, 3),
+                                 Figure(figure.expected - 2 * figure.deviation, 3),
                                  Figure(figure.expected + 2 * figure.deviation, 3), IsoDate(figure.lastDate)}
                          .join(QLatin1Char(',')));
     }

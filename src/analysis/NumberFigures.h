@@ -56,10 +56,10 @@ struct NumberFigures
     GameRules rules; // the era's (the current era's when the drawings span every era)
     bool allEras = false;
     qsizetype drawings = 0;
-    double chance = 0;           // p, DrawChance(kind)
-    double expectedCount = 0;    // drawings × p
-    double countDeviation = 0;   // binomial standard deviation √(n·p·(1−p))
-    double expectedGap = 0;      // (1−p)/p: the mean of a gap whose tail is (1−p)^g
+    double chance = 0;         // p, DrawChance(kind)
+    double expectedCount = 0;  // drawings × p
+    double countDeviation = 0; // binomial standard deviation √(n·p·(1−p))
+    double expectedGap = 0;    // (1−p)/p: the mean of a gap whose tail is (1−p)^g
     // For a same-drum bonus, each drawing's main numbers: its bonus is drawn
     // from the balls left, which the test of fairness takes into account.
     QList<NumberSet> drawnMains;

@@ -67,14 +67,14 @@ TicketVerdict CheckTicketTexts(const QStringList& texts, const GameRules& rules)
     }
     TicketVerdict verdict;
     if (texts.size() != mains + bonuses) {
-        verdict.message = bonuses > 0 ? QStringLiteral("A ticket of %1 holds %2 main numbers and %3 %4 number(s).")
-                                            .arg(rules.gameName)
-                                            .arg(mains)
-                                            .arg(bonuses)
-                                            .arg(rules.bonusName)
-                                      : QStringLiteral("A ticket of %1 holds %2 main numbers.")
-                                            .arg(rules.gameName)
-                                            .arg(mains);
+        verdict.message =
+            bonuses > 0
+                ? QStringLiteral("A ticket of %1 holds %2 main numbers and %3 %4 number(s).")
+                      .arg(rules.gameName)
+                      .arg(mains)
+                      .arg(bonuses)
+                      .arg(rules.bonusName)
+                : QStringLiteral("A ticket of %1 holds %2 main numbers.").arg(rules.gameName).arg(mains);
         return verdict;
     }
     for (int k = 0; k < texts.size(); ++k) {
@@ -84,16 +84,17 @@ TicketVerdict CheckTicketTexts(const QStringList& texts, const GameRules& rules)
         if (IsAllowedIn(texts[k], low, high))
             continue;
         verdict.refused = k;
-        verdict.message = main ? QStringLiteral("Ball # %1:  Only Numbers from %2 - %3 are allowed!")
-                                     .arg(k + 1)
-                                     .arg(low)
-                                     .arg(high)
-                               : QStringLiteral("%1: Only %2 Numbers from %3 - %4 are allowed!")
-                                     .arg(bonuses == 1 ? rules.bonusName
-                                                       : QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - mains + 1),
-                                          rules.bonusName)
-                                     .arg(low)
-                                     .arg(high);
+        verdict.message =
+            main ? QStringLiteral("Ball # %1:  Only Numbers from %2 - %3 are allowed!")
+                       .arg(k + 1)
+                       .arg(low)
+                       .arg(high)
+                 : QStringLiteral("%1: Only %2 Numbers from %3 - %4 are allowed!")
+                       .arg(bonuses == 1 ? rules.bonusName
+                                         : QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - mains + 1),
+                            rules.bonusName)
+                       .arg(low)
+                       .arg(high);
         return verdict;
     }
     for (int k = 0; k < texts.size(); ++k) {
@@ -121,7 +122,8 @@ bool TicketFits(const Pick& ticket, const GameRules& rules)
         return false;
     if (!std::ranges::all_of(ticket.main, [&](int n) { return rules.isMain(n); }))
         return false;
-    return std::ranges::all_of(ticket.bonus, [&](int n) { return n >= rules.bonusLow && n <= rules.bonusHigh; });
+    return std::ranges::all_of(ticket.bonus,
+                               [&](int n) { return n >= rules.bonusLow && n <= rules.bonusHigh; });
 }
 
 TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket)
@@ -169,7 +171,8 @@ TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket)
             report.hits.append({*it, outcome});
     }
     if (eras.count() == 1) {
-        report.expected = lumoria ? ExpectedOutcomes(report.drawings) : outcomes.expected(double(report.drawings));
+        report.expected =
+            lumoria ? ExpectedOutcomes(report.drawings) : outcomes.expected(double(report.drawings));
     } else {
         // Each drawing is expected under its own era's rules.
         for (int e = 0; e < eras.count(); ++e) {

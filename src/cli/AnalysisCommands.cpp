@@ -34,8 +34,9 @@ std::optional<UsableHistory> ReadAnalysisHistory(const QCommandLineParser& parse
         return std::nullopt;
     }
     const auto eras = ReadStoreEras(store);
-    const auto era = eras && choice == EraChoice::Chosen ? EraFromOptions(parser, *eras, FirstStoredDate(*stored))
-                                                         : std::optional<int>(AllEras);
+    const auto era = eras && choice == EraChoice::Chosen
+                         ? EraFromOptions(parser, *eras, FirstStoredDate(*stored))
+                         : std::optional<int>(AllEras);
     if (!eras || !era) {
         exitCode = ExitError;
         return std::nullopt;
@@ -223,8 +224,8 @@ int RunTicketCommand(const QStringList& arguments)
         return ExitError;
     const GameRules& rules = eras->current();
     if (eras->count() == 1 && rules.isLumoria()) {
-        const auto texts =
-            TicketTexts(positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
+        const auto texts = TicketTexts(
+            positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
         if (!texts)
             return ExitError;
         ticket = TicketFromTexts(*texts);
@@ -236,9 +237,9 @@ int RunTicketCommand(const QStringList& arguments)
                 shape = &era.rules;
         }
         const int count = shape->mainCount + shape->ticketBonusCount();
-        const auto texts = TicketTexts(positional, 0,
-                                       QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)),
-                                       count);
+        const auto texts = TicketTexts(
+            positional, 0,
+            QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)), count);
         if (!texts)
             return ExitError;
         ticket = TicketFromTexts(*texts, *shape);

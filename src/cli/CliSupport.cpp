@@ -157,10 +157,11 @@ bool LoadStoreHistory(const QCommandLineParser& parser, HistoryStore& store, His
 
 void AddEraOption(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("era"),
-                      QStringLiteral("The era of the game's rules to work on, named by its first drawing date "
-                                     "(default: the current era; lumoria-cli rules lists them)."),
-                      QStringLiteral("YYYY-MM-DD")});
+    parser.addOption(
+        {QStringLiteral("era"),
+         QStringLiteral("The era of the game's rules to work on, named by its first drawing date "
+                        "(default: the current era; lumoria-cli rules lists them)."),
+         QStringLiteral("YYYY-MM-DD")});
 }
 
 std::optional<GameEras> ReadStoreEras(HistoryStore& store)
@@ -203,11 +204,11 @@ std::optional<int> EraFromOptions(const QCommandLineParser& parser, const GameEr
         return 0;
     QStringList firsts;
     for (const RuleEra& era : eras.eras())
-        firsts << (era.from.isValid() ? era.from.toString(Qt::ISODate)
+        firsts << (era.from.isValid()      ? era.from.toString(Qt::ISODate)
                    : firstStored.isValid() ? firstStored.toString(Qt::ISODate)
                                            : QStringLiteral("-"));
-    err() << "No era of the history's rules starts on " << from.toString(Qt::ISODate) << "; its eras start on "
-          << firsts.join(QStringLiteral(", ")) << "." << Qt::endl;
+    err() << "No era of the history's rules starts on " << from.toString(Qt::ISODate)
+          << "; its eras start on " << firsts.join(QStringLiteral(", ")) << "." << Qt::endl;
     return std::nullopt;
 }
 

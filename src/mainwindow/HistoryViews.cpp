@@ -13,7 +13,8 @@ namespace {
 
 // The history view's rows, whose last-drawn texts are also kept, position by
 // position in step with the ranking, for the printed summary.
-QList<ListRow> RankedRowsKeepingTexts(const NumberTable<RankEntry>& ranking, const NumberTable<NumberStat>& stats,
+QList<ListRow> RankedRowsKeepingTexts(const NumberTable<RankEntry>& ranking,
+                                      const NumberTable<NumberStat>& stats,
                                       NumberTable<QString>& lastDrawnTexts, const QLocale& locale)
 {
     QList<ListRow> rows = RankingRows(ranking, stats, locale);
@@ -28,7 +29,8 @@ QList<ListRow> RankedRowsKeepingTexts(const NumberTable<RankEntry>& ranking, con
 
 QString ResultsThruCaption(const HistoryTables& tables, const QLocale& locale)
 {
-    return tables.rules.gameName + QStringLiteral(" - Results thru ") + ShortDateText(tables.LastGameDate, locale);
+    return tables.rules.gameName + QStringLiteral(" - Results thru ") +
+           ShortDateText(tables.LastGameDate, locale);
 }
 
 HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)

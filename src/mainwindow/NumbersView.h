@@ -25,8 +25,9 @@ struct NumbersView
     std::optional<QString> listCaption; // over the lists
     std::optional<QString> gameCount;   // under the lists
     int gameCountIndent = 0;            // gameCount starts that many blanks' width in
-    QList<QString> balls;     // the main balls' texts, then the bonus balls'
-    QList<QString> ballNames; // one for each ball: "Ball 1" ... "Ball K", then "Lumo Ball" or "Star 1", "Star 2"
+    QList<QString> balls;               // the main balls' texts, then the bonus balls'
+    QList<QString>
+        ballNames; // one for each ball: "Ball 1" ... "Ball K", then "Lumo Ball" or "Star 1", "Star 2"
     QList<ListRow> mainRows;
     QList<ListRow> bonusRows;
     friend bool operator==(const NumbersView&, const NumbersView&) = default;

@@ -88,7 +88,8 @@ void PickPresenter::endPick(const SavedSimulatorButtons& saved, MainCommand focu
 void PickPresenter::runQuickPick()
 {
     // The draws come first; the reveal itself draws nothing.
-    const Pick pick = drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.rules(), m_state.random);
+    const Pick pick =
+        drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.rules(), m_state.random);
     const NumbersView view = QuickPickView(pick, m_state.history, m_locale);
     const SavedSimulatorButtons saved = beginPick(view);
     const int balls = int(view.balls.size());

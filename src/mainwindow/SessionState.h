@@ -24,7 +24,10 @@ struct SessionState
 
     // The era whose drawings the statistics show: the history's rules through
     // time (read with every load) and the chosen era, -1 for the current one.
-    int selectedEra() const { return eraIndex >= 0 && eraIndex < eras.count() ? eraIndex : eras.currentIndex(); }
+    int selectedEra() const
+    {
+        return eraIndex >= 0 && eraIndex < eras.count() ? eraIndex : eras.currentIndex();
+    }
     const GameRules& rules() const { return eras.era(selectedEra()).rules; }
 
     HistoryTables history;

@@ -161,8 +161,8 @@ SuperPickDraw SuperPick(const HistoryTables& tables, RandomSource& random)
         draw.bonusPositions.push_back(ChooseBonusPosition(random));
         while (draw.bonusPositions.size() < rules.ticketBonusCount())
             draw.bonusPositions.push_back(ChooseNextPosition(
-                draw.bonusPool, std::span(draw.bonusPositions.begin(), std::size_t(draw.bonusPositions.size())),
-                random));
+                draw.bonusPool,
+                std::span(draw.bonusPositions.begin(), std::size_t(draw.bonusPositions.size())), random));
         draw.bonusPosition = draw.bonusPositions[0];
         for (int q : draw.bonusPositions)
             draw.pick.bonus.push_back(draw.bonusPool[q]);

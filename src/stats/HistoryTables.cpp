@@ -48,11 +48,11 @@ void Count(NumberStat& stat, QDate date)
         stat.LastDate = date;
 }
 
-// The load over the rows of stored that `take` accepts, each checked against
-// the rules `rulesOf` gives it.
-template <typename Take, typename RulesOf>
+// The load over the rows of stored that `take` accepts, each checked by
+// problemOf against the rules `rulesOf` gives it.
+template <typename Take, typename RulesOf, typename ProblemOf>
 LoadReport LoadRows(HistoryTables& tables, const QList<DrawingRecord>& stored, const GameRules& rules,
-                    QDate today, RandomSource& random, Take&& take, RulesOf&& rulesOf)
+                    QDate today, RandomSource& random, Take&& take, RulesOf&& rulesOf, ProblemOf&& problemOf)
 {
     if (!(tables.rules == rules) || tables.MainStats.empty())
         tables.shapeFor(rules);
@@ -69,9 +69,8 @@ LoadReport LoadRows(HistoryTables& tables, const QList<DrawingRecord>& stored, c
         ++row;
         if (!take(drawing))
             continue;
-        const GameRules& own = rulesOf(drawing);
-        if (const RowProblem problem = DrawingRowProblem(drawing, own); problem != RowProblem::None) {
-            NoteSkippedRow(report, row, drawing, problem, own);
+        if (const RowProblem problem = problemOf(drawing); problem != RowProblem::None) {
+            NoteSkippedRow(report, row, drawing, problem, rulesOf(drawing));
             continue;
         }
         const QDate date = drawing.GameDate;
@@ -128,7 +127,8 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& drawin
 {
     return LoadRows(
         tables, drawings, rules, today, random, [](const DrawingRecord&) { return true; },
-        [&](const DrawingRecord&) -> const GameRules& { return rules; });
+        [&](const DrawingRecord&) -> const GameRules& { return rules; },
+        [&](const DrawingRecord& drawing) { return DrawingRowProblem(drawing, rules); });
 }
 
 bool BelongsToEra(const DrawingRecord& drawing, const GameEras& eras, int era)
@@ -153,7 +153,8 @@ LoadReport LoadHistory(HistoryTables& tables, const QList<DrawingRecord>& stored
     return LoadRows(
         tables, stored, rules, today, random,
         [&](const DrawingRecord& drawing) { return BelongsToEra(drawing, eras, era); },
-        [&](const DrawingRecord& drawing) -> const GameRules& { return eras.rulesOn(drawing.GameDate); });
+        [&](const DrawingRecord& drawing) -> const GameRules& { return eras.rulesOn(drawing.GameDate); },
+        [&](const DrawingRecord& drawing) { return EraRowProblem(drawing, eras); });
 }
 
 void OrderHistoryTables(HistoryTables& tables, RandomSource& random)

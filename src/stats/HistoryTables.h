@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/DrawingRecord.h"
 #include "NumberTable.h"
+#include "domain/DrawingRecord.h"
 #include "domain/DrawingValidity.h"
 #include "domain/GameEras.h"
 #include "domain/GameRules.h"
@@ -34,8 +34,8 @@ struct OverdueEntry
 // next. MainStats and BonusStats are indexed by ball number over the era's
 // ranges (1 to 56 and 1 to 52 for Lumoria; a game's numbers may start at 0);
 // the rankings, the overdue orders and the last-drawn texts (kept in step
-// with the ranking) by position from 1, the least drawn (the longest overdue) first. A same-drum bonus has the main
-// range; a game without a bonus has empty bonus tables.
+// with the ranking) by position from 1, the least drawn (the longest overdue) first. A same-drum bonus has
+// the main range; a game without a bonus has empty bonus tables.
 struct HistoryTables
 {
     HistoryTables() : HistoryTables(GameRules::Lumoria()) {}

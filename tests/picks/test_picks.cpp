@@ -475,7 +475,7 @@ void TestPicks::pickViews()
     }
     QCOMPARE(view.gameCountIndent, PickCaptionIndent);
     const QList<QString> balls{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("10"),
-                                       QStringLiteral("40"), QStringLiteral("13"), QString::number(bonus)};
+                               QStringLiteral("40"), QStringLiteral("13"), QString::number(bonus)};
     QCOMPARE(view.balls, balls);
     QCOMPARE(view.mainRows, mainRows);
     QCOMPARE(view.bonusRows, QList<ListRow>{bonusRow});

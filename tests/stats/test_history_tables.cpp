@@ -368,9 +368,8 @@ void TestHistoryTables::displayHistory()
     QCOMPARE(view.gameCount, QStringLiteral("History Games: 6"));
     QCOMPARE(view.heading, QStringLiteral("Top Previous Lumoria Winners"));
     QCOMPARE(view.listCaption, QStringLiteral("Previous Winners by Most Picked"));
-    QCOMPARE(view.balls,
-             (QList<QString>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
-                                     QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
+                                         QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
     QCOMPARE(display.windowCaption, QStringLiteral("Lumoria - Results thru 1/14/2005"));
 
     // Most drawn first; a number drawn only before the cut-off shows its count and "Never".
@@ -445,9 +444,8 @@ void TestHistoryTables::overdueView()
     QCOMPARE(view.heading, QStringLiteral("Numbers and LB Most Overdue"));
     QCOMPARE(view.listCaption, QStringLiteral("Overdue Numbers History"));
     QVERIFY(!view.gameCount.has_value()); // the games caption is left as it is
-    QCOMPARE(view.balls,
-             (QList<QString>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                     QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+                                         QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
 
     // Most overdue first; the cut-off day reads "Never", the day after its date.
     QCOMPARE(view.mainRows.size(), 56);
@@ -472,9 +470,8 @@ void TestHistoryTables::overdueView()
     // With nothing drawn the overdue order is the number order.
     LoadHistory(tables, {}, QDate(2024, 5, 10), random);
     view = OverdueView(tables, UnitedStates);
-    QCOMPARE(view.balls,
-             (QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                         QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
     QCOMPARE(view.mainRows.constLast(), Row(56, 0, "Never"));
     QCOMPARE(view.bonusRows.constLast(), Row(52, 0, "Never"));
 }
