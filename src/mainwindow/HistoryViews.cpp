@@ -19,7 +19,8 @@ QList<ListRow> RankedRowsKeepingTexts(const NumberTable<RankEntry>& ranking,
 {
     QList<ListRow> rows = RankingRows(ranking, stats, locale);
     const int size = ranking.size();
-    lastDrawnTexts.reset(1, size);
+    if (lastDrawnTexts.size() != size || lastDrawnTexts.first() != 1)
+        lastDrawnTexts.reset(1, size);
     for (int i = size; i >= 1; --i)
         lastDrawnTexts[i] = rows.at(size - i).lastDate;
     return rows;
@@ -39,7 +40,7 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
     HistoryDisplay display;
     NumbersView& view = display.view;
     view.gameCount = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
-    view.heading = QStringLiteral("Top Previous %1 Winners").arg(rules.gameName);
+    view.heading = QStringLiteral("Top Previous ") + rules.gameName + QStringLiteral(" Winners");
     view.listCaption = QStringLiteral("Previous Winners by Most Picked");
     view.mainRows =
         RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);

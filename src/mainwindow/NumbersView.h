@@ -40,9 +40,9 @@ inline QList<QString> BallNames(int mainCount, int bonusCount, const QString& bo
 {
     QList<QString> names;
     for (int k = 1; k <= mainCount; ++k)
-        names.append(QStringLiteral("Ball %1").arg(k));
+        names.append(QStringLiteral("Ball ") + QString::number(k));
     for (int b = 1; b <= bonusCount; ++b)
-        names.append(bonusCount == 1 ? bonusName : QStringLiteral("%1 %2").arg(bonusName).arg(b));
+        names.append(bonusCount == 1 ? bonusName : bonusName + QLatin1Char(' ') + QString::number(b));
     return names;
 }
 
