@@ -11,6 +11,12 @@
 
 namespace lumo {
 
+bool NarrowTickets(const GameRules& rules)
+{
+    return rules.mainHigh < 64 && rules.bonusDrum == BonusDrum::Separate && rules.bonusCount == 1 &&
+           rules.bonusHigh < 128;
+}
+
 QString PickMethodName(PickMethod method)
 {
     return method == PickMethod::Quick ? QStringLiteral("Quick Pick") : QStringLiteral("Super Pick");
@@ -116,10 +122,22 @@ double PooledStatistic(const OutcomeCounts& counts, const QList<QList<int>>& gro
     return statistic;
 }
 
-// Lumoria's figures exactly as they always were; any other game's from its outcomes.
 OutcomeFigures ExpectedFor(const GameRules& rules, qint64 tickets)
 {
-    return rules.isLumoria() ? ExpectedOutcomes(tickets) : GameOutcomes(rules).expected(double(tickets));
+    return GameOutcomes(rules).expected(double(tickets));
+}
+
+// The outcome of mains met and whether the bonus was, for NarrowTickets games.
+using NarrowOutcomes = std::array<std::array<int, 2>, MaxMainCount + 1>;
+NarrowOutcomes NarrowOutcomeTable(const GameOutcomes& outcomes)
+{
+    NarrowOutcomes table{};
+    for (int m = 0; m <= outcomes.rules().mainCount; ++m) {
+        for (int b = 0; b <= 1; ++b)
+            table[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)] =
+                std::max(0, outcomes.index(m, b));
+    }
+    return table;
 }
 
 QList<double> PoolExpected(const QList<QList<int>>& groups, qint64 tickets, const GameRules& rules)
@@ -142,10 +160,7 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets, const GameR
     const GameOutcomes outcomes(rules);
     QList<int> byRarity(outcomes.count());
     std::iota(byRarity.begin(), byRarity.end(), 0);
-    if (rules.isLumoria())
-        std::ranges::stable_sort(byRarity, std::less<>(), [](int index) { return OutcomeWays(index); });
-    else
-        std::ranges::stable_sort(byRarity, std::less<>(), [&](int index) { return outcomes.ways(index); });
+    std::ranges::stable_sort(byRarity, std::less<>(), [&](int index) { return outcomes.ways(index); });
 
     FitTest fit;
     const OutcomeFigures expected = ExpectedFor(rules, tickets);
@@ -190,8 +205,8 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
                    const std::function<bool()>& shouldGoOn)
 {
     const GameRules& rules = tickets.rules;
-    const bool lumoria = rules.isLumoria();
-    const auto total = static_cast<qint64>(lumoria ? tickets.mains.size() : tickets.sets.size());
+    const bool narrow = NarrowTickets(rules);
+    const auto total = static_cast<qint64>(narrow ? tickets.mains.size() : tickets.sets.size());
     FitTest fit = GoodnessOfFit(observed, total, rules);
     if (!fit.test.valid() || redraws < 1 || tickets.perDrawing < 1)
         return fit;
@@ -206,22 +221,29 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
     int atLeast = 0;
     // Another game's tickets as sets, and its outcomes.
     const GameOutcomes outcomes(rules);
+    const NarrowOutcomes table = NarrowOutcomeTable(outcomes);
     QList<NumberSet> ticketMains;
     QList<NumberSet> ticketBonuses;
-    if (!lumoria) {
+    if (!narrow) {
         for (const Pick& ticket : tickets.sets) {
             ticketMains.append(NumberSet::of(ticket.main));
             ticketBonuses.append(NumberSet::of(ticket.bonus));
         }
     }
     const int bonuses = rules.hasBonus() ? rules.bonusCount : 0;
+    // Held in locals: the draws change the generator, which the compiler cannot tell from the rules.
+    const int mainCount = rules.mainCount;
+    const int mainLow = rules.mainLow;
+    const int mainRange = rules.mainRange();
+    const int bonusLow = rules.bonusLow;
+    const int bonusRange = rules.bonusRange();
     for (int r = 0; r < redraws; ++r) {
         if (shouldGoOn && r % 16 == 0 && !shouldGoOn()) {
             fit.test = ChiSquareTest();
             return fit;
         }
         OutcomeCounts counts{};
-        if (!lumoria) {
+        if (!narrow) {
             for (qsizetype d = 0; d < drawings; ++d) {
                 const NumberSet drawn = random.draw(rules.mainCount, rules.mainLow, rules.mainRange());
                 const NumberSet drawnBonus =
@@ -239,12 +261,13 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
             continue;
         }
         for (qsizetype d = 0; d < drawings; ++d) {
-            const quint64 drawn = random.mainMask();
-            const int lumoBall = random.lumoBall();
+            const quint64 drawn = random.drawWord(mainCount, mainLow, mainRange);
+            const int lumoBall = random.below(bonusRange) + bonusLow;
             const qsizetype first = d * perDrawing;
             for (qsizetype t = first; t < first + perDrawing; ++t) {
                 const int met = std::popcount(mains[t] & drawn);
-                ++counts[static_cast<std::size_t>(OutcomeIndex(met, lumoBalls[t] == lumoBall))];
+                ++counts[static_cast<std::size_t>(
+                    table[static_cast<std::size_t>(met)][lumoBalls[t] == lumoBall ? 1 : 0])];
             }
         }
         if (PooledStatistic(counts, fit.groups, poolExpected) >= reach)
@@ -260,8 +283,9 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
 {
     BacktestResult result;
     const GameRules& rules = history.rules();
-    const bool lumoria = rules.isLumoria();
+    const bool narrow = NarrowTickets(rules);
     const GameOutcomes outcomes(rules);
+    const NarrowOutcomes table = NarrowOutcomeTable(outcomes);
     result.rules = rules;
     result.method = options.method;
     const qsizetype total = history.size();
@@ -273,7 +297,7 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
     BacktestTickets made;
     made.perDrawing = perDrawing;
     made.rules = rules;
-    if (lumoria) {
+    if (narrow) {
         made.mains.reserve((total - start) * perDrawing);
         made.lumoBalls.reserve((total - start) * perDrawing);
     } else {
@@ -289,13 +313,15 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
             RandomSource random(DrawingSeed(options.seed, i));
             const HistoryTables* tables =
                 options.method == PickMethod::Super ? &rolling.ordered(random) : nullptr;
-            if (lumoria) {
-                const quint64 drawnMask = MainNumberMask(drawing);
+            if (narrow) {
+                const quint64 drawnMask = NumberSet::of(drawing.main).lowWord();
                 for (int t = 0; t < perDrawing; ++t) {
-                    const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(random);
+                    const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(rules, random);
+                    const quint64 mask = NumberSet::of(ticket.main).lowWord();
+                    const bool bonusMet = ticket.bonus.value(0) == drawing.bonus.value(0);
                     ++result.counts[static_cast<std::size_t>(
-                        MatchOutcome(ticket, drawnMask, drawing.bonus.value(0)))];
-                    made.mains.append(MainNumberMask(ticket));
+                        table[static_cast<std::size_t>(std::popcount(mask & drawnMask))][bonusMet ? 1 : 0])];
+                    made.mains.append(mask);
                     made.lumoBalls.append(static_cast<qint8>(ticket.bonus.value(0)));
                     if (options.keepTickets)
                         result.ticketList.append(ticket);

@@ -86,19 +86,24 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets,
                       const GameRules& rules = GameRules::Lumoria());
 inline constexpr double MinimumExpectedInPool = 5;
 
-// The tickets a backtest made, perDrawing for each drawing tested in turn: the
-// main numbers of each as a set (MainNumberMask) and its Lumo Ball. Another
-// game's tickets are kept as sets of numbers in `sets` instead, with the rules.
+// Whether a game's tickets fit in one word and a byte, as Lumoria's do: main
+// numbers below 64 and one bonus number from a drum of its own.
+bool NarrowTickets(const GameRules& rules);
+
+// The tickets a backtest made, perDrawing for each drawing tested in turn. For
+// a game of NarrowTickets, the main numbers of each as a set (bit n for number
+// n) and its bonus number (Lumoria's Lumo Ball); for any other game every
+// ticket as it is, in `sets`.
 struct BacktestTickets
 {
     int perDrawing = 0;
+    GameRules rules;
     QList<quint64> mains;
     QList<qint8> lumoBalls;
-    GameRules rules;
-    QList<Pick> sets; // every ticket, for a game other than Lumoria
+    QList<Pick> sets;
     qsizetype drawings() const
     {
-        const qsizetype count = rules.isLumoria() ? mains.size() : sets.size();
+        const qsizetype count = NarrowTickets(rules) ? mains.size() : sets.size();
         return perDrawing > 0 ? count / perDrawing : 0;
     }
 };

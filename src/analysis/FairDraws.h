@@ -35,17 +35,19 @@ public:
         }
         return set;
     }
-    // A fair Lumoria drawing's main numbers as a set (bit n for number n).
-    quint64 mainMask()
+    // The same as one word, for numbers below 64: the redraws of a backtest
+    // make millions of drawings.
+    quint64 drawWord(int count, int low, int range)
     {
-        const GameRules lumoria = GameRules::Lumoria();
-        return draw(lumoria.mainCount, lumoria.mainLow, lumoria.mainRange()).lowWord();
-    }
-    // A fair drawing's Lumo Ball, 1 to 52.
-    int lumoBall()
-    {
-        const GameRules lumoria = GameRules::Lumoria();
-        return below(lumoria.bonusRange()) + lumoria.bonusLow;
+        quint64 mask = 0;
+        for (int drawn = 0; drawn < count;) {
+            const quint64 bit = quint64(1) << (below(range) + low);
+            if ((mask & bit) == 0) {
+                mask |= bit;
+                ++drawn;
+            }
+        }
+        return mask;
     }
 
 private:

@@ -111,9 +111,9 @@ TicketVerdict CheckTicketTexts(const QStringList& texts, const GameRules& rules)
     return verdict;
 }
 
-bool IsNotableOutcome(int outcome)
+bool IsNotableOutcome(const GameOutcomes& outcomes, int outcome)
 {
-    return OutcomeMains(outcome) >= 3 || OutcomeHasLumoBall(outcome);
+    return outcomes.mains(outcome) >= 3 || outcomes.bonusMet(outcome) > 0;
 }
 
 bool TicketFits(const Pick& ticket, const GameRules& rules)
@@ -141,7 +141,6 @@ TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket)
         }
     }
     const GameOutcomes outcomes(report.rules);
-    const bool lumoria = report.rules.isLumoria() && eras.count() == 1;
     // Outcomes of another era are the same outcomes when the shape is the same.
     const auto fits = [&](const GameRules& rules) {
         return TicketFits(ticket, rules) && rules.mainCount == report.rules.mainCount &&
@@ -165,14 +164,11 @@ TicketReport CheckTicket(const UsableHistory& history, const Pick& ticket)
         const int outcome =
             outcomes.match(ticketMain, ticketBonus, NumberSet::of(it->main), NumberSet::of(it->bonus));
         ++report.counts[static_cast<std::size_t>(outcome)];
-        const bool notable = lumoria ? IsNotableOutcome(outcome)
-                                     : outcomes.mains(outcome) >= 3 || outcomes.bonusMet(outcome) > 0;
-        if (notable)
+        if (IsNotableOutcome(outcomes, outcome))
             report.hits.append({*it, outcome});
     }
     if (eras.count() == 1) {
-        report.expected =
-            lumoria ? ExpectedOutcomes(report.drawings) : outcomes.expected(double(report.drawings));
+        report.expected = outcomes.expected(double(report.drawings));
     } else {
         // Each drawing is expected under its own era's rules.
         for (int e = 0; e < eras.count(); ++e) {

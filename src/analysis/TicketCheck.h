@@ -54,7 +54,8 @@ struct TicketReport
     QList<SkippedEra> skipped; // oldest era first
 };
 
-bool IsNotableOutcome(int outcome);
+// Three or more main numbers met, or a bonus number.
+bool IsNotableOutcome(const GameOutcomes& outcomes, int outcome);
 // Whether a ticket fits rules: as many main and picked bonus numbers, each in
 // its range, drawn the same way.
 bool TicketFits(const Pick& ticket, const GameRules& rules);
