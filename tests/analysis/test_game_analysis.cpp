@@ -54,6 +54,8 @@ private Q_SLOTS:
     void ticketTexts();
     void backtestOfAnotherGame_data();
     void backtestOfAnotherGame();
+    void backtestFitIsCalibrated_data();
+    void backtestFitIsCalibrated();
 };
 
 void TestGameAnalysis::fairnessIsCalibrated_data()
@@ -380,6 +382,44 @@ void TestGameAnalysis::backtestOfAnotherGame()
     QCOMPARE(result.fit.redraws, 99);
     // The same seed gives the same run.
     QCOMPARE(RunBacktest(history, options).fit.test.p, result.fit.test.p);
+}
+
+void TestGameAnalysis::backtestFitIsCalibrated_data()
+{
+    QTest::addColumn<GameEras>("eras");
+    QTest::addColumn<int>("era");
+    QTest::addColumn<int>("method");
+
+    // Fair histories: the picks can do no better than chance, so p < 0.05 must
+    // come up in about 5 % of runs, whatever the game or era.
+    QTest::newRow("6/49+1same, Super Pick")
+        << OneEra(QStringLiteral("6/49+1same")) << 0 << int(PickMethod::Super);
+    QTest::newRow("5/50+2/12, Super Pick")
+        << OneEra(QStringLiteral("5/50+2/12")) << 0 << int(PickMethod::Super);
+    QTest::newRow("two eras, older, Quick Pick") << test::TwoEras() << 0 << int(PickMethod::Quick);
+}
+
+void TestGameAnalysis::backtestFitIsCalibrated()
+{
+    QFETCH(GameEras, eras);
+    QFETCH(int, era);
+    QFETCH(int, method);
+    constexpr int Runs = 200;
+    const auto [below5, below1] = RejectionRates(Runs, [&](int r) {
+        const UsableHistory history =
+            PrepareHistory(test::FairHistory(eras, 160, 3000 + quint64(r)), eras, era);
+        BacktestOptions options;
+        options.method = PickMethod(method);
+        options.ticketsPerDrawing = 20;
+        options.seed = quint64(r);
+        options.redraws = 99;
+        return RunBacktest(history, options).fit.test.p;
+    });
+    const QString rates =
+        QStringLiteral("p < 0.05 in %1 %, p < 0.01 in %2 %").arg(below5 * 100).arg(below1 * 100);
+    qInfo("%s", qPrintable(rates));
+    QVERIFY2(below5 >= 0.01 && below5 <= 0.10, qPrintable(rates));
+    QVERIFY2(below1 <= 0.035, qPrintable(rates));
 }
 
 QTEST_GUILESS_MAIN(TestGameAnalysis)
