@@ -23,10 +23,9 @@ enum class EraChoice
 
 // The usable drawings of the store in date order, or nothing (the user was told
 // why) when the store cannot be read or holds none; exitCode says how to stop.
-std::optional<UsableHistory> ReadAnalysisHistory(const QCommandLineParser& parser, int& exitCode,
-                                                 EraChoice choice = EraChoice::Chosen)
+std::optional<UsableHistory> ReadAnalysisHistory(HistoryStore& store, const QCommandLineParser& parser,
+                                                 int& exitCode, EraChoice choice = EraChoice::Chosen)
 {
-    HistoryStore store = StoreFromOptions(parser);
     const auto stored = store.ReadDrawings();
     if (!stored) {
         err() << stored.error() << Qt::endl;
@@ -191,7 +190,8 @@ int RunFairnessCommand(const QStringList& arguments)
         err() << "fairness takes no arguments besides its options." << Qt::endl;
         return ExitError;
     }
-    const auto history = ReadAnalysisHistory(parser, exitCode);
+    HistoryStore store = StoreFromOptions(parser);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode);
     if (!history)
         return exitCode;
     PrintFairness("main", FairnessTest(ComputeNumberFigures(*history, BallKind::Main)));
@@ -216,23 +216,31 @@ int RunTicketCommand(const QStringList& arguments)
     if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
         return exitCode;
     const QStringList positional = parser.positionalArguments();
-    std::optional<Pick> ticket;
-    // A Lumoria history's ticket is checked before the history is read, as it always was.
-    HistoryStore store = StoreFromOptions(parser);
-    const auto eras = ReadStoreEras(store);
-    if (!eras)
-        return ExitError;
-    const GameRules& rules = eras->current();
-    if (eras->count() == 1 && rules.isLumoria()) {
+    // A Lumoria ticket read as Lumoria's entry window reads it.
+    const auto lumoriaTicket = [&]() -> std::optional<Pick> {
         const auto texts = TicketTexts(
             positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
-        if (!texts)
-            return ExitError;
-        ticket = TicketFromTexts(*texts);
+        return texts ? TicketFromTexts(*texts) : std::nullopt;
+    };
+    // Without --db the ticket is checked before the history is found, as it
+    // always was: finding it may copy the sample history into place.
+    std::optional<Pick> ticket;
+    const bool named = parser.isSet(QStringLiteral("db"));
+    if (!named && !(ticket = lumoriaTicket()))
+        return ExitError;
+    // A history whose rules cannot be read is taken for Lumoria's here: the
+    // read of its drawings below says what is wrong with it.
+    HistoryStore store = StoreFromOptions(parser);
+    const auto read = store.readEras();
+    const GameEras eras = read ? *read : GameEras();
+    const GameRules& rules = eras.current();
+    if (eras.count() == 1 && rules.isLumoria()) {
+        if (named)
+            ticket = lumoriaTicket();
     } else {
         // A ticket of an older era's shape is read by that era's rules.
         const GameRules* shape = &rules;
-        for (const RuleEra& era : eras->eras()) {
+        for (const RuleEra& era : eras.eras()) {
             if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
                 shape = &era.rules;
         }
@@ -240,13 +248,11 @@ int RunTicketCommand(const QStringList& arguments)
         const auto texts = TicketTexts(
             positional, 0,
             QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)), count);
-        if (!texts)
-            return ExitError;
-        ticket = TicketFromTexts(*texts, *shape);
+        ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
     }
     if (!ticket)
         return ExitError;
-    const auto history = ReadAnalysisHistory(parser, exitCode, EraChoice::All);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode, EraChoice::All);
     if (!history)
         return exitCode;
 
@@ -293,7 +299,8 @@ int RunBacktestCommand(const QStringList& arguments)
     const auto backtest = ReadBacktestOptions(parser, options);
     if (!backtest)
         return ExitError;
-    const auto history = ReadAnalysisHistory(parser, exitCode);
+    HistoryStore store = StoreFromOptions(parser);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode);
     if (!history)
         return exitCode;
     const QString nothing =

@@ -123,8 +123,9 @@ BonusPickPool BuildBonusPickPool(const HistoryTables& tables, RandomSource& rand
     const int range = tables.BonusRanking.size();
     const Middle middle = MiddleOf(range, GameRules::Lumoria().bonusRange(), BonusMiddleFirst);
     for (int t = 0; t <= 2; ++t) {
-        pool[3 * t + 1] = tables.BonusRanking[range - t].Number;
-        pool[3 * t + 2] = tables.BonusOverdue[t + 1].Number;
+        // A drum of fewer than three balls repeats its last entries.
+        pool[3 * t + 1] = tables.BonusRanking[std::max(1, range - t)].Number;
+        pool[3 * t + 2] = tables.BonusOverdue[std::min(range, t + 1)].Number;
         pool[3 * t + 3] = tables.BonusRanking[EntryFrom(middle.first, middle.span, random)].Number;
     }
     return pool;
