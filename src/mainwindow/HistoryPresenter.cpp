@@ -99,8 +99,11 @@ std::optional<ViewedDrawing> HistoryPresenter::onListDoubleClicked(NumberList li
         if (list == NumberList::Main)
             m_services.messages.inform(QStringLiteral("Game date not found!"));
         else
-            m_services.messages.inform(QStringLiteral("That LumoBall has never won!  "),
-                                       MessageService::Icon::Warning);
+            m_services.messages.inform(
+                m_state.history.rules.isLumoria()
+                    ? QStringLiteral("That LumoBall has never won!  ")
+                    : QStringLiteral("That %1 number has never won!  ").arg(m_state.history.rules.bonusName),
+                MessageService::Icon::Warning);
         return std::nullopt;
     }
     if (selected.isEmpty()) {

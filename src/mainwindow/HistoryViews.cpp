@@ -6,6 +6,13 @@ namespace lumo {
 
 QList<QString> DrawingBallNames(const GameRules& rules)
 {
+    // Lumoria's names, made once: every history view shows them.
+    static const QList<QString> lumoria = [] {
+        const GameRules game = GameRules::Lumoria();
+        return BallNames(game.mainCount, game.bonusCount, game.bonusName);
+    }();
+    if (rules.isLumoria())
+        return lumoria;
     return BallNames(rules.mainCount, rules.hasBonus() ? rules.bonusCount : 0, rules.bonusName);
 }
 
@@ -40,7 +47,9 @@ HistoryDisplay DisplayHistory(HistoryTables& tables, const QLocale& locale)
     HistoryDisplay display;
     NumbersView& view = display.view;
     view.gameCount = QStringLiteral("History Games: ") + QString::number(tables.HistoryGames);
-    view.heading = QStringLiteral("Top Previous ") + rules.gameName + QStringLiteral(" Winners");
+    view.heading = rules.isLumoria()
+                       ? QStringLiteral("Top Previous Lumoria Winners")
+                       : QStringLiteral("Top Previous ") + rules.gameName + QStringLiteral(" Winners");
     view.listCaption = QStringLiteral("Previous Winners by Most Picked");
     view.mainRows =
         RankedRowsKeepingTexts(tables.MainRanking, tables.MainStats, tables.MainLastDrawnText, locale);
