@@ -59,7 +59,13 @@ int main(int argc, char* argv[])
             err << drawings.error() << Qt::endl;
             return 1;
         }
-        LoadHistory(tables, *drawings, QDate(2024, 5, 10), random);
+        // The eras are read with every load, as the window does.
+        const auto eras = store.readEras();
+        if (!eras) {
+            err << eras.error() << Qt::endl;
+            return 1;
+        }
+        LoadHistory(tables, *drawings, *eras, eras->currentIndex(), QDate(2024, 5, 10), random);
         const qint64 afterLoad = timer.nsecsElapsed();
         const HistoryDisplay shown = DisplayHistory(tables);
         const qint64 afterDisplay = timer.nsecsElapsed();

@@ -104,7 +104,8 @@ double CountAxisStart(double lowest, double highest, double bandWidth)
 
 QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& toolTips, bool dark)
 {
-    QChart* chart = NewChart(QStringLiteral("Times drawn: %1").arg(BallKindName(figures.kind)), dark);
+    QChart* chart =
+        NewChart(QStringLiteral("Times drawn: %1").arg(BallKindName(figures.kind, figures.rules)), dark);
     auto* within = new QBarSet(QStringLiteral("Times drawn"));
     auto* outside = new QBarSet(QStringLiteral("Outside ±2 SD"));
     within->setColor(BarColour);
@@ -155,8 +156,8 @@ QChart* MakeTimesDrawnChart(const NumberFigures& figures, const QStringList& too
 
 QChart* MakeGapChart(const NumberFigures& figures, const QStringList& toolTips, bool dark)
 {
-    QChart* chart =
-        NewChart(QStringLiteral("Drawings since last drawn: %1").arg(BallKindName(figures.kind)), dark);
+    QChart* chart = NewChart(
+        QStringLiteral("Drawings since last drawn: %1").arg(BallKindName(figures.kind, figures.rules)), dark);
     auto* gaps = new QBarSet(QStringLiteral("Drawings since last drawn"));
     gaps->setColor(BarColour);
     gaps->setBorderColor(BarColour);

@@ -21,12 +21,28 @@ QString Percent(double chance)
     return percent >= 0.1 || percent == 0 ? Fixed(percent, 1) + QLatin1Char('%') : OddsText(chance);
 }
 
-QString Numbers(const DrawingRecord& drawing)
+// "1 2 3 4 5 LB 6" for Lumoria; another game's bonus numbers follow its
+// outcome initials ("+B 7"), a game without one shows its main numbers only.
+QString Numbers(const DrawingRecord& drawing, const GameRules& rules)
 {
     QStringList balls;
     for (int ball : drawing.main)
         balls.append(QString::number(ball));
-    return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") + QString::number(drawing.bonus.value(0));
+    if (drawing.bonus.empty())
+        return balls.join(QLatin1Char(' '));
+    if (rules.isLumoria())
+        return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") +
+               QString::number(drawing.bonus.value(0));
+    QStringList bonuses;
+    for (int ball : drawing.bonus)
+        bonuses.append(QString::number(ball));
+    return balls.join(QLatin1Char(' ')) + QStringLiteral(" + ") + bonuses.join(QLatin1Char(' '));
+}
+
+// The heading of a number of the kind: "Number", or the bonus by its name.
+QString NumberHeading(const NumberFigures& figures)
+{
+    return figures.kind == BallKind::Main ? QStringLiteral("Number") : figures.rules.bonusName;
 }
 
 QString MainsAsWords(int mains)
@@ -57,16 +73,15 @@ QString HistorySummary(const UsableHistory& history, const QLocale& locale)
 TextTable TimesDrawnTable(const NumberFigures& figures, const QLocale& locale)
 {
     TextTable table;
-    table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
-                     QStringLiteral("Drawn"), QStringLiteral("Expected"), QStringLiteral("In band"),
-                     QStringLiteral("Last drawn")};
+    table.headers = {NumberHeading(figures), QStringLiteral("Drawn"), QStringLiteral("Expected"),
+                     QStringLiteral("In band"), QStringLiteral("Last drawn")};
     table.headerToolTips = {QString(), QStringLiteral("Times drawn"),
                             QStringLiteral("Times a fair draw gives on average"),
                             QStringLiteral("Within ±2 standard deviations of the expected count"),
                             QStringLiteral("The date it was last drawn")};
     for (const NumberFigure& figure : figures.numbers) {
         table.rows.append({QString::number(figure.number), QString::number(figure.count),
-                           Fixed(figures.expectedCount, 1),
+                           Fixed(figure.expected, 1),
                            figures.outsideBand(figure) ? QStringLiteral("No") : QStringLiteral("Yes"),
                            AnalysisDateText(figure.lastDate, locale)});
     }
@@ -76,9 +91,8 @@ TextTable TimesDrawnTable(const NumberFigures& figures, const QLocale& locale)
 TextTable GapTable(const NumberFigures& figures, const QLocale& locale)
 {
     TextTable table;
-    table.headers = {figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"),
-                     QStringLiteral("Gap"), QStringLiteral("Expected"), QStringLiteral("Chance"),
-                     QStringLiteral("Last drawn")};
+    table.headers = {NumberHeading(figures), QStringLiteral("Gap"), QStringLiteral("Expected"),
+                     QStringLiteral("Chance"), QStringLiteral("Last drawn")};
     table.headerToolTips = {QString(), QStringLiteral("Drawings since it was last drawn"),
                             QStringLiteral("The gap a fair draw gives on average"),
                             QStringLiteral("A fair draw's chance that the longest gap of all the "
@@ -95,11 +109,11 @@ TextTable GapTable(const NumberFigures& figures, const QLocale& locale)
 QString TimesDrawnToolTip(const NumberFigures& figures, const NumberFigure& figure, const QLocale& locale)
 {
     return QStringLiteral("%1 %2: drawn %3 times, expected %4 (±2 SD: %5 to %6); last drawn %7")
-        .arg(figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"))
+        .arg(NumberHeading(figures))
         .arg(figure.number)
         .arg(figure.count)
-        .arg(Fixed(figures.expectedCount, 1), Fixed(figures.lowBand(), 1), Fixed(figures.highBand(), 1),
-             AnalysisDateText(figure.lastDate, locale));
+        .arg(Fixed(figure.expected, 1), Fixed(figure.expected - 2 * figure.deviation, 1),
+             Fixed(figure.expected + 2 * figure.deviation, 1), AnalysisDateText(figure.lastDate, locale));
 }
 
 QString GapToolTip(const NumberFigures& figures, const NumberFigure& figure, const QLocale& locale)
@@ -110,7 +124,7 @@ QString GapToolTip(const NumberFigures& figures, const NumberFigure& figure, con
                                        : QStringLiteral("never drawn in %1 drawings").arg(figure.gap);
     return QStringLiteral("%1 %2: %3; expected gap %4; a fair draw leaves some number undrawn this long %5 "
                           "of the time")
-        .arg(figures.kind == BallKind::Main ? QStringLiteral("Number") : QStringLiteral("Lumo Ball"))
+        .arg(NumberHeading(figures))
         .arg(figure.number)
         .arg(gap, Fixed(figures.expectedGap, 1), Percent(figure.gapChance));
 }
@@ -130,7 +144,7 @@ QString TimesDrawnDescription(const NumberFigures& figures)
     return QStringLiteral(
                "Times drawn, %1: expected %2 each; most %3 (number %4), fewest %5 (number %6); "
                "%7 of %8 outside ±2 standard deviations. The table beside the chart lists every number.")
-        .arg(BallKindName(figures.kind).toLower(), Fixed(figures.expectedCount, 1))
+        .arg(BallKindName(figures.kind, figures.rules).toLower(), Fixed(figures.expectedCount, 1))
         .arg(most ? most->count : 0)
         .arg(most ? most->number : 0)
         .arg(least ? least->count : 0)
@@ -148,7 +162,7 @@ QString GapDescription(const NumberFigures& figures)
     }
     return QStringLiteral("Drawings since last drawn, %1: expected gap %2; longest %3 (number %4). The table "
                           "beside the chart lists every number.")
-        .arg(BallKindName(figures.kind).toLower(), Fixed(figures.expectedGap, 1))
+        .arg(BallKindName(figures.kind, figures.rules).toLower(), Fixed(figures.expectedGap, 1))
         .arg(longest ? longest->gap : 0)
         .arg(longest ? longest->number : 0);
 }
@@ -167,7 +181,7 @@ QString GapNote()
         "ones before it, so each number keeps the same chance in the next drawing.");
 }
 
-TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus)
+TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus, const GameRules& rules)
 {
     TextTable table;
     table.headers = {
@@ -180,16 +194,18 @@ TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus)
                             QStringLiteral("The chi-square distribution, or simulated fair histories of the "
                                            "same size where some number expects fewer than five draws"),
                             QString()};
-    const auto row = [](BallKind kind, const ChiSquareTest& test) {
+    const auto row = [&](BallKind kind, const ChiSquareTest& test) {
         if (!test.valid())
-            return QStringList{
-                BallKindName(kind),
-                QString(),
-                QString(),
-                QString(),
-                QString(),
-                test.tooFew ? QStringLiteral("Too few drawings to test") : QStringLiteral("No test")};
-        return QStringList{BallKindName(kind),
+            return QStringList{BallKindName(kind, rules),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               test.tooFew      ? QStringLiteral("Too few drawings to test")
+                               : test.mixed     ? QStringLiteral("Tested era by era only")
+                               : test.noNumbers ? QStringLiteral("None drawn")
+                                                : QStringLiteral("No test")};
+        return QStringList{BallKindName(kind, rules),
                            Fixed(test.statistic, 2),
                            QString::number(test.degreesOfFreedom),
                            PValueText(test.p),
@@ -208,10 +224,11 @@ TextTable TicketOutcomeTable(const TicketReport& report)
     TextTable table;
     table.headers = {QStringLiteral("Outcome"), QStringLiteral("Drawings met"),
                      QStringLiteral("Expected for a random ticket")};
-    for (int i = 0; i < OutcomeCount; ++i) {
+    const GameOutcomes outcomes(report.rules);
+    for (int i = 0; i < outcomes.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         table.rows.append(
-            {OutcomeName(i), QString::number(report.counts[at]), Fixed(report.expected[at], 3)});
+            {outcomes.name(i), QString::number(report.counts[at]), Fixed(report.expected[at], 3)});
     }
     return table;
 }
@@ -220,32 +237,38 @@ TextTable TicketHitsTable(const TicketReport& report, const QLocale& locale)
 {
     TextTable table;
     table.headers = {QStringLiteral("Date"), QStringLiteral("Outcome"), QStringLiteral("Drawing")};
+    const GameOutcomes outcomes(report.rules);
     for (const TicketHit& hit : report.hits)
-        table.rows.append(
-            {ShortDateText(hit.drawing.GameDate, locale), OutcomeName(hit.outcome), Numbers(hit.drawing)});
+        table.rows.append({ShortDateText(hit.drawing.GameDate, locale), outcomes.name(hit.outcome),
+                           Numbers(hit.drawing, report.rules)});
     return table;
 }
 
 QString TicketSummary(const TicketReport& report)
 {
+    const GameOutcomes outcomes(report.rules);
+    const QString bonus =
+        report.rules.hasBonus() ? QStringLiteral("the ") + report.rules.bonusName : QString();
     double expected = 0;
-    for (int i = 0; i < OutcomeCount; ++i) {
-        if (IsNotableOutcome(i))
+    for (int i = 0; i < outcomes.count(); ++i) {
+        if (outcomes.mains(i) >= 3 || outcomes.bonusMet(i) > 0)
             expected += report.expected[static_cast<std::size_t>(i)];
     }
-    int best = OutcomeCount - 1;
-    for (int i = 0; i < OutcomeCount; ++i) {
+    int best = outcomes.count() - 1;
+    for (int i = 0; i < outcomes.count(); ++i) {
         if (report.counts[static_cast<std::size_t>(i)] > 0) {
             best = i;
             break;
         }
     }
-    return QStringLiteral("In %1 drawings this ticket met three or more main numbers or the Lumo Ball %2 "
-                          "times; a random ticket does so %3 times on average. Its best: %4%5.")
-        .arg(GroupedNumber(report.drawings))
+    const QString met = bonus.isEmpty() ? QStringLiteral("three or more main numbers")
+                                        : QStringLiteral("three or more main numbers or %1").arg(bonus);
+    return QStringLiteral("In %1 drawings this ticket met %2 %3 "
+                          "times; a random ticket does so %4 times on average. Its best: %5%6.")
+        .arg(GroupedNumber(report.drawings), met)
         .arg(report.hits.size())
-        .arg(Fixed(expected, 1), MainsAsWords(OutcomeMains(best)),
-             OutcomeHasLumoBall(best) ? QStringLiteral(" and the Lumo Ball") : QString());
+        .arg(Fixed(expected, 1), MainsAsWords(outcomes.mains(best)),
+             outcomes.bonusMet(best) > 0 ? QStringLiteral(" and ") + bonus : QString());
 }
 
 TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super)
@@ -253,9 +276,10 @@ TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super
     TextTable table;
     table.headers = {QStringLiteral("Outcome"), QStringLiteral("Expected of random tickets"),
                      PickMethodName(PickMethod::Quick), PickMethodName(PickMethod::Super)};
-    for (int i = 0; i < OutcomeCount; ++i) {
+    const GameOutcomes outcomes(quick.rules);
+    for (int i = 0; i < outcomes.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        table.rows.append({OutcomeName(i), Fixed(quick.expected[at], 3), QString::number(quick.counts[at]),
+        table.rows.append({outcomes.name(i), Fixed(quick.expected[at], 3), QString::number(quick.counts[at]),
                            QString::number(super.counts[at])});
     }
     table.rows.append({QStringLiteral("Tickets"), GroupedNumber(quick.tickets), GroupedNumber(quick.tickets),
@@ -279,15 +303,16 @@ QString BacktestFitSentence(const BacktestResult& result)
     return QStringLiteral("%1: its tickets fared differently from random tickets (%2).").arg(name, figures);
 }
 
-QString PooledOutcomesSentence(const FitTest& fit)
+QString PooledOutcomesSentence(const FitTest& fit, const GameRules& rules)
 {
+    const GameOutcomes outcomes(rules);
     QStringList pools;
     for (const QList<int>& group : fit.groups) {
         if (group.size() < 2)
             continue;
         QStringList names;
         for (int index : group)
-            names.append(OutcomeName(index));
+            names.append(outcomes.name(index));
         pools.append(names.join(QStringLiteral(", ")));
     }
     if (pools.isEmpty())

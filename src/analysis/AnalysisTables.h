@@ -41,7 +41,8 @@ QString TimesDrawnNote();
 QString GapNote();
 
 // The fairness tests of both kinds, one row each.
-TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus);
+TextTable FairnessTable(const ChiSquareTest& main, const ChiSquareTest& bonus,
+                        const GameRules& rules = GameRules::Lumoria());
 
 TextTable TicketOutcomeTable(const TicketReport& report);
 TextTable TicketHitsTable(const TicketReport& report, const QLocale& locale = QLocale());
@@ -53,7 +54,7 @@ TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super
 // and the Monte Carlo p from redrawing the drawings, with its number of redraws.
 QString BacktestFitSentence(const BacktestResult& result);
 // Which outcomes were pooled for the fit test, in a sentence; empty when none were.
-QString PooledOutcomesSentence(const FitTest& fit);
+QString PooledOutcomesSentence(const FitTest& fit, const GameRules& rules = GameRules::Lumoria());
 
 // A seed typed by the user: decimal, or hexadecimal after 0x, 0 to 2^64−1.
 std::optional<quint64> ParseSeedText(const QString& text);

@@ -11,12 +11,18 @@
 
 namespace lumo {
 
+bool NarrowTickets(const GameRules& rules)
+{
+    return rules.mainHigh < 64 && rules.bonusDrum == BonusDrum::Separate && rules.bonusCount == 1 &&
+           rules.bonusHigh < 128;
+}
+
 QString PickMethodName(PickMethod method)
 {
     return method == PickMethod::Quick ? QStringLiteral("Quick Pick") : QStringLiteral("Super Pick");
 }
 
-RollingHistoryTables::RollingHistoryTables(QDate today)
+RollingHistoryTables::RollingHistoryTables(QDate today, const GameRules& rules) : m_tables(rules)
 {
     m_tables.FirstGameDate = today;
 }
@@ -33,10 +39,12 @@ void RollingHistoryTables::add(const DrawingRecord& drawing)
                 m_tables.LastGameDate = date;
         }
     }
-    NumberStat& bonus = m_tables.BonusStats[drawing.bonus.value(0)];
-    ++bonus.Count;
-    if (date > bonus.LastDate)
-        bonus.LastDate = date;
+    for (int ball : drawing.bonus) {
+        NumberStat& bonus = m_tables.BonusStats[ball];
+        ++bonus.Count;
+        if (date > bonus.LastDate)
+            bonus.LastDate = date;
+    }
     ++m_tables.HistoryGames;
     if (!m_tables.FirstGameDate.isValid() || date < m_tables.FirstGameDate)
         m_tables.FirstGameDate = date;
@@ -114,9 +122,27 @@ double PooledStatistic(const OutcomeCounts& counts, const QList<QList<int>>& gro
     return statistic;
 }
 
-QList<double> PoolExpected(const QList<QList<int>>& groups, qint64 tickets)
+OutcomeFigures ExpectedFor(const GameRules& rules, qint64 tickets)
 {
-    const OutcomeFigures expected = ExpectedOutcomes(tickets);
+    return GameOutcomes(rules).expected(double(tickets));
+}
+
+// The outcome of mains met and whether the bonus was, for NarrowTickets games.
+using NarrowOutcomes = std::array<std::array<int, 2>, MaxMainCount + 1>;
+NarrowOutcomes NarrowOutcomeTable(const GameOutcomes& outcomes)
+{
+    NarrowOutcomes table{};
+    for (int m = 0; m <= outcomes.rules().mainCount; ++m) {
+        for (int b = 0; b <= 1; ++b)
+            table[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)] =
+                std::max(0, outcomes.index(m, b));
+    }
+    return table;
+}
+
+QList<double> PoolExpected(const QList<QList<int>>& groups, qint64 tickets, const GameRules& rules)
+{
+    const OutcomeFigures expected = ExpectedFor(rules, tickets);
     QList<double> pools;
     for (const QList<int>& group : groups) {
         double sum = 0;
@@ -129,14 +155,15 @@ QList<double> PoolExpected(const QList<QList<int>>& groups, qint64 tickets)
 
 } // namespace
 
-FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
+FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets, const GameRules& rules)
 {
-    std::array<int, OutcomeCount> byRarity{};
+    const GameOutcomes outcomes(rules);
+    QList<int> byRarity(outcomes.count());
     std::iota(byRarity.begin(), byRarity.end(), 0);
-    std::ranges::stable_sort(byRarity, std::less<>(), [](int index) { return OutcomeWays(index); });
+    std::ranges::stable_sort(byRarity, std::less<>(), [&](int index) { return outcomes.ways(index); });
 
     FitTest fit;
-    const OutcomeFigures expected = ExpectedOutcomes(tickets);
+    const OutcomeFigures expected = ExpectedFor(rules, tickets);
     QList<double> poolExpected;
     bool poolOpen = false;
     for (int index : byRarity) {
@@ -158,7 +185,7 @@ FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets)
     if (fit.groups.size() < 2 || poolExpected.last() < MinimumExpectedInPool)
         return fit;
 
-    fit.test.statistic = PooledStatistic(observed, fit.groups, PoolExpected(fit.groups, tickets));
+    fit.test.statistic = PooledStatistic(observed, fit.groups, PoolExpected(fit.groups, tickets, rules));
     fit.test.degreesOfFreedom = static_cast<int>(fit.groups.size()) - 1;
     fit.test.p = ChiSquareUpperTail(fit.test.statistic, fit.test.degreesOfFreedom);
     return fit;
@@ -177,11 +204,13 @@ int FitRedrawsFor(qint64 tickets)
 FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets, int redraws, quint64 seed,
                    const std::function<bool()>& shouldGoOn)
 {
-    const auto total = static_cast<qint64>(tickets.mains.size());
-    FitTest fit = GoodnessOfFit(observed, total);
+    const GameRules& rules = tickets.rules;
+    const bool narrow = NarrowTickets(rules);
+    const auto total = static_cast<qint64>(narrow ? tickets.mains.size() : tickets.sets.size());
+    FitTest fit = GoodnessOfFit(observed, total, rules);
     if (!fit.test.valid() || redraws < 1 || tickets.perDrawing < 1)
         return fit;
-    const QList<double> poolExpected = PoolExpected(fit.groups, total);
+    const QList<double> poolExpected = PoolExpected(fit.groups, total, rules);
     // Sums are rounded differently for other counts: a tie must count as a tie.
     const double reach = fit.test.statistic - 1e-9 * std::max(1.0, fit.test.statistic);
     FairDrawSource random(SplitMix64(seed ^ 0x5265647261777321ULL));
@@ -190,19 +219,55 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
     const quint64* mains = tickets.mains.constData();
     const qint8* lumoBalls = tickets.lumoBalls.constData();
     int atLeast = 0;
+    // Another game's tickets as sets, and its outcomes.
+    const GameOutcomes outcomes(rules);
+    const NarrowOutcomes table = NarrowOutcomeTable(outcomes);
+    QList<NumberSet> ticketMains;
+    QList<NumberSet> ticketBonuses;
+    if (!narrow) {
+        for (const Pick& ticket : tickets.sets) {
+            ticketMains.append(NumberSet::of(ticket.main));
+            ticketBonuses.append(NumberSet::of(ticket.bonus));
+        }
+    }
+    const int bonuses = rules.hasBonus() ? rules.bonusCount : 0;
+    // Held in locals: the draws change the generator, which the compiler cannot tell from the rules.
+    const int mainCount = rules.mainCount;
+    const int mainLow = rules.mainLow;
+    const int mainRange = rules.mainRange();
+    const int bonusLow = rules.bonusLow;
+    const int bonusRange = rules.bonusRange();
     for (int r = 0; r < redraws; ++r) {
         if (shouldGoOn && r % 16 == 0 && !shouldGoOn()) {
             fit.test = ChiSquareTest();
             return fit;
         }
         OutcomeCounts counts{};
+        if (!narrow) {
+            for (qsizetype d = 0; d < drawings; ++d) {
+                const NumberSet drawn = random.draw(rules.mainCount, rules.mainLow, rules.mainRange());
+                const NumberSet drawnBonus =
+                    bonuses == 0 ? NumberSet()
+                    : rules.bonusDrum == BonusDrum::Same
+                        ? random.draw(bonuses, rules.mainLow, rules.mainRange(), drawn)
+                        : random.draw(bonuses, rules.bonusLow, rules.bonusRange());
+                const qsizetype first = d * perDrawing;
+                for (qsizetype t = first; t < first + perDrawing; ++t)
+                    ++counts[static_cast<std::size_t>(
+                        outcomes.match(ticketMains[t], ticketBonuses[t], drawn, drawnBonus))];
+            }
+            if (PooledStatistic(counts, fit.groups, poolExpected) >= reach)
+                ++atLeast;
+            continue;
+        }
         for (qsizetype d = 0; d < drawings; ++d) {
-            const quint64 drawn = random.mainMask();
-            const int lumoBall = random.lumoBall();
+            const quint64 drawn = random.drawWord(mainCount, mainLow, mainRange);
+            const int lumoBall = random.below(bonusRange) + bonusLow;
             const qsizetype first = d * perDrawing;
             for (qsizetype t = first; t < first + perDrawing; ++t) {
                 const int met = std::popcount(mains[t] & drawn);
-                ++counts[static_cast<std::size_t>(OutcomeIndex(met, lumoBalls[t] == lumoBall))];
+                ++counts[static_cast<std::size_t>(
+                    table[static_cast<std::size_t>(met)][lumoBalls[t] == lumoBall ? 1 : 0])];
             }
         }
         if (PooledStatistic(counts, fit.groups, poolExpected) >= reach)
@@ -217,6 +282,11 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
                            const BacktestProgress& progress)
 {
     BacktestResult result;
+    const GameRules& rules = history.rules();
+    const bool narrow = NarrowTickets(rules);
+    const GameOutcomes outcomes(rules);
+    const NarrowOutcomes table = NarrowOutcomeTable(outcomes);
+    result.rules = rules;
     result.method = options.method;
     const qsizetype total = history.size();
     const qsizetype start = BacktestStartIndex(history, options.from);
@@ -226,27 +296,47 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
         result.ticketList.reserve((total - start) * perDrawing);
     BacktestTickets made;
     made.perDrawing = perDrawing;
-    made.mains.reserve((total - start) * perDrawing);
-    made.lumoBalls.reserve((total - start) * perDrawing);
+    made.rules = rules;
+    if (narrow) {
+        made.mains.reserve((total - start) * perDrawing);
+        made.lumoBalls.reserve((total - start) * perDrawing);
+    } else {
+        made.sets.reserve((total - start) * perDrawing);
+    }
 
     // Report about a hundred times a run, and never less often than every 64 drawings.
     const qsizetype reportEvery = std::clamp<qsizetype>((total - start) / 100, 1, 64);
-    RollingHistoryTables rolling;
+    RollingHistoryTables rolling(QDate(), rules);
     for (qsizetype i = 0; i < total; ++i) {
         const DrawingRecord& drawing = history.drawings[i];
         if (i >= start) {
             RandomSource random(DrawingSeed(options.seed, i));
             const HistoryTables* tables =
                 options.method == PickMethod::Super ? &rolling.ordered(random) : nullptr;
-            const quint64 drawnMask = MainNumberMask(drawing);
-            for (int t = 0; t < perDrawing; ++t) {
-                const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(random);
-                ++result.counts[static_cast<std::size_t>(
-                    MatchOutcome(ticket, drawnMask, drawing.bonus.value(0)))];
-                made.mains.append(MainNumberMask(ticket));
-                made.lumoBalls.append(static_cast<qint8>(ticket.bonus.value(0)));
-                if (options.keepTickets)
-                    result.ticketList.append(ticket);
+            if (narrow) {
+                const quint64 drawnMask = NumberSet::of(drawing.main).lowWord();
+                for (int t = 0; t < perDrawing; ++t) {
+                    const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(rules, random);
+                    const quint64 mask = NumberSet::of(ticket.main).lowWord();
+                    const bool bonusMet = ticket.bonus.value(0) == drawing.bonus.value(0);
+                    ++result.counts[static_cast<std::size_t>(
+                        table[static_cast<std::size_t>(std::popcount(mask & drawnMask))][bonusMet ? 1 : 0])];
+                    made.mains.append(mask);
+                    made.lumoBalls.append(static_cast<qint8>(ticket.bonus.value(0)));
+                    if (options.keepTickets)
+                        result.ticketList.append(ticket);
+                }
+            } else {
+                const NumberSet drawnMain = NumberSet::of(drawing.main);
+                const NumberSet drawnBonus = NumberSet::of(drawing.bonus);
+                for (int t = 0; t < perDrawing; ++t) {
+                    const Pick ticket = tables ? SuperPick(*tables, random).pick : QuickPick(rules, random);
+                    ++result.counts[static_cast<std::size_t>(outcomes.match(
+                        NumberSet::of(ticket.main), NumberSet::of(ticket.bonus), drawnMain, drawnBonus))];
+                    made.sets.append(ticket);
+                    if (options.keepTickets)
+                        result.ticketList.append(ticket);
+                }
             }
             ++result.drawingsTested;
             const qsizetype done = i + 1 - start;
@@ -258,9 +348,9 @@ BacktestResult RunBacktest(const UsableHistory& history, const BacktestOptions& 
         rolling.add(drawing);
     }
     result.tickets = static_cast<qint64>(result.drawingsTested) * perDrawing;
-    result.expected = ExpectedOutcomes(result.tickets);
+    result.expected = ExpectedFor(rules, result.tickets);
     if (result.cancelled) {
-        result.fit = GoodnessOfFit(result.counts, result.tickets);
+        result.fit = GoodnessOfFit(result.counts, result.tickets, rules);
         return result;
     }
     const int redraws = options.redraws > 0 ? options.redraws : FitRedrawsFor(result.tickets);

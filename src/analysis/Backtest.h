@@ -42,8 +42,9 @@ struct BacktestOptions
 class RollingHistoryTables
 {
 public:
-    // today stands where a load would put it: the first game date of an empty history.
-    explicit RollingHistoryTables(QDate today = QDate());
+    // today stands where a load would put it: the first game date of an empty
+    // history. The drawings are drawings of rules (one era's).
+    explicit RollingHistoryTables(QDate today = QDate(), const GameRules& rules = GameRules::Lumoria());
     // Counts one more drawing, which must be usable (IsUsableDrawing).
     void add(const DrawingRecord& drawing);
     // The tables LoadHistory would give for the drawings added so far, drawing
@@ -81,17 +82,30 @@ struct FitTest
     QList<QList<int>> groups;
     int redraws = 0;
 };
-FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets);
+FitTest GoodnessOfFit(const OutcomeCounts& observed, qint64 tickets,
+                      const GameRules& rules = GameRules::Lumoria());
 inline constexpr double MinimumExpectedInPool = 5;
 
-// The tickets a backtest made, perDrawing for each drawing tested in turn: the
-// main numbers of each as a set (MainNumberMask) and its Lumo Ball.
+// Whether a game's tickets fit in one word and a byte, as Lumoria's do: main
+// numbers below 64 and one bonus number from a drum of its own.
+bool NarrowTickets(const GameRules& rules);
+
+// The tickets a backtest made, perDrawing for each drawing tested in turn. For
+// a game of NarrowTickets, the main numbers of each as a set (bit n for number
+// n) and its bonus number (Lumoria's Lumo Ball); for any other game every
+// ticket as it is, in `sets`.
 struct BacktestTickets
 {
     int perDrawing = 0;
+    GameRules rules;
     QList<quint64> mains;
     QList<qint8> lumoBalls;
-    qsizetype drawings() const { return perDrawing > 0 ? mains.size() / perDrawing : 0; }
+    QList<Pick> sets;
+    qsizetype drawings() const
+    {
+        const qsizetype count = NarrowTickets(rules) ? mains.size() : sets.size();
+        return perDrawing > 0 ? count / perDrawing : 0;
+    }
 };
 
 // How many redraws RedrawnFit makes for that many tickets: about 150 million
@@ -114,6 +128,7 @@ FitTest RedrawnFit(const OutcomeCounts& observed, const BacktestTickets& tickets
 
 struct BacktestResult
 {
+    GameRules rules; // the era's, whose outcomes the counts are indexed by
     PickMethod method = PickMethod::Quick;
     qsizetype firstIndex = 0; // of the first drawing tested
     qsizetype drawingsTested = 0;

@@ -16,7 +16,9 @@ struct ChiSquareTest
     int degreesOfFreedom = 0;
     double p = 1;
     int simulations = 0;
-    bool tooFew = false; // no test because there are too few drawings (rather than none)
+    bool tooFew = false;    // no test because there are too few drawings (rather than none)
+    bool noNumbers = false; // no test because the game draws no numbers of the kind
+    bool mixed = false;     // no test because the drawings span eras of different rules
     bool valid() const { return degreesOfFreedom > 0; }
 };
 
@@ -31,12 +33,19 @@ inline constexpr double UnusualBelow = 0.01;
 // at least five draws: from 56 drawings for the main numbers (56·5/56), from 260
 // for the Lumo Ball (260/52). Smaller histories are tested against this many
 // simulated fair histories of their own size.
+// For any game: n·k/N ≥ 5 with k of N numbers of the kind in each drawing (a
+// same-drum bonus counts its B of the N main numbers).
 qsizetype AsymptoticFairnessFrom(BallKind kind);
+qsizetype AsymptoticFairnessFrom(BallKind kind, const GameRules& rules);
 inline constexpr int FairnessSimulations = 9999;
 // One drawing always gives the same statistic: nothing to test.
 inline constexpr qsizetype MinimumFairnessDrawings = 2;
 
-// The counts of one kind against a fair draw. Lumo Ball: Σ(O−E)²/E with E = n/52,
+// The counts of one kind against a fair draw of the figures' rules (one era's;
+// figures spanning eras are not tested). A game with k of N numbers of the kind
+// per drawing: scaled by (N−1)/(N−k), N−1 degrees of freedom; a same-drum bonus
+// against its expectation given the drawings' own main numbers.
+// For Lumoria: Lumo Ball: Σ(O−E)²/E with E = n/52,
 // 51 degrees of freedom. Main numbers: five distinct numbers are drawn together,
 // so the counts are less spread than independent draws and the plain statistic
 // averages 51, not 55; it is scaled by 55/51 and tested with 55 degrees of freedom.
@@ -48,6 +57,8 @@ ChiSquareTest FairnessTest(const NumberFigures& figures);
 // One plain sentence about a test of figures' kind, e.g. "Main numbers:
 // consistent with a fair draw (…)." or "Lumo Ball: unusual for a fair draw (…)."
 QString FairnessSentence(BallKind kind, const ChiSquareTest& test);
+// The same with the kind named (BallKindName(kind, rules)).
+QString FairnessSentence(const QString& name, const ChiSquareTest& test);
 
 // A statistic or p with at least four significant figures.
 QString StatisticText(double value);

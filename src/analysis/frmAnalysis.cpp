@@ -348,21 +348,25 @@ void frmAnalysis::fillFairnessTab()
 {
     const ChiSquareTest main = FairnessTest(m_main);
     const ChiSquareTest bonus = FairnessTest(m_bonus);
-    FitTableToContents(m_fairnessTable, ShowTable(m_fairnessTable, FairnessTable(main, bonus)));
-    m_mainVerdict->setText(FairnessSentence(BallKind::Main, main));
-    m_bonusVerdict->setText(FairnessSentence(BallKind::Bonus, bonus));
+    const GameRules& rules = m_main.rules;
+    FitTableToContents(m_fairnessTable, ShowTable(m_fairnessTable, FairnessTable(main, bonus, rules)));
+    m_mainVerdict->setText(FairnessSentence(BallKindName(BallKind::Main, rules), main));
+    m_bonusVerdict->setText(FairnessSentence(BallKindName(BallKind::Bonus, rules), bonus));
 }
 
 void frmAnalysis::onCheckTicket()
 {
-    BallTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = m_ticketBoxes[i]->text();
-    const TicketVerdict verdict = CheckTicketTexts(texts);
+    // The ticket of the history's game: its main numbers, then the bonus numbers a player picks.
+    const GameRules& rules = m_history.rules();
+    const int needed = std::min<int>(int(m_ticketBoxes.size()), rules.mainCount + rules.ticketBonusCount());
+    QStringList texts;
+    for (int i = 0; i < needed; ++i)
+        texts << m_ticketBoxes[static_cast<std::size_t>(i)]->text();
+    const TicketVerdict verdict = CheckTicketTexts(texts, rules);
     if (!verdict.accepted()) {
         inform(DisplayText(verdict.message));
-        if (verdict.box != BallBox::None) {
-            QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(BoxNumber(verdict.box) - 1)];
+        if (verdict.refused >= 0 && verdict.refused < needed) {
+            QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(verdict.refused)];
             box->setFocus();
             box->selectAll();
         }

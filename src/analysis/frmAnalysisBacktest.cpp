@@ -189,7 +189,7 @@ void frmAnalysis::onBacktestFinished(const BacktestComparison& comparison)
     m_backtestTable->show();
     m_quickFit->setText(BacktestFitSentence(comparison.quick));
     m_superFit->setText(BacktestFitSentence(comparison.super));
-    m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit));
+    m_pooled->setText(PooledOutcomesSentence(comparison.quick.fit, comparison.quick.rules));
     const BacktestResult& run = comparison.quick;
     if (!run.fit.test.valid()) {
         m_backtestStatus->setText(TooFewTicketsText(run));

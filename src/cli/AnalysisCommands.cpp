@@ -14,18 +14,33 @@ namespace lumo::cli {
 
 namespace {
 
+// How a command takes the history's eras.
+enum class EraChoice
+{
+    Chosen, // the era --era names, the current one by default
+    All,    // every era, each drawing under its own rules
+};
+
 // The usable drawings of the store in date order, or nothing (the user was told
 // why) when the store cannot be read or holds none; exitCode says how to stop.
-std::optional<UsableHistory> ReadAnalysisHistory(const QCommandLineParser& parser, int& exitCode)
+std::optional<UsableHistory> ReadAnalysisHistory(HistoryStore& store, const QCommandLineParser& parser,
+                                                 int& exitCode, EraChoice choice = EraChoice::Chosen)
 {
-    HistoryStore store = StoreFromOptions(parser);
     const auto stored = store.ReadDrawings();
     if (!stored) {
         err() << stored.error() << Qt::endl;
         exitCode = ExitError;
         return std::nullopt;
     }
-    UsableHistory history = PrepareHistory(*stored);
+    const auto eras = ReadStoreEras(store);
+    const auto era = eras && choice == EraChoice::Chosen
+                         ? EraFromOptions(parser, *eras, FirstStoredDate(*stored))
+                         : std::optional<int>(AllEras);
+    if (!eras || !era) {
+        exitCode = ExitError;
+        return std::nullopt;
+    }
+    UsableHistory history = PrepareHistory(*stored, *eras, *era);
     if (history.skipped.skippedRows > 0)
         err() << SkippedRowsMessage(history.skipped, store.databasePath()) << Qt::endl;
     if (history.isEmpty()) {
@@ -37,11 +52,12 @@ std::optional<UsableHistory> ReadAnalysisHistory(const QCommandLineParser& parse
     return history;
 }
 
-void PrintOutcomes(const OutcomeCounts& counts, const OutcomeFigures& expected)
+void PrintOutcomes(const OutcomeCounts& counts, const OutcomeFigures& expected, const GameRules& rules)
 {
-    for (int i = 0; i < OutcomeCount; ++i) {
+    const GameOutcomes outcomes(rules);
+    for (int i = 0; i < outcomes.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        out() << "outcome\t" << OutcomeName(i) << '\t' << counts[at] << '\t'
+        out() << "outcome\t" << outcomes.name(i) << '\t' << counts[at] << '\t'
               << QString::number(expected[at], 'f', 3) << '\n';
     }
 }
@@ -55,10 +71,14 @@ QString PField(double p)
 
 // "name<TAB>statistic<TAB>df<TAB>p", with a fifth field, the number of simulated
 // histories, when the p is a Monte Carlo one; "name<TAB>too few drawings to test"
-// when there is no test.
+// when there is no test, "name<TAB>none drawn" for a game without bonus numbers.
 void PrintFairness(const char* name, const ChiSquareTest& test)
 {
     out() << name << '\t';
+    if (test.noNumbers) {
+        out() << "none drawn\n";
+        return;
+    }
     if (!test.valid()) {
         out() << "too few drawings to test\n";
         return;
@@ -141,7 +161,7 @@ std::optional<BacktestOptions> ReadBacktestOptions(const QCommandLineParser& par
 void PrintBacktest(const BacktestResult& result)
 {
     out() << "tickets\t" << result.tickets << '\n';
-    PrintOutcomes(result.counts, result.expected);
+    PrintOutcomes(result.counts, result.expected, result.rules);
     const ChiSquareTest& fit = result.fit.test;
     out() << "fit\t" << StatisticText(fit.statistic) << '\t' << fit.degreesOfFreedom << '\t' << PField(fit.p)
           << '\t' << result.fit.redraws << '\n';
@@ -162,6 +182,7 @@ int RunFairnessCommand(const QStringList& arguments)
         "size, and their number follows as a fifth field; with a single drawing the line says \"too few "
         "drawings to test\"."));
     AddDatabaseOption(parser);
+    AddEraOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("fairness"), arguments, exitCode))
         return exitCode;
@@ -169,7 +190,8 @@ int RunFairnessCommand(const QStringList& arguments)
         err() << "fairness takes no arguments besides its options." << Qt::endl;
         return ExitError;
     }
-    const auto history = ReadAnalysisHistory(parser, exitCode);
+    HistoryStore store = StoreFromOptions(parser);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode);
     if (!history)
         return exitCode;
     PrintFairness("main", FairnessTest(ComputeNumberFigures(*history, BallKind::Main)));
@@ -193,22 +215,55 @@ int RunTicketCommand(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
         return exitCode;
-    const auto texts =
-        TicketTexts(parser.positionalArguments(), 0,
-                    QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
-    if (!texts)
+    const QStringList positional = parser.positionalArguments();
+    // A Lumoria ticket read as Lumoria's entry window reads it.
+    const auto lumoriaTicket = [&]() -> std::optional<Pick> {
+        const auto texts = TicketTexts(
+            positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
+        return texts ? TicketFromTexts(*texts) : std::nullopt;
+    };
+    // Without --db the ticket is checked before the history is found, as it
+    // always was: finding it may copy the sample history into place.
+    std::optional<Pick> ticket;
+    const bool named = parser.isSet(QStringLiteral("db"));
+    if (!named && !(ticket = lumoriaTicket()))
         return ExitError;
-    const auto ticket = TicketFromTexts(*texts);
+    // A history whose rules cannot be read is taken for Lumoria's here: the
+    // read of its drawings below says what is wrong with it.
+    HistoryStore store = StoreFromOptions(parser);
+    const auto read = store.readEras();
+    const GameEras eras = read ? *read : GameEras();
+    const GameRules& rules = eras.current();
+    if (eras.count() == 1 && rules.isLumoria()) {
+        if (named)
+            ticket = lumoriaTicket();
+    } else {
+        // A ticket of an older era's shape is read by that era's rules.
+        const GameRules* shape = &rules;
+        for (const RuleEra& era : eras.eras()) {
+            if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
+                shape = &era.rules;
+        }
+        const int count = shape->mainCount + shape->ticketBonusCount();
+        const auto texts = TicketTexts(
+            positional, 0,
+            QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)), count);
+        ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
+    }
     if (!ticket)
         return ExitError;
-    const auto history = ReadAnalysisHistory(parser, exitCode);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode, EraChoice::All);
     if (!history)
         return exitCode;
 
     const TicketReport report = CheckTicket(*history, *ticket);
-    PrintOutcomes(report.counts, report.expected);
+    for (const SkippedEra& skipped : report.skipped)
+        out() << "skipped\t" << skipped.drawings << '\t'
+              << (skipped.from.isValid() ? skipped.from.toString(Qt::ISODate) : QStringLiteral("-")) << '\n';
+    PrintOutcomes(report.counts, report.expected, report.rules);
+    const GameOutcomes outcomes(report.rules);
     for (const TicketHit& hit : report.hits)
-        out() << "hit\t" << hit.drawing.GameDate.toString(Qt::ISODate) << '\t' << OutcomeName(hit.outcome)
+        out() << "hit\t" << hit.drawing.GameDate.toString(Qt::ISODate) << '\t' << outcomes.name(hit.outcome)
               << '\n';
     out() << Qt::flush;
     return ExitOk;
@@ -231,6 +286,7 @@ int RunBacktestCommand(const QStringList& arguments)
     const BacktestCommandOptions options;
     options.addTo(parser);
     AddDatabaseOption(parser);
+    AddEraOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("backtest"), arguments, exitCode))
         return exitCode;
@@ -243,7 +299,8 @@ int RunBacktestCommand(const QStringList& arguments)
     const auto backtest = ReadBacktestOptions(parser, options);
     if (!backtest)
         return ExitError;
-    const auto history = ReadAnalysisHistory(parser, exitCode);
+    HistoryStore store = StoreFromOptions(parser);
+    const auto history = ReadAnalysisHistory(store, parser, exitCode);
     if (!history)
         return exitCode;
     const QString nothing =

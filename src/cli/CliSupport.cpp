@@ -135,6 +135,83 @@ bool LoadStoreHistory(HistoryStore& store, HistoryTables& tables, RandomSource& 
     return true;
 }
 
+bool LoadStoreHistory(const QCommandLineParser& parser, HistoryStore& store, HistoryTables& tables,
+                      RandomSource& random)
+{
+    const auto drawings = store.ReadDrawings();
+    if (!drawings) {
+        err() << drawings.error() << Qt::endl;
+        return false;
+    }
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
+        return false;
+    const auto era = EraFromOptions(parser, *eras, FirstStoredDate(*drawings));
+    if (!era)
+        return false;
+    const LoadReport report = LoadHistory(tables, *drawings, *eras, *era, QDate::currentDate(), random);
+    if (report.skippedRows > 0)
+        err() << SkippedRowsMessage(report, store.databasePath()) << Qt::endl;
+    return true;
+}
+
+void AddEraOption(QCommandLineParser& parser)
+{
+    parser.addOption(
+        {QStringLiteral("era"),
+         QStringLiteral("The era of the game's rules to work on, named by its first drawing date "
+                        "(default: the current era; lumoria-cli rules lists them)."),
+         QStringLiteral("YYYY-MM-DD")});
+}
+
+std::optional<GameEras> ReadStoreEras(HistoryStore& store)
+{
+    auto eras = store.readEras();
+    if (!eras) {
+        err() << eras.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return std::move(*eras);
+}
+
+QDate FirstStoredDate(const QList<DrawingRecord>& stored)
+{
+    QDate first;
+    for (const DrawingRecord& drawing : stored) {
+        if (drawing.GameDate.isValid() && (!first.isValid() || drawing.GameDate < first))
+            first = drawing.GameDate;
+    }
+    return first;
+}
+
+std::optional<int> EraFromOptions(const QCommandLineParser& parser, const GameEras& eras, QDate firstStored)
+{
+    if (!parser.isSet(QStringLiteral("era")))
+        return eras.currentIndex();
+    const QString text = parser.value(QStringLiteral("era"));
+    const QDate from = ParseIsoDate(text);
+    if (!from.isValid()) {
+        err() << "--era must be a date of the form YYYY-MM-DD, the first date of an era, not \"" << text
+              << "\"." << Qt::endl;
+        return std::nullopt;
+    }
+    const int index = eras.eraIndexFrom(from);
+    if (index >= 0)
+        return index;
+    // A history without rules of its own has one era from its first drawing on.
+    const bool undated = !eras.era(0).from.isValid();
+    if (undated && eras.count() == 1 && from == firstStored)
+        return 0;
+    QStringList firsts;
+    for (const RuleEra& era : eras.eras())
+        firsts << (era.from.isValid()      ? era.from.toString(Qt::ISODate)
+                   : firstStored.isValid() ? firstStored.toString(Qt::ISODate)
+                                           : QStringLiteral("-"));
+    err() << "No era of the history's rules starts on " << from.toString(Qt::ISODate)
+          << "; its eras start on " << firsts.join(QStringLiteral(", ")) << "." << Qt::endl;
+    return std::nullopt;
+}
+
 void PrintDrawing(const DrawingRecord& drawing)
 {
     out() << drawing.GameDate.toString(Qt::ISODate);
@@ -164,6 +241,38 @@ std::optional<Pick> TicketFromTexts(const BallTexts& texts)
         return std::nullopt;
     }
     return verdict.ticket;
+}
+
+std::optional<QStringList> TicketTexts(const QStringList& positional, qsizetype before, const QString& usage,
+                                       int count)
+{
+    if (positional.size() != before + count) {
+        err() << usage << Qt::endl;
+        return std::nullopt;
+    }
+    return positional.mid(before);
+}
+
+std::optional<Pick> TicketFromTexts(const QStringList& texts, const GameRules& rules)
+{
+    const TicketVerdict verdict = CheckTicketTexts(texts, rules);
+    if (!verdict.accepted()) {
+        err() << DisplayText(verdict.message) << Qt::endl;
+        return std::nullopt;
+    }
+    return verdict.ticket;
+}
+
+QString TicketNumbersText(const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return QStringLiteral("five main numbers and the Lumo Ball");
+    const int bonuses = rules.ticketBonusCount();
+    const QString mains = QStringLiteral("%1 main numbers").arg(rules.mainCount);
+    if (bonuses == 0)
+        return mains;
+    return bonuses == 1 ? QStringLiteral("%1 and the %2").arg(mains, rules.bonusName)
+                        : QStringLiteral("%1 and %2 %3 numbers").arg(mains).arg(bonuses).arg(rules.bonusName);
 }
 
 QString AmountText(double amount)

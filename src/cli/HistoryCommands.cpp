@@ -35,6 +35,7 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
             ? QStringLiteral("Prints every number's times drawn and last-drawn date, most drawn first.")
             : QStringLiteral("Prints every number's times drawn and last-drawn date, most overdue first."));
     AddDatabaseOption(parser);
+    AddEraOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, command, arguments, exitCode))
         return exitCode;
@@ -45,7 +46,7 @@ int RunStatsCommand(StatsView which, const QStringList& arguments)
     HistoryTables tables;
     RandomSource random;
     random.seedFromClock();
-    if (!LoadStoreHistory(store, tables, random))
+    if (!LoadStoreHistory(parser, store, tables, random))
         return ExitError;
 
     const NumbersView view = history ? DisplayHistory(tables).view : OverdueView(tables);
@@ -92,19 +93,22 @@ int RunFindCommand(const QStringList& arguments)
               << DrawingDateForms << "." << Qt::endl;
         return ExitError;
     }
-    const HistoryStore store = StoreFromOptions(parser);
+    HistoryStore store = StoreFromOptions(parser);
     const auto found = store.FindDrawing(date);
     if (!found) {
         err() << found.error() << Qt::endl;
         return ExitError;
     }
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
+        return ExitError;
     if (!found->has_value()) {
         err() << "No drawing is stored for " << date.toString(Qt::ISODate) << "." << Qt::endl;
         return ExitNotFound;
     }
-    if (const RowProblem problem = DrawingRowProblem(**found); problem != RowProblem::None) {
+    if (const RowProblem problem = EraRowProblem(**found, *eras); problem != RowProblem::None) {
         err() << "The row stored for " << date.toString(Qt::ISODate) << " is not a valid drawing: it holds "
-              << RowProblemText(problem) << "." << Qt::endl;
+              << RowProblemText(problem, eras->rulesOn(date)) << "." << Qt::endl;
         return ExitError;
     }
     PrintDrawing(**found);

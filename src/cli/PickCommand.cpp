@@ -14,11 +14,15 @@ namespace lumo::cli {
 
 namespace {
 
+// The main numbers, then the bonus numbers the player picks, tab-separated.
 void PrintTicket(const Pick& pick)
 {
+    QStringList numbers;
     for (int n : pick.main)
-        out() << n << '\t';
-    out() << pick.bonus.value(0) << '\n';
+        numbers << QString::number(n);
+    for (int n : pick.bonus)
+        numbers << QString::number(n);
+    out() << numbers.join(QLatin1Char('\t')) << '\n';
 }
 
 // Prints count tickets that next makes.
@@ -88,6 +92,7 @@ int RunPickCommand(const QStringList& arguments)
     parser.addOption(seedOption);
     parser.addOption(filterOption);
     AddDatabaseOption(parser);
+    AddEraOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("pick"), arguments, exitCode))
         return exitCode;
@@ -119,13 +124,32 @@ int RunPickCommand(const QStringList& arguments)
             return ExitError;
         return PrintPicks(count, [&] { return picks->draw(random); });
     }
-    if (kind == QLatin1String("quick"))
-        return PrintPicks(count, [&] { return QuickPick(random); });
+    if (kind == QLatin1String("quick")) {
+        // The game of the history named, else Lumoria: Quick Pick reads no drawings.
+        GameRules rules;
+        if (parser.isSet(QStringLiteral("db")) || parser.isSet(QStringLiteral("era"))) {
+            HistoryStore store = StoreFromOptions(parser);
+            const auto eras = ReadStoreEras(store);
+            if (!eras)
+                return ExitError;
+            QDate firstStored;
+            if (parser.isSet(QStringLiteral("era")) && eras->count() == 1) {
+                const auto stored = store.ReadDrawings();
+                if (stored)
+                    firstStored = FirstStoredDate(*stored);
+            }
+            const auto era = EraFromOptions(parser, *eras, firstStored);
+            if (!era)
+                return ExitError;
+            rules = eras->era(*era).rules;
+        }
+        return PrintPicks(count, [&] { return QuickPick(rules, random); });
+    }
 
     // The history load ranks with the same random source, as the program does.
     HistoryStore store = StoreFromOptions(parser);
     HistoryTables tables;
-    if (!LoadStoreHistory(store, tables, random))
+    if (!LoadStoreHistory(parser, store, tables, random))
         return ExitError;
     return PrintPicks(count, [&] { return SuperPick(tables, random).pick; });
 }

@@ -21,7 +21,14 @@ void HistoryPresenter::onHistoryClicked()
             m_services.messages.inform(drawings.error(), MessageService::Icon::Critical);
             return;
         }
-        const LoadReport report = LoadHistory(tables, *drawings, m_services.clock.today(), m_state.random);
+        const auto eras = m_store.readEras();
+        if (!eras) {
+            m_services.messages.inform(eras.error(), MessageService::Icon::Critical);
+            return;
+        }
+        m_state.eras = *eras;
+        const LoadReport report = LoadHistory(tables, *drawings, m_state.eras, m_state.selectedEra(),
+                                              m_services.clock.today(), m_state.random);
         m_window.setStatusTexts(FirstGameStatusText(tables), LastGameStatusText(tables));
         skippedMessage = SkippedRowsMessage(report, m_store.databasePath());
         if (m_changeNoticeShown) {
@@ -45,6 +52,13 @@ void HistoryPresenter::onHistoryClicked()
 
     if (!skippedMessage.isEmpty())
         m_services.messages.inform(skippedMessage, MessageService::Icon::Warning);
+}
+
+void HistoryPresenter::setEra(int index)
+{
+    m_state.eraIndex = index;
+    m_state.markHistoryStale();
+    onHistoryClicked();
 }
 
 QString HistoryPresenter::changedElsewhereText()
@@ -85,8 +99,11 @@ std::optional<ViewedDrawing> HistoryPresenter::onListDoubleClicked(NumberList li
         if (list == NumberList::Main)
             m_services.messages.inform(QStringLiteral("Game date not found!"));
         else
-            m_services.messages.inform(QStringLiteral("That LumoBall has never won!  "),
-                                       MessageService::Icon::Warning);
+            m_services.messages.inform(
+                m_state.history.rules.isLumoria()
+                    ? QStringLiteral("That LumoBall has never won!  ")
+                    : QStringLiteral("That %1 number has never won!  ").arg(m_state.history.rules.bonusName),
+                MessageService::Icon::Warning);
         return std::nullopt;
     }
     if (selected.isEmpty()) {

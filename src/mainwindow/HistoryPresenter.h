@@ -37,6 +37,13 @@ public:
     // the history view. A store that cannot be read changes nothing.
     void onHistoryClicked();
     void onOverdueClicked();
+    // Chooses the era the statistics show (an index into the history's eras,
+    // oldest first; -1 or one past the last for the current era), then loads
+    // and shows its history view as History does.
+    void setEra(int index);
+    // The era shown, an index into the history's eras (the current one until set).
+    int eraIndex() const { return m_state.selectedEra(); }
+    const GameEras& eras() const { return m_state.eras; }
     // Remembers the clicked row's last-drawn text.
     void onItemClicked(const QString& lastDrawnText);
     // The drawing held on the remembered date, or nothing (the user was told why).

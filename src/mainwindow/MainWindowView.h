@@ -65,20 +65,6 @@ public:
     // nothing more.
     virtual bool windowClosing() const = 0;
 
-    // The view's ball texts in the window's order, the main numbers then the
-    // bonus numbers. A view of six holds Lumoria's five and its Lumo Ball: the
-    // sixth goes on the first bonus ball of the game shown.
-    QStringList ballTextsInOrder(const NumbersView& view) const
-    {
-        QStringList texts(view.balls.begin(), view.balls.end());
-        if (texts.size() == 6 && mainBallCount() != 5) {
-            const QString bonus = texts.takeLast();
-            texts.resize(mainBallCount());
-            texts.append(bonus);
-        }
-        return texts;
-    }
-
     // Captions that are set, the balls and both lists.
     void applyView(const NumbersView& view)
     {
@@ -88,9 +74,9 @@ public:
             setCaption(MainCaption::ListCaption, *view.listCaption);
         if (view.gameCount)
             setCaption(MainCaption::GameCount, *view.gameCount, view.gameCountIndent);
-        const QStringList texts = ballTextsInOrder(view);
-        for (int ball = 0; ball < texts.size() && ball < ballCount(); ++ball)
-            setBallText(ball, texts.at(ball));
+        // The main numbers then the bonus numbers, as many as the game shown draws.
+        for (int ball = 0; ball < ballCount(); ++ball)
+            setBallText(ball, view.balls.value(ball));
         setListRows(view.mainRows, view.bonusRows);
     }
 };

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <array>
 #include <optional>
 
 namespace lumo {
@@ -18,17 +17,33 @@ struct ListRow
 };
 
 // What a view puts on the main window: captions (nullopt = left as they are),
-// the six ball numbers and the rows of both lists.
+// the ball numbers (the era's main numbers, then its bonus numbers: six for
+// Lumoria) with the names a screen reader gives them, and the rows of both lists.
 struct NumbersView
 {
     std::optional<QString> heading;     // over the balls
     std::optional<QString> listCaption; // over the lists
     std::optional<QString> gameCount;   // under the lists
     int gameCountIndent = 0;            // gameCount starts that many blanks' width in
-    std::array<QString, 6> balls;
+    QList<QString> balls;               // the main balls' texts, then the bonus balls'
+    QList<QString>
+        ballNames; // one for each ball: "Ball 1" ... "Ball K", then "Lumo Ball" or "Star 1", "Star 2"
     QList<ListRow> mainRows;
     QList<ListRow> bonusRows;
     friend bool operator==(const NumbersView&, const NumbersView&) = default;
 };
+
+// The names of a drawing's balls for a game of mainCount main numbers and
+// bonusCount bonus numbers called bonusName: "Ball 1" ... "Ball 5", "Lumo Ball"
+// for Lumoria; two bonus numbers are numbered ("Star 1", "Star 2").
+inline QList<QString> BallNames(int mainCount, int bonusCount, const QString& bonusName)
+{
+    QList<QString> names;
+    for (int k = 1; k <= mainCount; ++k)
+        names.append(QStringLiteral("Ball ") + QString::number(k));
+    for (int b = 1; b <= bonusCount; ++b)
+        names.append(bonusCount == 1 ? bonusName : bonusName + QLatin1Char(' ') + QString::number(b));
+    return names;
+}
 
 } // namespace lumo

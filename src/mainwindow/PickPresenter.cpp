@@ -39,7 +39,7 @@ PickPresenter::SavedSimulatorButtons PickPresenter::beginPick(const NumbersView&
          {MainCommand::QuickPick, MainCommand::SuperPick, MainCommand::StartSimulation, MainCommand::Overdue,
           MainCommand::History, MainCommand::ContinueSimulation, MainCommand::StopSimulation})
         m_window.setCommandEnabled(command, false);
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < std::max<int>(6, int(view.balls.size())); ++k)
         m_window.setBallVisible(k, false);
     m_window.setListRows({}, {});
     m_window.setCaption(MainCaption::Heading, *view.heading);
@@ -88,15 +88,16 @@ void PickPresenter::endPick(const SavedSimulatorButtons& saved, MainCommand focu
 void PickPresenter::runQuickPick()
 {
     // The draws come first; the reveal itself draws nothing.
-    const Pick pick = drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.random);
+    const Pick pick =
+        drawQuickPick ? drawQuickPick(m_state.random) : QuickPick(m_state.rules(), m_state.random);
     const NumbersView view = QuickPickView(pick, m_state.history, m_locale);
     const SavedSimulatorButtons saved = beginPick(view);
-    for (int k = 0; k < 5; ++k) {
-        if (!showBall(k, view.balls[static_cast<std::size_t>(k)], true))
+    const int balls = int(view.balls.size());
+    // Every ball but the last is followed by a pause.
+    for (int k = 0; k < balls; ++k) {
+        if (!showBall(k, view.balls[k], k + 1 < balls))
             return abandon();
     }
-    if (!showBall(5, view.balls[5], false))
-        return abandon();
     m_window.setListRows(view.mainRows, view.bonusRows);
     endPick(saved, MainCommand::QuickPick);
 }
@@ -106,14 +107,18 @@ void PickPresenter::runSuperPick()
     const SuperPickDraw draw = SuperPick(m_state.history, m_state.random);
     const NumbersView view = SuperPickView(draw.pick, m_state.history, m_locale);
     const SavedSimulatorButtons saved = beginPick(view);
-    for (int k = 0; k < 5; ++k) {
-        if (!showBall(k, view.balls[static_cast<std::size_t>(k)], true))
+    const int mains = int(draw.pick.main.size());
+    const int balls = int(view.balls.size());
+    for (int k = 0; k < mains; ++k) {
+        if (!showBall(k, view.balls[k], k + 1 < balls))
             return abandon();
     }
-    // The main numbers are listed before the bonus ball is shown.
+    // The main numbers are listed before the bonus balls are shown.
     m_window.setListRows(view.mainRows, {});
-    if (!showBall(5, view.balls[5], false))
-        return abandon();
+    for (int k = mains; k < balls; ++k) {
+        if (!showBall(k, view.balls[k], k + 1 < balls))
+            return abandon();
+    }
     m_window.setListRows(view.mainRows, view.bonusRows);
     endPick(saved, MainCommand::SuperPick);
 }

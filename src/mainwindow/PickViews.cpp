@@ -17,11 +17,13 @@ NumbersView PickView(const Pick& pick, const HistoryTables& tables, const QLocal
     NumbersView view;
     for (int k = 0; k < pick.main.size(); ++k) {
         const int n = pick.main[k];
-        view.balls[k] = QString::number(n);
+        view.balls.append(QString::number(n));
         const NumberStat& stat = tables.MainStats[n];
         view.mainRows.append(RowFor(n, stat, LastDrawnText(stat.LastDate, locale)));
     }
-    view.balls[5] = QString::number(pick.bonus.value(0));
+    for (int n : pick.bonus)
+        view.balls.append(QString::number(n));
+    view.ballNames = BallNames(pick.main.size(), pick.bonus.size(), tables.rules.bonusName);
     return view;
 }
 
@@ -34,8 +36,10 @@ NumbersView QuickPickView(const Pick& pick, const HistoryTables& tables, const Q
     view.listCaption = QStringLiteral("Quick Pick Numbers History");
     view.gameCount = QStringLiteral("Quick Pick");
     view.gameCountIndent = PickCaptionIndent;
-    const NumberStat& bonus = tables.BonusStats[pick.bonus.value(0)];
-    view.bonusRows.append(RowFor(pick.bonus.value(0), bonus, LastDrawnText(bonus.LastDate, locale)));
+    for (int n : pick.bonus) {
+        const NumberStat& bonus = tables.BonusStats[n];
+        view.bonusRows.append(RowFor(n, bonus, LastDrawnText(bonus.LastDate, locale)));
+    }
     return view;
 }
 
@@ -46,8 +50,10 @@ NumbersView SuperPickView(const Pick& pick, const HistoryTables& tables, const Q
     view.listCaption = QStringLiteral("SuperPick Numbers History");
     view.gameCount = QStringLiteral("Super Pick");
     view.gameCountIndent = PickCaptionIndent;
-    const NumberStat& bonus = tables.BonusStats[pick.bonus.value(0)];
-    view.bonusRows.append(RowFor(pick.bonus.value(0), bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
+    for (int n : pick.bonus) {
+        const NumberStat& bonus = tables.BonusStats[n];
+        view.bonusRows.append(RowFor(n, bonus, SuperPickBonusDateText(bonus.LastDate, locale)));
+    }
     return view;
 }
 

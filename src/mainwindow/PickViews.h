@@ -11,9 +11,10 @@
 namespace lumo {
 
 // What a pick puts on the main window. The window applies it in the pick's own
-// order: the captions (and empty lists) first, then balls[0] to balls[4] and
-// balls[5] (the bonus) one by one as they are revealed, then mainRows (one per
-// main number, in draw or choice order) and bonusRows (one row).
+// order: the captions (and empty lists) first, then the main balls and the
+// bonus balls the player picks (balls[0] to balls[4] and balls[5] for
+// Lumoria) one by one as they are revealed, then mainRows (one per main
+// number, in draw or choice order) and bonusRows (one per bonus number).
 //
 // Each row: the number, its times drawn and its last-drawn text.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/GameEras.h"
 #include "domain/RandomSource.h"
 #include "stats/HistoryTables.h"
 
@@ -21,7 +22,17 @@ struct SessionState
     // and only showing that fresh load (DisplayHistory) clears the mark.
     void markHistoryStale() { history.HistoryStale = true; }
 
+    // The era whose drawings the statistics show: the history's rules through
+    // time (read with every load) and the chosen era, -1 for the current one.
+    int selectedEra() const
+    {
+        return eraIndex >= 0 && eraIndex < eras.count() ? eraIndex : eras.currentIndex();
+    }
+    const GameRules& rules() const { return eras.era(selectedEra()).rules; }
+
     HistoryTables history;
+    GameEras eras;
+    int eraIndex = -1;
     QString SelectedGameDate;
     RandomSource random;
 };

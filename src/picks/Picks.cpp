@@ -14,63 +14,44 @@ int EntryFrom(int first, int span, RandomSource& random)
     return first + static_cast<int>(random.next() * span);
 }
 
-// The middle of the rankings, counted from the least drawn: 16 entries each.
+// The middle of a ranking of `range` entries, counted from the least drawn:
+// Lumoria's main ranking takes 16 entries from the 18th of 56, its bonus
+// ranking 16 from the 14th of 52; other ranges take the same shares.
+struct Middle
+{
+    int first = 1;
+    int span = 1;
+};
+Middle MiddleOf(int range, int lumoriaRange, int lumoriaFirst)
+{
+    constexpr int LumoriaSpan = 16;
+    Middle middle;
+    middle.span = std::max(1, range * LumoriaSpan / lumoriaRange);
+    middle.first = 1 + range * (lumoriaFirst - 1) / lumoriaRange;
+    middle.first = std::clamp(middle.first, 1, std::max(1, range - middle.span + 1));
+    middle.span = std::min(middle.span, range - middle.first + 1);
+    return middle;
+}
 constexpr int MainMiddleFirst = 18;
 constexpr int BonusMiddleFirst = 14;
-constexpr int MiddleSpan = 16;
+
+// A number of low..low+range-1, every one equally likely.
+int NumberIn(int low, int range, RandomSource& random)
+{
+    return low - 1 + random.numberUpTo(range);
+}
 
 // Whether some position of pool can still follow the chosen ones.
-[[maybe_unused]] bool HasChoiceLeft(const MainPickPool& pool, std::span<const int> chosen)
+[[maybe_unused]] bool HasChoiceLeft(const NumberTable<int>& pool, std::span<const int> chosen)
 {
     return std::ranges::any_of(pool, [&](int n) {
         return std::ranges::none_of(chosen, [&](int earlier) { return pool[earlier] == n; });
     });
 }
 
-} // namespace
-
-Pick QuickPick(RandomSource& random)
+// The next position of pool holding a number none of the chosen positions holds.
+int ChooseNextPosition(const NumberTable<int>& pool, std::span<const int> chosen, RandomSource& random)
 {
-    Pick pick;
-    pick.main.resize(MainBallCount);
-    for (int p = 0; p < pick.main.size(); ++p) {
-        const auto earlier = std::span(pick.main.begin(), std::size_t(p));
-        do {
-            pick.main[p] = random.numberUpTo(MainNumberMax);
-        } while (std::ranges::find(earlier, pick.main[p]) != earlier.end());
-    }
-    pick.bonus = {random.numberUpTo(BonusNumberMax)};
-    return pick;
-}
-
-MainPickPool BuildMainPickPool(const HistoryTables& tables, RandomSource& random)
-{
-    MainPickPool pool;
-    for (int t = 0; t <= 5; ++t) {
-        pool[2 * t + 1] = tables.MainRanking[MainNumberMax - t].Number;
-        pool[2 * t + 2] = tables.MainOverdue[t + 1].Number;
-    }
-    for (int t = 0; t <= 2; ++t) {
-        pool[13 + 2 * t] = tables.MainRanking[EntryFrom(MainMiddleFirst, MiddleSpan, random)].Number;
-        pool[14 + 2 * t] = random.numberUpTo(MainNumberMax);
-    }
-    return pool;
-}
-
-BonusPickPool BuildBonusPickPool(const HistoryTables& tables, RandomSource& random)
-{
-    BonusPickPool pool;
-    for (int t = 0; t <= 2; ++t) {
-        pool[3 * t + 1] = tables.BonusRanking[BonusNumberMax - t].Number;
-        pool[3 * t + 2] = tables.BonusOverdue[t + 1].Number;
-        pool[3 * t + 3] = tables.BonusRanking[EntryFrom(BonusMiddleFirst, MiddleSpan, random)].Number;
-    }
-    return pool;
-}
-
-int ChooseNextMainPosition(const MainPickPool& pool, std::span<const int> chosen, RandomSource& random)
-{
-    Q_ASSERT(std::ranges::all_of(pool, [](int n) { return IsMainNumber(n); }));
     Q_ASSERT(HasChoiceLeft(pool, chosen));
     const auto clashes = [&](int q) {
         return std::ranges::any_of(chosen,
@@ -78,16 +59,88 @@ int ChooseNextMainPosition(const MainPickPool& pool, std::span<const int> chosen
     };
     int q = 0;
     do {
-        q = random.numberUpTo(MainPickPoolSize);
+        q = random.numberUpTo(pool.size());
     } while (clashes(q));
     return q;
 }
 
-std::array<int, MainBallCount> ChooseMainPositions(const MainPickPool& pool, RandomSource& random)
+} // namespace
+
+Pick QuickPick(const GameRules& rules, RandomSource& random)
 {
-    std::array<int, MainBallCount> positions{};
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        positions[k] = ChooseNextMainPosition(pool, std::span(positions).first(k), random);
+    Pick pick;
+    pick.main.resize(rules.mainCount);
+    for (int p = 0; p < pick.main.size(); ++p) {
+        const auto earlier = std::span(pick.main.begin(), std::size_t(p));
+        do {
+            pick.main[p] = NumberIn(rules.mainLow, rules.mainRange(), random);
+        } while (std::ranges::find(earlier, pick.main[p]) != earlier.end());
+    }
+    pick.bonus.resize(rules.ticketBonusCount());
+    for (int p = 0; p < pick.bonus.size(); ++p) {
+        const auto earlier = std::span(pick.bonus.begin(), std::size_t(p));
+        do {
+            pick.bonus[p] = NumberIn(rules.bonusLow, rules.bonusRange(), random);
+        } while (std::ranges::find(earlier, pick.bonus[p]) != earlier.end());
+    }
+    return pick;
+}
+
+int MainPickPoolSizeFor(const GameRules& rules)
+{
+    return 2 * (rules.mainCount + 1) + 6;
+}
+
+int BonusPickPoolSizeFor(const GameRules& rules)
+{
+    return rules.ticketBonusCount() > 0 ? BonusPickPoolSize : 0;
+}
+
+MainPickPool BuildMainPickPool(const HistoryTables& tables, RandomSource& random)
+{
+    const GameRules& rules = tables.rules;
+    const int range = tables.MainRanking.size();
+    const int pairs = rules.mainCount + 1;
+    const Middle middle = MiddleOf(range, GameRules::Lumoria().mainRange(), MainMiddleFirst);
+    MainPickPool pool(1, MainPickPoolSizeFor(rules));
+    for (int t = 0; t < pairs; ++t) {
+        pool[2 * t + 1] = tables.MainRanking[range - t].Number;
+        pool[2 * t + 2] = tables.MainOverdue[t + 1].Number;
+    }
+    for (int t = 0; t <= 2; ++t) {
+        pool[2 * pairs + 1 + 2 * t] = tables.MainRanking[EntryFrom(middle.first, middle.span, random)].Number;
+        pool[2 * pairs + 2 + 2 * t] = NumberIn(rules.mainLow, range, random);
+    }
+    return pool;
+}
+
+BonusPickPool BuildBonusPickPool(const HistoryTables& tables, RandomSource& random)
+{
+    const GameRules& rules = tables.rules;
+    BonusPickPool pool(1, BonusPickPoolSizeFor(rules));
+    if (pool.empty())
+        return pool;
+    const int range = tables.BonusRanking.size();
+    const Middle middle = MiddleOf(range, GameRules::Lumoria().bonusRange(), BonusMiddleFirst);
+    for (int t = 0; t <= 2; ++t) {
+        // A drum of fewer than three balls repeats its last entries.
+        pool[3 * t + 1] = tables.BonusRanking[std::max(1, range - t)].Number;
+        pool[3 * t + 2] = tables.BonusOverdue[std::min(range, t + 1)].Number;
+        pool[3 * t + 3] = tables.BonusRanking[EntryFrom(middle.first, middle.span, random)].Number;
+    }
+    return pool;
+}
+
+int ChooseNextMainPosition(const MainPickPool& pool, std::span<const int> chosen, RandomSource& random)
+{
+    return ChooseNextPosition(pool, chosen, random);
+}
+
+MainBalls ChooseMainPositions(const MainPickPool& pool, int count, RandomSource& random)
+{
+    MainBalls positions;
+    for (int k = 0; k < count; ++k)
+        positions.push_back(ChooseNextPosition(pool, std::span(positions.begin(), std::size_t(k)), random));
     return positions;
 }
 
@@ -98,14 +151,23 @@ int ChooseBonusPosition(RandomSource& random)
 
 SuperPickDraw SuperPick(const HistoryTables& tables, RandomSource& random)
 {
+    const GameRules& rules = tables.rules;
     SuperPickDraw draw;
     draw.mainPool = BuildMainPickPool(tables, random);
     draw.bonusPool = BuildBonusPickPool(tables, random);
-    draw.mainPositions = ChooseMainPositions(draw.mainPool, random);
-    for (std::size_t k = 0; k < draw.mainPositions.size(); ++k)
-        draw.pick.main.push_back(draw.mainPool[draw.mainPositions[k]]);
-    draw.bonusPosition = ChooseBonusPosition(random);
-    draw.pick.bonus = {draw.bonusPool[draw.bonusPosition]};
+    draw.mainPositions = ChooseMainPositions(draw.mainPool, rules.mainCount, random);
+    for (int q : draw.mainPositions)
+        draw.pick.main.push_back(draw.mainPool[q]);
+    if (rules.ticketBonusCount() > 0) {
+        draw.bonusPositions.push_back(ChooseBonusPosition(random));
+        while (draw.bonusPositions.size() < rules.ticketBonusCount())
+            draw.bonusPositions.push_back(ChooseNextPosition(
+                draw.bonusPool,
+                std::span(draw.bonusPositions.begin(), std::size_t(draw.bonusPositions.size())), random));
+        draw.bonusPosition = draw.bonusPositions[0];
+        for (int q : draw.bonusPositions)
+            draw.pick.bonus.push_back(draw.bonusPool[q]);
+    }
     return draw;
 }
 

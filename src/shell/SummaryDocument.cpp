@@ -30,11 +30,10 @@ QString Underscores(qsizetype count)
     return QString(count, QLatin1Char('_'));
 }
 
-template <int N>
 SummarySection Section(const QString& title, const QString& numberHeading, qsizetype numberUnderscores,
-                       const IndexedFromOne<RankEntry, N>& ranking,
-                       const IndexedFromOne<QString, N>& lastDrawnTexts)
+                       const NumberTable<RankEntry>& ranking, const NumberTable<QString>& lastDrawnTexts)
 {
+    const int N = ranking.size();
     const QString countHeading = QStringLiteral("Times Picked");
     const QString dateHeading = QStringLiteral("Last Date Picked");
     SummarySection section;
@@ -46,7 +45,8 @@ SummarySection Section(const QString& title, const QString& numberHeading, qsize
                   << SummaryLine{};
     for (int i = 1; i <= N; ++i) {
         section.lines << Columns(SummaryNumberText(ranking[i].Number), SummaryNumberText(ranking[i].Count),
-                                 lastDrawnTexts[i], CountColumn, DateColumn);
+                                 lastDrawnTexts.holds(i) ? lastDrawnTexts[i] : QString(), CountColumn,
+                                 DateColumn);
     }
     return section;
 }
@@ -63,9 +63,12 @@ SummaryDocument BuildSummaryDocument(const HistoryTables& tables)
     SummaryDocument document;
     document.sections << Section(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"), 6,
                                  tables.MainRanking, tables.MainLastDrawnText);
+    if (tables.BonusRanking.empty())
+        return document;
     // The bonus heading's rule is one underscore longer than the word.
-    SummarySection bonus = Section(QStringLiteral("Glimball Numbers Picked Info"), QStringLiteral("Glimball"),
-                                   9, tables.BonusRanking, tables.BonusLastDrawnText);
+    const QString bonusWord = tables.rules.isLumoria() ? QStringLiteral("Glimball") : tables.rules.bonusName;
+    SummarySection bonus = Section(QStringLiteral("%1 Numbers Picked Info").arg(bonusWord), bonusWord,
+                                   bonusWord.size() + 1, tables.BonusRanking, tables.BonusLastDrawnText);
     bonus.startsNewPage = true;
     document.sections << bonus;
     return document;

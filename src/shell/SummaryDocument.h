@@ -39,7 +39,8 @@ struct SummarySection
 
 struct SummaryDocument
 {
-    // The main numbers (61 lines), then the bonus numbers (57 lines) on a new page.
+    // The main numbers (61 lines for Lumoria: 5 and one per number), then the
+    // bonus numbers (57 lines) on a new page; no bonus section for a game without one.
     QList<SummarySection> sections;
     friend bool operator==(const SummaryDocument&, const SummaryDocument&) = default;
 };
@@ -50,7 +51,8 @@ QString PrintSummaryQuestion();
 // The document of the latest history display: MainRanking with
 // MainLastDrawnText, then BonusRanking with BonusLastDrawnText, each in table
 // order (least drawn first). Headings at columns 1, 20 and 40; the number, its
-// times drawn and its last-drawn text at columns 1, 25 and 45.
+// times drawn and its last-drawn text at columns 1, 25 and 45. The bonus section
+// is named after the game's bonus ("Glimball" for Lumoria).
 SummaryDocument BuildSummaryDocument(const HistoryTables& tables);
 
 // A number as printed: one leading blank (the place of the sign), one trailing.

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void nothingToBacktest();
     void emptyHistory_data();
     void emptyHistory();
+    void eraOption_data();
+    void eraOption();
 
 private:
     void writeHistory(const QList<DrawingRecord>& rows)
@@ -371,3 +373,50 @@ void TestAnalysisCli::emptyHistory()
 
 QTEST_GUILESS_MAIN(TestAnalysisCli)
 #include "test_analysis_cli.moc"
+
+void TestAnalysisCli::eraOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("history") << Args("history");
+    QTest::newRow("overdue") << Args("overdue");
+    QTest::newRow("fairness") << Args("fairness");
+    QTest::newRow("backtest") << Args("backtest --method super --seed 7");
+    QTest::newRow("pick") << Args("pick super --seed 7 --count 3");
+}
+
+void TestAnalysisCli::eraOption()
+{
+    QFETCH(QStringList, arguments);
+    // A history without rules of its own has Lumoria's one era, named by its
+    // first drawing's date: --era names it or nothing.
+    const QList<DrawingRecord> drawings = test::RandomDrawings(150, 12);
+    writeHistory(drawings);
+    const Outcome plain = run(arguments);
+    QCOMPARE(plain.exitCode, 0);
+    const Outcome named = run(arguments + QStringList{QStringLiteral("--era"), QStringLiteral("2003-01-07")});
+    QCOMPARE(named.exitCode, 0);
+    if (arguments.first() == QLatin1String("history") || arguments.first() == QLatin1String("overdue")) {
+        // Equal counts rank in the load's random order: compare the counts and dates only.
+        const auto counts = [](const QStringList& lines) {
+            QStringList kept;
+            for (const QString& line : lines)
+                kept << line.section(QLatin1Char('\t'), 0, 0) + line.section(QLatin1Char('\t'), 2);
+            kept.sort();
+            return kept;
+        };
+        QCOMPARE(counts(named.lines()), counts(plain.lines()));
+    } else {
+        QCOMPARE(named.out, plain.out);
+    }
+
+    for (const char* era : {"2003-01-10", "2003-02-30", "first"}) {
+        const Outcome refused =
+            run(arguments + QStringList{QStringLiteral("--era"), QString::fromLatin1(era)});
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY2(refused.err.contains(QLatin1String("era")), qPrintable(refused.err));
+    }
+    const Outcome unknown =
+        run(arguments + QStringList{QStringLiteral("--era"), QStringLiteral("2003-01-10")});
+    QVERIFY2(unknown.err.contains(QLatin1String("2003-01-07")), qPrintable(unknown.err));
+}

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void loadShowsTheHistoryView();
     void showHistoryDoesNotReadTheStoreAgain();
     void staleHistoryIsReadAgain();
+    void choosingAnEraLoadsIt();
     void unreadableStoreChangesNothing();
     void doubleClickedRowFindsItsDrawing_data();
     void doubleClickedRowFindsItsDrawing();
@@ -124,6 +125,25 @@ void TestHistoryPresenter::showHistoryDoesNotReadTheStoreAgain()
     QCOMPARE(m_window->captions.value(MainCaption::GameCount), QStringLiteral("History Games: 5"));
     QCOMPARE(m_window->captions.value(MainCaption::Heading), QStringLiteral("Top Previous Lumoria Winners"));
     QVERIFY(!m_window->enabled.value(MainCommand::History));
+}
+
+// A history without rules of its own has one era; choosing it (or an era past
+// the last, which stands for the current one) reads the history again and shows it.
+void TestHistoryPresenter::choosingAnEraLoadsIt()
+{
+    m_presenter->onHistoryClicked();
+    QCOMPARE(m_loads, 1);
+    QCOMPARE(m_presenter->eraIndex(), 0);
+    QCOMPARE(m_presenter->eras(), GameEras());
+    const auto shown = m_window->mainRows;
+    m_presenter->setEra(0);
+    QCOMPARE(m_loads, 2);
+    QCOMPARE(m_presenter->eraIndex(), 0);
+    QVERIFY(m_state->history.HistoryLoaded && !m_state->history.HistoryStale);
+    QCOMPARE(m_window->mainRows.size(), shown.size());
+    m_presenter->setEra(7);
+    QCOMPARE(m_loads, 3);
+    QCOMPARE(m_presenter->eraIndex(), m_presenter->eras().currentIndex());
 }
 
 void TestHistoryPresenter::staleHistoryIsReadAgain()

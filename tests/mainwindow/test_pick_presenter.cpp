@@ -29,6 +29,8 @@ private Q_SLOTS:
     void pickRestoresTheSimulatorButtons_data();
     void pickRestoresTheSimulatorButtons();
     void closingTheWindowAbandonsTheReveal();
+    void sameDrumGamePicksItsMainNumbersOnly_data();
+    void sameDrumGamePicksItsMainNumbersOnly();
 
 private:
     void runPick(bool superPick)
@@ -189,6 +191,43 @@ void TestPickPresenter::pickRestoresTheSimulatorButtons()
     QVERIFY(m_window->enabled.value(MainCommand::History));
     QCOMPARE(started, 1);
     QCOMPARE(finished, 1);
+}
+
+void TestPickPresenter::sameDrumGamePicksItsMainNumbersOnly_data()
+{
+    QTest::addColumn<bool>("superPick");
+    QTest::newRow("Quick Pick") << false;
+    QTest::newRow("Super Pick") << true;
+}
+
+// Six of 1 to 49 and a bonus from the same drum: the player picks six numbers
+// and no bonus, so six balls are revealed, the last without a pause.
+void TestPickPresenter::sameDrumGamePicksItsMainNumbersOnly()
+{
+    QFETCH(bool, superPick);
+    GameRules rules;
+    QVERIFY(ReadGameSpec(QStringLiteral("6/49+1same"), rules).isEmpty());
+    m_state->eras = GameEras({RuleEra{QDate(2005, 1, 4), rules}});
+    const QList<DrawingRecord> drawings{
+        DrawingRecord(QDate(2005, 1, 7), {1, 2, 3, 4, 5, 49}, {6}),
+        DrawingRecord(QDate(2005, 1, 11), {7, 8, 9, 10, 11, 12}, {49}),
+    };
+    LoadHistory(m_state->history, drawings, rules, QDate(2024, 1, 2), m_state->random);
+    runPick(superPick);
+
+    QCOMPARE(m_pacer.pauses, 5);
+    QCOMPARE(m_services->sound.played.size(), 6);
+    QCOMPARE(m_window->visibleBalls(), 6);
+    QCOMPARE(m_window->mainRows.size(), 6);
+    QVERIFY(m_window->bonusRows.isEmpty());
+    QSet<int> distinct;
+    for (int k = 0; k < 6; ++k) {
+        const int number = m_window->balls[static_cast<std::size_t>(k)].toInt();
+        QVERIFY(number >= 1 && number <= 49);
+        QCOMPARE(m_window->mainRows.at(k).won, QString::number(m_state->history.MainStats[number].Count));
+        distinct.insert(number);
+    }
+    QCOMPARE(distinct.size(), 6);
 }
 
 void TestPickPresenter::closingTheWindowAbandonsTheReveal()

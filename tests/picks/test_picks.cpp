@@ -362,14 +362,14 @@ void TestPicks::choiceFromOverlappingPools_data()
 void TestPicks::choiceFromOverlappingPools()
 {
     QFETCH(QList<int>, numbers);
-    MainPickPool pool;
+    MainPickPool pool(1, MainPickPoolSize);
     for (int q = 1; q <= MainPickPoolSize; ++q)
         pool[q] = numbers[q - 1];
     const QSet<int> distinct(numbers.begin(), numbers.end());
 
     RandomSource random(31337);
     for (int run = 0; run < 300; ++run) {
-        const auto positions = ChooseMainPositions(pool, random);
+        const auto positions = ChooseMainPositions(pool, 5, random);
         QVERIFY(AllDistinct(positions));
         QSet<int> chosen;
         for (int q : positions)
@@ -474,8 +474,8 @@ void TestPicks::pickViews()
         QCOMPARE(view.gameCount, QStringLiteral("Quick Pick"));
     }
     QCOMPARE(view.gameCountIndent, PickCaptionIndent);
-    const std::array<QString, 6> balls{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("10"),
-                                       QStringLiteral("40"), QStringLiteral("13"), QString::number(bonus)};
+    const QList<QString> balls{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("10"),
+                               QStringLiteral("40"), QStringLiteral("13"), QString::number(bonus)};
     QCOMPARE(view.balls, balls);
     QCOMPARE(view.mainRows, mainRows);
     QCOMPARE(view.bonusRows, QList<ListRow>{bonusRow});

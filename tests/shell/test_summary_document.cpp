@@ -139,6 +139,8 @@ private Q_SLOTS:
     void lines();
     void sectionsFollowTheRankings();
     void neverDrawnNumbersPrintZeroAndNever();
+    void otherGamesPrintTheirOwnRanges_data();
+    void otherGamesPrintTheirOwnRanges();
     void numberText_data();
     void numberText();
     void plainTextBreaksBeforeTheBonusSection();
@@ -264,6 +266,61 @@ void TestSummaryDocument::neverDrawnNumbersPrintZeroAndNever()
     // Least drawn first: the three-times-drawn numbers close the main section.
     QCOMPARE(main.lines.last().cells[1].text, QStringLiteral(" 3 "));
     QCOMPARE(main.lines[5].cells[1].text, QStringLiteral(" 0 "));
+}
+
+void TestSummaryDocument::otherGamesPrintTheirOwnRanges_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<QString>("bonusTitle");
+
+    QTest::newRow("two stars") << QStringLiteral("5/50+2/12") << 2
+                               << QStringLiteral("Star Numbers Picked Info");
+    QTest::newRow("same drum") << QStringLiteral("6/49+1same") << 2
+                               << QStringLiteral("Star Numbers Picked Info");
+    QTest::newRow("no bonus, from 0") << QStringLiteral("5/0-38") << 1 << QString();
+}
+
+// Another game's printout: a line for every number of its ranges, the bonus
+// section named after its bonus, none for a game without one.
+void TestSummaryDocument::otherGamesPrintTheirOwnRanges()
+{
+    QFETCH(QString, spec);
+    QFETCH(int, sections);
+    QFETCH(QString, bonusTitle);
+
+    GameRules rules;
+    rules.gameName = QStringLiteral("Other");
+    rules.bonusName = QStringLiteral("Star");
+    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    QList<DrawingRecord> drawings;
+    drawings.append(DrawingRecord(
+        QDate(2005, 1, 7), MainBalls::from(QList<int>{rules.mainLow, 7, 8, 9, 10, 11}.first(rules.mainCount)),
+        rules.bonusDrum == BonusDrum::Separate ? BonusBalls{1, 12}
+        : rules.hasBonus()                     ? BonusBalls{20}
+                                               : BonusBalls{}));
+    HistoryTables tables;
+    RandomSource random(3);
+    QCOMPARE(LoadHistory(tables, drawings, rules, QDate(2024, 1, 2), random).skippedRows, 0);
+    DisplayHistory(tables, QLocale(QLocale::C));
+    const SummaryDocument document = BuildSummaryDocument(tables);
+    QCOMPARE(document.sections.size(), sections);
+    QCOMPARE(document.sections[0].lines.size(), 5 + rules.mainRange());
+    QStringList numbers;
+    for (qsizetype i = 5; i < document.sections[0].lines.size(); ++i)
+        numbers << document.sections[0].lines[i].cells[0].text.trimmed();
+    QVERIFY(numbers.contains(QString::number(rules.mainLow)));
+    QVERIFY(numbers.contains(QString::number(rules.mainHigh)));
+    // The number drawn, most drawn last, once.
+    QCOMPARE(numbers.last(), QString::number(tables.MainRanking[rules.mainRange()].Number));
+    QCOMPARE(document.sections[0].lines.last().cells[1].text, SummaryNumberText(1));
+    if (sections == 2) {
+        const SummarySection& bonus = document.sections[1];
+        QVERIFY(bonus.startsNewPage);
+        QCOMPARE(PlainTextLine(bonus.lines[0]), bonusTitle);
+        QCOMPARE(PlainTextLine(bonus.lines[3]).left(5), QStringLiteral("_____"));
+        QCOMPARE(bonus.lines.size(), 5 + rules.bonusRange());
+    }
 }
 
 void TestSummaryDocument::numberText_data()

@@ -39,7 +39,7 @@ QList<int> Range(int first, int last)
     return numbers;
 }
 
-template <int N> QList<int> OverdueNumbers(const IndexedFromOne<OverdueEntry, N>& table)
+QList<int> OverdueNumbers(const NumberTable<OverdueEntry>& table)
 {
     QList<int> numbers;
     for (const OverdueEntry& entry : table)
@@ -47,7 +47,7 @@ template <int N> QList<int> OverdueNumbers(const IndexedFromOne<OverdueEntry, N>
     return numbers;
 }
 
-template <int N> QList<int> RankedNumbers(const IndexedFromOne<RankEntry, N>& table)
+QList<int> RankedNumbers(const NumberTable<RankEntry>& table)
 {
     QList<int> numbers;
     for (const RankEntry& entry : table)
@@ -56,22 +56,23 @@ template <int N> QList<int> RankedNumbers(const IndexedFromOne<RankEntry, N>& ta
 }
 
 // Ranking and overdue tables hold each number once, with its own count (and date).
-template <int N>
-void VerifyOrderedTables(const IndexedFromOne<NumberStat, N>& stats,
-                         const IndexedFromOne<RankEntry, N>& ranking,
-                         const IndexedFromOne<OverdueEntry, N>& overdue)
+void VerifyOrderedTables(const NumberTable<NumberStat>& stats, const NumberTable<RankEntry>& ranking,
+                         const NumberTable<OverdueEntry>& overdue)
 {
+    const int N = ranking.size();
+    QCOMPARE(stats.size(), N);
+    QCOMPARE(overdue.size(), N);
     QSet<int> ranked, overdueNumbers;
     for (int i = 1; i <= N; ++i) {
         const RankEntry& rank = ranking[i];
-        QVERIFY(rank.Number >= 1 && rank.Number <= N);
+        QVERIFY(rank.Number >= stats.first() && rank.Number <= stats.last());
         ranked.insert(rank.Number);
         QCOMPARE(rank.Count, stats[rank.Number].Count);
         if (i > 1)
             QVERIFY2(ranking[i - 1].Count <= rank.Count, qPrintable(QStringLiteral("ranking at %1").arg(i)));
 
         const OverdueEntry& late = overdue[i];
-        QVERIFY(late.Number >= 1 && late.Number <= N);
+        QVERIFY(late.Number >= stats.first() && late.Number <= stats.last());
         overdueNumbers.insert(late.Number);
         QCOMPARE(late.Count, stats[late.Number].Count);
         QCOMPARE(late.LastDate, stats[late.Number].LastDate);
@@ -367,9 +368,8 @@ void TestHistoryTables::displayHistory()
     QCOMPARE(view.gameCount, QStringLiteral("History Games: 6"));
     QCOMPARE(view.heading, QStringLiteral("Top Previous Lumoria Winners"));
     QCOMPARE(view.listCaption, QStringLiteral("Previous Winners by Most Picked"));
-    QCOMPARE(view.balls,
-             (std::array<QString, 6>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
-                                     QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("22"),
+                                         QStringLiteral("41"), QStringLiteral("56"), QStringLiteral("9")}));
     QCOMPARE(display.windowCaption, QStringLiteral("Lumoria - Results thru 1/14/2005"));
 
     // Most drawn first; a number drawn only before the cut-off shows its count and "Never".
@@ -444,9 +444,8 @@ void TestHistoryTables::overdueView()
     QCOMPARE(view.heading, QStringLiteral("Numbers and LB Most Overdue"));
     QCOMPARE(view.listCaption, QStringLiteral("Overdue Numbers History"));
     QVERIFY(!view.gameCount.has_value()); // the games caption is left as it is
-    QCOMPARE(view.balls,
-             (std::array<QString, 6>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                     QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+                                         QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("3")}));
 
     // Most overdue first; the cut-off day reads "Never", the day after its date.
     QCOMPARE(view.mainRows.size(), 56);
@@ -471,9 +470,8 @@ void TestHistoryTables::overdueView()
     // With nothing drawn the overdue order is the number order.
     LoadHistory(tables, {}, QDate(2024, 5, 10), random);
     view = OverdueView(tables, UnitedStates);
-    QCOMPARE(view.balls,
-             (std::array<QString, 6>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
+    QCOMPARE(view.balls, (QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                         QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1")}));
     QCOMPARE(view.mainRows.constLast(), Row(56, 0, "Never"));
     QCOMPARE(view.bonusRows.constLast(), Row(52, 0, "Never"));
 }
