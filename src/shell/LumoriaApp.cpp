@@ -85,7 +85,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                          m_loadedDrawings = drawings;
                          reportTicketNews(drawings);
                          if (m_analysis)
-                             m_analysis->setHistory(PrepareHistory(drawings));
+                             m_analysis->setHistory(PrepareHistory(drawings, m_eras, m_eraIndex));
                          // last<=N follows the latest drawing.
                          if (m_filteredPicks && m_filteredPicks->filter().usesLatestDrawing())
                              useQuickPickFilter(m_filteredPicks->filter());
@@ -172,9 +172,9 @@ void LumoriaApp::showAnalysis()
     if (!IsOpen(m_analysis)) {
         m_analysis = new frmAnalysis(m_services, m_fileDialogs, m_state.random.nextSeed(), m_form.get());
         if (m_loadedDrawings) {
-            m_analysis->setHistory(PrepareHistory(*m_loadedDrawings));
+            m_analysis->setHistory(PrepareHistory(*m_loadedDrawings, m_eras, m_eraIndex));
         } else if (const auto drawings = m_store.ReadDrawings()) {
-            m_analysis->setHistory(PrepareHistory(*drawings));
+            m_analysis->setHistory(PrepareHistory(*drawings, m_eras, m_eraIndex));
         } else {
             m_analysis->setUnavailable(
                 QStringLiteral("The history could not be read: %1").arg(drawings.error()));
@@ -199,9 +199,9 @@ void LumoriaApp::showWheels()
 UsableHistory LumoriaApp::currentHistory()
 {
     if (m_loadedDrawings)
-        return PrepareHistory(*m_loadedDrawings);
+        return PrepareHistory(*m_loadedDrawings, m_eras);
     if (const auto drawings = m_store.ReadDrawings())
-        return PrepareHistory(*drawings);
+        return PrepareHistory(*drawings, m_eras);
     return {};
 }
 
@@ -364,6 +364,8 @@ bool LumoriaApp::openHistory(const QString& path)
     m_picks.drawQuickPick = nullptr;
     m_eras = *eras;
     m_eraIndex = m_eras.currentIndex();
+    m_state.eras = m_eras;
+    m_state.eraIndex = -1; // the current era of the history opened
     watchHistory();
     m_form->startOver(m_eras.current());
     m_form->setEras(m_eras, m_eraIndex);
@@ -406,8 +408,10 @@ void LumoriaApp::useEra(int index)
     m_eraIndex = index;
     m_form->setEras(m_eras, m_eraIndex);
     m_form->showGame(m_eras.era(index).rules);
-    // The statistics of the era are read afresh; the history presenter takes
-    // the era chosen from here once it counts by era.
+    // The statistics and the Analysis window count the chosen era, read afresh.
+    m_state.eraIndex = index;
+    if (m_analysis && m_loadedDrawings)
+        m_analysis->setHistory(PrepareHistory(*m_loadedDrawings, m_eras, m_eraIndex));
     if (m_state.history.HistoryLoaded)
         m_form->reloadHistory();
     else
