@@ -530,7 +530,7 @@ void frmTicketBook::printSlips()
     }
     if (!first)
         return;
-    auto* dialog = new PlaySlipsDialog(tickets, m_services, m_fileDialogs, this);
+    auto* dialog = new PlaySlipsDialog(m_shown.rules, tickets, m_services, m_fileDialogs, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPlay(first->label, first->firstDate, first->draws);
     dialog->show();

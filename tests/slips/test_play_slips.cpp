@@ -156,10 +156,10 @@ void TestPlaySlips::layout()
                         QVERIFY(ball.rect.width() >= 24 && ball.rect.height() >= 24);
                         boxes << ball.rect;
                     }
-                    QCOMPARE(row.lumoBall.text, ticket.bonus.value(0) == NoLumoBall
+                    QCOMPARE(row.bonus.value(0).text, ticket.bonus.value(0) == NoLumoBall
                                                     ? QStringLiteral("any")
                                                     : QString::number(ticket.bonus.value(0)));
-                    boxes << row.lumoBall.rect << row.letter.rect;
+                    boxes << row.bonus.value(0).rect << row.letter.rect;
                     seen << row.ticket;
                 }
                 for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -234,7 +234,7 @@ void TestPlaySlips::refusals()
     QFETCH(QDate, first);
     QFETCH(int, drawings);
     QFETCH(QString, problem);
-    PlaySlipsRequest request{tickets, first, drawings, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{tickets, first, drawings, QString(), SlipMode::Slips, GameRules::Lumoria()};
     QVERIFY2(PlaySlipsProblem(request).contains(problem), qPrintable(PlaySlipsProblem(request)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slips.pdf"));
@@ -250,7 +250,7 @@ void TestPlaySlips::drawingDates()
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 2), QDate(2026, 12, 18));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 18), 2), QDate(2026, 12, 22));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 8), QDate(2027, 1, 8));
-    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1, QString(), SlipMode::Slips, GameRules::Lumoria()};
     QCOMPARE(DrawingDatesText(request), QStringLiteral("Fri 1 Jan 2027: 1 drawing"));
     request.firstDate = QDate();
     QCOMPARE(DrawingDatesText(request), QString());
@@ -271,7 +271,7 @@ void TestPlaySlips::savedPdf()
     QFETCH(int, tickets);
     QFETCH(SlipMode, mode);
     QFETCH(QPageSize::PageSizeId, size);
-    PlaySlipsRequest request{Tickets(tickets), QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode};
+    PlaySlipsRequest request{Tickets(tickets), QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode, GameRules::Lumoria()};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slips.pdf"));
     const auto saved = SavePlaySlipsPdf(request, QPageSize(size), path);
@@ -294,7 +294,7 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
         old.write("old");
     }
     // A bad ticket: refused before anything is written.
-    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips, GameRules::Lumoria()};
     QVERIFY(!SavePlaySlipsPdf(request, QPageSize(QPageSize::A4), path).ok());
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
