@@ -1,6 +1,7 @@
 // lumoria-cli slips: a ticket file as play slips (or a plain list) in a PDF.
 #include "CliSupport.h"
 #include "Commands.h"
+#include "TicketBookSupport.h"
 #include "TicketSupport.h"
 #include "domain/GameRules.h"
 #include "domain/TicketFile.h"
@@ -122,7 +123,8 @@ int RunSlipsCommand(const QStringList& arguments)
         "--list as a plain list of one line per ticket.\nFILE holds \"ticket\" lines as lumoria-cli wheel "
         "prints them or rows of five mains and a Lumo Ball separated by blanks, commas, semicolons or dashes "
         "(at most 100,000); a row without its Lumo Ball is printed "
-        "with \"any\" in its place.\nPrints \"pages\" and \"tickets\"."));
+        "with \"any\" in its place. Another game's tickets (that of the history --db names) hold its main "
+        "numbers and the bonus numbers its tickets pick.\nPrints \"pages\" and \"tickets\"."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The ticket file."));
     parser.addOption({QStringLiteral("o"),
                       QStringLiteral("The PDF file to write (replaced only by a complete PDF)."),
@@ -157,7 +159,13 @@ int RunSlipsCommand(const QStringList& arguments)
     const auto page = ReadPageSize(parser);
     if (!page)
         return ExitError;
-    const auto tickets = ReadTicketFile(parser.positionalArguments().first(), LumoBallInFile::Optional);
+    // The tickets are of the game of the history --db names, in its current rules.
+    const auto eras = book::ReadHistoryEras(parser);
+    if (!eras)
+        return ExitError;
+    request->rules = eras->current();
+    const auto tickets =
+        ReadTicketFile(parser.positionalArguments().first(), LumoBallInFile::Optional, request->rules);
     if (!tickets) {
         err() << tickets.error() << Qt::endl;
         return ExitError;
