@@ -169,7 +169,7 @@ void TestPlaySlips::layout()
                     const SlipRow& row = slip.rows[r];
                     QCOMPARE(row.letter.text, QString(QChar(u'A' + static_cast<int>(r))));
                     const Pick& ticket = request.tickets[row.ticket];
-                    for (int b = 0; b < MainBallCount; ++b) {
+                    for (int b = 0; b < GameRules::Lumoria().mainCount; ++b) {
                         const SlipText& ball = row.mains[static_cast<std::size_t>(b)];
                         QCOMPARE(ball.text, QString::number(ticket.main[static_cast<std::size_t>(b)]));
                         // Large enough to copy at a counter.

@@ -370,10 +370,10 @@ void TestTicketFilter::ticketValue()
     // 10 for 2+LB, 7 for 3, 3 for 1+LB, 2 for 0+LB, each times its chance.
     constexpr double fixedTotal = 0.17240117566677798;
     QVERIFY(std::abs(value.total - (fixedTotal + jackpotPart)) <= 1e-12);
-    QCOMPARE(value.fixedParts[0].outcome, OutcomeIndex(5, false));
+    QCOMPARE(value.fixedParts[0].outcome, GameOutcomes(GameRules::Lumoria()).index(5, 0));
     QCOMPARE(value.fixedParts[0].prize, 250000.0);
     QCOMPARE(value.fixedParts[0].probability, 51.0 / 198630432.0);
-    QCOMPARE(value.fixedParts[10].outcome, OutcomeIndex(0, false));
+    QCOMPARE(value.fixedParts[10].outcome, GameOutcomes(GameRules::Lumoria()).index(0, 0));
     QCOMPARE(value.fixedParts[10].prize, 0.0);
     QCOMPARE(value.fixedParts[9].expected, 2.0 * Binomial(51, 5) / 198630432.0);
 }
