@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -27,19 +28,49 @@ QList<QDate> DrawingDatesFrom(QDate first, int count, const GameRules& rules)
 
 namespace {
 
-// Rules that draw on days: all a ticket's dates need of its game.
-GameRules DaysOnly(DrawDays days)
+// A ticket's dates need only its game's drawing days: looked up in the
+// bitmask, without the game's whole rules, as a large book asks for them often.
+bool OnDay(QDate date, DrawDays days)
 {
-    GameRules rules;
-    rules.drawDays = days;
-    return rules;
+    return date.isValid() && (days & DrawDayBit(date.dayOfWeek())) != 0;
+}
+
+QDate NextOnDay(QDate date, DrawDays days)
+{
+    for (int ahead = 0; ahead < 7 && date.isValid(); ++ahead, date = date.addDays(1)) {
+        if (OnDay(date, days))
+            return date;
+    }
+    return QDate();
 }
 
 } // namespace
 
 QList<QDate> BookTicket::dates() const
 {
-    return DrawingDatesFrom(firstDate, draws, DaysOnly(drawDays));
+    QList<QDate> all;
+    const QDate first = NextOnDay(firstDate, drawDays);
+    if (!first.isValid() || draws <= 0)
+        return all;
+    // From each weekday, the days to the next drawing day: one step a drawing,
+    // counted in Julian days, since a large book asks for every ticket's dates.
+    std::array<int, 8> step{};
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        for (int ahead = 1; ahead <= 7; ++ahead)
+            if (drawDays & DrawDayBit((weekday - 1 + ahead) % 7 + 1)) {
+                step[static_cast<std::size_t>(weekday)] = ahead;
+                break;
+            }
+    all.reserve(draws);
+    qint64 day = first.toJulianDay();
+    int weekday = first.dayOfWeek();
+    while (all.size() < draws) {
+        all.append(QDate::fromJulianDay(day));
+        const int ahead = step[static_cast<std::size_t>(weekday)];
+        day += ahead;
+        weekday = (weekday - 1 + ahead) % 7 + 1;
+    }
+    return all;
 }
 
 QDate BookTicket::lastDate() const
@@ -50,7 +81,7 @@ QDate BookTicket::lastDate() const
 
 bool BookTicket::playedOn(QDate date) const
 {
-    return DaysOnly(drawDays).isDrawingDay(date) && date >= firstDate && date <= lastDate();
+    return OnDay(date, drawDays) && date >= firstDate && date <= lastDate();
 }
 
 QString AmountProblem(double amount, const QString& what)
@@ -181,23 +212,25 @@ namespace {
 // problem under the rules of their era); the first of a date stored twice. A
 // row the history load skips, such as one with a Lumo Ball of 65, decides no
 // ticket.
-QHash<QDate, DrawingRecord> DrawingsByDate(const QList<DrawingRecord>& history, const GameEras& eras)
+// Each kept with whether a ticket of the book can be checked against it: its
+// era's numbers are drawn as the book's game draws them.
+struct StoredDrawing
 {
-    QHash<QDate, DrawingRecord> byDate;
+    DrawingRecord drawing;
+    bool fitsBook = true;
+};
+
+QHash<QDate, StoredDrawing> DrawingsByDate(const TicketBook& book, const QList<DrawingRecord>& history,
+                                           const GameEras& eras)
+{
+    QHash<QDate, StoredDrawing> byDate;
     byDate.reserve(history.size());
     for (const DrawingRecord& drawing : history) {
-        if (DrawingRowProblem(drawing, eras.rulesOn(drawing.GameDate)) == RowProblem::None &&
-            !byDate.contains(drawing.GameDate))
-            byDate.insert(drawing.GameDate, drawing);
+        const GameRules& rules = eras.rulesOn(drawing.GameDate);
+        if (DrawingRowProblem(drawing, rules) == RowProblem::None && !byDate.contains(drawing.GameDate))
+            byDate.insert(drawing.GameDate, StoredDrawing{drawing, rules.sameShape(book.rules)});
     }
     return byDate;
-}
-
-// Whether a ticket of the book can be checked against the drawing: its era's
-// numbers are drawn as the book's game draws them.
-bool FitsBook(const TicketBook& book, const GameEras& eras, QDate date)
-{
-    return eras.rulesOn(date).sameShape(book.rules);
 }
 
 TicketDrawing Play(const TicketBook& book, const GameOutcomes& outcomes, const BookTicket& ticket,
@@ -235,7 +268,7 @@ QList<QDate> BookCheck::skippedDates() const
 
 BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history, const GameEras& eras)
 {
-    const QHash<QDate, DrawingRecord> byDate = DrawingsByDate(history, eras);
+    const QHash<QDate, StoredDrawing> byDate = DrawingsByDate(book, history, eras);
     const GameOutcomes outcomes(book.rules);
     BookCheck check;
     for (const BookTicket& ticket : book.tickets) {
@@ -243,14 +276,14 @@ BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history,
             const auto drawing = byDate.constFind(date);
             if (drawing == byDate.constEnd())
                 continue;
-            if (!FitsBook(book, eras, date)) {
+            if (!drawing->fitsBook) {
                 TicketDrawing skipped;
                 skipped.ticketId = ticket.id;
                 skipped.date = date;
                 check.skipped.append(skipped);
                 continue;
             }
-            const TicketDrawing played = Play(book, outcomes, ticket, *drawing);
+            const TicketDrawing played = Play(book, outcomes, ticket, drawing->drawing);
             Count(check.total, played, ticket.stake);
             if (!ticket.label.isEmpty())
                 Count(check.byLabel[ticket.label], played, ticket.stake);
@@ -263,12 +296,12 @@ BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history,
 QString BookNewsText(const TicketBook& book, const QList<DrawingRecord>& history, const QList<QDate>& added,
                      const QLocale& locale, const GameEras& eras)
 {
-    const QHash<QDate, DrawingRecord> byDate = DrawingsByDate(history, eras);
+    const QHash<QDate, StoredDrawing> byDate = DrawingsByDate(book, history, eras);
     const GameOutcomes gameOutcomes(book.rules);
     QStringList parts;
     for (const QDate date : added) {
         const auto drawing = byDate.constFind(date);
-        if (drawing == byDate.constEnd() || !FitsBook(book, eras, date))
+        if (drawing == byDate.constEnd() || !drawing->fitsBook)
             continue;
         bool played = false;
         int winners = 0;
@@ -277,7 +310,7 @@ QString BookNewsText(const TicketBook& book, const QList<DrawingRecord>& history
             if (!ticket.playedOn(date))
                 continue;
             played = true;
-            const TicketDrawing result = Play(book, gameOutcomes, ticket, *drawing);
+            const TicketDrawing result = Play(book, gameOutcomes, ticket, drawing->drawing);
             if (result.won) {
                 ++winners;
                 outcomes.insert(result.outcome);

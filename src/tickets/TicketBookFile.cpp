@@ -246,14 +246,14 @@ QString IsoText(QDate date)
 }
 
 // A stored ticket row as a ticket, or why the book is damaged.
-Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path, const GameRules& rules)
+Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path, const GameRules& rules,
+                                   int bonusColumns)
 {
     BookTicket ticket;
     ticket.id = query.value(0).toLongLong();
     int column = 1;
     for (int i = 0; i < rules.mainCount; ++i)
         ticket.numbers.main.push_back(query.value(column++).toInt());
-    const int bonusColumns = int(NumberColumns(rules).size()) - rules.mainCount;
     for (int i = 0; i < bonusColumns; ++i)
         ticket.numbers.bonus.push_back(query.value(column++).toInt());
     ticket.firstDate = QDate::fromString(query.value(column++).toString(), Qt::ISODate);
@@ -314,8 +314,9 @@ Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
     if (!query.exec(QStringLiteral("SELECT ") + TicketColumnsText(*rules) +
                     QStringLiteral(" FROM Tickets ORDER BY TicketId")))
         return damaged(query);
+    const int bonusColumns = int(NumberColumns(*rules).size()) - rules->mainCount;
     while (query.next()) {
-        const Expected<BookTicket> ticket = TicketFromRow(query, path, *rules);
+        const Expected<BookTicket> ticket = TicketFromRow(query, path, *rules, bonusColumns);
         if (!ticket)
             return Result::failure(ticket.error());
         book.tickets.append(*ticket);
@@ -619,7 +620,8 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
                 std::sort(expected.numbers.main.begin(), expected.numbers.main.end());
                 std::sort(expected.numbers.bonus.begin(), expected.numbers.bonus.end());
                 const bool kept = readBack.next() && [&] {
-                    const Expected<BookTicket> stored = TicketFromRow(readBack, m_path, m_rules);
+                    const Expected<BookTicket> stored =
+                        TicketFromRow(readBack, m_path, m_rules, int(columns.size()) - m_rules.mainCount);
                     return stored && *stored == expected;
                 }();
                 if (!kept)
