@@ -44,8 +44,9 @@ int RunList(const QStringList& arguments)
         for (int n : ticket.numbers.bonus)
             bonus.append(QString::number(n));
         out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t'
-              << (bonus.isEmpty() ? QStringLiteral("-") : bonus.join(u' ')) << '\t' << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t'
-              << ticket.label << '\n';
+              << (bonus.isEmpty() ? QStringLiteral("-") : bonus.join(u' ')) << '\t'
+              << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t' << ticket.label
+              << '\n';
     }
     out() << Qt::flush;
     return ExitOk;
@@ -60,7 +61,8 @@ int RunCheck(const QStringList& arguments)
         "has a prize: the jackpot (5+LB) wins the amount entered for its date, or - when it is unknown and "
         "counts nothing; then a \"label\" line per label (label, ticket-drawings played, wins, winnings) and "
         "a \"total\" line (ticket-drawings played, wins, winnings). A ticket is checked only against the "
-        "drawings of eras whose rules it fits: a \"skipped\" line (ticket id, date) names each stored drawing "
+        "drawings of eras whose rules it fits: a \"skipped\" line (ticket id, date) names each stored "
+        "drawing "
         "it was played for but not checked against."));
     int exitCode = ExitOk;
     if (!ParseSub(parser, QStringLiteral("check"), arguments, exitCode))

@@ -79,7 +79,8 @@ int RunPrizes(const QStringList& arguments)
     const int outcome = OutcomeFromName(values.at(1), rules);
     if (outcome < 0) {
         if (rules.isLumoria()) {
-            err() << "\"" << values.at(1) << "\" is not an outcome: 5+LB, 5, 4+LB, 4, ... 0+LB or 0." << Qt::endl;
+            err() << "\"" << values.at(1) << "\" is not an outcome: 5+LB, 5, 4+LB, 4, ... 0+LB or 0."
+                  << Qt::endl;
         } else {
             QStringList names;
             for (int i = 0; i < outcomes.count(); ++i)

@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "TicketBookSupport.h"
 #include "TicketSupport.h"
-#include "domain/DrawingValidity.h"
 #include "domain/DateText.h"
+#include "domain/DrawingValidity.h"
 #include "stats/UsableHistory.h"
 #include "tickets/FilterCount.h"
 #include "tickets/TicketValue.h"
@@ -83,8 +83,8 @@ std::optional<UsableHistory> ReadGameHistory(const QCommandLineParser& parser, c
     std::stable_sort(history.drawings.begin(), history.drawings.end(),
                      [](const DrawingRecord& a, const DrawingRecord& b) { return a.GameDate < b.GameDate; });
     if (history.skipped.skippedRows > 0)
-        err() << history.skipped.skippedRows << " stored row(s) break the rules of their era and are left out."
-              << Qt::endl;
+        err() << history.skipped.skippedRows
+              << " stored row(s) break the rules of their era and are left out." << Qt::endl;
     return history;
 }
 
@@ -235,8 +235,9 @@ int RunValueCommand(const QStringList& arguments)
     const TicketValue value = ComputeTicketValue(input);
     const GameOutcomes outcomes(input.rules);
     for (const ValuePart& part : value.fixedParts)
-        out() << "outcome\t" << outcomes.name(part.outcome) << '\t' << QString::number(part.probability, 'g', 6)
-              << '\t' << AmountText(part.prize) << '\t' << ValueText(part.expected) << '\n';
+        out() << "outcome\t" << outcomes.name(part.outcome) << '\t'
+              << QString::number(part.probability, 'g', 6) << '\t' << AmountText(part.prize) << '\t'
+              << ValueText(part.expected) << '\n';
     out() << "jackpot-part\t" << ValueText(value.jackpotPart) << '\n';
     out() << "total\t" << ValueText(value.total) << '\n';
     if (value.total < *stake)

@@ -79,7 +79,8 @@ QString RowShapeText(const GameRules& rules, bool bonusOptional)
     const int bonus = rules.ticketBonusCount();
     if (bonus == 0)
         return QStringLiteral("%1 main numbers").arg(rules.mainCount);
-    const QString name = bonus == 1 ? rules.bonusName : QStringLiteral("%1 %2s").arg(bonus).arg(rules.bonusName);
+    const QString name =
+        bonus == 1 ? rules.bonusName : QStringLiteral("%1 %2s").arg(bonus).arg(rules.bonusName);
     return QStringLiteral("%1 main numbers and %2%3")
         .arg(rules.mainCount)
         .arg(bonusOptional ? QStringLiteral("perhaps ") : QString())
@@ -122,7 +123,8 @@ Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBal
                                                    .arg(rules.bonusLow)
                                                    .arg(rules.bonusHigh));
             if (ticket.bonus.contains(value))
-                return Expected<Pick>::failure(QStringLiteral("it holds the %1 %2 twice").arg(bonusName).arg(value));
+                return Expected<Pick>::failure(
+                    QStringLiteral("it holds the %1 %2 twice").arg(bonusName).arg(value));
             ticket.bonus.push_back(value);
         }
     }
@@ -212,11 +214,13 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall, const GameRul
             const QString shape = RowShapeText(rules, false);
             result.refused.append(
                 {number,
-                 QStringLiteral("it is neither %1 separated by blanks or commas nor \"ticket<TAB>mains<TAB>bonus "
-                                "numbers\"")
+                 QStringLiteral(
+                     "it is neither %1 separated by blanks or commas nor \"ticket<TAB>mains<TAB>bonus "
+                     "numbers\"")
                      .arg(shape),
-                 QStringLiteral("Line %1 is neither %2 separated by blanks or commas nor \"ticket<TAB>mains<TAB>"
-                                "bonus numbers\".")
+                 QStringLiteral(
+                     "Line %1 is neither %2 separated by blanks or commas nor \"ticket<TAB>mains<TAB>"
+                     "bonus numbers\".")
                      .arg(number)
                      .arg(shape),
                  QuotedText(line)});

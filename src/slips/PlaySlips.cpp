@@ -139,17 +139,18 @@ Slip LayOutSlip(const PlaySlipsRequest& request, const QRectF& rect, int slipInd
     const int mainCount = rules.mainCount;
     const int bonusCount = rules.ticketBonusCount();
     const double lumoLeft = ballsLeft + mainCount * BallPitch + LumoGap;
-    slip.heading.append(Text(
-        QRectF(ballsLeft, captionTop, mainCount * BallPitch - (BallPitch - BallDiameter), CaptionHeight),
-        rules.isLumoria()
-            ? QStringLiteral("Five numbers 1–56")
-            : QStringLiteral("%1 numbers %2–%3").arg(mainCount).arg(rules.mainLow).arg(rules.mainHigh),
-        7.5, false, Qt::AlignCenter));
+    slip.heading.append(
+        Text(QRectF(ballsLeft, captionTop, mainCount * BallPitch - (BallPitch - BallDiameter), CaptionHeight),
+             rules.isLumoria()
+                 ? QStringLiteral("Five numbers 1–56")
+                 : QStringLiteral("%1 numbers %2–%3").arg(mainCount).arg(rules.mainLow).arg(rules.mainHigh),
+             7.5, false, Qt::AlignCenter));
     if (bonusCount > 0)
         slip.heading.append(Text(
             QRectF(lumoLeft - 6, captionTop, BonusBoxesWidth(rules) - LumoGap + 12, CaptionHeight),
-            rules.isLumoria() ? QStringLiteral("LB")
-                              : QStringLiteral("%1 %2–%3").arg(rules.bonusName).arg(rules.bonusLow).arg(rules.bonusHigh),
+            rules.isLumoria()
+                ? QStringLiteral("LB")
+                : QStringLiteral("%1 %2–%3").arg(rules.bonusName).arg(rules.bonusLow).arg(rules.bonusHigh),
             7.5, true, Qt::AlignCenter));
     const int first = slipIndex * TicketsPerSlip;
     const int count = std::min<int>(TicketsPerSlip, static_cast<int>(request.tickets.size()) - first);
@@ -162,7 +163,8 @@ Slip LayOutSlip(const PlaySlipsRequest& request, const QRectF& rect, int slipInd
             Text(QRectF(inner.left(), top, LetterWidth, BallDiameter), QString(QChar(u'A' + r)), 13, true);
         for (int b = 0; b < mainCount; ++b)
             row.mains.append(Text(QRectF(ballsLeft + b * BallPitch, top, BallDiameter, BallDiameter),
-                                  QString::number(ticket.main.value(b)), BallPointSize, true, Qt::AlignCenter));
+                                  QString::number(ticket.main.value(b)), BallPointSize, true,
+                                  Qt::AlignCenter));
         for (int b = 0; b < bonusCount; ++b)
             row.bonus.append(Text(QRectF(lumoLeft + b * BallPitch, top, BallDiameter, BallDiameter),
                                   LumoBallText(ticket.bonus.value(b)),
@@ -277,7 +279,8 @@ QString PlaySlipsProblem(const PlaySlipsRequest& request)
         QList<int> mains(ticket.main.begin(), ticket.main.end());
         std::sort(mains.begin(), mains.end());
         const bool distinct = std::adjacent_find(mains.begin(), mains.end()) == mains.end();
-        const bool inRange = std::all_of(mains.begin(), mains.end(), [&rules](int n) { return rules.isMain(n); });
+        const bool inRange =
+            std::all_of(mains.begin(), mains.end(), [&rules](int n) { return rules.isMain(n); });
         // The bonus numbers: all of them, or none (left to the counter).
         QList<int> bonus(ticket.bonus.begin(), ticket.bonus.end());
         bonus.removeAll(NoLumoBall);
@@ -294,14 +297,13 @@ QString PlaySlipsProblem(const PlaySlipsRequest& request)
                 .arg(rules.mainHigh)
                 .arg(rules.bonusHigh);
         if (!distinct || !inRange || mains.size() != rules.mainCount || !bonusFits) {
-            const QString bonusText =
-                bonusCount == 0
-                    ? QString()
-                    : QStringLiteral(" and %1 different %2 numbers from %3 to %4")
-                          .arg(bonusCount)
-                          .arg(rules.bonusName)
-                          .arg(rules.bonusLow)
-                          .arg(rules.bonusHigh);
+            const QString bonusText = bonusCount == 0
+                                          ? QString()
+                                          : QStringLiteral(" and %1 different %2 numbers from %3 to %4")
+                                                .arg(bonusCount)
+                                                .arg(rules.bonusName)
+                                                .arg(rules.bonusLow)
+                                                .arg(rules.bonusHigh);
             return QStringLiteral("Ticket %1 is not %2 different main numbers from %3 to %4%5.")
                 .arg(i + 1)
                 .arg(rules.mainCount)
@@ -345,7 +347,8 @@ QString DrawingDatesText(const PlaySlipsRequest& request)
     if (request.drawings <= 1)
         return QStringLiteral("%1: 1 drawing").arg(first);
     return QStringLiteral("%1 to %2: %3 drawings")
-        .arg(first, english.toString(LastDrawingPlayed(request.firstDate, request.drawings, request.rules), format))
+        .arg(first,
+             english.toString(LastDrawingPlayed(request.firstDate, request.drawings, request.rules), format))
         .arg(request.drawings);
 }
 

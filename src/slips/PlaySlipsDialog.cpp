@@ -32,8 +32,9 @@ PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDia
 
 PlaySlipsDialog::PlaySlipsDialog(GameRules rules, QList<Pick> tickets, Services services,
                                  FileDialogService& fileDialogs, QWidget* parent)
-    : QDialog(parent), m_rules(std::move(rules)), m_tickets(std::move(tickets)), m_messages(services.messages, this),
-      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
+    : QDialog(parent), m_rules(std::move(rules)), m_tickets(std::move(tickets)),
+      m_messages(services.messages, this), m_services(WithMessages(services, m_messages)),
+      m_fileDialogs(fileDialogs, this)
 {
     setObjectName(QStringLiteral("frmPlaySlips"));
     setWindowTitle(QStringLiteral("Print Slips"));

@@ -174,7 +174,8 @@ template <typename Visit> void ForEachKept(const TicketFilter& filter, const Num
 // The refusals of a filter that keeps no main combination, or no bonus number.
 QString KeepsNoMainsText(const GameRules& rules)
 {
-    return QStringLiteral("These filters keep none of the %1 combinations of main numbers: loosen one of them.")
+    return QStringLiteral(
+               "These filters keep none of the %1 combinations of main numbers: loosen one of them.")
         .arg(QLocale(QLocale::English).toString(rules.mainCombinations()));
 }
 
@@ -243,7 +244,8 @@ FilterReport ReportFilter(const TicketFilter& filter, const UsableHistory& histo
 
 QString FilterRefusal(const TicketFilter& filter, const FilterReport& report, const UsableHistory& history)
 {
-    if (filter.usesLatestDrawing() && history.isEmpty())
+    // The latest drawing of the filter's game: one of another era's shape is none.
+    if (filter.usesLatestDrawing() && (history.isEmpty() || report.drawings == 0))
         return QStringLiteral("last<=%1 needs the latest drawing, and the history holds none.")
             .arg(filter.lastMax);
     if (!report.counted())

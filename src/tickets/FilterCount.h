@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TicketFilter.h"
-#include "domain/GameEras.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "picks/Picks.h"
 #include "stats/UsableHistory.h"
 
@@ -34,18 +34,21 @@ qint64 CountKeptMains(const TicketFilter& filter, const NumberSet& latest);
 // What a filter keeps beside what it would have let through.
 struct FilterReport
 {
-    qint64 mainCombinations = 0; // of the filter's game
-    qint64 keptMains = 0;        // of mainCombinations; -1 when too many to count
-    int lumoBallsKept = 0;       // of the bonus range (BonusNumberMax for Lumoria); 0 without picked bonus
-    int lumoBallRange = 0;       // the bonus numbers a ticket picks from; 0 without any
-    qint64 bonusCombinations = 1;     // the ways to pick a ticket's bonus numbers
+    qint64 mainCombinations = 0;  // of the filter's game
+    qint64 keptMains = 0;         // of mainCombinations; -1 when too many to count
+    int lumoBallsKept = 0;        // of the bonus range (BonusNumberMax for Lumoria); 0 without picked bonus
+    int lumoBallRange = 0;        // the bonus numbers a ticket picks from; 0 without any
+    qint64 bonusCombinations = 1; // the ways to pick a ticket's bonus numbers
     qint64 bonusCombinationsKept = 1; // of them, those the filter keeps
     qint64 drawings = 0;              // usable stored drawings of the filter's game
     qint64 drawingsPassed = 0;
     qint64 drawingsOtherRules = 0; // stored drawings of an era whose shape is not the filter's
 
     bool counted() const { return keptMains >= 0; }
-    double keptShare() const { return static_cast<double>(keptMains) / static_cast<double>(mainCombinations); }
+    double keptShare() const
+    {
+        return static_cast<double>(keptMains) / static_cast<double>(mainCombinations);
+    }
     double lumoBallShare() const
     {
         return static_cast<double>(bonusCombinationsKept) / static_cast<double>(bonusCombinations);

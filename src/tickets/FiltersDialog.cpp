@@ -81,7 +81,8 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, 
 {
 }
 
-FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras, QWidget* parent)
+FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras,
+                             QWidget* parent)
     : QDialog(parent), m_history(std::move(history)), m_eras(std::move(eras)), m_filter(filter)
 {
     const GameRules& rules = filter.rules;
@@ -99,7 +100,8 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, 
     m_lowMin = MakeSpin(this, "LowMin", 0, count, QStringLiteral("Low numbers from"));
     m_lowMax = MakeSpin(this, "LowMax", 0, count, QStringLiteral("Low numbers to"));
     m_decadeMax = MakeSpin(this, "DecadeMax", 0, count, QStringLiteral("Most numbers from one decade"));
-    m_consecutiveMax = MakeSpin(this, "ConsecutiveMax", 0, count - 1, QStringLiteral("Most consecutive pairs"));
+    m_consecutiveMax =
+        MakeSpin(this, "ConsecutiveMax", 0, count - 1, QStringLiteral("Most consecutive pairs"));
     m_lastMax = MakeSpin(this, "LastMax", 0, count, QStringLiteral("Most numbers of the latest drawing"));
     m_include = MakeNumbers(this, "Include", QStringLiteral("Numbers to include"));
     m_exclude = MakeNumbers(this, "Exclude", QStringLiteral("Numbers to exclude"));
@@ -288,27 +290,30 @@ void FiltersDialog::update()
         const FilterReport report = ReportFilter(m_filter, m_history, m_eras);
         problem = FilterRefusal(m_filter, report, m_history);
         if (!report.counted())
-            m_kept->setText(QStringLiteral("%1 has too many combinations of main numbers to count.")
-                                .arg(rules.gameName));
+            m_kept->setText(
+                QStringLiteral("%1 has too many combinations of main numbers to count.").arg(rules.gameName));
         else if (rules.isLumoria())
-            m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 Lumo "
-                                           "Balls: %6 of all tickets.")
-                                .arg(locale.toString(report.keptMains), locale.toString(report.mainCombinations),
-                                     PercentText(report.keptShare(), locale))
-                                .arg(report.lumoBallsKept)
-                                .arg(report.lumoBallRange)
-                                .arg(PercentText(report.ticketShare(), locale)));
+            m_kept->setText(
+                QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 Lumo "
+                               "Balls: %6 of all tickets.")
+                    .arg(locale.toString(report.keptMains), locale.toString(report.mainCombinations),
+                         PercentText(report.keptShare(), locale))
+                    .arg(report.lumoBallsKept)
+                    .arg(report.lumoBallRange)
+                    .arg(PercentText(report.ticketShare(), locale)));
         else if (m_filter.filtersBonus())
             m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 %6 "
                                            "numbers: %7 of all tickets.")
-                                .arg(locale.toString(report.keptMains), locale.toString(report.mainCombinations),
+                                .arg(locale.toString(report.keptMains),
+                                     locale.toString(report.mainCombinations),
                                      PercentText(report.keptShare(), locale))
                                 .arg(report.lumoBallsKept)
                                 .arg(report.lumoBallRange)
                                 .arg(rules.bonusName, PercentText(report.ticketShare(), locale)));
         else
             m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers: %3 of all tickets.")
-                                .arg(locale.toString(report.keptMains), locale.toString(report.mainCombinations),
+                                .arg(locale.toString(report.keptMains),
+                                     locale.toString(report.mainCombinations),
                                      PercentText(report.keptShare(), locale)));
         const auto share = report.drawingsShare();
         m_drawings->setText(share ? QStringLiteral("%1 of the %2 stored drawings (%3) would have passed.")

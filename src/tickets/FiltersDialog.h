@@ -28,7 +28,8 @@ public:
     // them, and only the drawings of eras (of history's game) with the same
     // shape are compared with it.
     FiltersDialog(const TicketFilter& filter, UsableHistory history, QWidget* parent = nullptr);
-    FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras, QWidget* parent = nullptr);
+    FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras,
+                  QWidget* parent = nullptr);
 
     // The filter the conditions describe (valid while the use button is enabled).
     TicketFilter filter() const { return m_filter; }

@@ -1,9 +1,9 @@
 #include "PrizesDialog.h"
 
+#include "TicketBookRows.h"
 #include "domain/DateText.h"
 #include "domain/GameRules.h"
 #include "domain/Outcomes.h"
-#include "TicketBookRows.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

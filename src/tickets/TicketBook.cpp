@@ -1,8 +1,8 @@
 #include "TicketBook.h"
 
 #include "domain/DateText.h"
-#include "domain/GameRules.h"
 #include "domain/DrawingValidity.h"
+#include "domain/GameRules.h"
 #include "domain/Outcomes.h"
 #include "stats/UsableHistory.h"
 
@@ -97,11 +97,12 @@ QString TicketShapeProblem(const Pick& numbers, const GameRules& rules)
     const int mains = numbers.main.size(), bonus = numbers.bonus.size();
     if (mains == rules.mainCount && bonus == rules.ticketBonusCount())
         return QString();
-    const QString shape =
-        rules.ticketBonusCount() == 0
-            ? QStringLiteral("%1 main numbers").arg(rules.mainCount)
-            : QStringLiteral("%1 main numbers and %2 %3").arg(rules.mainCount).arg(rules.ticketBonusCount()).arg(
-                  rules.bonusName);
+    const QString shape = rules.ticketBonusCount() == 0
+                              ? QStringLiteral("%1 main numbers").arg(rules.mainCount)
+                              : QStringLiteral("%1 main numbers and %2 %3")
+                                    .arg(rules.mainCount)
+                                    .arg(rules.ticketBonusCount())
+                                    .arg(rules.bonusName);
     return QStringLiteral("This ticket holds %1 main and %2 bonus numbers, but a ticket of %3 (%4) holds %5.")
         .arg(mains)
         .arg(bonus)
@@ -115,8 +116,10 @@ QString TicketProblem(const BookTicket& ticket, const GameRules& rules)
     for (int i = 0; i < ticket.numbers.main.size(); ++i) {
         const int n = ticket.numbers.main[i];
         if (!rules.isMain(n))
-            return QStringLiteral("The main number %1 is outside %2 to %3.").arg(n).arg(rules.mainLow).arg(
-                rules.mainHigh);
+            return QStringLiteral("The main number %1 is outside %2 to %3.")
+                .arg(n)
+                .arg(rules.mainLow)
+                .arg(rules.mainHigh);
         for (int j = 0; j < i; ++j) {
             if (ticket.numbers.main[j] == n)
                 return QStringLiteral("The ticket holds %1 twice.").arg(n);
@@ -142,7 +145,8 @@ QString TicketProblem(const BookTicket& ticket, const GameRules& rules)
                    ? QStringLiteral("The first drawing date %1 is not a Tuesday or a Friday.")
                          .arg(ticket.firstDate.toString(Qt::ISODate))
                    : QStringLiteral("The first drawing date %1 is not a drawing day of %2 (%3).")
-                         .arg(ticket.firstDate.toString(Qt::ISODate), rules.gameName, DrawDaysText(rules.drawDays));
+                         .arg(ticket.firstDate.toString(Qt::ISODate), rules.gameName,
+                              DrawDaysText(rules.drawDays));
     if (ticket.draws < 1 || ticket.draws > TicketDrawsMax)
         return QStringLiteral("The number of drawings must be from 1 to %1.").arg(TicketDrawsMax);
     if (const QString stake = AmountProblem(ticket.stake, QStringLiteral("The stake")); !stake.isEmpty())

@@ -210,8 +210,9 @@ Status CreateBook(const QString& path, const GameRules& rules)
         }
         // Another game's book names it, so that a ticket of another shape is refused.
         if (ok && !rules.isLumoria()) {
-            ok = query.prepare(QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?), (?, ?), "
-                                              "(?, ?)"));
+            ok = query.prepare(
+                QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?), (?, ?), "
+                               "(?, ?)"));
             for (const auto& [key, value] :
                  {std::pair{GameKey, GameSpecText(rules)}, std::pair{DaysKey, DrawDaysText(rules.drawDays)},
                   std::pair{GameNameKey, rules.gameName}, std::pair{BonusNameKey, rules.bonusName}}) {
@@ -434,7 +435,8 @@ QString DefaultTicketBookPath()
     return QDir(UserDataFolder()).filePath(QString::fromLatin1(TicketBookName));
 }
 
-TicketBookFile::TicketBookFile(QString path, GameRules rules) : m_path(std::move(path)), m_rules(std::move(rules))
+TicketBookFile::TicketBookFile(QString path, GameRules rules)
+    : m_path(std::move(path)), m_rules(std::move(rules))
 {
 }
 
@@ -479,22 +481,24 @@ Expected<TicketBook> TicketBookFile::read() const
     TicketBook absent;
     absent.rules = m_rules;
     absent.prizes = DefaultPrizes(m_rules);
-    return ReadBook<TicketBook>(m_path, absent, [this](QSqlDatabase& db) { return ReadBookFrom(db, m_path); });
+    return ReadBook<TicketBook>(m_path, absent,
+                                [this](QSqlDatabase& db) { return ReadBookFrom(db, m_path); });
 }
 
 Expected<PrizeTable> TicketBookFile::readPrizes() const
 {
-    return ReadBook<PrizeTable>(m_path, DefaultPrizes(m_rules), [this](QSqlDatabase& db) -> Expected<PrizeTable> {
-        if (Status probed = ProbeBook(db, m_path); !probed)
-            return Expected<PrizeTable>::failure(probed.error());
-        const Expected<GameRules> rules = ReadBookRules(db, m_path);
-        if (!rules)
-            return Expected<PrizeTable>::failure(rules.error());
-        PrizeTable prizes = DefaultPrizes(*rules);
-        if (Status read = ReadPrizesFrom(db, m_path, *rules, prizes); !read)
-            return Expected<PrizeTable>::failure(read.error());
-        return prizes;
-    });
+    return ReadBook<PrizeTable>(m_path, DefaultPrizes(m_rules),
+                                [this](QSqlDatabase& db) -> Expected<PrizeTable> {
+                                    if (Status probed = ProbeBook(db, m_path); !probed)
+                                        return Expected<PrizeTable>::failure(probed.error());
+                                    const Expected<GameRules> rules = ReadBookRules(db, m_path);
+                                    if (!rules)
+                                        return Expected<PrizeTable>::failure(rules.error());
+                                    PrizeTable prizes = DefaultPrizes(*rules);
+                                    if (Status read = ReadPrizesFrom(db, m_path, *rules, prizes); !read)
+                                        return Expected<PrizeTable>::failure(read.error());
+                                    return prizes;
+                                });
 }
 
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
@@ -518,9 +522,10 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
         return session.fail(book.error());
     // A book kept for another game's tickets is not changed with this one's.
     if (!book->rules.sameShape(m_rules))
-        return session.fail(QStringLiteral("The ticket book \"%1\" is for tickets of %2 (%3), not of %4 (%5).")
-                                .arg(Native(m_path), book->rules.gameName, GameSpecText(book->rules),
-                                     m_rules.gameName, GameSpecText(m_rules)));
+        return session.fail(
+            QStringLiteral("The ticket book \"%1\" is for tickets of %2 (%3), not of %4 (%5).")
+                .arg(Native(m_path), book->rules.gameName, GameSpecText(book->rules), m_rules.gameName,
+                     GameSpecText(m_rules)));
     addNote(m_notes, TidyNewBookLeftovers(session.target()));
     if (check) {
         if (Status accepted = check(session.db()); !accepted)
@@ -577,10 +582,11 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             };
             QSqlQuery insert(db);
             const QStringList columns = NumberColumns(m_rules);
-            if (!insert.prepare(QStringLiteral("INSERT INTO Tickets (") + columns.join(QStringLiteral(", ")) +
-                                QStringLiteral(", FirstDate, Draws, Label, Stake) VALUES (") +
-                                QStringList(columns.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                QLatin1Char(')')))
+            if (!insert.prepare(
+                    QStringLiteral("INSERT INTO Tickets (") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(", FirstDate, Draws, Label, Stake) VALUES (") +
+                    QStringList(columns.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                    QLatin1Char(')')))
                 return writeFailed(insert);
             for (const BookTicket& ticket : tickets) {
                 for (int n : ticket.numbers.main)
@@ -700,7 +706,8 @@ Status TicketBookFile::setJackpot(QDate date, std::optional<double> amount) cons
     if (!m_rules.isDrawingDay(date))
         return Status::failure(
             m_rules.drawDays == TuesdayAndFriday
-                ? QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2").arg(IsoText(date), notDone)
+                ? QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2")
+                      .arg(IsoText(date), notDone)
                 : QStringLiteral("The jackpot's date %1 is not a drawing day of %2 (%3).\n%4")
                       .arg(IsoText(date), m_rules.gameName, DrawDaysText(m_rules.drawDays), notDone));
     if (date.year() < FirstDrawingYear || date.year() > LastTicketYear)

@@ -52,8 +52,9 @@ QString DefaultTicketBookPath();
 class TicketBookFile;
 
 // The ticket book of the history at historyPath whose game is eras: the
-// player's one book (DefaultTicketBookPath) for a history without rules of its
-// own, as Lumoria's always was; HistoryTicketBookPath for any other.
+// player's one book (DefaultTicketBookPath) for a history of Lumoria's game
+// (its current rules Lumoria's, whatever its older eras), as Lumoria's always
+// was; HistoryTicketBookPath for a history of any other game.
 TicketBookFile TicketBookForHistory(const QString& historyPath, const GameEras& eras);
 
 class TicketBookFile
@@ -106,7 +107,8 @@ private:
 
 inline TicketBookFile TicketBookForHistory(const QString& historyPath, const GameEras& eras)
 {
-    return TicketBookFile(eras.stored() ? HistoryTicketBookPath(historyPath) : DefaultTicketBookPath(),
+    return TicketBookFile(eras.current().isLumoria() ? DefaultTicketBookPath()
+                                                     : HistoryTicketBookPath(historyPath),
                           eras.current());
 }
 

@@ -122,7 +122,8 @@ QString SkippedDrawingsLine(const BookCheck& check, const QLocale& locale)
     for (const QDate date : dates)
         texts.append(ShortDateText(date, locale));
     return QStringLiteral("Not checked against %1 of other rules: %2.")
-        .arg(dates.size() == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(dates.size()),
+        .arg(dates.size() == 1 ? QStringLiteral("1 drawing")
+                               : QStringLiteral("%1 drawings").arg(dates.size()),
              texts.join(QStringLiteral(", ")));
 }
 

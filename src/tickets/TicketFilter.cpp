@@ -146,12 +146,14 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText, const GameRu
         const bool atMost = match.captured(2) == QLatin1String("<=");
         const QString value = match.captured(3).trimmed();
 
-        static const QStringList rangeKeys{QStringLiteral("sum"), QStringLiteral("odd"), QStringLiteral("low"),
-                                           QStringLiteral("lumoball"), QStringLiteral("bonus")};
+        static const QStringList rangeKeys{QStringLiteral("sum"), QStringLiteral("odd"),
+                                           QStringLiteral("low"), QStringLiteral("lumoball"),
+                                           QStringLiteral("bonus")};
         static const QStringList atMostKeys{QStringLiteral("decade"), QStringLiteral("consecutive"),
                                             QStringLiteral("last")};
         static const QStringList listKeys{QStringLiteral("include"), QStringLiteral("exclude"),
-                                          QStringLiteral("lumoball-exclude"), QStringLiteral("bonus-exclude")};
+                                          QStringLiteral("lumoball-exclude"),
+                                          QStringLiteral("bonus-exclude")};
         const bool isRange = rangeKeys.contains(key), isAtMost = atMostKeys.contains(key),
                    isList = listKeys.contains(key);
         if (!isRange && !isAtMost && !isList)
@@ -164,16 +166,17 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText, const GameRu
                                             : QStringLiteral("Write %1 as %1=…, not \"%2\".").arg(key, part));
         // bonus and lumoball are one condition under two names.
         const bool bonusRange = key == QLatin1String("lumoball") || key == QLatin1String("bonus");
-        const bool bonusList = key == QLatin1String("lumoball-exclude") || key == QLatin1String("bonus-exclude");
-        const QString seenKey = bonusRange ? QStringLiteral("lumoball")
+        const bool bonusList =
+            key == QLatin1String("lumoball-exclude") || key == QLatin1String("bonus-exclude");
+        const QString seenKey = bonusRange  ? QStringLiteral("lumoball")
                                 : bonusList ? QStringLiteral("lumoball-exclude")
                                             : key;
         if (seen.contains(seenKey))
             return Result::failure(QStringLiteral("The filter %1 is given twice.").arg(key));
         seen.insert(seenKey);
         if ((bonusRange || bonusList) && !filter.filtersBonus())
-            return Result::failure(
-                QStringLiteral("%1 has no bonus number on its tickets: leave %2 out.").arg(rules.gameName, key));
+            return Result::failure(QStringLiteral("%1 has no bonus number on its tickets: leave %2 out.")
+                                       .arg(rules.gameName, key));
 
         if (isRange) {
             int lowest = 0, highest = count;

@@ -83,10 +83,11 @@ ValueDialog::ValueDialog(const GameRules& rules, QWidget* parent) : QDialog(pare
     QFont bold = m_verdict->font();
     bold.setBold(true);
     m_verdict->setFont(bold);
-    auto* note = new QLabel(QStringLiteral("Other jackpot winners are taken as Poisson with mean tickets sold / "
-                                           "%1; the cash factor applies to the jackpot only.")
-                                .arg(QLocale(QLocale::English).toString(rules.ticketCombinations())),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("Other jackpot winners are taken as Poisson with mean tickets sold / "
+                                  "%1; the cash factor applies to the jackpot only.")
+                       .arg(QLocale(QLocale::English).toString(rules.ticketCombinations())),
+                   this);
     note->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -178,8 +178,8 @@ void TestPlaySlips::layout()
                         boxes << ball.rect;
                     }
                     QCOMPARE(row.bonus.value(0).text, ticket.bonus.value(0) == NoLumoBall
-                                                    ? QStringLiteral("any")
-                                                    : QString::number(ticket.bonus.value(0)));
+                                                          ? QStringLiteral("any")
+                                                          : QString::number(ticket.bonus.value(0)));
                     boxes << row.bonus.value(0).rect << row.letter.rect;
                     seen << row.ticket;
                 }
@@ -271,7 +271,8 @@ void TestPlaySlips::drawingDates()
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 2), QDate(2026, 12, 18));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 18), 2), QDate(2026, 12, 22));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 8), QDate(2027, 1, 8));
-    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1, QString(), SlipMode::Slips, GameRules::Lumoria()};
+    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1,
+                             QString(),  SlipMode::Slips,   GameRules::Lumoria()};
     QCOMPARE(DrawingDatesText(request), QStringLiteral("Fri 1 Jan 2027: 1 drawing"));
     request.firstDate = QDate();
     QCOMPARE(DrawingDatesText(request), QString());
@@ -292,7 +293,8 @@ void TestPlaySlips::savedPdf()
     QFETCH(int, tickets);
     QFETCH(SlipMode, mode);
     QFETCH(QPageSize::PageSizeId, size);
-    PlaySlipsRequest request{Tickets(tickets), QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode, GameRules::Lumoria()};
+    PlaySlipsRequest request{Tickets(tickets),    QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode,
+                             GameRules::Lumoria()};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slips.pdf"));
     const auto saved = SavePlaySlipsPdf(request, QPageSize(size), path);
@@ -315,7 +317,8 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
         old.write("old");
     }
     // A bad ticket: refused before anything is written.
-    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips, GameRules::Lumoria()};
+    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips,
+                             GameRules::Lumoria()};
     QVERIFY(!SavePlaySlipsPdf(request, QPageSize(QPageSize::A4), path).ok());
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -334,7 +337,8 @@ void TestPlaySlips::otherGames_data()
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("mainCaption");
     QTest::addColumn<QString>("bonusCaption");
-    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("6 numbers 1–49") << QString();
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("6 numbers 1–49")
+                                << QString();
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("5 numbers 1–50")
                                << QStringLiteral("Star 1–12");
     QTest::newRow("8/90+1/20") << QStringLiteral("8/90+1/20") << QStringLiteral("8 numbers 1–90")
@@ -373,8 +377,9 @@ void TestPlaySlips::otherGames()
                         boxes << row.mains[b].rect;
                     }
                     for (qsizetype b = 0; b < row.bonus.size(); ++b) {
-                        QCOMPARE(row.bonus[b].text, ticket.bonus.empty() ? QStringLiteral("any")
-                                                                         : QString::number(ticket.bonus[int(b)]));
+                        QCOMPARE(row.bonus[b].text, ticket.bonus.empty()
+                                                        ? QStringLiteral("any")
+                                                        : QString::number(ticket.bonus[int(b)]));
                         boxes << row.bonus[b].rect;
                     }
                     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -422,14 +427,19 @@ void TestPlaySlips::otherGamesRefusals()
         const char* message;
     };
     for (const Case& refused : {
-             Case{six, {MainBalls{1, 2, 3, 4, 5, 6}, BonusBalls{7}}, "not 6 different main numbers from 1 to 49."},
+             Case{six,
+                  {MainBalls{1, 2, 3, 4, 5, 6}, BonusBalls{7}},
+                  "not 6 different main numbers from 1 to 49."},
              Case{six, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{}}, "not 6 different main numbers"},
              Case{six, {MainBalls{1, 2, 3, 4, 5, 50}, BonusBalls{}}, "from 1 to 49"},
-             Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3}}, "and 2 different Star numbers from 1 to 12"},
+             Case{stars,
+                  {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3}},
+                  "and 2 different Star numbers from 1 to 12"},
              Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3, 3}}, "2 different Star numbers"},
              Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3, 13}}, "from 1 to 12"},
          }) {
-        const PlaySlipsRequest request{{refused.ticket}, QDate(), 0, QString(), SlipMode::Slips, refused.rules};
+        const PlaySlipsRequest request{{refused.ticket}, QDate(),         0,
+                                       QString(),        SlipMode::Slips, refused.rules};
         QVERIFY2(PlaySlipsProblem(request).contains(QLatin1String(refused.message)),
                  qPrintable(PlaySlipsProblem(request)));
     }
@@ -443,8 +453,8 @@ void TestPlaySlips::otherGamesRefusals()
     // A game drawn on Wednesdays and Saturdays: its days, not Lumoria's.
     GameRules midweek = six;
     QVERIFY(ReadDrawDays(QStringLiteral("wed,sat"), midweek.drawDays).isEmpty());
-    PlaySlipsRequest request{{Pick{MainBalls{1, 2, 3, 4, 5, 6}, {}}}, QDate(2026, 12, 18), 3, QString(),
-                             SlipMode::Slips, midweek};
+    PlaySlipsRequest request{
+        {Pick{MainBalls{1, 2, 3, 4, 5, 6}, {}}}, QDate(2026, 12, 18), 3, QString(), SlipMode::Slips, midweek};
     QVERIFY(PlaySlipsProblem(request).contains(QLatin1String("not a drawing day of Sixes (wed,sat)")));
     request.firstDate = QDate(2026, 12, 16); // a Wednesday
     QCOMPARE(PlaySlipsProblem(request), QString());

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void bookFileOfAnotherGame();
     void ticketOfAnotherShapeRefused();
     void drawingsOfAnotherEraSkipped();
+    void bookOfEachHistory();
 };
 
 void TestGameBook::checkCountsOutcomes_data()
@@ -211,9 +212,10 @@ void TestGameBook::bookFileOfAnotherGame()
     QCOMPARE(book->tickets[0].numbers.bonus, (BonusBalls{2, 11}));
     QCOMPARE(book->tickets[0].dates(),
              (QList<QDate>{Day("2026-12-08"), Day("2026-12-11"), Day("2026-12-15")}));
-    QCOMPARE(Columns(path, QStringLiteral("SELECT name FROM pragma_table_info('Tickets')")),
-             QStringLiteral("TicketId Ball1 Ball2 Ball3 Ball4 Ball5 Bonus1 Bonus2 FirstDate Draws Label Stake")
-                 .split(QLatin1Char(' ')));
+    QCOMPARE(
+        Columns(path, QStringLiteral("SELECT name FROM pragma_table_info('Tickets')")),
+        QStringLiteral("TicketId Ball1 Ball2 Ball3 Ball4 Ball5 Bonus1 Bonus2 FirstDate Draws Label Stake")
+            .split(QLatin1Char(' ')));
     QCOMPARE(Columns(path, QStringLiteral("SELECT Value FROM BookInfo WHERE Key = 'game'")),
              QStringList{QStringLiteral("5/50+2/12")});
 
@@ -225,7 +227,8 @@ void TestGameBook::bookFileOfAnotherGame()
 
     // A Lumoria book keeps its columns.
     const QString lumoria = folder.filePath(QStringLiteral("Lumoria-Tickets.db"));
-    QVERIFY(TicketBookFile(lumoria).addTickets({Ticket(MainBalls{1, 2, 3, 4, 5}, BonusBalls{6}, "2026-12-08", 1)})
+    QVERIFY(TicketBookFile(lumoria)
+                .addTickets({Ticket(MainBalls{1, 2, 3, 4, 5}, BonusBalls{6}, "2026-12-08", 1)})
                 .ok());
     QCOMPARE(Columns(lumoria, QStringLiteral("SELECT name FROM pragma_table_info('Tickets')")),
              QStringLiteral("TicketId Ball1 Ball2 Ball3 Ball4 Ball5 LumoBall FirstDate Draws Label Stake")
@@ -259,7 +262,8 @@ void TestGameBook::ticketOfAnotherShapeRefused()
         QVERIFY2(!QFile::exists(path), "a refused ticket makes no book");
     }
     // Two Stars the same is no ticket of 5/50+2/12.
-    const TicketBookFile euro(folder.filePath(QStringLiteral("Euro-Tickets.db")), Rules("5/50+2/12", "Euro", "Star"));
+    const TicketBookFile euro(folder.filePath(QStringLiteral("Euro-Tickets.db")),
+                              Rules("5/50+2/12", "Euro", "Star"));
     const auto twice = euro.addTickets({Ticket(MainBalls{1, 2, 3, 4, 5}, BonusBalls{7, 7}, "2026-12-08", 1)});
     QVERIFY(!twice.ok());
     QVERIFY2(twice.error().contains(QLatin1String("Star 7 twice")), qPrintable(twice.error()));
@@ -271,9 +275,11 @@ void TestGameBook::ticketOfAnotherShapeRefused()
     const auto read = asLumoria.read();
     QVERIFY(read.ok());
     QCOMPARE(read->rules, six);
-    const auto added = asLumoria.addTickets({Ticket(MainBalls{1, 2, 3, 4, 5}, BonusBalls{6}, "2026-12-08", 1)});
+    const auto added =
+        asLumoria.addTickets({Ticket(MainBalls{1, 2, 3, 4, 5}, BonusBalls{6}, "2026-12-08", 1)});
     QVERIFY(!added.ok());
-    QVERIFY2(added.error().contains(QLatin1String("is for tickets of Six (6/49+1same)")), qPrintable(added.error()));
+    QVERIFY2(added.error().contains(QLatin1String("is for tickets of Six (6/49+1same)")),
+             qPrintable(added.error()));
     QVERIFY(!asLumoria.setJackpot(Day("2026-12-08"), 5).ok());
     QCOMPARE(Bytes(path), before);
 }
@@ -284,12 +290,15 @@ void TestGameBook::drawingsOfAnotherEraSkipped()
     // a Lumoria ticket is checked only against the drawings from then on.
     GameRules older = GameRules::Lumoria();
     older.mainHigh = 52;
-    const GameEras eras({RuleEra{Day("2020-01-03"), older}, RuleEra{Day("2026-12-10"), GameRules::Lumoria()}});
-    const QList<DrawingRecord> history = {
-        DrawingRecord(Day("2026-12-04"), 1, 2, 3, 4, 5, 9), DrawingRecord(Day("2026-12-08"), 1, 2, 3, 4, 52, 9),
-        DrawingRecord(Day("2026-12-11"), 1, 2, 3, 4, 56, 9), DrawingRecord(Day("2026-12-15"), 10, 20, 30, 40, 50, 7)};
-    const TicketBook book = Book(GameRules::Lumoria(), {Ticket(MainBalls{1, 2, 3, 4, 56}, BonusBalls{9}, "2026-12-04", 4),
-                                                        Ticket(MainBalls{10, 20, 30, 40, 50}, BonusBalls{7}, "2026-12-08", 3)});
+    const GameEras eras(
+        {RuleEra{Day("2020-01-03"), older}, RuleEra{Day("2026-12-10"), GameRules::Lumoria()}});
+    const QList<DrawingRecord> history = {DrawingRecord(Day("2026-12-04"), 1, 2, 3, 4, 5, 9),
+                                          DrawingRecord(Day("2026-12-08"), 1, 2, 3, 4, 52, 9),
+                                          DrawingRecord(Day("2026-12-11"), 1, 2, 3, 4, 56, 9),
+                                          DrawingRecord(Day("2026-12-15"), 10, 20, 30, 40, 50, 7)};
+    const TicketBook book =
+        Book(GameRules::Lumoria(), {Ticket(MainBalls{1, 2, 3, 4, 56}, BonusBalls{9}, "2026-12-04", 4),
+                                    Ticket(MainBalls{10, 20, 30, 40, 50}, BonusBalls{7}, "2026-12-08", 3)});
     const BookCheck check = CheckBook(book, history, eras);
     // Ticket 1 skips 12-04 and 12-08, ticket 2 skips 12-08.
     QCOMPARE(check.skipped.size(), 3);
@@ -302,6 +311,26 @@ void TestGameBook::drawingsOfAnotherEraSkipped()
     // The news of a skipped drawing tells nothing of the ticket.
     QCOMPARE(BookNewsText(book, history, {Day("2026-12-08")}, QLocale::c(), eras), QString());
     QVERIFY(!BookNewsText(book, history, {Day("2026-12-11")}, QLocale::c(), eras).isEmpty());
+}
+
+void TestGameBook::bookOfEachHistory()
+{
+    qputenv("LUMORIA_DATA_DIR", "/data/lumoria");
+    const QString data = QStringLiteral("/data/lumoria/Lumoria-Tickets.db");
+    // Lumoria's game, with or without older eras, keeps the player's one book.
+    QCOMPARE(TicketBookForHistory(QStringLiteral("/h/NY-Lumo.mdb"), GameEras()).path(), data);
+    GameRules older = GameRules::Lumoria();
+    older.mainHigh = 52;
+    const GameEras twoEras(
+        {RuleEra{Day("2020-01-03"), older}, RuleEra{Day("2026-12-10"), GameRules::Lumoria()}});
+    QCOMPARE(TicketBookForHistory(QStringLiteral("/h/Old.mdb"), twoEras).path(), data);
+    // Another game's history has a book of its own beside it, for its rules.
+    const GameRules six = Rules("6/49+1same", "Six");
+    const TicketBookFile sixes =
+        TicketBookForHistory(QStringLiteral("/h/Sixes.mdb"), GameEras({RuleEra{Day("2020-01-03"), six}}));
+    QCOMPARE(sixes.path(), QStringLiteral("/h/Sixes-Tickets.db"));
+    QCOMPARE(sixes.rules(), six);
+    qunsetenv("LUMORIA_DATA_DIR");
 }
 
 QTEST_GUILESS_MAIN(TestGameBook)

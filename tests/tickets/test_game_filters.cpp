@@ -223,7 +223,8 @@ void TestGameFilters::countsMatchBruteForce()
         QCOMPARE(pick.bonus.size(), rules.ticketBonusCount());
         QVERIFY(std::ranges::is_sorted(pick.main));
         QVERIFY(std::ranges::adjacent_find(pick.main) == pick.main.end());
-        QVERIFY2(filter->keepsMains(NumberSet::of(pick.main), NumberSet::of(latest)), qPrintable(TicketKey(pick)));
+        QVERIFY2(filter->keepsMains(NumberSet::of(pick.main), NumberSet::of(latest)),
+                 qPrintable(TicketKey(pick)));
     }
 }
 
@@ -290,9 +291,9 @@ void TestGameFilters::refusalsFollowTheRules_data()
                                    << QStringLiteral("a ticket holds only 7");
     QTest::newRow("consecutive too many")
         << QStringLiteral("6/49+1same") << QStringLiteral("consecutive<=6") << QStringLiteral("from 0 to 5");
-    QTest::newRow("bonus given twice") << QStringLiteral("5/50+2/12")
-                                       << QStringLiteral("bonus=1..5,lumoball=2..3")
-                                       << QStringLiteral("given twice");
+    QTest::newRow("bonus given twice")
+        << QStringLiteral("5/50+2/12") << QStringLiteral("bonus=1..5,lumoball=2..3")
+        << QStringLiteral("given twice");
 }
 
 void TestGameFilters::refusalsFollowTheRules()
@@ -338,7 +339,8 @@ void TestGameFilters::drawingsOfAnotherShapeLeftOut()
     // bonus: a Lumoria filter compares with the Lumoria drawings only, and
     // last<=N with the one before among them.
     const GameRules older = Rules("5/39");
-    const GameEras eras({RuleEra{QDate(2023, 1, 3), older}, RuleEra{QDate(2024, 1, 2), GameRules::Lumoria()}});
+    const GameEras eras(
+        {RuleEra{QDate(2023, 1, 3), older}, RuleEra{QDate(2024, 1, 2), GameRules::Lumoria()}});
     UsableHistory history;
     history.drawings = {
         DrawingRecord(QDate(2023, 6, 2), MainBalls{1, 2, 3, 4, 5}, BonusBalls{}),

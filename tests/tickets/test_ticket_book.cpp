@@ -159,7 +159,8 @@ void TestTicketBook::checkAgainstHistory()
         if (played.won)
             wins << QStringLiteral("%1 %2 %3 %4")
                         .arg(played.ticketId)
-                        .arg(played.date.toString(Qt::ISODate), GameOutcomes(GameRules::Lumoria()).name(played.outcome),
+                        .arg(played.date.toString(Qt::ISODate),
+                             GameOutcomes(GameRules::Lumoria()).name(played.outcome),
                              played.prize ? QString::number(*played.prize, 'f', 0) : QStringLiteral("-"));
     }
     QCOMPARE(wins,

@@ -486,14 +486,16 @@ void TestTicketBookCli::anotherGamesBook()
                           QStringLiteral("skipped\t1\t2026-12-15"), QStringLiteral("total\t0\t0\t0.00")}));
 
     const QMap<QString, QByteArray> before = FolderBytes(m_dir->path());
-    const auto refused = run(Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-08",
-                                   "--book", "six.db"}));
+    const auto refused = run(
+        Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-08", "--book", "six.db"}));
     QCOMPARE(refused.exitCode, 2);
-    QVERIFY2(refused.err.contains(QLatin1String("is for tickets of Six (6/49+1same)")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QLatin1String("is for tickets of Six (6/49+1same)")),
+             qPrintable(refused.err));
     QCOMPARE(FolderBytes(m_dir->path()), before);
 
     // λ = 1 with C(49,6) tickets sold; no prize is entered for the game.
-    const QStringList value = ok(Args({"value", "--jackpot", "13983816", "--sales", "13983816", "--book", "six.db"}));
+    const QStringList value =
+        ok(Args({"value", "--jackpot", "13983816", "--sales", "13983816", "--book", "six.db"}));
     const GameOutcomes outcomes(six);
     QCOMPARE(value.size(), outcomes.count() - 1 + 2 + 1); // outcomes, jackpot-part, total, below-stake
     QCOMPARE(value.at(0).section(u'\t', 1, 1), outcomes.name(1));

@@ -611,12 +611,12 @@ void TestTicketBookWindow::anotherGamesBook_data()
     // Drawn on 12/8: 1 2 3 4 5 6, bonus 7 from the same drum; 5 mains and the
     // sixth number the bonus.
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("7 5 4 3 2 1")
-                                << QStringLiteral("1 2 3 4 5 7") << QStringLiteral("-") << QStringLiteral("5+B")
-                                << QStringLiteral("1 2 3 4 5 6 7");
+                                << QStringLiteral("1 2 3 4 5 7") << QStringLiteral("-")
+                                << QStringLiteral("5+B") << QStringLiteral("1 2 3 4 5 6 7");
     // Drawn on 12/8: 1 2 3 4 5, Stars 2 and 11; four mains and one Star.
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("1 2 3 4 50 11 3")
-                               << QStringLiteral("1 2 3 4 50") << QStringLiteral("3 11") << QStringLiteral("4+1S")
-                               << QStringLiteral("1 2 3 4 5 6");
+                               << QStringLiteral("1 2 3 4 50") << QStringLiteral("3 11")
+                               << QStringLiteral("4+1S") << QStringLiteral("1 2 3 4 5 6");
 }
 
 void TestTicketBookWindow::anotherGamesBook()
@@ -643,8 +643,8 @@ void TestTicketBookWindow::anotherGamesBook()
     opened.services.clock.setToday(QDate(2026, 12, 7));
     TicketBookSources sources = Sources(history);
     sources.eras = [rules] { return GameEras({RuleEra{QDate(), rules}}); };
-    opened.window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath(), rules), opened.services.services(),
-                                                    opened.files, sources);
+    opened.window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath(), rules),
+                                                    opened.services.services(), opened.files, sources);
     opened.window->setAttribute(Qt::WA_DeleteOnClose, false);
     frmTicketBook& window = *opened.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("My Tickets — Other"));
@@ -658,9 +658,10 @@ void TestTicketBookWindow::anotherGamesBook()
     typedBox->setText(wrongCount);
     add->click();
     QCOMPARE(opened.services.messages.shown.size(), 1);
-    QVERIFY2(opened.services.messages.lastText().contains(
-                 same ? QLatin1String("Type 6 main numbers") : QLatin1String("Type 5 main numbers and 2 Stars")),
-             qPrintable(opened.services.messages.lastText()));
+    QVERIFY2(
+        opened.services.messages.lastText().contains(same ? QLatin1String("Type 6 main numbers")
+                                                          : QLatin1String("Type 5 main numbers and 2 Stars")),
+        qPrintable(opened.services.messages.lastText()));
     QCOMPARE(table->model()->rowCount(), 0);
     QVERIFY(!QFile::exists(bookPath()));
 

@@ -113,7 +113,8 @@ void TestTicketFilter::closedFormCounts_data()
         QTest::addRow("low=%d", k) << QStringLiteral("low=%1").arg(k) << qint64(0) << ways;
     }
     QTest::newRow("nothing set") << QString() << qint64(0) << GameRules::Lumoria().mainCombinations();
-    QTest::newRow("odd=0..5") << QStringLiteral("odd=0..5") << qint64(0) << GameRules::Lumoria().mainCombinations();
+    QTest::newRow("odd=0..5") << QStringLiteral("odd=0..5") << qint64(0)
+                              << GameRules::Lumoria().mainCombinations();
     QTest::newRow("include one") << QStringLiteral("include=7") << qint64(0) << Binomial(55, 4);
     QTest::newRow("include five") << QStringLiteral("include=1 2 3 4 5") << qint64(0) << qint64(1);
     QTest::newRow("exclude ten") << QStringLiteral("exclude=1 2 3 4 5 6 7 8 9 56") << qint64(0)
