@@ -123,8 +123,7 @@ int RunSlipsCommand(const QStringList& arguments)
         "--list as a plain list of one line per ticket.\nFILE holds \"ticket\" lines as lumoria-cli wheel "
         "prints them or rows of five mains and a Lumo Ball separated by blanks, commas, semicolons or dashes "
         "(at most 100,000); a row without its Lumo Ball is printed "
-        "with \"any\" in its place. Another game's tickets (that of the history --db names) hold its main "
-        "numbers and the bonus numbers its tickets pick.\nPrints \"pages\" and \"tickets\"."));
+        "with \"any\" in its place.\nPrints \"pages\" and \"tickets\"."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The ticket file."));
     parser.addOption({QStringLiteral("o"),
                       QStringLiteral("The PDF file to write (replaced only by a complete PDF)."),

@@ -60,10 +60,7 @@ int RunCheck(const QStringList& arguments)
         "counted. Prints a \"win\" line (ticket id, date, outcome, prize) for every drawing whose outcome "
         "has a prize: the jackpot (5+LB) wins the amount entered for its date, or - when it is unknown and "
         "counts nothing; then a \"label\" line per label (label, ticket-drawings played, wins, winnings) and "
-        "a \"total\" line (ticket-drawings played, wins, winnings). A ticket is checked only against the "
-        "drawings of eras whose rules it fits: a \"skipped\" line (ticket id, date) names each stored "
-        "drawing "
-        "it was played for but not checked against."));
+        "a \"total\" line (ticket-drawings played, wins, winnings)."));
     int exitCode = ExitOk;
     if (!ParseSub(parser, QStringLiteral("check"), arguments, exitCode))
         return exitCode;

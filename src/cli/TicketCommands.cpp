@@ -157,8 +157,7 @@ int RunValueCommand(const QStringList& arguments)
         "are Poisson with mean L = T / 198,630,432; then \"total\". When the total is less than the stake, "
         "a \"below-stake\" line gives the stake and the shortfall. The fixed prizes are the default table, "
         "or "
-        "the ticket book's with --book, whose game's outcomes and tickets are then counted; the cash factor "
-        "applies to the jackpot only."));
+        "the ticket book's with --book; the cash factor applies to the jackpot only."));
     const QCommandLineOption jackpotOption(
         QStringLiteral("jackpot"),
         QStringLiteral("The jackpot J, from 0 to %1.").arg(GroupedNumber(qint64(ValueJackpotMax))),

@@ -34,11 +34,11 @@ qint64 CountKeptMains(const TicketFilter& filter, const NumberSet& latest);
 // What a filter keeps beside what it would have let through.
 struct FilterReport
 {
-    qint64 mainCombinations = 0;  // of the filter's game
-    qint64 keptMains = 0;         // of mainCombinations; -1 when too many to count
-    int lumoBallsKept = 0;        // of the bonus range (BonusNumberMax for Lumoria); 0 without picked bonus
-    int lumoBallRange = 0;        // the bonus numbers a ticket picks from; 0 without any
-    qint64 bonusCombinations = 1; // the ways to pick a ticket's bonus numbers
+    qint64 mainCombinations = 0;      // of the filter's game
+    qint64 keptMains = 0;             // of mainCombinations; -1 when too many to count
+    int lumoBallsKept = 0;            // of the bonus range (52 for Lumoria); 0 without picked bonus
+    int lumoBallRange = 0;            // the bonus numbers a ticket picks from; 0 without any
+    qint64 bonusCombinations = 1;     // the ways to pick a ticket's bonus numbers
     qint64 bonusCombinationsKept = 1; // of them, those the filter keeps
     qint64 drawings = 0;              // usable stored drawings of the filter's game
     qint64 drawingsPassed = 0;
