@@ -2,10 +2,13 @@
 // conditions run within the game's rules, the bonus rows show only for bonus
 // numbers a ticket picks, and the figures count the game's combinations and
 // outcomes, each worked out here.
+#include "domain/DateText.h"
 #include "domain/Outcomes.h"
 #include "tickets/FiltersDialog.h"
+#include "tickets/PrizesDialog.h"
 #include "tickets/ValueDialog.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void filtersRunWithinTheRules();
     void valueCountsTheGame_data();
     void valueCountsTheGame();
+    void prizesOfTheGamesOutcomes();
 };
 
 void TestGameDialogs::filtersRunWithinTheRules_data()
@@ -130,6 +134,36 @@ void TestGameDialogs::valueCountsTheGame()
     // No prize is entered for another game: every fixed outcome's prize is 0.
     for (int row = 1; row < table->rowCount(); ++row)
         QCOMPARE(table->item(row, 2)->text(), QLocale().toString(0.0, 'f', 2));
+}
+
+void TestGameDialogs::prizesOfTheGamesOutcomes()
+{
+    // Five of 50 and two Stars: every outcome but the jackpot has a box of its
+    // own, named after it, showing the book's prize.
+    const GameRules rules = Rules("5/50+2/12", "Other", "Star");
+    TicketBook book;
+    book.rules = rules;
+    book.prizes = DefaultPrizes(rules);
+    const GameOutcomes outcomes(rules);
+    book.prizes[static_cast<std::size_t>(outcomes.index(4, 2))] = 500;
+    // The game draws on Wednesdays and Saturdays: the date offered is the last of them.
+    QVERIFY(ReadDrawDays(QStringLiteral("wed,sat"), book.rules.drawDays).isEmpty());
+    PrizesDialog dialog(book, QDate(2026, 12, 18)); // a Friday
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("JackpotDate"))->text(),
+             ShortDateText(QDate(2026, 12, 16)));
+    QList<QDoubleSpinBox*> boxes;
+    for (int i = 1; i < outcomes.count(); ++i) {
+        auto* box = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("Prize_") + outcomes.name(i));
+        QVERIFY2(box, qPrintable(outcomes.name(i)));
+        QCOMPARE(box->value(), book.prizes[static_cast<std::size_t>(i)]);
+        boxes << box;
+    }
+    QVERIFY(!dialog.findChild<QDoubleSpinBox*>(QStringLiteral("Prize_") + outcomes.name(0)));
+    boxes.constLast()->setValue(3);
+    const auto changed = dialog.changedPrizes();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.constFirst().first, outcomes.count() - 1);
+    QCOMPARE(changed.constFirst().second, 3.0);
 }
 
 QTEST_MAIN(TestGameDialogs)
