@@ -23,8 +23,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
-    const quint64 latest =
-        (quint64(1) << 5) | (quint64(1) << 6) | (quint64(1) << 22) | (quint64(1) << 41) | (quint64(1) << 50);
+    const NumberSet latest = NumberSet::of(std::initializer_list<int>{5, 6, 22, 41, 50});
 
     const char* const specs[] = {
         "",
@@ -73,5 +72,33 @@ int main(int argc, char* argv[])
     }
     out << "filtered Quick Pick, listing all 3,819,816\t" << QString::number(listing.median(), 'f', 2)
         << " ms median" << Qt::endl;
+
+    // Other games' shapes: the count with no filter (every combination
+    // reached) and under a filter that cuts most branches.
+    out << "game\tfilter\tkept\tmin ms\tmedian ms\n";
+    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "6/59+1same"}) {
+        GameRules rules;
+        if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty()) {
+            err << spec << ": " << problem << Qt::endl;
+            return 1;
+        }
+        for (const char* filterText : {"", "sum=100..180,odd=2..3,decade<=2,consecutive<=1,last<=1"}) {
+            const auto filter = ParseTicketFilter(QString::fromLatin1(filterText), rules);
+            if (!filter) {
+                err << spec << " " << filterText << ": " << filter.error() << Qt::endl;
+                return 1;
+            }
+            Figures figures;
+            qint64 kept = 0;
+            for (int run = 0; run < qMin(runs, 5); ++run) {
+                timer.restart();
+                kept = CountKeptMains(*filter, latest);
+                figures.add(timer.nsecsElapsed());
+            }
+            out << spec << '\t' << (*filterText ? filterText : "(none)") << '\t' << kept << '\t'
+                << QString::number(figures.min(), 'f', 2) << '\t' << QString::number(figures.median(), 'f', 2)
+                << Qt::endl;
+        }
+    }
     return 0;
 }

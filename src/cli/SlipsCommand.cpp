@@ -1,6 +1,7 @@
 // lumoria-cli slips: a ticket file as play slips (or a plain list) in a PDF.
 #include "CliSupport.h"
 #include "Commands.h"
+#include "TicketBookSupport.h"
 #include "TicketSupport.h"
 #include "domain/GameRules.h"
 #include "domain/TicketFile.h"
@@ -157,7 +158,13 @@ int RunSlipsCommand(const QStringList& arguments)
     const auto page = ReadPageSize(parser);
     if (!page)
         return ExitError;
-    const auto tickets = ReadTicketFile(parser.positionalArguments().first(), LumoBallInFile::Optional);
+    // The tickets are of the game of the history --db names, in its current rules.
+    const auto eras = book::ReadHistoryEras(parser);
+    if (!eras)
+        return ExitError;
+    request->rules = eras->current();
+    const auto tickets =
+        ReadTicketFile(parser.positionalArguments().first(), LumoBallInFile::Optional, request->rules);
     if (!tickets) {
         err() << tickets.error() << Qt::endl;
         return ExitError;

@@ -33,14 +33,15 @@ struct PlayOptions
 
     // A ticket with the options' dates, label and stake (no numbers yet);
     // nothing after printing why when an option is refused.
-    std::optional<BookTicket> read(const QCommandLineParser& parser) const
+    std::optional<BookTicket> read(const QCommandLineParser& parser, const GameRules& rules) const
     {
         if (!parser.isSet(date)) {
             err() << "--date is needed: the first drawing the tickets are played for." << Qt::endl;
             return std::nullopt;
         }
         BookTicket ticket;
-        ticket.firstDate = ReadDrawingDate(parser.value(date));
+        ticket.firstDate = ReadDrawingDate(parser.value(date), rules);
+        ticket.drawDays = rules.drawDays;
         if (!ticket.firstDate.isValid())
             return std::nullopt;
         bool ok = false;
@@ -77,6 +78,40 @@ int Stored(const TicketBookFile& file, const Expected<QList<qint64>>& ids)
     return ExitOk;
 }
 
+// Another game's ticket typed on the command line: its K main numbers, then
+// the B bonus numbers its tickets pick, each a whole number; their ranges and
+// repeats are the book's to check. Nothing after printing why.
+std::optional<Pick> GameTicketFromTexts(const QStringList& texts, const GameRules& rules)
+{
+    const int bonus = rules.ticketBonusCount();
+    if (texts.size() != rules.mainCount + bonus) {
+        err() << "tickets add for " << rules.gameName << " needs " << rules.mainCount << " main numbers ("
+              << rules.mainLow << "-" << rules.mainHigh << ")";
+        if (bonus > 0)
+            err() << " and " << bonus << " " << rules.bonusName << " number(s) (" << rules.bonusLow << "-"
+                  << rules.bonusHigh << ")";
+        err() << ", not " << texts.size() << " number(s)." << Qt::endl;
+        return std::nullopt;
+    }
+    Pick ticket;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        bool ok = false;
+        const int n = texts.at(i).toInt(&ok);
+        if (!ok) {
+            err() << "\"" << texts.at(i) << "\" is not a whole number." << Qt::endl;
+            return std::nullopt;
+        }
+        if (i < rules.mainCount)
+            ticket.main.push_back(n);
+        else
+            ticket.bonus.push_back(n);
+    }
+    // Ascending, as the book keeps them (a game picks at most two).
+    if (ticket.bonus.size() == 2 && ticket.bonus[0] > ticket.bonus[1])
+        std::swap(ticket.bonus[0], ticket.bonus[1]);
+    return ticket;
+}
+
 } // namespace
 
 int RunAdd(const QStringList& arguments)
@@ -94,21 +129,33 @@ int RunAdd(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!ParseSub(parser, QStringLiteral("add"), arguments, exitCode))
         return exitCode;
-    const auto texts =
-        TicketTexts(parser.positionalArguments(), 0,
-                    QStringLiteral("tickets add needs the five main numbers and the Lumo Ball."));
-    if (!texts)
+    const auto file = BookFromOptions(parser);
+    if (!file)
         return ExitError;
-    auto ticket = play.read(parser);
-    if (!ticket)
-        return ExitError;
-    const auto numbers = TicketFromTexts(*texts);
-    if (!numbers)
+    const GameRules& rules = file->rules();
+    std::optional<Pick> numbers;
+    std::optional<BookTicket> ticket;
+    if (rules.isLumoria()) {
+        // Lumoria's numbers are checked as the entry window checks them, after the options.
+        const auto texts =
+            TicketTexts(parser.positionalArguments(), 0,
+                        QStringLiteral("tickets add needs the five main numbers and the Lumo Ball."));
+        if (!texts)
+            return ExitError;
+        ticket = play.read(parser, rules);
+        if (!ticket)
+            return ExitError;
+        numbers = TicketFromTexts(*texts);
+    } else {
+        numbers = GameTicketFromTexts(parser.positionalArguments(), rules);
+        if (numbers)
+            ticket = play.read(parser, rules);
+    }
+    if (!numbers || !ticket)
         return ExitError;
     ticket->numbers = *numbers;
     std::sort(ticket->numbers.main.begin(), ticket->numbers.main.end());
-    const TicketBookFile file = BookFromOptions(parser);
-    return Stored(file, file.addTickets({*ticket}));
+    return Stored(*file, file->addTickets({*ticket}));
 }
 
 int RunImport(const QStringList& arguments)
@@ -136,11 +183,14 @@ int RunImport(const QStringList& arguments)
         err() << "tickets import needs exactly one file of tickets." << Qt::endl;
         return ExitError;
     }
-    const auto shared = play.read(parser);
+    const auto bookFile = BookFromOptions(parser);
+    if (!bookFile)
+        return ExitError;
+    const auto shared = play.read(parser, bookFile->rules());
     if (!shared)
         return ExitError;
     const QString path = parser.positionalArguments().constFirst();
-    const auto lines = ScanTicketFile(path);
+    const auto lines = ScanTicketFile(path, LumoBallInFile::Required, bookFile->rules());
     if (!lines) {
         err() << lines.error() << Qt::endl;
         return ExitError;
@@ -170,7 +220,7 @@ int RunImport(const QStringList& arguments)
         ticket.numbers = line.ticket;
         tickets.append(ticket);
     }
-    const TicketBookFile book = BookFromOptions(parser);
+    const TicketBookFile& book = *bookFile;
     const Expected<QList<qint64>> ids = book.addTickets(tickets);
     out() << "added\t" << (ids ? ids->size() : 0) << '\n';
     return Stored(book, ids);

@@ -29,16 +29,24 @@ int RunList(const QStringList& arguments)
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("tickets list")))
         return ExitError;
-    const auto book = ReadBook(BookFromOptions(parser));
+    const auto file = BookFromOptions(parser);
+    if (!file)
+        return ExitError;
+    const auto book = ReadBook(*file);
     if (!book)
         return ExitError;
     for (const BookTicket& ticket : book->tickets) {
         QStringList mains;
         for (int n : ticket.numbers.main)
             mains.append(QString::number(n));
-        out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t' << ticket.numbers.bonus.value(0)
-              << '\t' << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t'
-              << ticket.label << '\n';
+        // The bonus numbers the ticket picks; "-" for a game whose tickets pick none.
+        QStringList bonus;
+        for (int n : ticket.numbers.bonus)
+            bonus.append(QString::number(n));
+        out() << "ticket\t" << ticket.id << '\t' << mains.join(u' ') << '\t'
+              << (bonus.isEmpty() ? QStringLiteral("-") : bonus.join(u' ')) << '\t'
+              << IsoText(ticket.firstDate) << '\t' << IsoText(ticket.lastDate()) << '\t' << ticket.label
+              << '\n';
     }
     out() << Qt::flush;
     return ExitOk;
@@ -58,18 +66,25 @@ int RunCheck(const QStringList& arguments)
         return exitCode;
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("tickets check")))
         return ExitError;
-    const auto book = ReadBook(BookFromOptions(parser));
+    const auto eras = ReadHistoryEras(parser);
+    if (!eras)
+        return ExitError;
+    const auto file = BookFromOptions(parser);
+    if (!file)
+        return ExitError;
+    const auto book = ReadBook(*file);
     if (!book)
         return ExitError;
-    const auto history = ReadFilterHistory(parser);
+    const auto history = ReadGameHistory(parser, *eras);
     if (!history)
         return ExitError;
-    const BookCheck check = CheckBook(*book, history->drawings);
+    const BookCheck check = CheckBook(*book, history->drawings, *eras);
+    const GameOutcomes outcomes(book->rules);
     for (const TicketDrawing& played : check.drawings) {
         if (!played.won)
             continue;
         out() << "win\t" << played.ticketId << '\t' << IsoText(played.date) << '\t'
-              << OutcomeName(played.outcome) << '\t'
+              << outcomes.name(played.outcome) << '\t'
               << (played.prize ? AmountText(*played.prize) : QStringLiteral("-")) << '\n';
     }
     const auto printTotals = [](const BookTotals& totals) {
@@ -79,6 +94,8 @@ int RunCheck(const QStringList& arguments)
         out() << "label\t" << label.key() << '\t';
         printTotals(label.value());
     }
+    for (const TicketDrawing& skipped : check.skipped)
+        out() << "skipped\t" << skipped.ticketId << '\t' << IsoText(skipped.date) << '\n';
     out() << "total\t";
     printTotals(check.total);
     out() << Qt::flush;
@@ -112,7 +129,10 @@ int RunRemove(const QStringList& arguments)
         if (!ids.contains(id))
             ids.append(id);
     }
-    const TicketBookFile file = BookFromOptions(parser);
+    const auto bookFile = BookFromOptions(parser);
+    if (!bookFile)
+        return ExitError;
+    const TicketBookFile& file = *bookFile;
     // Read first, so that an unknown id in a book not made yet makes no file.
     const auto book = ReadBook(file);
     if (!book)
@@ -167,11 +187,11 @@ void PrintTicketsUsage(QTextStream& stream)
 
 } // namespace
 
-std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser)
+std::optional<PrizeTable> ReadBookPrizes(const QCommandLineParser& parser, const GameRules& rules)
 {
     if (!parser.isSet(BookOption()))
-        return DefaultPrizes();
-    const Expected<PrizeTable> prizes = BookFromOptions(parser).readPrizes();
+        return DefaultPrizes(rules);
+    const Expected<PrizeTable> prizes = TicketBookFile(parser.value(BookOption()), rules).readPrizes();
     if (!prizes) {
         err() << prizes.error() << Qt::endl;
         return std::nullopt;

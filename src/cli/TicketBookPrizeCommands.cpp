@@ -32,7 +32,7 @@ bool SetInBook(const TicketBookFile& file, const std::function<Status()>& set)
 
 void PrintPrize(const TicketBook& book, int outcome)
 {
-    out() << "prize\t" << OutcomeName(outcome) << '\t'
+    out() << "prize\t" << GameOutcomes(book.rules).name(outcome) << '\t'
           << (outcome == 0 ? QStringLiteral("jackpot")
                            : AmountText(book.prizes[static_cast<std::size_t>(outcome)]))
           << '\n';
@@ -60,10 +60,13 @@ int RunPrizes(const QStringList& arguments)
     if (!ParseSub(parser, QStringLiteral("prizes"), arguments, exitCode))
         return exitCode;
     const QStringList values = parser.positionalArguments();
-    const TicketBookFile file = BookFromOptions(parser);
+    const auto bookFile = BookFromOptions(parser);
+    if (!bookFile)
+        return ExitError;
+    const TicketBookFile& file = *bookFile;
     if (values.isEmpty()) {
         return PrintFromBook(file, [](const TicketBook& book) {
-            for (int outcome = 0; outcome < OutcomeCount; ++outcome)
+            for (int outcome = 0; outcome < GameOutcomes(book.rules).count(); ++outcome)
                 PrintPrize(book, outcome);
         });
     }
@@ -71,14 +74,25 @@ int RunPrizes(const QStringList& arguments)
         err() << "tickets prizes takes nothing, or \"set OUTCOME AMOUNT\"." << Qt::endl;
         return ExitError;
     }
-    const int outcome = OutcomeFromName(values.at(1));
+    const GameRules& rules = file.rules();
+    const GameOutcomes outcomes(rules);
+    const int outcome = OutcomeFromName(values.at(1), rules);
     if (outcome < 0) {
-        err() << "\"" << values.at(1) << "\" is not an outcome: 5+LB, 5, 4+LB, 4, ... 0+LB or 0." << Qt::endl;
+        if (rules.isLumoria()) {
+            err() << "\"" << values.at(1) << "\" is not an outcome: 5+LB, 5, 4+LB, 4, ... 0+LB or 0."
+                  << Qt::endl;
+        } else {
+            QStringList names;
+            for (int i = 0; i < outcomes.count(); ++i)
+                names << outcomes.name(i);
+            err() << "\"" << values.at(1) << "\" is not an outcome of " << rules.gameName << ": "
+                  << names.join(QStringLiteral(", ")) << "." << Qt::endl;
+        }
         return ExitError;
     }
     if (outcome == 0) {
-        err() << "The prize of 5+LB is the jackpot: enter it for its date with lumoria-cli tickets jackpot."
-              << Qt::endl;
+        err() << "The prize of " << outcomes.name(0)
+              << " is the jackpot: enter it for its date with lumoria-cli tickets jackpot." << Qt::endl;
         return ExitError;
     }
     const auto amount = ReadAmount(values.at(2), QStringLiteral("AMOUNT"));
@@ -102,7 +116,10 @@ int RunJackpot(const QStringList& arguments)
     if (!ParseSub(parser, QStringLiteral("jackpot"), arguments, exitCode))
         return exitCode;
     const QStringList values = parser.positionalArguments();
-    const TicketBookFile file = BookFromOptions(parser);
+    const auto bookFile = BookFromOptions(parser);
+    if (!bookFile)
+        return ExitError;
+    const TicketBookFile& file = *bookFile;
     if (values.isEmpty()) {
         return PrintFromBook(file, [](const TicketBook& book) {
             for (auto jackpot = book.jackpots.cbegin(); jackpot != book.jackpots.cend(); ++jackpot)
@@ -113,7 +130,7 @@ int RunJackpot(const QStringList& arguments)
         err() << "tickets jackpot needs a date and an amount (or \"unknown\")." << Qt::endl;
         return ExitError;
     }
-    const QDate date = ReadDrawingDate(values.at(0));
+    const QDate date = ReadDrawingDate(values.at(0), file.rules());
     if (!date.isValid())
         return ExitError;
     std::optional<double> amount;

@@ -7,6 +7,8 @@
 #include "domain/DisplayText.h"
 #include "results/EntryChecks.h"
 
+#include <QFileInfo>
+
 namespace lumo::cli::book {
 
 QString IsoText(QDate date)
@@ -24,9 +26,27 @@ const QCommandLineOption& BookOption()
     return option;
 }
 
-TicketBookFile BookFromOptions(const QCommandLineParser& parser)
+std::optional<GameEras> ReadHistoryEras(const QCommandLineParser& parser)
 {
-    return TicketBookFile(parser.isSet(BookOption()) ? parser.value(BookOption()) : DefaultTicketBookPath());
+    HistoryStore store = StoreFromOptions(parser);
+    if (!QFileInfo::exists(store.databasePath()))
+        return GameEras();
+    const Expected<GameEras> eras = store.readEras();
+    if (!eras) {
+        err() << eras.error() << Qt::endl;
+        return std::nullopt;
+    }
+    return *eras;
+}
+
+std::optional<TicketBookFile> BookFromOptions(const QCommandLineParser& parser)
+{
+    const auto eras = ReadHistoryEras(parser);
+    if (!eras)
+        return std::nullopt;
+    if (parser.isSet(BookOption()))
+        return TicketBookFile(parser.value(BookOption()), eras->current());
+    return TicketBookForHistory(StoreFromOptions(parser).databasePath(), *eras);
 }
 
 std::optional<TicketBook> ReadBook(const TicketBookFile& file)
@@ -39,7 +59,7 @@ std::optional<TicketBook> ReadBook(const TicketBookFile& file)
     return *book;
 }
 
-QDate ReadDrawingDate(const QString& text)
+QDate ReadDrawingDate(const QString& text, const GameRules& rules)
 {
     const QDate date = ParseIsoDate(text);
     if (!date.isValid()) {
@@ -56,10 +76,15 @@ QDate ReadDrawingDate(const QString& text)
               << Qt::endl;
         return QDate();
     }
-    if (!IsDrawingDay(date)) {
-        err() << text << " is a " << QLocale::c().dayName(date.dayOfWeek())
-              << ", not a Tuesday or a Friday: tickets are played for drawings, held on those days."
-              << Qt::endl;
+    if (!rules.isDrawingDay(date)) {
+        if (rules.drawDays == TuesdayAndFriday)
+            err() << text << " is a " << QLocale::c().dayName(date.dayOfWeek())
+                  << ", not a Tuesday or a Friday: tickets are played for drawings, held on those days."
+                  << Qt::endl;
+        else
+            err() << text << " is a " << QLocale::c().dayName(date.dayOfWeek()) << ", not a drawing day of "
+                  << rules.gameName << " (" << DrawDaysText(rules.drawDays)
+                  << "): tickets are played for drawings, held on those days." << Qt::endl;
         return QDate();
     }
     return date;

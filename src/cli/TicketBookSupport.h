@@ -15,15 +15,21 @@ namespace lumo::cli::book {
 QString IsoText(QDate date);
 
 const QCommandLineOption& BookOption();
-TicketBookFile BookFromOptions(const QCommandLineParser& parser);
+// The game of the history --db names: Lumoria's single era for a history
+// without rules of its own and for one that does not exist yet. Nothing (after
+// printing why) when its rules cannot be read.
+std::optional<GameEras> ReadHistoryEras(const QCommandLineParser& parser);
+// The book --book names, or the history's own (TicketBookForHistory), for the
+// history's current rules; nothing (after printing why) when they cannot be read.
+std::optional<TicketBookFile> BookFromOptions(const QCommandLineParser& parser);
 
 // Prints the error and gives nothing when the book cannot be read.
 std::optional<TicketBook> ReadBook(const TicketBookFile& file);
 
-// A drawing date typed for a ticket or a jackpot: YYYY-MM-DD, a Tuesday or a
-// Friday, from FirstDrawingYear to LastTicketYear. Prints why and gives an
-// invalid date when not.
-QDate ReadDrawingDate(const QString& text);
+// A drawing date typed for a ticket or a jackpot: YYYY-MM-DD, a drawing day
+// of rules (Lumoria's Tuesday or Friday), from FirstDrawingYear to
+// LastTicketYear. Prints why and gives an invalid date when not.
+QDate ReadDrawingDate(const QString& text, const GameRules& rules = GameRules::Lumoria());
 
 // An amount typed by the user: a finite number from 0 to BookAmountMax.
 std::optional<double> ReadAmount(const QString& text, const QString& what);

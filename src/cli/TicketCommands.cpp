@@ -1,8 +1,10 @@
 // lumoria-cli filter and value: what a filter keeps, and what a ticket is worth.
 #include "CliSupport.h"
 #include "Commands.h"
+#include "TicketBookSupport.h"
 #include "TicketSupport.h"
 #include "domain/DateText.h"
+#include "domain/DrawingValidity.h"
 #include "stats/UsableHistory.h"
 #include "tickets/FilterCount.h"
 #include "tickets/TicketValue.h"
@@ -61,9 +63,34 @@ std::optional<UsableHistory> ReadFilterHistory(const QCommandLineParser& parser)
     return history;
 }
 
-std::optional<TicketFilter> ReadFilterConditions(const QString& filterText)
+std::optional<UsableHistory> ReadGameHistory(const QCommandLineParser& parser, const GameEras& eras)
 {
-    const auto filter = ParseTicketFilter(filterText);
+    if (!eras.stored())
+        return ReadFilterHistory(parser);
+    HistoryStore store = StoreFromOptions(parser);
+    const auto stored = store.ReadDrawings();
+    if (!stored) {
+        err() << stored.error() << Qt::endl;
+        return std::nullopt;
+    }
+    UsableHistory history;
+    for (const DrawingRecord& drawing : *stored) {
+        if (DrawingRowProblem(drawing, eras.rulesOn(drawing.GameDate)) == RowProblem::None)
+            history.drawings.append(drawing);
+        else
+            ++history.skipped.skippedRows;
+    }
+    std::stable_sort(history.drawings.begin(), history.drawings.end(),
+                     [](const DrawingRecord& a, const DrawingRecord& b) { return a.GameDate < b.GameDate; });
+    if (history.skipped.skippedRows > 0)
+        err() << history.skipped.skippedRows
+              << " stored row(s) break the rules of their era and are left out." << Qt::endl;
+    return history;
+}
+
+std::optional<TicketFilter> ReadFilterConditions(const QString& filterText, const GameRules& rules)
+{
+    const auto filter = ParseTicketFilter(filterText, rules);
     if (!filter) {
         err() << filter.error() << Qt::endl;
         return std::nullopt;
@@ -95,19 +122,24 @@ int RunFilterCommand(const QStringList& arguments)
         err() << "filter needs exactly one SPEC (quote it when it holds spaces)." << Qt::endl;
         return ExitError;
     }
-    const auto filter = ReadFilterConditions(parser.positionalArguments().constFirst());
+    const auto eras = book::ReadHistoryEras(parser);
+    if (!eras)
+        return ExitError;
+    const auto filter = ReadFilterConditions(parser.positionalArguments().constFirst(), eras->current());
     if (!filter)
         return ExitError;
-    const auto history = ReadFilterHistory(parser);
+    const auto history = ReadGameHistory(parser, *eras);
     if (!history)
         return ExitError;
-    const FilterReport report = ReportFilter(*filter, *history);
+    const FilterReport report = ReportFilter(*filter, *history, *eras);
     if (const QString refusal = FilterRefusal(*filter, report, *history); !refusal.isEmpty()) {
         err() << refusal << Qt::endl;
         return ExitError;
     }
     out() << "kept\t" << report.keptMains << '\t' << ShareText(report.keptShare()) << '\n';
-    out() << "lumoballs-kept\t" << report.lumoBallsKept << '\n';
+    // A game whose tickets pick no bonus number has none to keep.
+    if (filter->filtersBonus())
+        out() << "lumoballs-kept\t" << report.lumoBallsKept << '\n';
     const auto drawingsShare = report.drawingsShare();
     out() << "drawings-passed\t" << report.drawingsPassed << '\t'
           << (drawingsShare ? ShareText(*drawingsShare) : QStringLiteral("-")) << '\n'
@@ -181,18 +213,30 @@ int RunValueCommand(const QStringList& arguments)
               << "\"." << Qt::endl;
         return ExitError;
     }
-    const auto prizes = ReadBookPrizes(parser);
-    if (!prizes)
-        return ExitError;
-    input.prizes = *prizes;
+    // The game is the book's: a book records the game it was made for, and
+    // without one the ticket is Lumoria's.
+    if (parser.isSet(book::BookOption())) {
+        const auto book = book::ReadBook(TicketBookFile(parser.value(book::BookOption())));
+        if (!book)
+            return ExitError;
+        input = ValueInput::For(book->rules);
+        input.prizes = book->prizes;
+    } else {
+        const auto prizes = ReadBookPrizes(parser);
+        if (!prizes)
+            return ExitError;
+        input.prizes = *prizes;
+    }
     input.jackpot = *jackpot;
     input.sales = *sales;
     input.cashFactor = *cash;
 
     const TicketValue value = ComputeTicketValue(input);
+    const GameOutcomes outcomes(input.rules);
     for (const ValuePart& part : value.fixedParts)
-        out() << "outcome\t" << OutcomeName(part.outcome) << '\t' << QString::number(part.probability, 'g', 6)
-              << '\t' << AmountText(part.prize) << '\t' << ValueText(part.expected) << '\n';
+        out() << "outcome\t" << outcomes.name(part.outcome) << '\t'
+              << QString::number(part.probability, 'g', 6) << '\t' << AmountText(part.prize) << '\t'
+              << ValueText(part.expected) << '\n';
     out() << "jackpot-part\t" << ValueText(value.jackpotPart) << '\n';
     out() << "total\t" << ValueText(value.total) << '\n';
     if (value.total < *stake)

@@ -69,40 +69,67 @@ QString NumbersText(qsizetype count)
     return count == 1 ? QStringLiteral("1 number") : QStringLiteral("%1 numbers").arg(count);
 }
 
-// The six numbers of a row, or why they are not a ticket.
-Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBall)
+// What a row of rules' tickets holds, for a refusal: "five main numbers and a
+// Lumo Ball" for Lumoria, "6 main numbers", "5 main numbers and 2 Stars".
+QString RowShapeText(const GameRules& rules, bool bonusOptional)
+{
+    if (rules.isLumoria())
+        return bonusOptional ? QStringLiteral("five main numbers and perhaps a Lumo Ball")
+                             : QStringLiteral("five main numbers and a Lumo Ball");
+    const int bonus = rules.ticketBonusCount();
+    if (bonus == 0)
+        return QStringLiteral("%1 main numbers").arg(rules.mainCount);
+    const QString name =
+        bonus == 1 ? rules.bonusName : QStringLiteral("%1 %2s").arg(bonus).arg(rules.bonusName);
+    return QStringLiteral("%1 main numbers and %2%3")
+        .arg(rules.mainCount)
+        .arg(bonusOptional ? QStringLiteral("perhaps ") : QString())
+        .arg(bonus == 1 ? QStringLiteral("a ") + name : name);
+}
+
+// The numbers of a row, or why they are not a ticket.
+Expected<Pick> ParseRow(const QList<QStringView>& fields, LumoBallInFile lumoBall, const GameRules& rules)
 {
     for (QStringView field : fields)
         if (WholeNumber(field) < 0)
             return Expected<Pick>::failure(
                 QStringLiteral("\"%1\" is not a whole number").arg(QuotedText(field)));
-    const bool withoutLumoBall = lumoBall == LumoBallInFile::Optional && fields.size() == MainBallCount;
-    if (fields.size() != MainBallCount + 1 && !withoutLumoBall)
-        return Expected<Pick>::failure(
-            lumoBall == LumoBallInFile::Optional
-                ? QStringLiteral("it holds %1, not five main numbers and perhaps a Lumo Ball")
-                      .arg(NumbersText(fields.size()))
-                : QStringLiteral("it holds %1, not five main numbers and a Lumo Ball")
-                      .arg(NumbersText(fields.size())));
+    const int mains = rules.mainCount;
+    const int bonus = rules.ticketBonusCount();
+    const bool optional = lumoBall == LumoBallInFile::Optional && bonus > 0;
+    const bool withoutBonus = optional && fields.size() == mains;
+    if (fields.size() != mains + bonus && !withoutBonus)
+        return Expected<Pick>::failure(QStringLiteral("it holds %1, not %2")
+                                           .arg(NumbersText(fields.size()), RowShapeText(rules, optional)));
+    const QString bonusName = rules.isLumoria() ? QStringLiteral("Lumo Ball") : rules.bonusName;
     Pick ticket;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int value = WholeNumber(fields[i]);
-        if (i < MainBallCount) {
-            if (!IsMainNumber(value))
-                return Expected<Pick>::failure(
-                    QStringLiteral("the main number %1 is outside 1 to %2").arg(value).arg(MainNumberMax));
+        if (i < mains) {
+            if (!rules.isMain(value))
+                return Expected<Pick>::failure(QStringLiteral("the main number %1 is outside %2 to %3")
+                                                   .arg(value)
+                                                   .arg(rules.mainLow)
+                                                   .arg(rules.mainHigh));
             for (int j = 0; j < i; ++j)
                 if (ticket.main[int(j)] == value)
                     return Expected<Pick>::failure(QStringLiteral("it holds %1 twice").arg(value));
             ticket.main.push_back(value);
         } else {
-            if (!IsBonusNumber(value))
+            if (value < rules.bonusLow || value > rules.bonusHigh)
+                return Expected<Pick>::failure(QStringLiteral("the %1 %2 is outside %3 to %4")
+                                                   .arg(bonusName)
+                                                   .arg(value)
+                                                   .arg(rules.bonusLow)
+                                                   .arg(rules.bonusHigh));
+            if (ticket.bonus.contains(value))
                 return Expected<Pick>::failure(
-                    QStringLiteral("the Lumo Ball %1 is outside 1 to %2").arg(value).arg(BonusNumberMax));
-            ticket.bonus = {value};
+                    QStringLiteral("it holds the %1 %2 twice").arg(bonusName).arg(value));
+            ticket.bonus.push_back(value);
         }
     }
     std::sort(ticket.main.begin(), ticket.main.end());
+    std::sort(ticket.bonus.begin(), ticket.bonus.end());
     return ticket;
 }
 
@@ -132,7 +159,7 @@ QString TooManyRows(int line)
 
 } // namespace
 
-TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
+TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall, const GameRules& rules)
 {
     TicketLines result;
     bool seenRow = false;
@@ -161,7 +188,7 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
         const bool wheelForm = fields.constFirst() == QLatin1String("ticket");
         if (wheelForm)
             fields.removeFirst();
-        const Expected<Pick> ticket = ParseRow(fields, lumoBall);
+        const Expected<Pick> ticket = ParseRow(fields, lumoBall, rules);
         const bool firstRow = !seenRow;
         seenRow = true;
         // A first row that is no ticket and starts with a word names the columns.
@@ -173,7 +200,7 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
         }
         if (ticket) {
             result.tickets.append({number, *ticket});
-        } else if (leadingWord && !wheelForm) {
+        } else if (leadingWord && !wheelForm && rules.isLumoria()) {
             result.refused.append(
                 {number,
                  QStringLiteral(
@@ -182,6 +209,20 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
                  QStringLiteral("Line %1 is neither five main numbers and a Lumo Ball separated by blanks or "
                                 "commas nor \"ticket<TAB>five mains<TAB>Lumo Ball\".")
                      .arg(number),
+                 QuotedText(line)});
+        } else if (leadingWord && !wheelForm) {
+            const QString shape = RowShapeText(rules, false);
+            result.refused.append(
+                {number,
+                 QStringLiteral(
+                     "it is neither %1 separated by blanks or commas nor \"ticket<TAB>mains<TAB>bonus "
+                     "numbers\"")
+                     .arg(shape),
+                 QStringLiteral(
+                     "Line %1 is neither %2 separated by blanks or commas nor \"ticket<TAB>mains<TAB>"
+                     "bonus numbers\".")
+                     .arg(number)
+                     .arg(shape),
                  QuotedText(line)});
         } else {
             result.refused.append(
@@ -193,9 +234,9 @@ TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall)
     return result;
 }
 
-Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
+Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall, const GameRules& rules)
 {
-    const TicketLines lines = ScanTickets(text, lumoBall);
+    const TicketLines lines = ScanTickets(text, lumoBall, rules);
     if (lines.tooManyAt > 0)
         return Expected<QList<Pick>>::failure(TooManyRows(lines.tooManyAt));
     if (!lines.refused.isEmpty())
@@ -209,7 +250,7 @@ Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall)
     return tickets;
 }
 
-Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall)
+Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall, const GameRules& rules)
 {
     using Result = Expected<TicketLines>;
     const auto bytes = ReadUserFile(path, TicketFileKind);
@@ -221,17 +262,17 @@ Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBal
     const QByteArrayView view = *text;
     if (const QString problem = LinesProblem(path, view); !problem.isEmpty())
         return Result::failure(problem);
-    TicketLines lines = ScanTickets(QString::fromUtf8(view), lumoBall);
+    TicketLines lines = ScanTickets(QString::fromUtf8(view), lumoBall, rules);
     if (lines.tooManyAt > 0)
         return Result::failure(QStringLiteral("The ticket file \"%1\" is refused. %2")
                                    .arg(Native(path), TooManyRows(lines.tooManyAt)));
     return lines;
 }
 
-Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall)
+Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall, const GameRules& rules)
 {
     using Result = Expected<QList<Pick>>;
-    const auto lines = ScanTicketFile(path, lumoBall);
+    const auto lines = ScanTicketFile(path, lumoBall, rules);
     if (!lines)
         return Result::failure(lines.error());
     const auto refused = [&path](const QString& why) {
@@ -249,13 +290,30 @@ Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBal
     return tickets;
 }
 
-QString TicketsCsv(const QList<Pick>& tickets)
+QString TicketsCsv(const QList<Pick>& tickets, const GameRules& rules)
 {
-    QString text = QStringLiteral("Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\n");
+    if (rules.isLumoria()) {
+        QString text = QStringLiteral("Ball1,Ball2,Ball3,Ball4,Ball5,LumoBall\n");
+        for (const Pick& ticket : tickets) {
+            for (int n : ticket.main)
+                text += QString::number(n) + QLatin1Char(',');
+            text += QString::number(ticket.bonus.value(0)) + QLatin1Char('\n');
+        }
+        return text;
+    }
+    QStringList heading;
+    for (int i = 1; i <= rules.mainCount; ++i)
+        heading << QStringLiteral("Ball%1").arg(i);
+    for (int i = 1; i <= rules.ticketBonusCount(); ++i)
+        heading << QStringLiteral("Bonus%1").arg(i);
+    QString text = heading.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const Pick& ticket : tickets) {
+        QStringList numbers;
         for (int n : ticket.main)
-            text += QString::number(n) + QLatin1Char(',');
-        text += QString::number(ticket.bonus.value(0)) + QLatin1Char('\n');
+            numbers << QString::number(n);
+        for (int n : ticket.bonus)
+            numbers << QString::number(n);
+        text += numbers.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return text;
 }

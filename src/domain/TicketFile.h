@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Expected.h"
+#include "GameRules.h"
 #include "Ticket.h"
 
 #include <QList>
@@ -20,12 +21,16 @@ namespace lumo {
 // tickets are skipped. A bad row refuses the whole file, naming its line.
 // Where the Lumo Ball may be left out, a row of five mains alone is a ticket
 // without a Lumo Ball (bonus 0), such as a play slip that leaves it open.
+// Another game's rules (the last argument of each reading below) ask for its
+// K main numbers and the B bonus numbers its tickets pick (none for a bonus
+// from the main drum), in the same forms.
 enum class LumoBallInFile
 {
     Required,
     Optional
 };
-Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall = LumoBallInFile::Required);
+Expected<QList<Pick>> ParseTickets(const QString& text, LumoBallInFile lumoBall = LumoBallInFile::Required,
+                                   const GameRules& rules = GameRules::Lumoria());
 
 // The same reading, line by line: every ticket with its line, and every line
 // that is not one with why (ParseTickets refuses the file at the first).
@@ -49,7 +54,8 @@ struct TicketLines
     // when the text holds no more rows than that.
     int tooManyAt = 0;
 };
-TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall = LumoBallInFile::Required);
+TicketLines ScanTickets(QStringView text, LumoBallInFile lumoBall = LumoBallInFile::Required,
+                        const GameRules& rules = GameRules::Lumoria());
 
 // A ticket file holds at most this many rows of tickets (tickets and refused
 // rows together), as many as the ticket book holds: a larger file is refused
@@ -60,12 +66,15 @@ inline constexpr int TicketFileRowsMax = 100000;
 // is read (UserFile.h): a file that is not a regular file, is too large,
 // holds a line longer than UserFileLineMaxBytes, binary data or more than
 // TicketFileRowsMax rows is refused with a message naming it.
-Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required);
+Expected<TicketLines> ScanTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required,
+                                     const GameRules& rules = GameRules::Lumoria());
 // The tickets of the file; refused, naming the file, at its first bad row
 // and when it holds no ticket.
-Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required);
+Expected<QList<Pick>> ReadTicketFile(const QString& path, LumoBallInFile lumoBall = LumoBallInFile::Required,
+                                     const GameRules& rules = GameRules::Lumoria());
 
-// The CSV form of tickets, with a heading.
-QString TicketsCsv(const QList<Pick>& tickets);
+// The CSV form of tickets, with a heading (Ball1,...,LumoBall for Lumoria;
+// Ball1..BallK then Bonus1..BonusB for another game).
+QString TicketsCsv(const QList<Pick>& tickets, const GameRules& rules = GameRules::Lumoria());
 
 } // namespace lumo

@@ -39,8 +39,19 @@ constexpr double AnyPointSize = 9;
 constexpr double LumoGap = 6;
 constexpr double RowHeight = 35;
 constexpr double SlipHeight = SlipPadding + HeadingHeight + TicketsPerSlip * RowHeight + SlipPadding - 4;
-constexpr double SlipMinWidth =
-    SlipPadding + LetterWidth + MainBallCount * BallPitch + LumoGap + BallDiameter + SlipPadding;
+
+// The width of the bonus circles, after the gap that sets them apart; none
+// for a game whose tickets pick no bonus number.
+double BonusBoxesWidth(const GameRules& rules)
+{
+    const int bonus = rules.ticketBonusCount();
+    return bonus == 0 ? 0 : LumoGap + (bonus - 1) * BallPitch + BallDiameter;
+}
+
+double SlipMinWidth(const GameRules& rules)
+{
+    return SlipPadding + LetterWidth + rules.mainCount * BallPitch + BonusBoxesWidth(rules) + SlipPadding;
+}
 constexpr double SlipNumberWidth = 70;
 
 // ---- The plain list ---------------------------------------------------------
@@ -50,9 +61,33 @@ constexpr double LinePointSize = 10.5;
 constexpr double NumberCellWidth = 36;
 constexpr double MainCellWidth = 22;
 constexpr double LumoCellWidth = 46;
+constexpr double SecondBonusWidth = 18;
 constexpr double CellGap = 8;
-constexpr double LineWidth =
-    NumberCellWidth + CellGap + MainBallCount * MainCellWidth + CellGap + LumoCellWidth;
+
+double BonusCellWidth(const GameRules& rules)
+{
+    const int bonus = rules.ticketBonusCount();
+    return bonus == 0 ? 0 : LumoCellWidth + (bonus - 1) * SecondBonusWidth;
+}
+
+double LineWidth(const GameRules& rules)
+{
+    return NumberCellWidth + CellGap + rules.mainCount * MainCellWidth + CellGap + BonusCellWidth(rules);
+}
+
+// The bonus numbers of a ticket as the list prints them: Lumoria's "LB 9",
+// another game's "S 3 11" (its bonus name's initial); "any" in place of numbers
+// the ticket leaves open.
+QString BonusCellText(const Pick& ticket, const GameRules& rules)
+{
+    QStringList numbers;
+    for (int n : ticket.bonus) {
+        if (n != NoLumoBall)
+            numbers.append(QString::number(n));
+    }
+    const QString shown = numbers.isEmpty() ? QStringLiteral("any") : numbers.join(QLatin1Char(' '));
+    return (rules.isLumoria() ? QStringLiteral("LB") : rules.bonusName.left(1)) + QLatin1Char(' ') + shown;
+}
 constexpr double ListColumnGap = 24;
 
 QString LumoBallText(int bonus)
@@ -95,18 +130,28 @@ Slip LayOutSlip(const PlaySlipsRequest& request, const QRectF& rect, int slipInd
     Slip slip;
     slip.rect = rect;
     const QRectF inner = rect.adjusted(SlipPadding, SlipPadding, -SlipPadding, -SlipPadding);
-    const QString title =
-        request.label.trimmed().isEmpty() ? QStringLiteral("Lumoria") : request.label.trimmed();
+    const GameRules& rules = request.rules;
+    const QString title = request.label.trimmed().isEmpty() ? rules.gameName : request.label.trimmed();
     slip.heading =
         TitleAndDates(inner, title, QStringLiteral("Slip %1 of %2").arg(slipIndex + 1).arg(slipCount), dates);
     const double captionTop = inner.top() + TitleHeight + DatesHeight;
     const double ballsLeft = inner.left() + LetterWidth;
-    const double lumoLeft = ballsLeft + MainBallCount * BallPitch + LumoGap;
-    slip.heading.append(Text(
-        QRectF(ballsLeft, captionTop, MainBallCount * BallPitch - (BallPitch - BallDiameter), CaptionHeight),
-        QStringLiteral("Five numbers 1–56"), 7.5, false, Qt::AlignCenter));
-    slip.heading.append(Text(QRectF(lumoLeft - 6, captionTop, BallDiameter + 12, CaptionHeight),
-                             QStringLiteral("LB"), 7.5, true, Qt::AlignCenter));
+    const int mainCount = rules.mainCount;
+    const int bonusCount = rules.ticketBonusCount();
+    const double lumoLeft = ballsLeft + mainCount * BallPitch + LumoGap;
+    slip.heading.append(
+        Text(QRectF(ballsLeft, captionTop, mainCount * BallPitch - (BallPitch - BallDiameter), CaptionHeight),
+             rules.isLumoria()
+                 ? QStringLiteral("Five numbers 1–56")
+                 : QStringLiteral("%1 numbers %2–%3").arg(mainCount).arg(rules.mainLow).arg(rules.mainHigh),
+             7.5, false, Qt::AlignCenter));
+    if (bonusCount > 0)
+        slip.heading.append(Text(
+            QRectF(lumoLeft - 6, captionTop, BonusBoxesWidth(rules) - LumoGap + 12, CaptionHeight),
+            rules.isLumoria()
+                ? QStringLiteral("LB")
+                : QStringLiteral("%1 %2–%3").arg(rules.bonusName).arg(rules.bonusLow).arg(rules.bonusHigh),
+            7.5, true, Qt::AlignCenter));
     const int first = slipIndex * TicketsPerSlip;
     const int count = std::min<int>(TicketsPerSlip, static_cast<int>(request.tickets.size()) - first);
     for (int r = 0; r < count; ++r) {
@@ -116,24 +161,25 @@ Slip LayOutSlip(const PlaySlipsRequest& request, const QRectF& rect, int slipInd
         row.ticket = first + r;
         row.letter =
             Text(QRectF(inner.left(), top, LetterWidth, BallDiameter), QString(QChar(u'A' + r)), 13, true);
-        for (int b = 0; b < MainBallCount; ++b)
-            row.mains[static_cast<std::size_t>(b)] =
-                Text(QRectF(ballsLeft + b * BallPitch, top, BallDiameter, BallDiameter),
-                     QString::number(ticket.main[static_cast<std::size_t>(b)]), BallPointSize, true,
-                     Qt::AlignCenter);
-        row.lumoBall =
-            Text(QRectF(lumoLeft, top, BallDiameter, BallDiameter), LumoBallText(ticket.bonus.value(0)),
-                 ticket.bonus.value(0) == NoLumoBall ? AnyPointSize : BallPointSize, true, Qt::AlignCenter);
+        for (int b = 0; b < mainCount; ++b)
+            row.mains.append(Text(QRectF(ballsLeft + b * BallPitch, top, BallDiameter, BallDiameter),
+                                  QString::number(ticket.main.value(b)), BallPointSize, true,
+                                  Qt::AlignCenter));
+        for (int b = 0; b < bonusCount; ++b)
+            row.bonus.append(Text(QRectF(lumoLeft + b * BallPitch, top, BallDiameter, BallDiameter),
+                                  LumoBallText(ticket.bonus.value(b)),
+                                  ticket.bonus.value(b) == NoLumoBall ? AnyPointSize : BallPointSize, true,
+                                  Qt::AlignCenter));
         slip.rows.append(row);
     }
     return slip;
 }
 
-ListLine LayOutLine(const Pick& ticket, int index, QPointF topLeft)
+ListLine LayOutLine(const Pick& ticket, const GameRules& rules, int index, QPointF topLeft)
 {
     ListLine line;
     line.ticket = index;
-    line.rect = QRectF(topLeft, QSizeF(LineWidth, LineHeight));
+    line.rect = QRectF(topLeft, QSizeF(LineWidth(rules), LineHeight));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     double x = topLeft.x();
     line.cells.append(Text(QRectF(x, topLeft.y(), NumberCellWidth, LineHeight),
@@ -145,9 +191,9 @@ ListLine LayOutLine(const Pick& ticket, int index, QPointF topLeft)
         x += MainCellWidth;
     }
     x += CellGap;
-    line.cells.append(Text(QRectF(x, topLeft.y(), LumoCellWidth, LineHeight),
-                           QStringLiteral("LB %1").arg(LumoBallText(ticket.bonus.value(0))), LinePointSize,
-                           true, right));
+    if (rules.ticketBonusCount() > 0)
+        line.cells.append(Text(QRectF(x, topLeft.y(), BonusCellWidth(rules), LineHeight),
+                               BonusCellText(ticket, rules), LinePointSize, true, right));
     return line;
 }
 
@@ -209,7 +255,8 @@ void PaintPage(QPainter& painter, const SlipsPage& page)
             Paint(painter, row.letter);
             for (const SlipText& ball : row.mains)
                 PaintBall(painter, ball, false);
-            PaintBall(painter, row.lumoBall, true);
+            for (const SlipText& ball : row.bonus)
+                PaintBall(painter, ball, true);
         }
     }
     painter.setPen(QPen(Qt::black, 1));
@@ -225,24 +272,54 @@ QString PlaySlipsProblem(const PlaySlipsRequest& request)
 {
     if (request.tickets.isEmpty())
         return QStringLiteral("There are no tickets to print.");
+    const GameRules& rules = request.rules;
+    const int bonusCount = rules.ticketBonusCount();
     for (qsizetype i = 0; i < request.tickets.size(); ++i) {
         const Pick& ticket = request.tickets[i];
         QList<int> mains(ticket.main.begin(), ticket.main.end());
         std::sort(mains.begin(), mains.end());
         const bool distinct = std::adjacent_find(mains.begin(), mains.end()) == mains.end();
-        const bool inRange = std::all_of(mains.begin(), mains.end(), [](int n) { return IsMainNumber(n); });
-        if (!distinct || !inRange ||
-            (ticket.bonus.value(0) != NoLumoBall && !IsBonusNumber(ticket.bonus.value(0))))
+        const bool inRange =
+            std::all_of(mains.begin(), mains.end(), [&rules](int n) { return rules.isMain(n); });
+        // The bonus numbers: all of them, or none (left to the counter).
+        QList<int> bonus(ticket.bonus.begin(), ticket.bonus.end());
+        bonus.removeAll(NoLumoBall);
+        std::sort(bonus.begin(), bonus.end());
+        const bool bonusFits =
+            bonus.isEmpty() ||
+            (bonus.size() == bonusCount && std::adjacent_find(bonus.begin(), bonus.end()) == bonus.end() &&
+             std::all_of(bonus.begin(), bonus.end(),
+                         [&rules](int n) { return n >= rules.bonusLow && n <= rules.bonusHigh; }));
+        if (rules.isLumoria() && (!distinct || !inRange || mains.size() != rules.mainCount || !bonusFits))
             return QStringLiteral("Ticket %1 is not five different main numbers from 1 to %2 and a Lumo Ball "
                                   "from 1 to %3.")
                 .arg(i + 1)
-                .arg(MainNumberMax)
-                .arg(BonusNumberMax);
+                .arg(rules.mainHigh)
+                .arg(rules.bonusHigh);
+        if (!distinct || !inRange || mains.size() != rules.mainCount || !bonusFits) {
+            const QString bonusText = bonusCount == 0
+                                          ? QString()
+                                          : QStringLiteral(" and %1 different %2 numbers from %3 to %4")
+                                                .arg(bonusCount)
+                                                .arg(rules.bonusName)
+                                                .arg(rules.bonusLow)
+                                                .arg(rules.bonusHigh);
+            return QStringLiteral("Ticket %1 is not %2 different main numbers from %3 to %4%5.")
+                .arg(i + 1)
+                .arg(rules.mainCount)
+                .arg(rules.mainLow)
+                .arg(rules.mainHigh)
+                .arg(bonusText);
+        }
     }
     if (request.firstDate.isValid()) {
-        if (!IsDrawingDay(request.firstDate))
-            return QStringLiteral("The first drawing date %1 is not a Tuesday or a Friday.")
-                .arg(request.firstDate.toString(Qt::ISODate));
+        if (!rules.isDrawingDay(request.firstDate))
+            return rules.drawDays == TuesdayAndFriday
+                       ? QStringLiteral("The first drawing date %1 is not a Tuesday or a Friday.")
+                             .arg(request.firstDate.toString(Qt::ISODate))
+                       : QStringLiteral("The first drawing date %1 is not a drawing day of %2 (%3).")
+                             .arg(request.firstDate.toString(Qt::ISODate), rules.gameName,
+                                  DrawDaysText(rules.drawDays));
         if (request.drawings < 1 || request.drawings > MaxSlipDrawings)
             return QStringLiteral("The number of drawings must be from 1 to %1, not %2.")
                 .arg(MaxSlipDrawings)
@@ -251,11 +328,11 @@ QString PlaySlipsProblem(const PlaySlipsRequest& request)
     return QString();
 }
 
-QDate LastDrawingPlayed(QDate first, int drawings)
+QDate LastDrawingPlayed(QDate first, int drawings, const GameRules& rules)
 {
     QDate date = first;
     for (int i = 1; i < drawings; ++i)
-        date = NextDrawingDay(date.addDays(1));
+        date = rules.nextDrawingDay(date.addDays(1));
     return date;
 }
 
@@ -270,7 +347,8 @@ QString DrawingDatesText(const PlaySlipsRequest& request)
     if (request.drawings <= 1)
         return QStringLiteral("%1: 1 drawing").arg(first);
     return QStringLiteral("%1 to %2: %3 drawings")
-        .arg(first, english.toString(LastDrawingPlayed(request.firstDate, request.drawings), format))
+        .arg(first,
+             english.toString(LastDrawingPlayed(request.firstDate, request.drawings, request.rules), format))
         .arg(request.drawings);
 }
 
@@ -294,7 +372,7 @@ PlaySlipsLayout LayOutPlaySlips(const PlaySlipsRequest& request, const QRectF& p
     const double bodyHeight = printable.height() - FooterHeight - FooterGap;
 
     if (request.mode == SlipMode::Slips) {
-        const int columns = FitCount(printable.width(), SlipMinWidth, SlipGapX);
+        const int columns = FitCount(printable.width(), SlipMinWidth(request.rules), SlipGapX);
         const int rows = FitCount(bodyHeight, SlipHeight, SlipGapY);
         const double width = (printable.width() - (columns - 1) * SlipGapX) / columns;
         const int slipCount = (ticketCount + TicketsPerSlip - 1) / TicketsPerSlip;
@@ -309,10 +387,11 @@ PlaySlipsLayout LayOutPlaySlips(const PlaySlipsRequest& request, const QRectF& p
             layout.pages.last().slips.append(LayOutSlip(request, rect, s, slipCount, dates));
         }
     } else {
-        const int columns = FitCount(printable.width(), LineWidth, ListColumnGap);
+        const double lineWidth = LineWidth(request.rules);
+        const int columns = FitCount(printable.width(), lineWidth, ListColumnGap);
         const int perColumn = FitCount(bodyHeight - ListHeadingHeight, LineHeight, 0);
         const QString title = request.label.trimmed().isEmpty()
-                                  ? QStringLiteral("Lumoria tickets")
+                                  ? QStringLiteral("%1 tickets").arg(request.rules.gameName)
                                   : QStringLiteral("%1: tickets").arg(request.label.trimmed());
         const QString count =
             ticketCount == 1 ? QStringLiteral("1 ticket") : QStringLiteral("%1 tickets").arg(ticketCount);
@@ -323,9 +402,9 @@ PlaySlipsLayout LayOutPlaySlips(const PlaySlipsRequest& request, const QRectF& p
                 layout.pages.last().heading = TitleAndDates(printable, title, count, dates);
             }
             // Down the first column, then down the next.
-            const QPointF topLeft(printable.left() + (onPage / perColumn) * (LineWidth + ListColumnGap),
+            const QPointF topLeft(printable.left() + (onPage / perColumn) * (lineWidth + ListColumnGap),
                                   printable.top() + ListHeadingHeight + (onPage % perColumn) * LineHeight);
-            layout.pages.last().lines.append(LayOutLine(request.tickets[t], t, topLeft));
+            layout.pages.last().lines.append(LayOutLine(request.tickets[t], request.rules, t, topLeft));
         }
     }
     AddFooters(layout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/Expected.h"
+#include "domain/GameRules.h"
 #include "domain/Ticket.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ namespace lumo {
 enum class SlipMode
 {
     Slips,    // five tickets to a slip, the numbers in circles
-    PlainList // one line per ticket: its number, five mains and the Lumo Ball
+    PlainList // one line per ticket: its number, its mains and its bonus numbers (Lumoria's Lumo Ball)
 };
 
 inline constexpr int TicketsPerSlip = 5;
@@ -39,12 +40,15 @@ inline constexpr double DefaultSlipMargin = 36;
 struct PlaySlipsRequest
 {
     QList<Pick> tickets;
-    // The first drawing played and how many drawings from it on (Tuesdays and
-    // Fridays); no date: the slips show no dates.
+    // The first drawing played and how many drawings from it on (the game's
+    // drawing days); no date: the slips show no dates.
     QDate firstDate;
     int drawings = 0;
     QString label; // a syndicate's name; may be empty
     SlipMode mode = SlipMode::Slips;
+    // The game the tickets are of: its main numbers, and a box for each bonus
+    // number its tickets pick (none for a bonus from the main drum).
+    GameRules rules;
 };
 
 // Why a request cannot be printed (no tickets, a ticket that is none, a first
@@ -52,9 +56,9 @@ struct PlaySlipsRequest
 // it can.
 QString PlaySlipsProblem(const PlaySlipsRequest& request);
 
-// The drawing day count drawings after first (first itself for 1): the last
-// drawing played. first must be a drawing day and drawings at least 1.
-QDate LastDrawingPlayed(QDate first, int drawings);
+// The drawing day of rules count drawings after first (first itself for 1):
+// the last drawing played. first must be a drawing day and drawings at least 1.
+QDate LastDrawingPlayed(QDate first, int drawings, const GameRules& rules = GameRules::Lumoria());
 // The drawing dates as printed on a slip, such as "Tue 15 Dec 2026 to Fri 8 Jan
 // 2027: 8 drawings"; empty without a first date.
 QString DrawingDatesText(const PlaySlipsRequest& request);
@@ -69,13 +73,14 @@ struct SlipText
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-// One ticket on a slip: its row letter and six circles, the numbers in them.
+// One ticket on a slip: its row letter and a circle for each number, the
+// numbers in them.
 struct SlipRow
 {
     int ticket = -1; // index in the request's tickets
     SlipText letter;
-    std::array<SlipText, MainBallCount> mains;
-    SlipText lumoBall; // "any" for a ticket without a Lumo Ball
+    QList<SlipText> mains;
+    QList<SlipText> bonus; // Lumoria's Lumo Ball; "any" for a ticket without its bonus numbers
 };
 
 struct Slip
@@ -85,7 +90,7 @@ struct Slip
     QList<SlipRow> rows;     // up to five; the last slip may hold fewer
 };
 
-// One line of the plain list: the ticket's number, its mains and its Lumo Ball.
+// One line of the plain list: the ticket's number, its mains and its bonus numbers.
 struct ListLine
 {
     int ticket = -1;

@@ -26,8 +26,15 @@ namespace {
 
 PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
                                  QWidget* parent)
-    : QDialog(parent), m_tickets(std::move(tickets)), m_messages(services.messages, this),
-      m_services(WithMessages(services, m_messages)), m_fileDialogs(fileDialogs, this)
+    : PlaySlipsDialog(GameRules::Lumoria(), std::move(tickets), services, fileDialogs, parent)
+{
+}
+
+PlaySlipsDialog::PlaySlipsDialog(GameRules rules, QList<Pick> tickets, Services services,
+                                 FileDialogService& fileDialogs, QWidget* parent)
+    : QDialog(parent), m_rules(std::move(rules)), m_tickets(std::move(tickets)),
+      m_messages(services.messages, this), m_services(WithMessages(services, m_messages)),
+      m_fileDialogs(fileDialogs, this)
 {
     setObjectName(QStringLiteral("frmPlaySlips"));
     setWindowTitle(QStringLiteral("Print Slips"));
@@ -43,7 +50,7 @@ PlaySlipsDialog::PlaySlipsDialog(QList<Pick> tickets, Services services, FileDia
     m_dates = new QCheckBox(QStringLiteral("Print the &drawing dates"), this);
     m_dates->setObjectName(QStringLiteral("SlipDates"));
     m_dates->setChecked(true);
-    m_firstDate = new QLineEdit(ShortDateText(NextDrawingDay(services.clock.today())), this);
+    m_firstDate = new QLineEdit(ShortDateText(m_rules.nextDrawingDay(services.clock.today())), this);
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
     m_firstDate->setPlaceholderText(ShortDateFormat());
     m_firstDate->setAccessibleName(QStringLiteral("The first drawing's date"));
@@ -110,6 +117,7 @@ void PlaySlipsDialog::setPlay(const QString& label, QDate firstDate, int drawing
 PlaySlipsRequest PlaySlipsDialog::request() const
 {
     PlaySlipsRequest request;
+    request.rules = m_rules;
     request.tickets = m_tickets;
     request.mode = static_cast<SlipMode>(m_mode->currentData().toInt());
     request.label = m_label->text().trimmed();

@@ -22,6 +22,9 @@ class PlaySlipsDialog final : public QDialog
 public:
     PlaySlipsDialog(QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
                     QWidget* parent = nullptr);
+    // Tickets of the game of rules: as many circles as its tickets hold numbers.
+    PlaySlipsDialog(GameRules rules, QList<Pick> tickets, Services services, FileDialogService& fileDialogs,
+                    QWidget* parent = nullptr);
 
     // Fills the label and the drawings the tickets are played for, as a ticket
     // book holds them (the number of drawings is kept within what a slip prints).
@@ -41,6 +44,7 @@ private:
     // The request, or nothing after telling the user why it cannot be printed.
     std::optional<PlaySlipsRequest> checkedRequest();
 
+    GameRules m_rules;
     QList<Pick> m_tickets;
     WindowMessages m_messages; // over this window; m_services shows through it
     Services m_services;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,14 @@ QString UserDataFolder();
 // The player's ticket book in that folder (its backup beside it, as every kept
 // file's: HistoryStore::backupPathFor).
 inline constexpr auto TicketBookName = "Lumoria-Tickets.db";
+// The ticket book of a history that keeps its own game's rules: beside the
+// history, named after it ("Euro.mdb" keeps its tickets in "Euro-Tickets.db"),
+// so that every game has a book of its own.
+inline QString HistoryTicketBookPath(const QString& historyPath)
+{
+    const QFileInfo history(historyPath);
+    return history.dir().filePath(history.completeBaseName() + QStringLiteral("-Tickets.db"));
+}
 
 // The folders of the files installed with the program, most specific first:
 // the executable's own folder (the build tree keeps the help page there) and

@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <bit>
 
 namespace lumo {
 
@@ -63,13 +62,10 @@ QWidget* RangeRow(QWidget* parent, QSpinBox* from, QSpinBox* to)
     return row;
 }
 
-QString NumbersText(quint64 numbers)
+QString NumbersText(const NumberSet& numbers)
 {
     QStringList texts;
-    for (int n = 0; n < 64; ++n) {
-        if (numbers >> n & 1)
-            texts << QString::number(n);
-    }
+    numbers.forEach([&texts](int n) { texts << QString::number(n); });
     return texts.join(QLatin1Char(' '));
 }
 
@@ -81,43 +77,67 @@ QString PercentText(double share, const QLocale& locale)
 } // namespace
 
 FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, QWidget* parent)
-    : QDialog(parent), m_history(std::move(history)), m_filter(filter)
+    : FiltersDialog(filter, std::move(history), GameEras(), parent)
 {
+}
+
+FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras,
+                             QWidget* parent)
+    : QDialog(parent), m_history(std::move(history)), m_eras(std::move(eras)), m_filter(filter)
+{
+    const GameRules& rules = filter.rules;
+    const TicketFilter all(rules);
+    const int count = rules.mainCount;
+    const bool lumoria = rules.isLumoria();
+    const QString bonusName = lumoria ? QStringLiteral("Lumo Ball") : rules.bonusName;
     setObjectName(QStringLiteral("frmFilters"));
     setWindowTitle(QStringLiteral("Filters"));
 
-    m_sumMin = MakeSpin(this, "SumMin", MainSumMin, MainSumMax, QStringLiteral("Sum from"));
-    m_sumMax = MakeSpin(this, "SumMax", MainSumMin, MainSumMax, QStringLiteral("Sum to"));
-    m_oddMin = MakeSpin(this, "OddMin", 0, MainBallCount, QStringLiteral("Odd numbers from"));
-    m_oddMax = MakeSpin(this, "OddMax", 0, MainBallCount, QStringLiteral("Odd numbers to"));
-    m_lowMin = MakeSpin(this, "LowMin", 0, MainBallCount, QStringLiteral("Low numbers from"));
-    m_lowMax = MakeSpin(this, "LowMax", 0, MainBallCount, QStringLiteral("Low numbers to"));
-    m_decadeMax =
-        MakeSpin(this, "DecadeMax", 0, MainBallCount, QStringLiteral("Most numbers from one decade"));
+    m_sumMin = MakeSpin(this, "SumMin", all.sumMin, all.sumMax, QStringLiteral("Sum from"));
+    m_sumMax = MakeSpin(this, "SumMax", all.sumMin, all.sumMax, QStringLiteral("Sum to"));
+    m_oddMin = MakeSpin(this, "OddMin", 0, count, QStringLiteral("Odd numbers from"));
+    m_oddMax = MakeSpin(this, "OddMax", 0, count, QStringLiteral("Odd numbers to"));
+    m_lowMin = MakeSpin(this, "LowMin", 0, count, QStringLiteral("Low numbers from"));
+    m_lowMax = MakeSpin(this, "LowMax", 0, count, QStringLiteral("Low numbers to"));
+    m_decadeMax = MakeSpin(this, "DecadeMax", 0, count, QStringLiteral("Most numbers from one decade"));
     m_consecutiveMax =
-        MakeSpin(this, "ConsecutiveMax", 0, MainBallCount - 1, QStringLiteral("Most consecutive pairs"));
-    m_lastMax =
-        MakeSpin(this, "LastMax", 0, MainBallCount, QStringLiteral("Most numbers of the latest drawing"));
+        MakeSpin(this, "ConsecutiveMax", 0, count - 1, QStringLiteral("Most consecutive pairs"));
+    m_lastMax = MakeSpin(this, "LastMax", 0, count, QStringLiteral("Most numbers of the latest drawing"));
     m_include = MakeNumbers(this, "Include", QStringLiteral("Numbers to include"));
     m_exclude = MakeNumbers(this, "Exclude", QStringLiteral("Numbers to exclude"));
-    m_lumoBallMin = MakeSpin(this, "LumoBallMin", 1, BonusNumberMax, QStringLiteral("Lumo Ball from"));
-    m_lumoBallMax = MakeSpin(this, "LumoBallMax", 1, BonusNumberMax, QStringLiteral("Lumo Ball to"));
-    m_lumoBallExclude = MakeNumbers(this, "LumoBallExclude", QStringLiteral("Lumo Balls to exclude"));
+    // A game whose tickets carry no bonus number shows these rows not at all.
+    const int bonusLow = filter.filtersBonus() ? rules.bonusLow : 0;
+    const int bonusHigh = filter.filtersBonus() ? rules.bonusHigh : 0;
+    m_lumoBallMin = MakeSpin(this, "LumoBallMin", bonusLow, bonusHigh, bonusName + QStringLiteral(" from"));
+    m_lumoBallMax = MakeSpin(this, "LumoBallMax", bonusLow, bonusHigh, bonusName + QStringLiteral(" to"));
+    m_lumoBallExclude = MakeNumbers(this, "LumoBallExclude", bonusName + QStringLiteral("s to exclude"));
     m_lastMax->setEnabled(!m_history.isEmpty());
     if (m_history.isEmpty())
         m_lastMax->setToolTip(QStringLiteral("The history holds no drawing to compare with."));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Sum of the five numbers:"), RangeRow(this, m_sumMin, m_sumMax));
+    form->addRow(lumoria ? QStringLiteral("&Sum of the five numbers:")
+                         : QStringLiteral("&Sum of the %1 numbers:").arg(count),
+                 RangeRow(this, m_sumMin, m_sumMax));
     form->addRow(QStringLiteral("&Odd numbers:"), RangeRow(this, m_oddMin, m_oddMax));
-    form->addRow(QStringLiteral("Lo&w numbers (1–28):"), RangeRow(this, m_lowMin, m_lowMax));
+    form->addRow(QStringLiteral("Lo&w numbers (%1–%2):").arg(rules.mainLow).arg(LowNumberMax(rules)),
+                 RangeRow(this, m_lowMin, m_lowMax));
     form->addRow(QStringLiteral("At most from one &decade:"), SpinRow(this, m_decadeMax));
     form->addRow(QStringLiteral("At most &consecutive pairs:"), SpinRow(this, m_consecutiveMax));
     form->addRow(QStringLiteral("At most from the la&test drawing:"), SpinRow(this, m_lastMax));
     form->addRow(QStringLiteral("&Include:"), m_include);
     form->addRow(QStringLiteral("E&xclude:"), m_exclude);
-    form->addRow(QStringLiteral("&Lumo Ball:"), RangeRow(this, m_lumoBallMin, m_lumoBallMax));
-    form->addRow(QStringLiteral("Lumo &Balls to exclude:"), m_lumoBallExclude);
+    if (lumoria) {
+        form->addRow(QStringLiteral("&Lumo Ball:"), RangeRow(this, m_lumoBallMin, m_lumoBallMax));
+        form->addRow(QStringLiteral("Lumo &Balls to exclude:"), m_lumoBallExclude);
+    } else if (filter.filtersBonus()) {
+        form->addRow(QStringLiteral("&%1:").arg(bonusName), RangeRow(this, m_lumoBallMin, m_lumoBallMax));
+        form->addRow(QStringLiteral("%1s to exclude:").arg(bonusName), m_lumoBallExclude);
+    } else {
+        for (QWidget* unused : {static_cast<QWidget*>(m_lumoBallMin), static_cast<QWidget*>(m_lumoBallMax),
+                                static_cast<QWidget*>(m_lumoBallExclude)})
+            unused->hide();
+    }
 
     m_filterText = new QLineEdit(this);
     m_filterText->setObjectName(QStringLiteral("FilterText"));
@@ -154,7 +174,7 @@ FiltersDialog::FiltersDialog(const TicketFilter& filter, UsableHistory history, 
     cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(clear, &QPushButton::clicked, this, [this] { showFilter(TicketFilter{}); });
+    connect(clear, &QPushButton::clicked, this, [this] { showFilter(TicketFilter(m_filter.rules)); });
 
     // The conditions scroll on a screen too small for them all and the figures below.
     auto* conditions = new QWidget;
@@ -222,7 +242,9 @@ QString FiltersDialog::specText() const
     // The controls written as filter text, every condition that differs from keeping
     // all; read back by the same parser as the command line, so that both
     // refuse the same things in the same words.
-    const TicketFilter all;
+    const TicketFilter all(m_filter.rules);
+    const bool bonus = all.filtersBonus();
+    const bool lumoria = all.rules.isLumoria();
     QStringList parts;
     auto range = [&parts](const char* key, QSpinBox* from, QSpinBox* to, int low, int high) {
         if (from->value() != low || to->value() != high)
@@ -244,8 +266,10 @@ QString FiltersDialog::specText() const
     };
     numbers("include", m_include);
     numbers("exclude", m_exclude);
-    range("lumoball", m_lumoBallMin, m_lumoBallMax, all.lumoBallMin, all.lumoBallMax);
-    numbers("lumoball-exclude", m_lumoBallExclude);
+    if (bonus) {
+        range(lumoria ? "lumoball" : "bonus", m_lumoBallMin, m_lumoBallMax, all.lumoBallMin, all.lumoBallMax);
+        numbers(lumoria ? "lumoball-exclude" : "bonus-exclude", m_lumoBallExclude);
+    }
     return parts.join(QLatin1Char(','));
 }
 
@@ -253,7 +277,8 @@ void FiltersDialog::update()
 {
     const QString filterText = specText();
     m_filterText->setText(filterText.isEmpty() ? QStringLiteral("(every ticket)") : filterText);
-    const auto parsed = ParseTicketFilter(filterText);
+    const GameRules rules = m_filter.rules;
+    const auto parsed = ParseTicketFilter(filterText, rules);
     QString problem;
     const QLocale locale;
     if (!parsed) {
@@ -262,15 +287,34 @@ void FiltersDialog::update()
         m_drawings->clear();
     } else {
         m_filter = *parsed;
-        const FilterReport report = ReportFilter(m_filter, m_history);
+        const FilterReport report = ReportFilter(m_filter, m_history, m_eras);
         problem = FilterRefusal(m_filter, report, m_history);
-        m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 Lumo "
-                                       "Balls: %6 of all tickets.")
-                            .arg(locale.toString(report.keptMains), locale.toString(MainCombinationCount),
-                                 PercentText(report.keptShare(), locale))
-                            .arg(report.lumoBallsKept)
-                            .arg(BonusNumberMax)
-                            .arg(PercentText(report.ticketShare(), locale)));
+        if (!report.counted())
+            m_kept->setText(
+                QStringLiteral("%1 has too many combinations of main numbers to count.").arg(rules.gameName));
+        else if (rules.isLumoria())
+            m_kept->setText(
+                QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 Lumo "
+                               "Balls: %6 of all tickets.")
+                    .arg(locale.toString(report.keptMains), locale.toString(report.mainCombinations),
+                         PercentText(report.keptShare(), locale))
+                    .arg(report.lumoBallsKept)
+                    .arg(report.lumoBallRange)
+                    .arg(PercentText(report.ticketShare(), locale)));
+        else if (m_filter.filtersBonus())
+            m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers (%3) and %4 of %5 %6 "
+                                           "numbers: %7 of all tickets.")
+                                .arg(locale.toString(report.keptMains),
+                                     locale.toString(report.mainCombinations),
+                                     PercentText(report.keptShare(), locale))
+                                .arg(report.lumoBallsKept)
+                                .arg(report.lumoBallRange)
+                                .arg(rules.bonusName, PercentText(report.ticketShare(), locale)));
+        else
+            m_kept->setText(QStringLiteral("Keeps %1 of %2 combinations of main numbers: %3 of all tickets.")
+                                .arg(locale.toString(report.keptMains),
+                                     locale.toString(report.mainCombinations),
+                                     PercentText(report.keptShare(), locale)));
         const auto share = report.drawingsShare();
         m_drawings->setText(share ? QStringLiteral("%1 of the %2 stored drawings (%3) would have passed.")
                                         .arg(locale.toString(report.drawingsPassed),

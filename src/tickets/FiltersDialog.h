@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TicketFilter.h"
+#include "domain/GameEras.h"
 #include "stats/UsableHistory.h"
 
 #include <QDialog>
@@ -22,8 +23,13 @@ class FiltersDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    // history: the usable drawings in date order; its latest is last<=N's drawing.
+    // history: the usable drawings in date order; its latest is last<=N's
+    // drawing. The filter's rules are the game's: its conditions run within
+    // them, and only the drawings of eras (of history's game) with the same
+    // shape are compared with it.
     FiltersDialog(const TicketFilter& filter, UsableHistory history, QWidget* parent = nullptr);
+    FiltersDialog(const TicketFilter& filter, UsableHistory history, GameEras eras,
+                  QWidget* parent = nullptr);
 
     // The filter the conditions describe (valid while the use button is enabled).
     TicketFilter filter() const { return m_filter; }
@@ -35,6 +41,7 @@ private:
     void update();
 
     UsableHistory m_history;
+    GameEras m_eras;
     TicketFilter m_filter;
     QSpinBox* m_sumMin = nullptr;
     QSpinBox* m_sumMax = nullptr;

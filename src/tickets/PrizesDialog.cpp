@@ -1,5 +1,6 @@
 #include "PrizesDialog.h"
 
+#include "TicketBookRows.h"
 #include "domain/DateText.h"
 #include "domain/GameRules.h"
 #include "domain/Outcomes.h"
@@ -17,10 +18,10 @@ namespace lumo {
 
 namespace {
 
-// The last drawing day on or before date.
-QDate DrawingDayUpTo(QDate date)
+// The last drawing day of rules on or before date.
+QDate DrawingDayUpTo(QDate date, const GameRules& rules)
 {
-    while (!IsDrawingDay(date))
+    for (int back = 0; back < 7 && !rules.isDrawingDay(date); ++back)
         date = date.addDays(-1);
     return date;
 }
@@ -34,21 +35,23 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
     setWindowTitle(QStringLiteral("Prizes and Jackpots"));
 
     auto* prizes = new QFormLayout;
-    for (int outcome = 1; outcome < OutcomeCount; ++outcome) {
+    const GameOutcomes outcomes(book.rules);
+    for (int outcome = 1; outcome < outcomes.count(); ++outcome) {
+        const QString name = outcomes.name(outcome);
         auto* spin = new QDoubleSpinBox(this);
-        spin->setObjectName(QStringLiteral("Prize_%1").arg(OutcomeName(outcome)));
+        spin->setObjectName(QStringLiteral("Prize_%1").arg(name));
         spin->setRange(0, BookAmountMax);
         spin->setDecimals(2);
         spin->setGroupSeparatorShown(true);
         spin->setValue(book.prizes[std::size_t(outcome)]);
-        spin->setAccessibleName(QStringLiteral("Prize for %1").arg(OutcomeName(outcome)));
+        spin->setAccessibleName(QStringLiteral("Prize for %1").arg(name));
         m_prizes[std::size_t(outcome)] = spin;
-        prizes->addRow(OutcomeName(outcome) + QLatin1Char(':'), spin);
+        prizes->addRow(name + QLatin1Char(':'), spin);
     }
     auto* prizeBox = new QGroupBox(QStringLiteral("Fixed prizes"), this);
     prizeBox->setLayout(prizes);
 
-    const QDate lastDrawing = DrawingDayUpTo(today);
+    const QDate lastDrawing = DrawingDayUpTo(today, book.rules);
     m_jackpotDate = new QLineEdit(ShortDateText(lastDrawing), this);
     m_jackpotDate->setObjectName(QStringLiteral("JackpotDate"));
     m_jackpotDate->setPlaceholderText(ShortDateFormat());
@@ -98,7 +101,7 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
 
 QString PrizesDialog::jackpotDateProblem() const
 {
-    return TypedDrawingDateProblem(m_jackpotDate->text());
+    return TypedPlayDateProblem(m_jackpotDate->text(), m_book.rules);
 }
 
 QDate PrizesDialog::jackpotDate() const
@@ -138,7 +141,7 @@ void PrizesDialog::showJackpotOf(QDate date)
 QList<std::pair<int, double>> PrizesDialog::changedPrizes() const
 {
     QList<std::pair<int, double>> changed;
-    for (int outcome = 1; outcome < OutcomeCount; ++outcome) {
+    for (int outcome = 1; outcome < GameOutcomes(m_book.rules).count(); ++outcome) {
         const double amount = m_prizes[std::size_t(outcome)]->value();
         if (amount != m_book.prizes[std::size_t(outcome)])
             changed.append({outcome, amount});

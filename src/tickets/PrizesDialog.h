@@ -42,7 +42,7 @@ private:
     QString jackpotDateProblem() const;
 
     TicketBook m_book;
-    std::array<QDoubleSpinBox*, OutcomeCount> m_prizes{};
+    std::array<QDoubleSpinBox*, MaxOutcomeCount> m_prizes{}; // by the book's game's outcomes
     QLineEdit* m_jackpotDate = nullptr;
     QLabel* m_jackpotDateProblem = nullptr;
     QDoubleSpinBox* m_jackpot = nullptr;

@@ -3,6 +3,7 @@
 #include "TicketValue.h"
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
+#include "domain/GameEras.h"
 #include "domain/GameRules.h"
 #include "domain/Ticket.h"
 #include "domain/TicketFile.h"
@@ -35,43 +36,51 @@ inline constexpr double BookAmountMax = 1e12;
 // that no date text can show.
 inline constexpr int LastTicketYear = 2100;
 
-// The count drawing days (Tuesdays and Fridays) on or after first, in order.
-QList<QDate> DrawingDatesFrom(QDate first, int count);
+// The count drawing days of rules (Lumoria's Tuesdays and Fridays) on or after first, in order.
+QList<QDate> DrawingDatesFrom(QDate first, int count, const GameRules& rules = GameRules::Lumoria());
 
 struct BookTicket
 {
     qint64 id = 0;               // given by the book when the ticket is stored
-    Pick numbers;                // the five mains in ascending order, and the Lumo Ball
-    QDate firstDate;             // a Tuesday or a Friday
+    Pick numbers;                // the mains in ascending order, and the bonus numbers the ticket picks
+    QDate firstDate;             // a drawing day of the book's game (Lumoria's Tuesday or Friday)
     int draws = 1;               // the drawings played: firstDate and the next draws - 1 drawing days
     QString label;               // a syndicate's name; empty when none
     double stake = DefaultStake; // the price of the ticket for one drawing
+    DrawDays drawDays = TuesdayAndFriday; // the book's game's: the days its drawings are held
 
-    QList<QDate> dates() const { return DrawingDatesFrom(firstDate, draws); }
+    QList<QDate> dates() const;
     QDate lastDate() const;
     bool playedOn(QDate date) const;
     friend bool operator==(const BookTicket&, const BookTicket&) = default;
 };
 
-// Why a ticket cannot be kept in the book (a number outside the game or given
+// Why numbers cannot be a ticket of rules' game: another count of main
+// numbers, or of the bonus numbers a ticket picks (none for a same-drum bonus);
+// the message names the game and its shape. Empty when the shape fits.
+QString TicketShapeProblem(const Pick& numbers, const GameRules& rules);
+// Why a ticket cannot be kept in the book of a game of rules (numbers of
+// another shape than the game's tickets, a number outside the game or given
 // twice, a date that is not a drawing day or outside FirstDrawingYear to
-// LastTicketYear, a count
-// of drawings outside 1 .. TicketDrawsMax, a stake that is negative or too
-// large, a label holding a tab or a line break); empty when it can be.
-QString TicketProblem(const BookTicket& ticket);
+// LastTicketYear, a count of drawings outside 1 .. TicketDrawsMax, a stake
+// that is negative or too large, a label holding a tab or a line break);
+// empty when it can be.
+QString TicketProblem(const BookTicket& ticket, const GameRules& rules = GameRules::Lumoria());
 // Why a ticket cannot be added to the book: TicketProblem, or drawings that run
 // past the end of LastTicketYear. A book written before that was refused may
 // hold such a ticket, so reading a book checks only TicketProblem.
-QString NewTicketProblem(const BookTicket& ticket);
+QString NewTicketProblem(const BookTicket& ticket, const GameRules& rules = GameRules::Lumoria());
 // Why an amount (a prize, a jackpot, a stake) is refused; empty when it is a
 // finite number from 0 to BookAmountMax. what names it ("The stake").
 QString AmountProblem(double amount, const QString& what);
 
-// The outcome whose name (OutcomeName) is name, -1 when none is.
-int OutcomeFromName(const QString& name);
+// The outcome of rules whose name (GameOutcomes::name) is name, -1 when none is.
+int OutcomeFromName(const QString& name, const GameRules& rules = GameRules::Lumoria());
 
 struct TicketBook
 {
+    // The game the book's tickets are for: Lumoria's for a book that names none.
+    GameRules rules;
     QList<BookTicket> tickets; // in id order
     // The prize of each fixed outcome; index 0, the jackpot, is unused: the
     // jackpot is an amount per drawing date.
@@ -84,8 +93,8 @@ struct TicketBook
     // Whether outcome has a prize: the jackpot always, a fixed outcome when its
     // prize is above 0.
     bool outcomeWins(int outcome) const;
-    // The prize of outcome on date: the jackpot of the date for "5+LB"
-    // (nothing when unknown), else the fixed prize.
+    // The prize of outcome on date: the jackpot of the date for the jackpot
+    // ("5+LB"; nothing when unknown), else the fixed prize.
     std::optional<double> prizeOf(int outcome, QDate date) const;
 };
 
@@ -94,7 +103,7 @@ struct TicketDrawing
 {
     qint64 ticketId = 0;
     QDate date;
-    int outcome = 0;  // OutcomeIndex
+    int outcome = 0;  // the index of GameOutcomes of the book's rules
     bool won = false; // the outcome has a prize: the jackpot, or a fixed prize above 0
     // The prize won; nothing for a jackpot whose amount is unknown (and for no win).
     std::optional<double> prize;
@@ -115,12 +124,20 @@ struct BookCheck
     QList<TicketDrawing> drawings;
     BookTotals total;
     QMap<QString, BookTotals> byLabel; // the labelled tickets' totals, by label
+    // The stored drawings a ticket was played for but not checked against:
+    // their era's rules are of another shape than the book's game. By ticket
+    // in id order, each in date order.
+    QList<TicketDrawing> skipped;
+    // The dates of skipped, each once, in date order.
+    QList<QDate> skippedDates() const;
 };
 
 // Checks every ticket of the book against the usable stored drawings, those
 // a history load counts (any order; a date stored twice counts once, its first
-// usable drawing).
-BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history);
+// usable drawing), of the eras whose rules have the book's shape; a drawing of
+// another era is skipped. eras are the history's (Lumoria's single era by default).
+BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history,
+                    const GameEras& eras = GameEras());
 
 // What a change of the history did for the book, for the main window's status
 // bar: for each date in added (dates new in the history, in order) on which a
@@ -129,6 +146,6 @@ BookCheck CheckBook(const TicketBook& book, const QList<DrawingRecord>& history)
 // Empty when no ticket was played on any of them. Only usable drawings count,
 // as in CheckBook. Dates in the short date form.
 QString BookNewsText(const TicketBook& book, const QList<DrawingRecord>& history, const QList<QDate>& added,
-                     const QLocale& locale = QLocale());
+                     const QLocale& locale = QLocale(), const GameEras& eras = GameEras());
 
 } // namespace lumo

@@ -105,20 +105,79 @@ int SyncFolder(const QString& folder)
     return result;
 }
 
-const char* const Schema[] = {
-    "CREATE TABLE BookInfo (Key TEXT PRIMARY KEY, Value TEXT NOT NULL)",
-    "CREATE TABLE Tickets (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1 SMALLINT NOT NULL, "
-    "Ball2 SMALLINT NOT NULL, Ball3 SMALLINT NOT NULL, Ball4 SMALLINT NOT NULL, Ball5 SMALLINT NOT NULL, "
-    "LumoBall SMALLINT NOT NULL, FirstDate DATE NOT NULL, Draws INTEGER NOT NULL, "
-    "Label TEXT NOT NULL DEFAULT '', Stake REAL NOT NULL DEFAULT 1)",
-    "CREATE TABLE Prizes (Outcome TEXT PRIMARY KEY, Amount REAL NOT NULL)",
-    "CREATE TABLE Jackpots (GameDate DATE PRIMARY KEY, Amount REAL NOT NULL)",
-};
+// The BookInfo keys of the game a book is for; a Lumoria book has none of them.
+const QString GameKey = QStringLiteral("game");
+const QString DaysKey = QStringLiteral("days");
+const QString GameNameKey = QStringLiteral("game-name");
+const QString BonusNameKey = QStringLiteral("bonus-name");
+
+// The columns of a ticket's numbers: Ball1 .. BallK, then Lumoria's LumoBall
+// or another game's Bonus1 .. BonusB (the bonus numbers a ticket picks).
+QStringList NumberColumns(const GameRules& rules)
+{
+    QStringList columns;
+    for (int i = 1; i <= rules.mainCount; ++i)
+        columns << QStringLiteral("Ball%1").arg(i);
+    if (rules.isLumoria())
+        columns << QStringLiteral("LumoBall");
+    else
+        for (int i = 1; i <= rules.ticketBonusCount(); ++i)
+            columns << QStringLiteral("Bonus%1").arg(i);
+    return columns;
+}
+
+QString TicketColumnsText(const GameRules& rules)
+{
+    return QStringLiteral("TicketId, ") + NumberColumns(rules).join(QStringLiteral(", ")) +
+           QStringLiteral(", FirstDate, Draws, Label, Stake");
+}
+
+QStringList Schema(const GameRules& rules)
+{
+    QStringList numbers;
+    for (const QString& column : NumberColumns(rules))
+        numbers << column + QStringLiteral(" SMALLINT NOT NULL");
+    return {
+        QStringLiteral("CREATE TABLE BookInfo (Key TEXT PRIMARY KEY, Value TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE Tickets (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, ") +
+            numbers.join(QStringLiteral(", ")) +
+            QStringLiteral(", FirstDate DATE NOT NULL, Draws INTEGER NOT NULL, "
+                           "Label TEXT NOT NULL DEFAULT '', Stake REAL NOT NULL DEFAULT 1)"),
+        QStringLiteral("CREATE TABLE Prizes (Outcome TEXT PRIMARY KEY, Amount REAL NOT NULL)"),
+        QStringLiteral("CREATE TABLE Jackpots (GameDate DATE PRIMARY KEY, Amount REAL NOT NULL)"),
+    };
+}
+
+// The game the open book is for: Lumoria's when BookInfo names none.
+Expected<GameRules> ReadBookRules(QSqlDatabase& db, const QString& path)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT Key, Value FROM BookInfo")))
+        return Expected<GameRules>::failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
+                                                .arg(Native(path), SqlReason(query.lastError())));
+    QMap<QString, QString> info;
+    while (query.next())
+        info.insert(query.value(0).toString(), query.value(1).toString());
+    GameRules rules;
+    if (!info.contains(GameKey))
+        return rules;
+    rules.gameName = info.value(GameNameKey);
+    rules.bonusName = info.value(BonusNameKey);
+    QString problem = ReadGameSpec(info.value(GameKey), rules);
+    if (problem.isEmpty())
+        problem = ReadDrawDays(info.value(DaysKey), rules.drawDays);
+    if (!problem.isEmpty())
+        return Expected<GameRules>::failure(
+            QStringLiteral("The ticket book \"%1\" is damaged: the game it is for cannot be read. %2")
+                .arg(Native(path), problem));
+    return rules;
+}
 
 // Makes the empty book at path when there is no file there: written in full
 // to a temporary file beside it, flushed, then linked under its name, which
 // fails when another program made the file meanwhile (its book is kept).
-Status CreateBook(const QString& path)
+Status CreateBook(const QString& path, const GameRules& rules)
 {
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         return Status();
@@ -139,8 +198,8 @@ Status CreateBook(const QString& path)
                                .arg(Native(path), SqlReason(db.lastError())));
         QSqlQuery query(db);
         bool ok = query.exec(QStringLiteral("BEGIN"));
-        for (const char* statement : Schema)
-            ok = ok && query.exec(QString::fromLatin1(statement));
+        for (const QString& statement : Schema(rules))
+            ok = ok && query.exec(statement);
         ok = ok && query.prepare(QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?)"));
         if (ok) {
             query.addBindValue(FormatKey);
@@ -148,6 +207,19 @@ Status CreateBook(const QString& path)
             query.addBindValue(VersionKey);
             query.addBindValue(VersionValue);
             ok = query.exec();
+        }
+        // Another game's book names it, so that a ticket of another shape is refused.
+        if (ok && !rules.isLumoria()) {
+            ok = query.prepare(
+                QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?), (?, ?), "
+                               "(?, ?)"));
+            for (const auto& [key, value] :
+                 {std::pair{GameKey, GameSpecText(rules)}, std::pair{DaysKey, DrawDaysText(rules.drawDays)},
+                  std::pair{GameNameKey, rules.gameName}, std::pair{BonusNameKey, rules.bonusName}}) {
+                query.addBindValue(key);
+                query.addBindValue(value);
+            }
+            ok = ok && query.exec();
         }
         ok = ok && query.exec(QStringLiteral("COMMIT"));
         if (!ok)
@@ -175,19 +247,24 @@ QString IsoText(QDate date)
 }
 
 // A stored ticket row as a ticket, or why the book is damaged.
-Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
+Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path, const GameRules& rules,
+                                   int bonusColumns)
 {
     BookTicket ticket;
     ticket.id = query.value(0).toLongLong();
-    for (int i = 0; i < MainBallCount; ++i)
-        ticket.numbers.main.push_back(query.value(1 + i).toInt());
-    ticket.numbers.bonus = {query.value(6).toInt()};
-    ticket.firstDate = QDate::fromString(query.value(7).toString(), Qt::ISODate);
-    ticket.draws = query.value(8).toInt();
-    ticket.label = query.value(9).toString();
-    ticket.stake = query.value(10).toDouble();
+    int column = 1;
+    for (int i = 0; i < rules.mainCount; ++i)
+        ticket.numbers.main.push_back(query.value(column++).toInt());
+    for (int i = 0; i < bonusColumns; ++i)
+        ticket.numbers.bonus.push_back(query.value(column++).toInt());
+    ticket.firstDate = QDate::fromString(query.value(column++).toString(), Qt::ISODate);
+    ticket.draws = query.value(column++).toInt();
+    ticket.label = query.value(column++).toString();
+    ticket.stake = query.value(column++).toDouble();
+    ticket.drawDays = rules.drawDays;
     std::sort(ticket.numbers.main.begin(), ticket.numbers.main.end());
-    if (const QString problem = TicketProblem(ticket); !problem.isEmpty())
+    std::sort(ticket.numbers.bonus.begin(), ticket.numbers.bonus.end());
+    if (const QString problem = TicketProblem(ticket, rules); !problem.isEmpty())
         return Expected<BookTicket>::failure(
             QStringLiteral("The ticket book \"%1\" is damaged: ticket %2 cannot be read. %3")
                 .arg(Native(path))
@@ -199,7 +276,7 @@ Expected<BookTicket> TicketFromRow(const QSqlQuery& query, const QString& path)
 // The whole book through an open connection: refused, naming the file, when
 // the file is no ticket book or a row cannot be read.
 // The prizes the book sets, over the defaults (prizes holds them on entry).
-Status ReadPrizesFrom(QSqlDatabase& db, const QString& path, PrizeTable& prizes)
+Status ReadPrizesFrom(QSqlDatabase& db, const QString& path, const GameRules& rules, PrizeTable& prizes)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -207,7 +284,7 @@ Status ReadPrizesFrom(QSqlDatabase& db, const QString& path, PrizeTable& prizes)
         return Failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
                            .arg(Native(path), SqlReason(query.lastError())));
     while (query.next()) {
-        const int outcome = OutcomeFromName(query.value(0).toString());
+        const int outcome = OutcomeFromName(query.value(0).toString(), rules);
         const double amount = query.value(1).toDouble();
         if (outcome <= 0 || !AmountProblem(amount, QString()).isEmpty())
             return Failure(
@@ -227,21 +304,27 @@ Expected<TicketBook> ReadBookFrom(QSqlDatabase& db, const QString& path)
         return Result::failure(QStringLiteral("The ticket book \"%1\" is damaged: %2.")
                                    .arg(Native(path), SqlReason(query.lastError())));
     };
+    const Expected<GameRules> rules = ReadBookRules(db, path);
+    if (!rules)
+        return Result::failure(rules.error());
     TicketBook book;
+    book.rules = *rules;
+    book.prizes = DefaultPrizes(*rules);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, FirstDate, "
-                                   "Draws, Label, Stake FROM Tickets ORDER BY TicketId")))
+    if (!query.exec(QStringLiteral("SELECT ") + TicketColumnsText(*rules) +
+                    QStringLiteral(" FROM Tickets ORDER BY TicketId")))
         return damaged(query);
+    const int bonusColumns = int(NumberColumns(*rules).size()) - rules->mainCount;
     while (query.next()) {
-        const Expected<BookTicket> ticket = TicketFromRow(query, path);
+        const Expected<BookTicket> ticket = TicketFromRow(query, path, *rules, bonusColumns);
         if (!ticket)
             return Result::failure(ticket.error());
         book.tickets.append(*ticket);
     }
     if (query.lastError().isValid())
         return damaged(query);
-    if (Status read = ReadPrizesFrom(db, path, book.prizes); !read)
+    if (Status read = ReadPrizesFrom(db, path, book.rules, book.prizes); !read)
         return Result::failure(read.error());
     if (!query.exec(QStringLiteral("SELECT GameDate, Amount FROM Jackpots")))
         return damaged(query);
@@ -352,7 +435,10 @@ QString DefaultTicketBookPath()
     return QDir(UserDataFolder()).filePath(QString::fromLatin1(TicketBookName));
 }
 
-TicketBookFile::TicketBookFile(QString path) : m_path(std::move(path)) {}
+TicketBookFile::TicketBookFile(QString path, GameRules rules)
+    : m_path(std::move(path)), m_rules(std::move(rules))
+{
+}
 
 QString TicketBookFile::backupPath() const
 {
@@ -392,20 +478,27 @@ Expected<T> ReadBook(const QString& path, T absent, const std::function<Expected
 
 Expected<TicketBook> TicketBookFile::read() const
 {
-    return ReadBook<TicketBook>(m_path, TicketBook(),
+    TicketBook absent;
+    absent.rules = m_rules;
+    absent.prizes = DefaultPrizes(m_rules);
+    return ReadBook<TicketBook>(m_path, absent,
                                 [this](QSqlDatabase& db) { return ReadBookFrom(db, m_path); });
 }
 
 Expected<PrizeTable> TicketBookFile::readPrizes() const
 {
-    return ReadBook<PrizeTable>(m_path, DefaultPrizes(), [this](QSqlDatabase& db) -> Expected<PrizeTable> {
-        if (Status probed = ProbeBook(db, m_path); !probed)
-            return Expected<PrizeTable>::failure(probed.error());
-        PrizeTable prizes = DefaultPrizes();
-        if (Status read = ReadPrizesFrom(db, m_path, prizes); !read)
-            return Expected<PrizeTable>::failure(read.error());
-        return prizes;
-    });
+    return ReadBook<PrizeTable>(m_path, DefaultPrizes(m_rules),
+                                [this](QSqlDatabase& db) -> Expected<PrizeTable> {
+                                    if (Status probed = ProbeBook(db, m_path); !probed)
+                                        return Expected<PrizeTable>::failure(probed.error());
+                                    const Expected<GameRules> rules = ReadBookRules(db, m_path);
+                                    if (!rules)
+                                        return Expected<PrizeTable>::failure(rules.error());
+                                    PrizeTable prizes = DefaultPrizes(*rules);
+                                    if (Status read = ReadPrizesFrom(db, m_path, *rules, prizes); !read)
+                                        return Expected<PrizeTable>::failure(read.error());
+                                    return prizes;
+                                });
 }
 
 Status TicketBookFile::change(const QString& notDone, const Step& statements, const Step& check) const
@@ -413,7 +506,7 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
     // Refused before a new book is made, which would be left behind.
     if (Status own = WriteSession::checkBackupNotShared(TicketBookKind(), m_path); !own)
         return Status::failure(own.error() + QLatin1Char('\n') + notDone);
-    if (Status made = CreateBook(m_path); !made)
+    if (Status made = CreateBook(m_path, m_rules); !made)
         return Status::failure(made.error() + QLatin1Char('\n') + notDone);
     WriteSession session(TicketBookKind(), m_path, notDone);
     if (Status opened = session.open(true, &m_notes); !opened)
@@ -424,8 +517,15 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
         return session.fail(probed.error());
     if (Status known = CheckVersion(session.db(), m_path); !known)
         return session.fail(known.error());
-    if (const auto book = ReadBookFrom(session.db(), m_path); !book)
+    const auto book = ReadBookFrom(session.db(), m_path);
+    if (!book)
         return session.fail(book.error());
+    // A book kept for another game's tickets is not changed with this one's.
+    if (!book->rules.sameShape(m_rules))
+        return session.fail(
+            QStringLiteral("The ticket book \"%1\" is for tickets of %2 (%3), not of %4 (%5).")
+                .arg(Native(m_path), book->rules.gameName, GameSpecText(book->rules), m_rules.gameName,
+                     GameSpecText(m_rules)));
     addNote(m_notes, TidyNewBookLeftovers(session.target()));
     if (check) {
         if (Status accepted = check(session.db()); !accepted)
@@ -455,7 +555,7 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             QStringLiteral("%1 tickets are more than a ticket book holds (%2 at most).\n%3")
                 .arg(locale.toString(tickets.size()), locale.toString(TicketBookTicketsMax), notDone));
     for (qsizetype i = 0; i < tickets.size(); ++i) {
-        if (const QString problem = NewTicketProblem(tickets.at(i)); !problem.isEmpty())
+        if (const QString problem = NewTicketProblem(tickets.at(i), m_rules); !problem.isEmpty())
             return Result::failure(problem + QLatin1Char('\n') + notDone);
     }
     const auto roomLeft = [&](QSqlDatabase& db) {
@@ -481,14 +581,18 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
                                    .arg(Native(m_path), SqlReason(query.lastError())));
             };
             QSqlQuery insert(db);
+            const QStringList columns = NumberColumns(m_rules);
             if (!insert.prepare(
-                    QStringLiteral("INSERT INTO Tickets (Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
-                                   "FirstDate, Draws, Label, Stake) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+                    QStringLiteral("INSERT INTO Tickets (") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(", FirstDate, Draws, Label, Stake) VALUES (") +
+                    QStringList(columns.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                    QLatin1Char(')')))
                 return writeFailed(insert);
             for (const BookTicket& ticket : tickets) {
                 for (int n : ticket.numbers.main)
                     insert.addBindValue(n);
-                insert.addBindValue(ticket.numbers.bonus.value(0));
+                for (int n : ticket.numbers.bonus)
+                    insert.addBindValue(n);
                 insert.addBindValue(IsoText(ticket.firstDate));
                 insert.addBindValue(ticket.draws);
                 // An empty label is stored as empty text, not NULL.
@@ -502,9 +606,8 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             // rows would otherwise have ids reported for tickets it does not hold.
             QSqlQuery readBack(db);
             readBack.setForwardOnly(true);
-            readBack.prepare(QStringLiteral("SELECT TicketId, Ball1, Ball2, Ball3, Ball4, Ball5, LumoBall, "
-                                            "FirstDate, Draws, Label, Stake FROM Tickets WHERE TicketId >= ? "
-                                            "ORDER BY TicketId"));
+            readBack.prepare(QStringLiteral("SELECT ") + TicketColumnsText(m_rules) +
+                             QStringLiteral(" FROM Tickets WHERE TicketId >= ? ORDER BY TicketId"));
             readBack.addBindValue(ids.constFirst());
             if (!readBack.exec())
                 return writeFailed(readBack);
@@ -519,9 +622,12 @@ Expected<QList<qint64>> TicketBookFile::addTickets(const QList<BookTicket>& tick
             for (qsizetype i = 0; i < tickets.size(); ++i) {
                 BookTicket expected = tickets.at(i);
                 expected.id = ids.at(i);
+                expected.drawDays = m_rules.drawDays;
                 std::sort(expected.numbers.main.begin(), expected.numbers.main.end());
+                std::sort(expected.numbers.bonus.begin(), expected.numbers.bonus.end());
                 const bool kept = readBack.next() && [&] {
-                    const Expected<BookTicket> stored = TicketFromRow(readBack, m_path);
+                    const Expected<BookTicket> stored =
+                        TicketFromRow(readBack, m_path, m_rules, int(columns.size()) - m_rules.mainCount);
                     return stored && *stored == expected;
                 }();
                 if (!kept)
@@ -575,16 +681,17 @@ Status TicketBookFile::removeTickets(const QList<qint64>& ids) const
 Status TicketBookFile::setPrize(int outcome, double amount) const
 {
     const QString notDone = QStringLiteral("The prize was not changed.");
-    if (outcome <= 0 || outcome >= OutcomeCount)
+    const GameOutcomes outcomes(m_rules);
+    if (outcome <= 0 || outcome >= outcomes.count())
         return Status::failure(
             QStringLiteral("The prize of %1 is the jackpot, which is entered for each drawing date.\n%2")
-                .arg(OutcomeName(0), notDone));
+                .arg(outcomes.name(0), notDone));
     if (const QString problem = AmountProblem(amount, QStringLiteral("A prize")); !problem.isEmpty())
         return Status::failure(problem + QLatin1Char('\n') + notDone);
     return change(notDone, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("INSERT OR REPLACE INTO Prizes (Outcome, Amount) VALUES (?, ?)"));
-        query.addBindValue(OutcomeName(outcome));
+        query.addBindValue(outcomes.name(outcome));
         query.addBindValue(amount);
         if (!query.exec())
             return Failure(QStringLiteral("Could not write to the ticket book \"%1\": %2.")
@@ -596,9 +703,13 @@ Status TicketBookFile::setPrize(int outcome, double amount) const
 Status TicketBookFile::setJackpot(QDate date, std::optional<double> amount) const
 {
     const QString notDone = QStringLiteral("The jackpot was not changed.");
-    if (!IsDrawingDay(date))
-        return Status::failure(QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2")
-                                   .arg(IsoText(date), notDone));
+    if (!m_rules.isDrawingDay(date))
+        return Status::failure(
+            m_rules.drawDays == TuesdayAndFriday
+                ? QStringLiteral("The jackpot's date %1 is not a Tuesday or a Friday.\n%2")
+                      .arg(IsoText(date), notDone)
+                : QStringLiteral("The jackpot's date %1 is not a drawing day of %2 (%3).\n%4")
+                      .arg(IsoText(date), m_rules.gameName, DrawDaysText(m_rules.drawDays), notDone));
     if (date.year() < FirstDrawingYear || date.year() > LastTicketYear)
         return Status::failure(QStringLiteral("The jackpot's date %1 is not in the years %2 to %3.\n%4")
                                    .arg(IsoText(date))

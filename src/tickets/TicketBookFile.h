@@ -18,10 +18,14 @@ namespace lumo {
 // folder, apart from the history (whose format it leaves alone). Tables:
 //   BookInfo (Key TEXT PRIMARY KEY, Value TEXT): Key 'format' = 'Lumoria ticket
 //            book', Key 'version' = '1'; a file without them is no ticket book.
-//   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..main.value(4), LumoBall
+//            A book for another game than Lumoria names it there: 'game' (its
+//            SPEC, as GameSpecText writes it), 'days', 'game-name' and
+//            'bonus-name'; a Lumoria book has none of them.
+//   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..Ball5, LumoBall
 //            SMALLINT, FirstDate DATE as YYYY-MM-DD, Draws INTEGER, Label TEXT,
-//            Stake REAL)
-//   Prizes   (Outcome TEXT PRIMARY KEY as OutcomeName, Amount REAL): the prizes
+//            Stake REAL); another game's book has Ball1..BallK and Bonus1..BonusB,
+//            the bonus numbers a ticket picks (none for a same-drum bonus)
+//   Prizes   (Outcome TEXT PRIMARY KEY as GameOutcomes::name, Amount REAL): the prizes
 //            the player set; an outcome without a row has its default prize.
 //   Jackpots (GameDate DATE PRIMARY KEY, Amount REAL): the entered jackpots; a
 //            date without a row has an unknown jackpot.
@@ -45,12 +49,24 @@ StoredFileKind TicketBookKind();
 // The book in the user's data folder (UserDataFolder()), named TicketBookName.
 QString DefaultTicketBookPath();
 
+class TicketBookFile;
+
+// The ticket book of the history at historyPath whose game is eras: the
+// player's one book (DefaultTicketBookPath) for a history of Lumoria's game
+// (its current rules Lumoria's, whatever its older eras), as Lumoria's always
+// was; HistoryTicketBookPath for a history of any other game.
+TicketBookFile TicketBookForHistory(const QString& historyPath, const GameEras& eras);
+
 class TicketBookFile
 {
 public:
-    explicit TicketBookFile(QString path);
+    // rules: the game of the history the book belongs to. A book made by a
+    // change is made for it; a book for a game of another shape is read as it
+    // is, but not changed.
+    explicit TicketBookFile(QString path, GameRules rules = GameRules::Lumoria());
 
     const QString& path() const { return m_path; }
+    const GameRules& rules() const { return m_rules; }
     // HistoryStore::backupPathFor(path()).
     QString backupPath() const;
 
@@ -85,7 +101,15 @@ private:
     Status change(const QString& notDone, const Step& statements, const Step& check = {}) const;
 
     QString m_path;
+    GameRules m_rules;
     mutable QString m_notes; // see takeNotes
 };
+
+inline TicketBookFile TicketBookForHistory(const QString& historyPath, const GameEras& eras)
+{
+    return TicketBookFile(eras.current().isLumoria() ? DefaultTicketBookPath()
+                                                     : HistoryTicketBookPath(historyPath),
+                          eras.current());
+}
 
 } // namespace lumo

@@ -67,6 +67,7 @@ QList<TicketBookRow> TicketBookRows(const TicketBook& book, const BookCheck& che
                 result.unknownJackpot = true;
         }
     }
+    const GameOutcomes outcomes(book.rules);
     QList<TicketBookRow> rows;
     rows.reserve(book.tickets.size());
     for (const BookTicket& ticket : book.tickets) {
@@ -74,12 +75,15 @@ QList<TicketBookRow> TicketBookRows(const TicketBook& book, const BookCheck& che
         TicketBookRow row;
         row.id = ticket.id;
         row.numbers = MainsText(ticket.numbers);
-        row.lumoBall = QString::number(ticket.numbers.bonus.value(0));
+        QStringList bonus;
+        for (int n : ticket.numbers.bonus)
+            bonus.append(QString::number(n));
+        row.lumoBall = bonus.isEmpty() ? QStringLiteral("-") : bonus.join(QLatin1Char(' '));
         row.dates = DatesText(ticket, locale);
         row.label = ticket.label;
         row.stake = Amount(ticket.stake, locale);
         row.played = QStringLiteral("%1 of %2").arg(result.played).arg(ticket.draws);
-        row.best = result.best < 0 ? QStringLiteral("-") : OutcomeName(result.best);
+        row.best = result.best < 0 ? QStringLiteral("-") : outcomes.name(result.best);
         row.winnings = Amount(result.winnings, locale);
         if (result.unknownJackpot)
             row.winnings += QStringLiteral(" + jackpot");
@@ -88,13 +92,14 @@ QList<TicketBookRow> TicketBookRows(const TicketBook& book, const BookCheck& che
     return rows;
 }
 
-QList<TicketWinRow> TicketWinRows(const BookCheck& check, const QLocale& locale)
+QList<TicketWinRow> TicketWinRows(const BookCheck& check, const QLocale& locale, const GameRules& rules)
 {
+    const GameOutcomes outcomes(rules);
     QList<TicketWinRow> rows;
     for (const TicketDrawing& drawing : check.drawings) {
         if (!drawing.won)
             continue;
-        rows.append({drawing.ticketId, ShortDateText(drawing.date, locale), OutcomeName(drawing.outcome),
+        rows.append({drawing.ticketId, ShortDateText(drawing.date, locale), outcomes.name(drawing.outcome),
                      drawing.prize ? Amount(*drawing.prize, locale) : QStringLiteral("amount not entered")});
     }
     return rows;
@@ -108,8 +113,75 @@ QStringList TicketBookTotalsLines(const BookCheck& check, const QLocale& locale)
     return lines;
 }
 
-Expected<Pick> ParseTypedTicket(const QString& text)
+QString SkippedDrawingsLine(const BookCheck& check, const QLocale& locale)
 {
+    const QList<QDate> dates = check.skippedDates();
+    if (dates.isEmpty())
+        return QString();
+    QStringList texts;
+    for (const QDate date : dates)
+        texts.append(ShortDateText(date, locale));
+    return QStringLiteral("Not checked against %1 of other rules: %2.")
+        .arg(dates.size() == 1 ? QStringLiteral("1 drawing")
+                               : QStringLiteral("%1 drawings").arg(dates.size()),
+             texts.join(QStringLiteral(", ")));
+}
+
+QString TypedPlayDateProblem(const QString& text, const GameRules& rules, const QLocale& locale)
+{
+    const QDate date = TypedDate(text, locale);
+    if (rules.drawDays == TuesdayAndFriday || !date.isValid())
+        return TypedDrawingDateProblem(text, locale);
+    if (!rules.isDrawingDay(date))
+        return QStringLiteral("%1 is a %2: drawings of %3 are held on %4.")
+            .arg(ShortDateText(date, locale), locale.dayName(date.dayOfWeek()), rules.gameName,
+                 DrawDaysText(rules.drawDays));
+    return QString();
+}
+
+QString TypedTicketShape(const GameRules& rules)
+{
+    const int bonus = rules.ticketBonusCount();
+    if (bonus == 0)
+        return QStringLiteral("%1 main numbers").arg(rules.mainCount);
+    return QStringLiteral("%1 main numbers and %2")
+        .arg(rules.mainCount)
+        .arg(bonus == 1 ? QStringLiteral("the ") + rules.bonusName
+                        : QStringLiteral("%1 %2s").arg(bonus).arg(rules.bonusName));
+}
+
+QString TypedTicketExample(const GameRules& rules)
+{
+    // Numbers spread over the range, then the bonus numbers from the low end of theirs.
+    QStringList numbers;
+    const int step = std::max(1, rules.mainRange() / (rules.mainCount + 1));
+    for (int i = 1; i <= rules.mainCount; ++i)
+        numbers.append(QString::number(rules.mainLow + i * step - 1));
+    for (int i = 0; i < rules.ticketBonusCount(); ++i)
+        numbers.append(QString::number(rules.bonusLow + 2 + 3 * i));
+    return numbers.join(QLatin1Char(' '));
+}
+
+Expected<Pick> ParseTypedTicket(const QString& text, const GameRules& rules)
+{
+    if (!rules.isLumoria()) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,;+]+|(?<=\\d)-(?=\\d)"));
+        const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
+        const int wanted = rules.mainCount + rules.ticketBonusCount();
+        if (parts.size() != wanted)
+            return Expected<Pick>::failure(
+                QStringLiteral("Type %1, for example \"%2\"; \"%3\" holds %4.")
+                    .arg(TypedTicketShape(rules), TypedTicketExample(rules), text.trimmed(),
+                         parts.size() == 1 ? QStringLiteral("1 number")
+                                           : QStringLiteral("%1 numbers").arg(parts.size())));
+        const TicketLines lines = ScanTickets(parts.join(QLatin1Char(',')), LumoBallInFile::Required, rules);
+        if (lines.tickets.size() == 1)
+            return lines.tickets.constFirst().ticket;
+        if (!lines.refused.isEmpty())
+            return Expected<Pick>::failure(QStringLiteral("\"%1\" is not a ticket: %2.")
+                                               .arg(text.trimmed(), lines.refused.constFirst().reason));
+        return Expected<Pick>::failure(QStringLiteral("\"%1\" is not a ticket.").arg(text.trimmed()));
+    }
     // "LB 9" and "LB-9" name the Lumo Ball; a dash between two numbers separates them.
     static const QRegularExpression lumoBallWord(QStringLiteral("\\b[LG]B\\b-?"),
                                                  QRegularExpression::CaseInsensitiveOption);

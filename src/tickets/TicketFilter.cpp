@@ -1,44 +1,68 @@
 #include "TicketFilter.h"
 
+#include "domain/Outcomes.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <bit>
+#include <algorithm>
+#include <array>
 
 namespace lumo {
 
+TicketFilter::TicketFilter(const GameRules& gameRules)
+    : rules(gameRules), sumMin(gameRules.mainSumMin()), sumMax(gameRules.mainSumMax()),
+      oddMax(gameRules.mainCount), lowMax(gameRules.mainCount), decadeMax(gameRules.mainCount),
+      consecutiveMax(gameRules.mainCount - 1), lastMax(gameRules.mainCount),
+      lumoBallMin(gameRules.ticketBonusCount() > 0 ? gameRules.bonusLow : 0),
+      lumoBallMax(gameRules.ticketBonusCount() > 0 ? gameRules.bonusHigh : 0)
+{
+}
+
 bool TicketFilter::keepsLumoBall(int lumoBall) const
 {
-    return lumoBall >= lumoBallMin && lumoBall <= lumoBallMax && !(lumoBallExclude >> lumoBall & 1);
+    return lumoBall >= lumoBallMin && lumoBall <= lumoBallMax && !lumoBallExclude.contains(lumoBall);
+}
+
+bool TicketFilter::keepsBonus(const BonusBalls& bonus) const
+{
+    if (!filtersBonus())
+        return true;
+    return std::ranges::all_of(bonus, [this](int ball) { return keepsLumoBall(ball); });
 }
 
 int TicketFilter::lumoBallsKept() const
 {
+    if (!filtersBonus())
+        return 0;
     int kept = 0;
-    for (int ball = 1; ball <= BonusNumberMax; ++ball)
+    for (int ball = rules.bonusLow; ball <= rules.bonusHigh; ++ball)
         kept += keepsLumoBall(ball) ? 1 : 0;
     return kept;
 }
 
-bool TicketFilter::keepsMains(quint64 mainMask, quint64 latestMask) const
+qint64 TicketFilter::bonusCombinationsKept() const
 {
-    constexpr quint64 oddNumbers = 0xAAAAAAAAAAAAAAAAULL; // bits 1, 3, 5, ...
-    constexpr quint64 lowNumbers = ((quint64(1) << (LowNumberMax + 1)) - 1) & ~quint64(1);
-    int sum = 0;
-    for (quint64 rest = mainMask; rest != 0; rest &= rest - 1)
-        sum += std::countr_zero(rest);
-    const int odd = std::popcount(mainMask & oddNumbers);
-    const int low = std::popcount(mainMask & lowNumbers);
-    int decadeMost = 0;
-    for (int decade = 0; decade < DecadeCount; ++decade) {
-        const quint64 numbers = ((quint64(1) << 10) - 1) << (decade * 10);
-        decadeMost = std::max(decadeMost, std::popcount(mainMask & numbers));
-    }
-    const int pairs = std::popcount(mainMask & (mainMask >> 1));
+    return filtersBonus() ? Binomial(lumoBallsKept(), rules.ticketBonusCount()) : 1;
+}
+
+bool TicketFilter::keepsMains(const NumberSet& mains, const NumberSet& latest) const
+{
+    const int lowest = LowNumberMax(rules);
+    int sum = 0, odd = 0, low = 0, pairs = 0, previous = -2;
+    std::array<int, MaxDecadeCount> decades{};
+    mains.forEach([&](int n) {
+        sum += n;
+        odd += n & 1;
+        low += n <= lowest ? 1 : 0;
+        pairs += n == previous + 1 ? 1 : 0;
+        previous = n;
+        ++decades[static_cast<std::size_t>(DecadeOf(n))];
+    });
+    const int decadeMost = *std::ranges::max_element(decades);
     return sum >= sumMin && sum <= sumMax && odd >= oddMin && odd <= oddMax && low >= lowMin &&
            low <= lowMax && decadeMost <= decadeMax && pairs <= consecutiveMax &&
-           std::popcount(mainMask & latestMask) <= lastMax && (mainMask & include) == include &&
-           (mainMask & exclude) == 0;
+           mains.countShared(latest) <= lastMax && (mains & include) == include && (mains & exclude).empty();
 }
 
 namespace {
@@ -51,13 +75,10 @@ QString RangeText(const char* name, int low, int high)
     return QStringLiteral("%1=%2..%3").arg(key).arg(low).arg(high);
 }
 
-QString NumbersText(const char* name, quint64 numbers)
+QString NumbersText(const char* name, const NumberSet& numbers)
 {
     QStringList texts;
-    for (int n = 0; n < 64; ++n) {
-        if (numbers >> n & 1)
-            texts << QString::number(n);
-    }
+    numbers.forEach([&texts](int n) { texts << QString::number(n); });
     return QLatin1String(name) + QLatin1Char('=') + texts.join(QLatin1Char(' '));
 }
 
@@ -74,7 +95,10 @@ std::optional<int> WholeNumber(const QString& text)
 
 QString TicketFilter::specText() const
 {
-    const TicketFilter all;
+    const TicketFilter all(rules);
+    // Lumoria's filters name its Lumo Ball; another game's name its bonus.
+    const char* const bonusKey = rules.isLumoria() ? "lumoball" : "bonus";
+    const char* const bonusExcludeKey = rules.isLumoria() ? "lumoball-exclude" : "bonus-exclude";
     QStringList parts;
     if (sumMin != all.sumMin || sumMax != all.sumMax)
         parts << RangeText("sum", sumMin, sumMax);
@@ -88,23 +112,26 @@ QString TicketFilter::specText() const
         parts << QStringLiteral("consecutive<=%1").arg(consecutiveMax);
     if (lastMax != all.lastMax)
         parts << QStringLiteral("last<=%1").arg(lastMax);
-    if (include != 0)
+    if (!include.empty())
         parts << NumbersText("include", include);
-    if (exclude != 0)
+    if (!exclude.empty())
         parts << NumbersText("exclude", exclude);
     if (lumoBallMin != all.lumoBallMin || lumoBallMax != all.lumoBallMax)
-        parts << RangeText("lumoball", lumoBallMin, lumoBallMax);
-    if (lumoBallExclude != 0)
-        parts << NumbersText("lumoball-exclude", lumoBallExclude);
+        parts << RangeText(bonusKey, lumoBallMin, lumoBallMax);
+    if (!lumoBallExclude.empty())
+        parts << NumbersText(bonusExcludeKey, lumoBallExclude);
     return parts.join(QLatin1Char(','));
 }
 
-Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
+Expected<TicketFilter> ParseTicketFilter(const QString& filterText, const GameRules& rules)
 {
     using Result = Expected<TicketFilter>;
-    TicketFilter filter;
+    TicketFilter filter(rules);
     if (filterText.trimmed().isEmpty())
         return filter;
+    const int count = rules.mainCount;
+    const bool lumoria = rules.isLumoria();
+    const QString bonusName = lumoria ? QStringLiteral("Lumo Ball") : rules.bonusName;
 
     QSet<QString> seen;
     for (const QString& rawPart : filterText.split(QLatin1Char(','))) {
@@ -120,11 +147,13 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
         const QString value = match.captured(3).trimmed();
 
         static const QStringList rangeKeys{QStringLiteral("sum"), QStringLiteral("odd"),
-                                           QStringLiteral("low"), QStringLiteral("lumoball")};
+                                           QStringLiteral("low"), QStringLiteral("lumoball"),
+                                           QStringLiteral("bonus")};
         static const QStringList atMostKeys{QStringLiteral("decade"), QStringLiteral("consecutive"),
                                             QStringLiteral("last")};
         static const QStringList listKeys{QStringLiteral("include"), QStringLiteral("exclude"),
-                                          QStringLiteral("lumoball-exclude")};
+                                          QStringLiteral("lumoball-exclude"),
+                                          QStringLiteral("bonus-exclude")};
         const bool isRange = rangeKeys.contains(key), isAtMost = atMostKeys.contains(key),
                    isList = listKeys.contains(key);
         if (!isRange && !isAtMost && !isList)
@@ -135,18 +164,28 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
         if (isAtMost != atMost)
             return Result::failure(isAtMost ? QStringLiteral("Write %1 as %1<=N, not \"%2\".").arg(key, part)
                                             : QStringLiteral("Write %1 as %1=…, not \"%2\".").arg(key, part));
-        if (seen.contains(key))
+        // bonus and lumoball are one condition under two names.
+        const bool bonusRange = key == QLatin1String("lumoball") || key == QLatin1String("bonus");
+        const bool bonusList =
+            key == QLatin1String("lumoball-exclude") || key == QLatin1String("bonus-exclude");
+        const QString seenKey = bonusRange  ? QStringLiteral("lumoball")
+                                : bonusList ? QStringLiteral("lumoball-exclude")
+                                            : key;
+        if (seen.contains(seenKey))
             return Result::failure(QStringLiteral("The filter %1 is given twice.").arg(key));
-        seen.insert(key);
+        seen.insert(seenKey);
+        if ((bonusRange || bonusList) && !filter.filtersBonus())
+            return Result::failure(QStringLiteral("%1 has no bonus number on its tickets: leave %2 out.")
+                                       .arg(rules.gameName, key));
 
         if (isRange) {
-            int lowest = 0, highest = MainBallCount;
+            int lowest = 0, highest = count;
             if (key == QLatin1String("sum")) {
-                lowest = MainSumMin;
-                highest = MainSumMax;
-            } else if (key == QLatin1String("lumoball")) {
-                lowest = 1;
-                highest = BonusNumberMax;
+                lowest = rules.mainSumMin();
+                highest = rules.mainSumMax();
+            } else if (bonusRange) {
+                lowest = rules.bonusLow;
+                highest = rules.bonusHigh;
             }
             static const QRegularExpression range(
                 QStringLiteral("^(\\d{1,4})(?:\\s*\\.\\.\\s*(\\d{1,4}))?$"));
@@ -175,7 +214,7 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
             min = from;
             max = to;
         } else if (isAtMost) {
-            const int highest = key == QLatin1String("consecutive") ? MainBallCount - 1 : MainBallCount;
+            const int highest = key == QLatin1String("consecutive") ? count - 1 : count;
             const auto n = WholeNumber(value);
             if (!n || *n > highest)
                 return Result::failure(QStringLiteral("%1<= needs a whole number from 0 to %2, not \"%3\".")
@@ -187,30 +226,33 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
                                                              : filter.lastMax;
             max = *n;
         } else {
-            const bool lumoBall = key == QLatin1String("lumoball-exclude");
-            const int highest = lumoBall ? BonusNumberMax : MainNumberMax;
-            quint64 numbers = 0;
+            const int lowest = bonusList ? rules.bonusLow : rules.mainLow;
+            const int highest = bonusList ? rules.bonusHigh : rules.mainHigh;
+            NumberSet numbers;
             const QStringList words =
                 value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
             if (words.isEmpty())
                 return Result::failure(QStringLiteral("%1= needs at least one number.").arg(key));
             for (const QString& word : words) {
                 const auto n = WholeNumber(word);
-                if (!n || *n < 1 || *n > highest)
+                if (!n || *n < lowest || *n > highest)
                     return Result::failure(
-                        QStringLiteral("%1: \"%2\" is not a %3 from 1 to %4.")
-                            .arg(key, word,
-                                 lumoBall ? QStringLiteral("Lumo Ball") : QStringLiteral("main number"))
+                        QStringLiteral("%1: \"%2\" is not a %3 from %4 to %5.")
+                            .arg(key, word, bonusList ? bonusName : QStringLiteral("main number"))
+                            .arg(lowest)
                             .arg(highest));
-                if (numbers >> *n & 1)
+                if (numbers.contains(*n))
                     return Result::failure(QStringLiteral("%1 names %2 twice.").arg(key).arg(*n));
-                numbers |= quint64(1) << *n;
+                numbers.add(*n);
             }
             if (key == QLatin1String("include")) {
-                if (std::popcount(numbers) > MainBallCount)
+                if (numbers.count() > count)
                     return Result::failure(
-                        QStringLiteral("include names %1 numbers: a ticket holds only five.")
-                            .arg(std::popcount(numbers)));
+                        lumoria ? QStringLiteral("include names %1 numbers: a ticket holds only five.")
+                                      .arg(numbers.count())
+                                : QStringLiteral("include names %1 numbers: a ticket holds only %2.")
+                                      .arg(numbers.count())
+                                      .arg(count));
                 filter.include = numbers;
             } else if (key == QLatin1String("exclude")) {
                 filter.exclude = numbers;
@@ -219,9 +261,8 @@ Expected<TicketFilter> ParseTicketFilter(const QString& filterText)
             }
         }
     }
-    if (const quint64 both = filter.include & filter.exclude; both != 0)
-        return Result::failure(
-            QStringLiteral("%1 is both included and excluded.").arg(std::countr_zero(both)));
+    if (const NumberSet both = filter.include & filter.exclude; !both.empty())
+        return Result::failure(QStringLiteral("%1 is both included and excluded.").arg(both.first()));
     return filter;
 }
 

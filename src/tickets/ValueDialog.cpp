@@ -39,7 +39,9 @@ QTableWidgetItem* Cell(const QString& text, bool number = true)
 
 } // namespace
 
-ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
+ValueDialog::ValueDialog(QWidget* parent) : ValueDialog(GameRules::Lumoria(), parent) {}
+
+ValueDialog::ValueDialog(const GameRules& rules, QWidget* parent) : QDialog(parent), m_rules(rules)
 {
     setObjectName(QStringLiteral("frmTicketValue"));
     setWindowTitle(QStringLiteral("What a Ticket Is Worth"));
@@ -54,7 +56,7 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("&Cash and tax factor:"), m_cashFactor);
     form->addRow(QStringLiteral("S&take:"), m_stake);
 
-    m_table = new QTableWidget(OutcomeCount, 4, this);
+    m_table = new QTableWidget(GameOutcomes(rules).count(), 4, this);
     m_table->setObjectName(QStringLiteral("ValueTable"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Outcome"), QStringLiteral("Chance"),
                                         QStringLiteral("Prize"), QStringLiteral("Expected")});
@@ -83,7 +85,8 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
     m_verdict->setFont(bold);
     auto* note =
         new QLabel(QStringLiteral("Other jackpot winners are taken as Poisson with mean tickets sold / "
-                                  "198,630,432; the cash factor applies to the jackpot only."),
+                                  "%1; the cash factor applies to the jackpot only.")
+                       .arg(QLocale(QLocale::English).toString(rules.ticketCombinations())),
                    this);
     note->setWordWrap(true);
 
@@ -109,21 +112,22 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent)
 
 void ValueDialog::update()
 {
-    ValueInput input;
+    ValueInput input = ValueInput::For(m_rules);
     input.jackpot = m_jackpot->value();
     input.sales = m_sales->value();
     input.cashFactor = m_cashFactor->value();
     const TicketValue value = ComputeTicketValue(input);
     const QLocale locale;
     // The jackpot first: at a large jackpot it is most of the value.
-    const double jackpotChance = OutcomeProbability(OutcomeIndex(MainBallCount, true));
-    m_table->setItem(0, 0, Cell(QStringLiteral("5+LB (jackpot share)"), false));
+    const GameOutcomes outcomes(m_rules);
+    const double jackpotChance = outcomes.probability(0);
+    m_table->setItem(0, 0, Cell(outcomes.name(0) + QStringLiteral(" (jackpot share)"), false));
     m_table->setItem(0, 1, Cell(OddsText(jackpotChance)));
     m_table->setItem(0, 2, Cell(QStringLiteral("shared")));
     m_table->setItem(0, 3, Cell(locale.toString(value.jackpotPart, 'f', 4)));
     int row = 1;
     for (const ValuePart& part : value.fixedParts) {
-        m_table->setItem(row, 0, Cell(OutcomeName(part.outcome), false));
+        m_table->setItem(row, 0, Cell(outcomes.name(part.outcome), false));
         m_table->setItem(row, 1, Cell(OddsText(part.probability)));
         m_table->setItem(row, 2, Cell(locale.toString(part.prize, 'f', 2)));
         m_table->setItem(row, 3, Cell(locale.toString(part.expected, 'f', 4)));

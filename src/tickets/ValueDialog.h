@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/GameRules.h"
+
 #include <QDialog>
 
 class QDoubleSpinBox;
@@ -17,10 +19,13 @@ class ValueDialog final : public QDialog
     Q_OBJECT
 public:
     explicit ValueDialog(QWidget* parent = nullptr);
+    // For a game's rules: its outcomes, its tickets and its default prizes.
+    explicit ValueDialog(const GameRules& rules, QWidget* parent = nullptr);
 
 private:
     void update();
 
+    GameRules m_rules;
     QDoubleSpinBox* m_jackpot = nullptr;
     QDoubleSpinBox* m_sales = nullptr;
     QDoubleSpinBox* m_cashFactor = nullptr;

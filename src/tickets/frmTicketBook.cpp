@@ -66,21 +66,28 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
       m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("frmTicketBook"));
-    setWindowTitle(QStringLiteral("My Tickets"));
+    const GameRules& rules = m_book.rules();
+    setWindowTitle(rules.isLumoria() ? QStringLiteral("My Tickets")
+                                     : QStringLiteral("My Tickets — %1").arg(rules.gameName));
     setAttribute(Qt::WA_DeleteOnClose);
 
     // ---- what the next tickets are played for, and where they come from ----
     m_numbers = new QLineEdit(this);
     m_numbers->setObjectName(QStringLiteral("TicketNumbers"));
-    m_numbers->setPlaceholderText(QStringLiteral("e.g. 7 12 23 34 45 9"));
-    m_numbers->setAccessibleName(QStringLiteral("Five main numbers and the Lumo Ball"));
+    if (rules.isLumoria()) {
+        m_numbers->setPlaceholderText(QStringLiteral("e.g. 7 12 23 34 45 9"));
+        m_numbers->setAccessibleName(QStringLiteral("Five main numbers and the Lumo Ball"));
+    } else {
+        m_numbers->setPlaceholderText(QStringLiteral("e.g. ") + TypedTicketExample(rules));
+        m_numbers->setAccessibleName(TypedTicketShape(rules));
+    }
     m_add = new QPushButton(QStringLiteral("&Add Ticket"), this);
     m_add->setObjectName(QStringLiteral("AddTicket"));
     auto* typed = new QHBoxLayout;
     typed->addWidget(m_numbers, 1);
     typed->addWidget(m_add);
 
-    m_firstDate = new QLineEdit(ShortDateText(NextDrawingDay(m_services.clock.today())), this);
+    m_firstDate = new QLineEdit(ShortDateText(rules.nextDrawingDay(m_services.clock.today())), this);
     m_firstDate->setObjectName(QStringLiteral("FirstDrawing"));
     m_firstDate->setPlaceholderText(ShortDateFormat());
     m_firstDate->setAccessibleName(QStringLiteral("The first drawing's date"));
@@ -149,8 +156,12 @@ frmTicketBook::frmTicketBook(TicketBookFile book, Services services, FileDialogS
 void frmTicketBook::buildBookPanel(QGroupBox* adding)
 {
     // ---- the book and what it won ----
+    // Lumoria's column is "LB"; another game's is named after its bonus ("-" in
+    // every row of a game whose tickets pick none).
+    const GameRules& rules = m_book.rules();
     m_ticketRows =
-        new TicketBookModel({QStringLiteral("Ticket"), QStringLiteral("Numbers"), QStringLiteral("LB"),
+        new TicketBookModel({QStringLiteral("Ticket"), QStringLiteral("Numbers"),
+                             rules.isLumoria() ? QStringLiteral("LB") : rules.bonusName,
                              QStringLiteral("Drawings"), QStringLiteral("Label"), QStringLiteral("Stake"),
                              QStringLiteral("Played"), QStringLiteral("Best"), QStringLiteral("Won")},
                             {0, 2, 5, 6, 8}, this);
@@ -283,7 +294,8 @@ void frmTicketBook::refresh()
             problem = QStringLiteral("The history could not be read, so no ticket was checked: %1")
                           .arg(history.error());
     }
-    const BookCheck check = CheckBook(m_shown, drawings);
+    const GameEras eras = m_sources.eras ? m_sources.eras() : GameEras({RuleEra{QDate(), m_shown.rules}});
+    const BookCheck check = CheckBook(m_shown, drawings, eras);
 
     const QList<TicketBookRow> rows = TicketBookRows(m_shown, check);
     QList<qint64> ids;
@@ -297,7 +309,7 @@ void frmTicketBook::refresh()
     }
     m_ticketRows->setRows(std::move(ids), std::move(cells));
     FitColumns(m_tickets);
-    const QList<TicketWinRow> wins = TicketWinRows(check);
+    const QList<TicketWinRow> wins = TicketWinRows(check, QLocale(), m_shown.rules);
     ids.clear();
     cells.clear();
     for (const TicketWinRow& win : wins) {
@@ -306,8 +318,11 @@ void frmTicketBook::refresh()
     }
     m_winRows->setRows(std::move(ids), std::move(cells));
     FitColumns(m_wins);
+    QStringList totals = TicketBookTotalsLines(check);
+    if (const QString skipped = SkippedDrawingsLine(check); !skipped.isEmpty())
+        totals.append(skipped);
     m_totals->setText(m_shown.tickets.isEmpty() ? QStringLiteral("The book holds no ticket yet.")
-                                                : TicketBookTotalsLines(check).join(QLatin1Char('\n')));
+                                                : totals.join(QLatin1Char('\n')));
     showProblem(problem);
     m_remove->setEnabled(!selectedTickets().isEmpty());
     m_slips->setEnabled(!m_shown.tickets.isEmpty());
@@ -342,7 +357,7 @@ bool frmTicketBook::refusePlay(const BookTicket& ticket)
         m_firstDate->selectAll();
         return true;
     }
-    if (const QString problem = NewTicketProblem(ticket); !problem.isEmpty()) {
+    if (const QString problem = NewTicketProblem(ticket, m_book.rules()); !problem.isEmpty()) {
         m_services.messages.inform(problem, MessageService::Icon::Warning);
         return true;
     }
@@ -366,7 +381,7 @@ bool frmTicketBook::store(const QList<BookTicket>& tickets)
 
 void frmTicketBook::addTyped()
 {
-    const auto numbers = ParseTypedTicket(m_numbers->text());
+    const auto numbers = ParseTypedTicket(m_numbers->text(), m_book.rules());
     if (!numbers) {
         m_services.messages.inform(numbers.error(), MessageService::Icon::Warning);
         m_numbers->setFocus();
@@ -386,7 +401,13 @@ void frmTicketBook::addPicks(bool super)
 {
     const BookTicket played = playedTicket();
     BookTicket probe = played;
-    probe.numbers = Pick{{1, 2, 3, 4, 5}, {1}};
+    // The lowest numbers of the game: a ticket that fits, so that only the play boxes are checked.
+    const GameRules& rules = m_book.rules();
+    probe.numbers = Pick{};
+    for (int i = 0; i < rules.mainCount; ++i)
+        probe.numbers.main.push_back(rules.mainLow + i);
+    for (int i = 0; i < rules.ticketBonusCount(); ++i)
+        probe.numbers.bonus.push_back(rules.bonusLow + i);
     if (refusePlay(probe))
         return;
     QList<BookTicket> tickets;
@@ -418,7 +439,7 @@ void frmTicketBook::importFile()
                                    QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
     if (path.isEmpty())
         return;
-    const auto read = ScanTicketFile(path);
+    const auto read = ScanTicketFile(path, LumoBallInFile::Required, m_book.rules());
     if (!read) {
         m_services.messages.inform(read.error() + QStringLiteral("\nNothing was stored."),
                                    MessageService::Icon::Warning);
@@ -509,7 +530,7 @@ void frmTicketBook::printSlips()
     }
     if (!first)
         return;
-    auto* dialog = new PlaySlipsDialog(tickets, m_services, m_fileDialogs, this);
+    auto* dialog = new PlaySlipsDialog(m_shown.rules, tickets, m_services, m_fileDialogs, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPlay(first->label, first->firstDate, first->draws);
     dialog->show();

@@ -31,6 +31,9 @@ struct TicketBookSources
     // A Quick Pick, and a Super Pick (nothing when the history is not loaded).
     std::function<Pick()> quickPick;
     std::function<std::optional<Pick>()> superPick;
+    // The eras of the history's game, whose rules say which drawings a ticket
+    // fits; without it, the book's own game in force on every date.
+    std::function<GameEras()> eras;
 };
 
 // My Tickets: the player's ticket book, checked against every stored drawing.

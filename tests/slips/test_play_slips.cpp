@@ -13,19 +13,37 @@ using namespace lumo;
 
 namespace {
 
-// count different tickets, some without a Lumo Ball.
-QList<Pick> Tickets(int count)
+// count different tickets of the game, some without their bonus numbers (Lumoria's Lumo Ball).
+QList<Pick> Tickets(int count, const GameRules& rules = GameRules::Lumoria())
 {
+    const int spread = rules.mainRange() / rules.mainCount;
     QList<Pick> tickets;
     for (int t = 0; t < count; ++t) {
+        QList<int> mains;
+        for (int b = 0; b < rules.mainCount; ++b)
+            mains.append(rules.mainLow + (t + b * spread) % rules.mainRange());
+        std::sort(mains.begin(), mains.end());
         Pick ticket;
-        for (int b = 0; b < MainBallCount; ++b)
-            ticket.main.push_back((t + b * 11) % MainNumberMax + 1);
-        std::sort(ticket.main.begin(), ticket.main.end());
-        ticket.bonus = {t % 7 == 3 ? NoLumoBall : t % BonusNumberMax + 1};
+        ticket.main = MainBalls::from(mains);
+        if (rules.isLumoria()) {
+            ticket.bonus = {t % 7 == 3 ? NoLumoBall : t % rules.bonusHigh + 1};
+        } else if (t % 7 != 3) {
+            for (int b = 0; b < rules.ticketBonusCount(); ++b)
+                ticket.bonus.push_back(rules.bonusLow + (t + b * 5) % rules.bonusRange());
+        }
         tickets.append(ticket);
     }
     return tickets;
+}
+
+GameRules Rules(const char* spec, const char* name, const char* bonusName)
+{
+    GameRules rules;
+    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
+        qFatal("%s: %s", spec, qPrintable(problem));
+    rules.gameName = QString::fromLatin1(name);
+    rules.bonusName = QString::fromLatin1(bonusName);
+    return rules;
 }
 
 bool Inside(const QRectF& outer, const QRectF& inner)
@@ -61,6 +79,9 @@ private Q_SLOTS:
     void savedPdf_data();
     void savedPdf();
     void failedSaveKeepsTheOldFile();
+    void otherGames_data();
+    void otherGames();
+    void otherGamesRefusals();
 };
 
 void TestPlaySlips::layout_data()
@@ -148,7 +169,7 @@ void TestPlaySlips::layout()
                     const SlipRow& row = slip.rows[r];
                     QCOMPARE(row.letter.text, QString(QChar(u'A' + static_cast<int>(r))));
                     const Pick& ticket = request.tickets[row.ticket];
-                    for (int b = 0; b < MainBallCount; ++b) {
+                    for (int b = 0; b < GameRules::Lumoria().mainCount; ++b) {
                         const SlipText& ball = row.mains[static_cast<std::size_t>(b)];
                         QCOMPARE(ball.text, QString::number(ticket.main[static_cast<std::size_t>(b)]));
                         // Large enough to copy at a counter.
@@ -156,10 +177,10 @@ void TestPlaySlips::layout()
                         QVERIFY(ball.rect.width() >= 24 && ball.rect.height() >= 24);
                         boxes << ball.rect;
                     }
-                    QCOMPARE(row.lumoBall.text, ticket.bonus.value(0) == NoLumoBall
-                                                    ? QStringLiteral("any")
-                                                    : QString::number(ticket.bonus.value(0)));
-                    boxes << row.lumoBall.rect << row.letter.rect;
+                    QCOMPARE(row.bonus.value(0).text, ticket.bonus.value(0) == NoLumoBall
+                                                          ? QStringLiteral("any")
+                                                          : QString::number(ticket.bonus.value(0)));
+                    boxes << row.bonus.value(0).rect << row.letter.rect;
                     seen << row.ticket;
                 }
                 for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -234,7 +255,7 @@ void TestPlaySlips::refusals()
     QFETCH(QDate, first);
     QFETCH(int, drawings);
     QFETCH(QString, problem);
-    PlaySlipsRequest request{tickets, first, drawings, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{tickets, first, drawings, QString(), SlipMode::Slips, GameRules::Lumoria()};
     QVERIFY2(PlaySlipsProblem(request).contains(problem), qPrintable(PlaySlipsProblem(request)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slips.pdf"));
@@ -250,7 +271,8 @@ void TestPlaySlips::drawingDates()
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 2), QDate(2026, 12, 18));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 18), 2), QDate(2026, 12, 22));
     QCOMPARE(LastDrawingPlayed(QDate(2026, 12, 15), 8), QDate(2027, 1, 8));
-    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{Tickets(1), QDate(2027, 1, 1), 1,
+                             QString(),  SlipMode::Slips,   GameRules::Lumoria()};
     QCOMPARE(DrawingDatesText(request), QStringLiteral("Fri 1 Jan 2027: 1 drawing"));
     request.firstDate = QDate();
     QCOMPARE(DrawingDatesText(request), QString());
@@ -271,7 +293,8 @@ void TestPlaySlips::savedPdf()
     QFETCH(int, tickets);
     QFETCH(SlipMode, mode);
     QFETCH(QPageSize::PageSizeId, size);
-    PlaySlipsRequest request{Tickets(tickets), QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode};
+    PlaySlipsRequest request{Tickets(tickets),    QDate(2026, 12, 18), 4, QStringLiteral("Club"), mode,
+                             GameRules::Lumoria()};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slips.pdf"));
     const auto saved = SavePlaySlipsPdf(request, QPageSize(size), path);
@@ -294,7 +317,8 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
         old.write("old");
     }
     // A bad ticket: refused before anything is written.
-    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips};
+    PlaySlipsRequest request{{Pick{{1, 1, 2, 3, 4}, {5}}}, QDate(), 0, QString(), SlipMode::Slips,
+                             GameRules::Lumoria()};
     QVERIFY(!SavePlaySlipsPdf(request, QPageSize(QPageSize::A4), path).ok());
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -306,6 +330,137 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
     QVERIFY(!saved.ok());
     QVERIFY2(saved.error().contains(QStringLiteral("could not be saved")), qPrintable(saved.error()));
     QVERIFY(!QFile::exists(missing));
+}
+
+void TestPlaySlips::otherGames_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("mainCaption");
+    QTest::addColumn<QString>("bonusCaption");
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("6 numbers 1–49")
+                                << QString();
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("5 numbers 1–50")
+                               << QStringLiteral("Star 1–12");
+    QTest::newRow("8/90+1/20") << QStringLiteral("8/90+1/20") << QStringLiteral("8 numbers 1–90")
+                               << QStringLiteral("Star 1–20");
+    QTest::newRow("3/0-38") << QStringLiteral("3/0-38") << QStringLiteral("3 numbers 0–38") << QString();
+}
+
+void TestPlaySlips::otherGames()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, mainCaption);
+    QFETCH(QString, bonusCaption);
+    const GameRules rules = Rules(qPrintable(spec), "Other", "Star");
+    const int bonusCount = rules.ticketBonusCount();
+    PlaySlipsRequest request{Tickets(23, rules), QDate(2026, 12, 18), 4, QString(), SlipMode::Slips, rules};
+    QCOMPARE(PlaySlipsProblem(request), QString());
+    for (const QPageSize& size : {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)}) {
+        const PlaySlipsLayout layout = LayOutPlaySlips(request, size);
+        QList<int> seen;
+        for (const SlipsPage& page : layout.pages)
+            for (const Slip& slip : page.slips) {
+                QVERIFY2(Inside(layout.printable, slip.rect), qPrintable(Describe(slip.rect)));
+                QStringList headings;
+                for (const SlipText& text : slip.heading)
+                    headings << text.text;
+                QCOMPARE(headings.constFirst(), QStringLiteral("Other"));
+                QVERIFY2(headings.contains(mainCaption), qPrintable(headings.join(u'|')));
+                QCOMPARE(headings.contains(bonusCaption), !bonusCaption.isEmpty());
+                for (const SlipRow& row : slip.rows) {
+                    const Pick& ticket = request.tickets[row.ticket];
+                    QCOMPARE(row.mains.size(), rules.mainCount);
+                    QCOMPARE(row.bonus.size(), bonusCount);
+                    QList<QRectF> boxes{row.letter.rect};
+                    for (qsizetype b = 0; b < row.mains.size(); ++b) {
+                        QCOMPARE(row.mains[b].text, QString::number(ticket.main[int(b)]));
+                        boxes << row.mains[b].rect;
+                    }
+                    for (qsizetype b = 0; b < row.bonus.size(); ++b) {
+                        QCOMPARE(row.bonus[b].text, ticket.bonus.empty()
+                                                        ? QStringLiteral("any")
+                                                        : QString::number(ticket.bonus[int(b)]));
+                        boxes << row.bonus[b].rect;
+                    }
+                    for (qsizetype i = 0; i < boxes.size(); ++i) {
+                        QVERIFY2(Inside(slip.rect, boxes[i]), qPrintable(Describe(boxes[i])));
+                        for (qsizetype j = 0; j < i; ++j)
+                            QVERIFY(!boxes[i].intersects(boxes[j]));
+                    }
+                    seen << row.ticket;
+                }
+            }
+        QList<int> all(23);
+        std::iota(all.begin(), all.end(), 0);
+        QCOMPARE(seen, all);
+    }
+
+    // The list: the ticket's number, its mains and, where its tickets pick
+    // them, the bonus numbers under the bonus name's initial.
+    request.mode = SlipMode::PlainList;
+    const PlaySlipsLayout list = LayOutPlaySlips(request, QPageSize(QPageSize::A4));
+    QCOMPARE(list.pages.constFirst().heading.constFirst().text, QStringLiteral("Other tickets"));
+    const ListLine& first = list.pages.constFirst().lines.constFirst();
+    QCOMPARE(first.cells.size(), 1 + rules.mainCount + (bonusCount > 0 ? 1 : 0));
+    if (bonusCount > 0) {
+        QStringList bonus;
+        for (int n : request.tickets.constFirst().bonus)
+            bonus << QString::number(n);
+        QCOMPARE(first.cells.constLast().text, QStringLiteral("S ") + bonus.join(u' '));
+    }
+    for (const SlipsPage& page : list.pages)
+        for (const ListLine& line : page.lines) {
+            QVERIFY(Inside(list.printable, line.rect));
+            for (const SlipText& cell : line.cells)
+                QVERIFY(Inside(line.rect, cell.rect));
+        }
+}
+
+void TestPlaySlips::otherGamesRefusals()
+{
+    const GameRules six = Rules("6/49+1same", "Sixes", "Bonus");
+    const GameRules stars = Rules("5/50+2/12", "Stars", "Star");
+    struct Case
+    {
+        GameRules rules;
+        Pick ticket;
+        const char* message;
+    };
+    for (const Case& refused : {
+             Case{six,
+                  {MainBalls{1, 2, 3, 4, 5, 6}, BonusBalls{7}},
+                  "not 6 different main numbers from 1 to 49."},
+             Case{six, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{}}, "not 6 different main numbers"},
+             Case{six, {MainBalls{1, 2, 3, 4, 5, 50}, BonusBalls{}}, "from 1 to 49"},
+             Case{stars,
+                  {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3}},
+                  "and 2 different Star numbers from 1 to 12"},
+             Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3, 3}}, "2 different Star numbers"},
+             Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{3, 13}}, "from 1 to 12"},
+         }) {
+        const PlaySlipsRequest request{{refused.ticket}, QDate(),         0,
+                                       QString(),        SlipMode::Slips, refused.rules};
+        QVERIFY2(PlaySlipsProblem(request).contains(QLatin1String(refused.message)),
+                 qPrintable(PlaySlipsProblem(request)));
+    }
+    // Tickets that fit: a same-drum game's without bonus numbers, a Star game's with none (any) or both.
+    for (const Case& fits : {Case{six, {MainBalls{1, 2, 3, 4, 5, 6}, BonusBalls{}}, ""},
+                             Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{}}, ""},
+                             Case{stars, {MainBalls{1, 2, 3, 4, 5}, BonusBalls{12, 1}}, ""}}) {
+        const PlaySlipsRequest request{{fits.ticket}, QDate(), 0, QString(), SlipMode::Slips, fits.rules};
+        QCOMPARE(PlaySlipsProblem(request), QString());
+    }
+    // A game drawn on Wednesdays and Saturdays: its days, not Lumoria's.
+    GameRules midweek = six;
+    QVERIFY(ReadDrawDays(QStringLiteral("wed,sat"), midweek.drawDays).isEmpty());
+    PlaySlipsRequest request{
+        {Pick{MainBalls{1, 2, 3, 4, 5, 6}, {}}}, QDate(2026, 12, 18), 3, QString(), SlipMode::Slips, midweek};
+    QVERIFY(PlaySlipsProblem(request).contains(QLatin1String("not a drawing day of Sixes (wed,sat)")));
+    request.firstDate = QDate(2026, 12, 16); // a Wednesday
+    QCOMPARE(PlaySlipsProblem(request), QString());
+    // 12/16, 12/19, 12/23.
+    QCOMPARE(LastDrawingPlayed(request.firstDate, 3, midweek), QDate(2026, 12, 23));
+    QCOMPARE(DrawingDatesText(request), QStringLiteral("Wed 16 Dec 2026 to Wed 23 Dec 2026: 3 drawings"));
 }
 
 QTEST_MAIN(TestPlaySlips)

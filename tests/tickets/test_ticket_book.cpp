@@ -159,7 +159,8 @@ void TestTicketBook::checkAgainstHistory()
         if (played.won)
             wins << QStringLiteral("%1 %2 %3 %4")
                         .arg(played.ticketId)
-                        .arg(played.date.toString(Qt::ISODate), OutcomeName(played.outcome),
+                        .arg(played.date.toString(Qt::ISODate),
+                             GameOutcomes(GameRules::Lumoria()).name(played.outcome),
                              played.prize ? QString::number(*played.prize, 'f', 0) : QStringLiteral("-"));
     }
     QCOMPARE(wins,
@@ -233,7 +234,7 @@ void TestTicketBook::bookFile()
     QCOMPARE(*ids, (QList<qint64>{1, 2, 3, 4}));
     QVERIFY(file.setJackpot(Day("2026-12-08"), 5000000));
     QVERIFY(file.setJackpot(Day("2026-12-11"), 7));
-    QVERIFY(file.setPrize(OutcomeIndex(4, false), 200));
+    QVERIFY(file.setPrize(GameOutcomes(GameRules::Lumoria()).index(4, 0), 200));
 
     // Each change backs up the book as it was before it.
     const QByteArray before = Bytes(file.path());
@@ -244,7 +245,7 @@ void TestTicketBook::bookFile()
     QCOMPARE(read->tickets, expected.tickets);
     QCOMPARE(read->jackpots, expected.jackpots);
     PrizeTable prizes = DefaultPrizes();
-    prizes[OutcomeIndex(4, false)] = 200;
+    prizes[GameOutcomes(GameRules::Lumoria()).index(4, 0)] = 200;
     QCOMPARE(read->prizes, prizes);
 
     QVERIFY(file.removeTickets({3, 1}));
@@ -331,7 +332,7 @@ void TestTicketBook::refusedFiles()
     QVERIFY(!added);
     QVERIFY2(added.error().contains(file.path()) && added.error().contains(message),
              qPrintable(added.error()));
-    QVERIFY(!file.setPrize(OutcomeIndex(4, false), 1));
+    QVERIFY(!file.setPrize(GameOutcomes(GameRules::Lumoria()).index(4, 0), 1));
     QCOMPARE(Bytes(file.path()), before);
     QVERIFY(!QFile::exists(file.backupPath()));
 }
@@ -443,7 +444,7 @@ void TestTicketBook::newerFormatIsNotChanged()
 
     const auto added = file.addTickets({Book().tickets.constFirst()});
     const QString refusals[] = {added ? QString() : added.error(), file.removeTickets({1}).error(),
-                                file.setPrize(OutcomeIndex(4, false), 1).error(),
+                                file.setPrize(GameOutcomes(GameRules::Lumoria()).index(4, 0), 1).error(),
                                 file.setJackpot(Day("2026-12-08"), 7).error()};
     for (const QString& refused : refusals)
         QVERIFY2(refused.contains(file.path()) && refused.contains(message), qPrintable(refused));
@@ -477,7 +478,7 @@ void TestTicketBook::tidiesBooksLeftHalfMade()
     const QString kept = prefix + QStringLiteral("m4N5o6");
     QVERIFY(QFile::copy(file.path(), kept));
 
-    QVERIFY(file.setPrize(OutcomeIndex(4, false), 200));
+    QVERIFY(file.setPrize(GameOutcomes(GameRules::Lumoria()).index(4, 0), 200));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("book.db"), QStringLiteral("book.db.bak"),
                           QStringLiteral("book.db.new-m4N5o6")}));
@@ -486,7 +487,7 @@ void TestTicketBook::tidiesBooksLeftHalfMade()
     const auto read = file.read();
     QVERIFY2(read, qPrintable(read.error()));
     QCOMPARE(read->tickets, Book().tickets);
-    QCOMPARE(read->prizes[OutcomeIndex(4, false)], 200.0);
+    QCOMPARE(read->prizes[GameOutcomes(GameRules::Lumoria()).index(4, 0)], 200.0);
 }
 
 QTEST_GUILESS_MAIN(TestTicketBook)

@@ -3,6 +3,7 @@
 #include "CliRun.h"
 #include "HistoryFixture.h"
 #include "KillPoint.h"
+#include "domain/Outcomes.h"
 #include "tickets/TicketBookFile.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void everySubcommandTakesTheHistory();
     void killedDuringImport_data();
     void killedDuringImport();
+    void anotherGamesBook();
 
 private:
     test::CliOutcome run(const QStringList& arguments, const test::EnvironmentVariables& variables = {})
@@ -459,6 +461,45 @@ void TestTicketBookCli::killedDuringImport()
     // came while the import's backup was written) the one its first ticket's add made.
     const QByteArray backupAfter = FolderBytes(m_dir->path()).value(QFileInfo(backup).fileName());
     QCOMPARE(backupAfter, point == KillPoint::BackupWritten ? backupBefore : before);
+}
+
+void TestTicketBookCli::anotherGamesBook()
+{
+    // A book of six of 49 with a same-drum bonus, beside the Lumoria history:
+    // listed and valued as its own game, never changed with a Lumoria ticket,
+    // and every drawing of the Lumoria history skipped when it is checked.
+    GameRules six;
+    QVERIFY(ReadGameSpec(QStringLiteral("6/49+1same"), six).isEmpty());
+    six.gameName = QStringLiteral("Six");
+    const QString path = m_dir->filePath(QStringLiteral("six.db"));
+    BookTicket ticket;
+    ticket.numbers.main = {49, 1, 2, 3, 4, 5};
+    ticket.firstDate = QDate(2026, 12, 8);
+    ticket.draws = 3;
+    QVERIFY(TicketBookFile(path, six).addTickets({ticket}).ok());
+
+    QCOMPARE(ok(Args({"tickets", "list", "--book", "six.db"})),
+             QStringList{QStringLiteral("ticket\t1\t1 2 3 4 5 49\t-\t2026-12-08\t2026-12-15\t")});
+    // Played for 12-08, 12-11 and 12-15, each a stored Lumoria drawing, of another shape.
+    QCOMPARE(ok(Args({"tickets", "check", "--book", "six.db"})),
+             QStringList({QStringLiteral("skipped\t1\t2026-12-08"), QStringLiteral("skipped\t1\t2026-12-11"),
+                          QStringLiteral("skipped\t1\t2026-12-15"), QStringLiteral("total\t0\t0\t0.00")}));
+
+    const QMap<QString, QByteArray> before = FolderBytes(m_dir->path());
+    const auto refused = run(
+        Args({"tickets", "add", "1", "2", "3", "4", "5", "6", "--date", "2026-12-08", "--book", "six.db"}));
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(QLatin1String("is for tickets of Six (6/49+1same)")),
+             qPrintable(refused.err));
+    QCOMPARE(FolderBytes(m_dir->path()), before);
+
+    // λ = 1 with C(49,6) tickets sold; no prize is entered for the game.
+    const QStringList value =
+        ok(Args({"value", "--jackpot", "13983816", "--sales", "13983816", "--book", "six.db"}));
+    const GameOutcomes outcomes(six);
+    QCOMPARE(value.size(), outcomes.count() - 1 + 2 + 1); // outcomes, jackpot-part, total, below-stake
+    QCOMPARE(value.at(0).section(u'\t', 1, 1), outcomes.name(1));
+    QCOMPARE(value.at(outcomes.count() - 1), QStringLiteral("jackpot-part\t0.632121"));
 }
 
 QTEST_GUILESS_MAIN(TestTicketBookCli)

@@ -1,6 +1,7 @@
 #include "TestServices.h"
 #include "WidgetDriving.h"
 #include "domain/DateText.h"
+#include "domain/Outcomes.h"
 #include "platform/QtServices.h"
 #include "tickets/PrizesDialog.h"
 #include "tickets/TicketBookRows.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void prizesJackpotDateIsReadAsTyped();
     void followsChangesMadeElsewhere();
     void listsAFullBook();
+    void anotherGamesBook_data();
+    void anotherGamesBook();
 
 private:
     struct Window
@@ -595,6 +598,84 @@ void TestTicketBookWindow::listsAFullBook()
     QCOMPARE(selected.size(), Tickets);
     QCOMPARE(selected.constLast(), qint64(Tickets));
     QVERIFY(opened->window->findChild<QPushButton*>(QStringLiteral("RemoveTickets"))->isEnabled());
+}
+
+void TestTicketBookWindow::anotherGamesBook_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("bonus");
+    QTest::addColumn<QString>("best");
+    QTest::addColumn<QString>("wrongCount");
+    // Drawn on 12/8: 1 2 3 4 5 6, bonus 7 from the same drum; 5 mains and the
+    // sixth number the bonus.
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("7 5 4 3 2 1")
+                                << QStringLiteral("1 2 3 4 5 7") << QStringLiteral("-")
+                                << QStringLiteral("5+B") << QStringLiteral("1 2 3 4 5 6 7");
+    // Drawn on 12/8: 1 2 3 4 5, Stars 2 and 11; four mains and one Star.
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("1 2 3 4 50 11 3")
+                               << QStringLiteral("1 2 3 4 50") << QStringLiteral("3 11")
+                               << QStringLiteral("4+1S") << QStringLiteral("1 2 3 4 5 6");
+}
+
+void TestTicketBookWindow::anotherGamesBook()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, typed);
+    QFETCH(QString, numbers);
+    QFETCH(QString, bonus);
+    QFETCH(QString, best);
+    QFETCH(QString, wrongCount);
+    GameRules rules;
+    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    rules.gameName = QStringLiteral("Other");
+    rules.bonusName = rules.bonusCount == 2 ? QStringLiteral("Star") : QStringLiteral("Bonus");
+    const bool same = rules.bonusDrum == BonusDrum::Same;
+    const QList<DrawingRecord> history = {
+        same ? DrawingRecord(QDate(2026, 12, 8), MainBalls{1, 2, 3, 4, 5, 6}, BonusBalls{7})
+             : DrawingRecord(QDate(2026, 12, 8), MainBalls{1, 2, 3, 4, 5}, BonusBalls{2, 11})};
+    // The outcome's name is worked out here: mains shared, then bonus numbers met.
+    const GameOutcomes outcomes(rules);
+    QCOMPARE(outcomes.name(same ? outcomes.index(5, 1) : outcomes.index(4, 1)), best);
+
+    Window opened;
+    opened.services.clock.setToday(QDate(2026, 12, 7));
+    TicketBookSources sources = Sources(history);
+    sources.eras = [rules] { return GameEras({RuleEra{QDate(), rules}}); };
+    opened.window = std::make_unique<frmTicketBook>(TicketBookFile(bookPath(), rules),
+                                                    opened.services.services(), opened.files, sources);
+    opened.window->setAttribute(Qt::WA_DeleteOnClose, false);
+    frmTicketBook& window = *opened.window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("My Tickets — Other"));
+    auto* table = window.findChild<QTableView*>(QStringLiteral("TicketTable"));
+    QVERIFY(table);
+    QCOMPARE(table->model()->headerData(2, Qt::Horizontal).toString(), rules.bonusName);
+
+    auto* typedBox = window.findChild<QLineEdit*>(QStringLiteral("TicketNumbers"));
+    auto* add = window.findChild<QPushButton*>(QStringLiteral("AddTicket"));
+    // A ticket of another count is refused, naming what the game's tickets hold.
+    typedBox->setText(wrongCount);
+    add->click();
+    QCOMPARE(opened.services.messages.shown.size(), 1);
+    QVERIFY2(
+        opened.services.messages.lastText().contains(same ? QLatin1String("Type 6 main numbers")
+                                                          : QLatin1String("Type 5 main numbers and 2 Stars")),
+        qPrintable(opened.services.messages.lastText()));
+    QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(!QFile::exists(bookPath()));
+
+    typedBox->setText(typed);
+    add->click();
+    QCOMPARE(opened.services.messages.shown.size(), 1);
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, 1).data().toString(), numbers);
+    QCOMPARE(table->model()->index(0, 2).data().toString(), bonus);
+    QCOMPARE(table->model()->index(0, 7).data().toString(), best);
+    const auto stored = TicketBookFile(bookPath(), rules).read();
+    QVERIFY(stored.ok());
+    QCOMPARE(stored->rules, rules);
+    QCOMPARE(stored->tickets.size(), 1);
 }
 
 QTEST_MAIN(TestTicketBookWindow)

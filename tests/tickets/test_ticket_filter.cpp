@@ -12,12 +12,25 @@ using namespace lumo;
 
 namespace {
 
-quint64 Mask(std::initializer_list<int> numbers)
+NumberSet Mask(std::initializer_list<int> numbers)
 {
-    quint64 mask = 0;
-    for (int n : numbers)
-        mask |= quint64(1) << n;
-    return mask;
+    return NumberSet::of(numbers);
+}
+
+// A set held in a table's column as its bits (every Lumoria number is below 64).
+qint64 Bits(const NumberSet& set)
+{
+    return static_cast<qint64>(set.lowWord());
+}
+
+NumberSet FromBits(qint64 bits)
+{
+    NumberSet set;
+    for (int n = 0; n < 64; ++n) {
+        if (static_cast<quint64>(bits) >> n & 1)
+            set.add(n);
+    }
+    return set;
 }
 
 TicketFilter Filter(const char* filterText)
@@ -31,7 +44,7 @@ TicketFilter Filter(const char* filterText)
 // Every combination of five main numbers looked at through keepsMains, which
 // counts each condition on the whole ticket: a second way to the count that
 // shares nothing with the walk's pruning.
-qint64 BruteForceCount(const TicketFilter& filter, quint64 latest)
+qint64 BruteForceCount(const TicketFilter& filter, const NumberSet& latest)
 {
     qint64 kept = 0;
     for (int a = 1; a <= 52; ++a)
@@ -99,8 +112,9 @@ void TestTicketFilter::closedFormCounts_data()
         QTest::addRow("odd=%d", k) << QStringLiteral("odd=%1").arg(k) << qint64(0) << ways;
         QTest::addRow("low=%d", k) << QStringLiteral("low=%1").arg(k) << qint64(0) << ways;
     }
-    QTest::newRow("nothing set") << QString() << qint64(0) << MainCombinationCount;
-    QTest::newRow("odd=0..5") << QStringLiteral("odd=0..5") << qint64(0) << MainCombinationCount;
+    QTest::newRow("nothing set") << QString() << qint64(0) << GameRules::Lumoria().mainCombinations();
+    QTest::newRow("odd=0..5") << QStringLiteral("odd=0..5") << qint64(0)
+                              << GameRules::Lumoria().mainCombinations();
     QTest::newRow("include one") << QStringLiteral("include=7") << qint64(0) << Binomial(55, 4);
     QTest::newRow("include five") << QStringLiteral("include=1 2 3 4 5") << qint64(0) << qint64(1);
     QTest::newRow("exclude ten") << QStringLiteral("exclude=1 2 3 4 5 6 7 8 9 56") << qint64(0)
@@ -109,16 +123,16 @@ void TestTicketFilter::closedFormCounts_data()
     QTest::newRow("consecutive<=0") << QStringLiteral("consecutive<=0") << qint64(0) << Binomial(52, 5);
     // One from each of five of the decades of 9, 10, 10, 10, 10 and 7 numbers.
     QTest::newRow("decade<=1") << QStringLiteral("decade<=1") << qint64(0) << qint64(412000);
-    QTest::newRow("last<=0") << QStringLiteral("last<=0") << qint64(Mask({3, 14, 25, 36, 47}))
+    QTest::newRow("last<=0") << QStringLiteral("last<=0") << Bits(Mask({3, 14, 25, 36, 47}))
                              << Binomial(51, 5);
-    QTest::newRow("last<=4") << QStringLiteral("last<=4") << qint64(Mask({3, 14, 25, 36, 47}))
-                             << MainCombinationCount - 1;
+    QTest::newRow("last<=4") << QStringLiteral("last<=4") << Bits(Mask({3, 14, 25, 36, 47}))
+                             << GameRules::Lumoria().mainCombinations() - 1;
     QTest::newRow("sum=15") << QStringLiteral("sum=15") << qint64(0) << qint64(1);
     QTest::newRow("sum=270") << QStringLiteral("sum=270") << qint64(0) << qint64(1);
     QTest::newRow("sum=16") << QStringLiteral("sum=16") << qint64(0) << qint64(1);
     // Lumo Balls leave the main count alone.
     QTest::newRow("lumoball") << QStringLiteral("lumoball=3..9,lumoball-exclude=4") << qint64(0)
-                              << MainCombinationCount;
+                              << GameRules::Lumoria().mainCombinations();
 }
 
 void TestTicketFilter::closedFormCounts()
@@ -128,7 +142,7 @@ void TestTicketFilter::closedFormCounts()
     QFETCH(qint64, expected);
     const auto filter = ParseTicketFilter(filterText);
     QVERIFY2(filter.ok(), qPrintable(filter.error()));
-    QCOMPARE(CountKeptMains(*filter, static_cast<quint64>(latest)), expected);
+    QCOMPARE(CountKeptMains(*filter, FromBits(latest)), expected);
 }
 
 void TestTicketFilter::bruteForceCounts_data()
@@ -149,7 +163,7 @@ void TestTicketFilter::bruteForceCounts()
     QFETCH(QString, filterText);
     const auto filter = ParseTicketFilter(filterText);
     QVERIFY2(filter.ok(), qPrintable(filter.error()));
-    const quint64 latest = Mask({5, 6, 22, 41, 50});
+    const NumberSet latest = Mask({5, 6, 22, 41, 50});
     const qint64 kept = CountKeptMains(*filter, latest);
     QVERIFY(kept > 0);
     QCOMPARE(kept, BruteForceCount(*filter, latest));
@@ -269,7 +283,7 @@ void TestTicketFilter::keepsNothing()
 
 void TestTicketFilter::filteredQuickPickKeepsOnlyKept()
 {
-    const quint64 latest = Mask({5, 6, 22, 41, 50});
+    const NumberSet latest = Mask({5, 6, 22, 41, 50});
     const TicketFilter filter = Filter("sum=100..120,odd=2,decade<=2,last<=1,exclude=33,lumoball=40..52,"
                                        "lumoball-exclude=44");
     const auto picks = FilteredQuickPick::make(filter, latest);
@@ -281,7 +295,7 @@ void TestTicketFilter::filteredQuickPickKeepsOnlyKept()
         const Pick pick = picks->draw(random);
         QVERIFY(std::ranges::is_sorted(pick.main));
         QVERIFY(std::ranges::adjacent_find(pick.main) == pick.main.end());
-        QVERIFY2(filter.keepsMains(MainNumberMask(pick), latest), qPrintable(TicketKey(pick)));
+        QVERIFY2(filter.keepsMains(NumberSet::of(pick.main), latest), qPrintable(TicketKey(pick)));
         QVERIFY2(filter.keepsLumoBall(pick.bonus.value(0)), qPrintable(TicketKey(pick)));
     }
 }
@@ -291,7 +305,7 @@ void TestTicketFilter::filteredQuickPickIsUniform()
     // 1 2 3 4 and a fifth number from 5 to 15 (sum at most 25): 11
     // combinations; 3 Lumo Balls: 33 tickets, each to be equally likely.
     const TicketFilter filter = Filter("include=1 2 3 4,sum=15..25,lumoball=1..3");
-    const auto picks = FilteredQuickPick::make(filter, 0);
+    const auto picks = FilteredQuickPick::make(filter, NumberSet());
     QVERIFY(picks.ok());
     constexpr int cells = 33;
     QCOMPARE(picks->keptMains() * picks->lumoBallsKept(), qint64(cells));
@@ -357,10 +371,10 @@ void TestTicketFilter::ticketValue()
     // 10 for 2+LB, 7 for 3, 3 for 1+LB, 2 for 0+LB, each times its chance.
     constexpr double fixedTotal = 0.17240117566677798;
     QVERIFY(std::abs(value.total - (fixedTotal + jackpotPart)) <= 1e-12);
-    QCOMPARE(value.fixedParts[0].outcome, OutcomeIndex(5, false));
+    QCOMPARE(value.fixedParts[0].outcome, GameOutcomes(GameRules::Lumoria()).index(5, 0));
     QCOMPARE(value.fixedParts[0].prize, 250000.0);
     QCOMPARE(value.fixedParts[0].probability, 51.0 / 198630432.0);
-    QCOMPARE(value.fixedParts[10].outcome, OutcomeIndex(0, false));
+    QCOMPARE(value.fixedParts[10].outcome, GameOutcomes(GameRules::Lumoria()).index(0, 0));
     QCOMPARE(value.fixedParts[10].prize, 0.0);
     QCOMPARE(value.fixedParts[9].expected, 2.0 * Binomial(51, 5) / 198630432.0);
 }
