@@ -8,7 +8,9 @@
 // position, one counter increment per ball. The engine runs N games on one
 // thread and on all cores (by default the full run of 2,100,000,001 games), and
 // --kernels adds one-thread figures for every kernel this processor runs.
-// Figures are wall-clock games per second; the ratio is over the reference's.
+// Then the other shapes of game (6/49+1same, 5/50+2/12, 7/35+1/20) on one
+// thread, each beside Lumoria's figure. Figures are wall-clock games per
+// second; the ratio is over the reference's.
 
 #include "domain/RandomSource.h"
 #include "simulator/SimulationEngine.h"
@@ -67,13 +69,14 @@ Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint6
     return {games, static_cast<double>(timer.nsecsElapsed()) * 1e-9};
 }
 
-Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel)
+Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel, const GameRules& rules = {})
 {
     RandomSource random(20260101);
     SimulationOptions options;
     options.threads = threads;
     options.maximumGames = games;
     options.kernel = kernel;
+    options.rules = rules;
     SimulationEngine engine(random, options);
     QElapsedTimer timer;
     timer.start();
@@ -84,7 +87,10 @@ Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel)
     qint64 main = 0;
     for (qint64 count : counts.main)
         main += count;
-    if (counts.games != games || main != 5 * games)
+    qint64 bonus = 0;
+    for (qint64 count : counts.bonus)
+        bonus += count;
+    if (counts.games != games || main != rules.mainCount * games || bonus != rules.bonusCount * games)
         std::fprintf(stderr, "bench_simulation: the counts do not add up!\n");
     return {counts.games, seconds};
 }
@@ -135,7 +141,9 @@ int main(int argc, char* argv[])
     const int threads = std::max(0, parser.value(QStringLiteral("threads")).toInt());
 
     RandomSource probe;
-    const SimulationEngine sample(probe, SimulationOptions{threads, FullRun, simulation::Kernel::Auto});
+    SimulationOptions sampleOptions;
+    sampleOptions.threads = threads;
+    const SimulationEngine sample(probe, sampleOptions);
     const simulation::Kernel best = sample.kernel();
     std::printf("bench_simulation: kernel %s, %d threads for all cores, full run = %lld games\n\n",
                 simulation::KernelName(best), sample.threadCount(), static_cast<long long>(FullRun));
@@ -160,6 +168,18 @@ int main(int argc, char* argv[])
                   figure, reference);
         }
     }
+
+    std::printf("\nother shapes, 1 thread (%s), games per second against Lumoria's:\n",
+                simulation::KernelName(best));
+    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
+        GameRules rules;
+        ReadGameSpec(QString::fromLatin1(spec), rules);
+        const bool vector = simulation::ShapeKernelCovers(best, simulation::ShapePlan::For(rules));
+        const Figure figure = RunEngine(singleGames, 1, best, rules);
+        std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", spec, figure.rate() / 1e6,
+                    one.rate() > 0 ? figure.rate() / one.rate() : 0.0, vector ? "" : "  (portable kernel)");
+    }
+    std::printf("\n");
 
     const Figure all = RunEngine(allGames, threads, best);
     Print(qPrintable(QStringLiteral("engine, %1 threads (%2)")
