@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 using namespace lumo;
 
@@ -45,18 +46,20 @@ int PlainNumber(std::mt19937& engine, int n)
     return std::min(static_cast<int>(std::floor(r * static_cast<float>(n))), n - 1) + 1;
 }
 
-Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint64, 53>& bonus)
+// Lumoria's game, the plain way (main and bonus are indexed by number).
+Figure RunReference(qint64 games, std::vector<qint64>& main, std::vector<qint64>& bonus)
 {
+    const GameRules lumoria = GameRules::Lumoria();
     std::mt19937 engine(20260101);
     QElapsedTimer timer;
     timer.start();
     for (qint64 game = 0; game < games; ++game) {
-        int drawn[5];
-        for (int position = 0; position < 5; ++position) {
+        int drawn[MaxMainCount];
+        for (int position = 0; position < lumoria.mainCount; ++position) {
             int number;
             bool again;
             do {
-                number = PlainNumber(engine, 56);
+                number = PlainNumber(engine, lumoria.mainHigh);
                 again = false;
                 for (int earlier = 0; earlier < position; ++earlier)
                     again = again || drawn[earlier] == number;
@@ -64,7 +67,7 @@ Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint6
             drawn[position] = number;
             ++main[static_cast<std::size_t>(number)];
         }
-        ++bonus[static_cast<std::size_t>(PlainNumber(engine, 52))];
+        ++bonus[static_cast<std::size_t>(PlainNumber(engine, lumoria.bonusHigh))];
     }
     return {games, static_cast<double>(timer.nsecsElapsed()) * 1e-9};
 }
@@ -148,8 +151,8 @@ int main(int argc, char* argv[])
     std::printf("bench_simulation: kernel %s, %d threads for all cores, full run = %lld games\n\n",
                 simulation::KernelName(best), sample.threadCount(), static_cast<long long>(FullRun));
 
-    std::array<qint64, 57> main{};
-    std::array<qint64, 53> bonus{};
+    std::vector<qint64> main(static_cast<std::size_t>(GameRules::Lumoria().mainHigh + 1));
+    std::vector<qint64> bonus(static_cast<std::size_t>(GameRules::Lumoria().bonusHigh + 1));
     const Figure reference = RunReference(referenceGames, main, bonus);
     Print("reference loop (mt19937 + float), 1 thread", reference, reference);
 
@@ -192,7 +195,7 @@ int main(int argc, char* argv[])
     qint64 referenceMain = 0;
     for (qint64 count : main)
         referenceMain += count;
-    if (referenceMain != 5 * referenceGames || main[0] != 0 || bonus[0] != 0)
+    if (referenceMain != GameRules::Lumoria().mainCount * referenceGames || main[0] != 0 || bonus[0] != 0)
         std::fprintf(stderr, "bench_simulation: the reference counts do not add up!\n");
     return 0;
 }

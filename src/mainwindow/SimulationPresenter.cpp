@@ -39,8 +39,8 @@ void SimulationPresenter::setRules(const GameRules& rules)
     m_engine.reset();
     m_suspended = false;
     makeEngine();
-    m_shapeMainRank.clear();
-    m_shapeBonusRank.clear();
+    m_mainRank.clear();
+    m_bonusRank.clear();
 }
 
 SimulationPresenter::~SimulationPresenter()
@@ -63,8 +63,8 @@ void SimulationPresenter::onStartClicked()
 
     if (m_stopped) {
         // A fresh run after a Stop: everything counted so far is cleared.
-        m_mainRank.fill(RankEntry{});
-        m_bonusRank.fill(RankEntry{});
+        m_mainRank.clear();
+        m_bonusRank.clear();
         m_window.setCaption(MainCaption::GameCount, QStringLiteral("Game #:"));
         m_shownGames = 0;
         m_stopped = false;
@@ -134,30 +134,6 @@ void SimulationPresenter::onStopClicked()
     showRanking();
 }
 
-void SimulationPresenter::showRanking()
-{
-    const SimulationCounts counts = m_engine->counts();
-    if (!m_options.rules.sameShape(GameRules::Lumoria())) {
-        showShapeRanking(counts);
-        return;
-    }
-    for (int i = 1; i <= MainNumberMax; ++i)
-        m_mainRank[i] = RankEntry{i, static_cast<int>(counts.main[i])};
-    for (int i = 1; i <= BonusNumberMax; ++i)
-        m_bonusRank[i] = RankEntry{i, static_cast<int>(counts.bonus[i])};
-    RankSort(1, MainNumberMax, m_mainRank.span(), m_state.random);
-    RankSort(1, BonusNumberMax, m_bonusRank.span(), m_state.random);
-
-    const HistoryTables& history = m_state.history;
-    NumbersView view;
-    view.heading = QStringLiteral("Top Numbers from Simulated Games");
-    view.listCaption = QStringLiteral("Numbers sorted by most picked");
-    view.mainRows = RankingRows(m_mainRank, history.MainStats, m_locale);
-    view.balls = RankingBalls(m_mainRank, m_bonusRank);
-    view.bonusRows = RankingRows(m_bonusRank, history.BonusStats, m_locale);
-    m_window.applyView(view);
-}
-
 namespace {
 
 // A ranking of counts, from the least drawn to the most drawn (RankSort).
@@ -175,7 +151,7 @@ std::vector<RankEntry> Ranked(const NumberCounts& counts, RandomSource& random)
 // The rows of a ranking, the most drawn first, each with its number's
 // last-drawn text from the history's stats where they hold the number.
 template <int N>
-QList<ListRow> ShapeRows(const std::vector<RankEntry>& ranking, const IndexedFromOne<NumberStat, N>& stats,
+QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const IndexedFromOne<NumberStat, N>& stats,
                          const QLocale& locale)
 {
     QList<ListRow> rows;
@@ -201,21 +177,22 @@ QStringList RankedBallTexts(const std::vector<RankEntry>& mainRanking, int mainC
     return balls;
 }
 
-void SimulationPresenter::showShapeRanking(const SimulationCounts& counts)
+void SimulationPresenter::showRanking()
 {
+    const SimulationCounts counts = m_engine->counts();
     const GameRules& rules = m_options.rules;
-    m_shapeMainRank = Ranked(counts.main, m_state.random);
-    m_shapeBonusRank = Ranked(counts.bonus, m_state.random);
+    m_mainRank = Ranked(counts.main, m_state.random);
+    m_bonusRank = Ranked(counts.bonus, m_state.random);
 
     const HistoryTables& history = m_state.history;
     NumbersView view;
     view.heading = QStringLiteral("Top Numbers from Simulated Games");
     view.listCaption = QStringLiteral("Numbers sorted by most picked");
-    view.mainRows = ShapeRows(m_shapeMainRank, history.MainStats, m_locale);
-    view.bonusRows = ShapeRows(m_shapeBonusRank, history.BonusStats, m_locale);
-    // The view has room for five main balls and one bonus ball: the first of
-    // each kind go there.
-    const QStringList balls = RankedBallTexts(m_shapeMainRank, rules.mainCount, m_shapeBonusRank, rules.bonusCount);
+    view.mainRows = RankedRows(m_mainRank, history.MainStats, m_locale);
+    view.bonusRows = RankedRows(m_bonusRank, history.BonusStats, m_locale);
+    // The view has room for five main balls and one bonus ball (Lumoria's):
+    // the first of each kind go there.
+    const QStringList balls = RankedBallTexts(m_mainRank, rules.mainCount, m_bonusRank, rules.bonusCount);
     const int mains = std::min(rules.mainCount, 5);
     for (int k = 0; k < mains; ++k)
         view.balls[static_cast<std::size_t>(k)] = balls.at(k);

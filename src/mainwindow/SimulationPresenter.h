@@ -58,7 +58,6 @@ private:
     void showProgress();
     void onMaximumReached();
     void showRanking();
-    void showShapeRanking(const SimulationCounts& counts);
     void makeEngine();
 
     SessionState& m_state;
@@ -73,11 +72,10 @@ private:
     bool m_maxReached = false;
     bool m_suspended = false; // the engine was paused by a suspend
     int m_suspends = 0;       // suspends not yet resumed
-    IndexedFromOne<RankEntry, MainNumberMax> m_mainRank;
-    IndexedFromOne<RankEntry, BonusNumberMax> m_bonusRank;
-    // Any other game's rankings, sized by its rules.
-    std::vector<RankEntry> m_shapeMainRank;
-    std::vector<RankEntry> m_shapeBonusRank;
+    // The rankings of the last counts shown, sized by the game's rules: from
+    // the least drawn to the most drawn (RankSort).
+    std::vector<RankEntry> m_mainRank;
+    std::vector<RankEntry> m_bonusRank;
 };
 
 // The ball texts of a ranked view for any game: its K most drawn main numbers,
