@@ -152,7 +152,7 @@ std::vector<RankEntry> Ranked(const NumberCounts& counts, RandomSource& random)
 // last-drawn text from the history's stats where they hold the number.
 template <int N>
 QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const IndexedFromOne<NumberStat, N>& stats,
-                         const QLocale& locale)
+                          const QLocale& locale)
 {
     QList<ListRow> rows;
     rows.reserve(static_cast<qsizetype>(ranking.size()));
@@ -171,9 +171,11 @@ QStringList RankedBallTexts(const std::vector<RankEntry>& mainRanking, int mainC
 {
     QStringList balls;
     for (int k = 0; k < mainCount && k < static_cast<int>(mainRanking.size()); ++k)
-        balls.append(QString::number(mainRanking[mainRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
+        balls.append(
+            QString::number(mainRanking[mainRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
     for (int k = 0; k < bonusCount && k < static_cast<int>(bonusRanking.size()); ++k)
-        balls.append(QString::number(bonusRanking[bonusRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
+        balls.append(
+            QString::number(bonusRanking[bonusRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
     return balls;
 }
 

@@ -12,7 +12,7 @@ namespace lumo {
 // One worker thread and what only it writes while the run goes on.
 struct alignas(64) SimulationEngine::Worker
 {
-    std::atomic<qint64> blocks{0}; // whole blocks played in this run
+    std::atomic<qint64> blocks{0};     // whole blocks played in this run
     simulation::Tally tally;           // Lumoria's shape
     simulation::ShapeTally shapeTally; // any other
     std::thread thread;
@@ -61,7 +61,8 @@ SimulationEngine::SimulationEngine(RandomSource& random, const SimulationOptions
       m_remainder(static_cast<int>(m_maximumGames % BlockGames)), m_kernelKind(KernelFor(options)),
       m_rules(options.rules), m_lumoriaShape(options.rules.sameShape(GameRules::Lumoria())),
       m_plan(simulation::ShapePlan::For(options.rules)), m_kernel(simulation::BlockKernel(m_kernelKind)),
-      m_shapeKernel(simulation::ShapeBlockKernel(m_kernelKind, m_plan)), m_counts(SimulationCounts::For(m_rules))
+      m_shapeKernel(simulation::ShapeBlockKernel(m_kernelKind, m_plan)),
+      m_counts(SimulationCounts::For(m_rules))
 {
     Q_ASSERT(RulesProblem(m_rules).isEmpty());
     // The workers' slots exist from the start (games() reads them from any

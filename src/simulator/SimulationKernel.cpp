@@ -191,7 +191,8 @@ ShapeDraw DrawShapeGame(const ShapePlan& plan, std::uint64_t word, std::uint64_t
     const auto mainRange = static_cast<std::uint64_t>(plan.mainRange);
     const auto bonusRange = static_cast<std::uint64_t>(plan.bonusRange);
     for (int i = given; i < plan.firstDigits; ++i)
-        digit[static_cast<std::size_t>(i)] = LemireDraw(overflow, i < plan.positions ? mainRange : bonusRange);
+        digit[static_cast<std::size_t>(i)] =
+            LemireDraw(overflow, i < plan.positions ? mainRange : bonusRange);
     const bool bonusSpare = !game.rejected && plan.bonusSpare;
     const int sparesAt = plan.firstDigits + (plan.bonusSpare ? 1 : 0);
     const int spares = game.rejected ? 0 : plan.spares;
@@ -302,7 +303,8 @@ void PlayShapePartialBlock(const ShapePlan& plan, std::uint64_t runSeed, std::ui
         generators[static_cast<std::size_t>(lane)] = Xoshiro256::fromLane(streams, lane);
     for (int game = 0; game < games; ++game) {
         const int lane = game % Lanes;
-        PlayShapeGameInto(plan, generators[static_cast<std::size_t>(lane)].next(), streams.overflow[lane], tally);
+        PlayShapeGameInto(plan, generators[static_cast<std::size_t>(lane)].next(), streams.overflow[lane],
+                          tally);
     }
 }
 

@@ -94,9 +94,8 @@ void PlayGameInto(std::uint64_t word, std::uint64_t& overflow, Tally& tally);
 
 // The chained reduction's constants, for the vector kernels and the tests.
 inline constexpr int ChainLength = 8;
-inline constexpr std::array<std::uint64_t, ChainLength> ChainRanges{MainRange, MainRange, MainRange,
-                                                                    MainRange, MainRange, BonusRange,
-                                                                    MainRange, MainRange};
+inline constexpr std::array<std::uint64_t, ChainLength> ChainRanges{
+    MainRange, MainRange, MainRange, MainRange, MainRange, BonusRange, MainRange, MainRange};
 inline constexpr std::uint64_t ChainProduct = [] {
     std::uint64_t product = 1;
     for (std::uint64_t range : ChainRanges)
@@ -166,15 +165,15 @@ struct ShapePlan
     int separateBonus = 0; // bonus numbers drawn from a drum of their own
     int positions = 0;     // mainCount + sameBonus: draws from the main drum
     int mainRange = 0;
-    int bonusRange = 0;    // the separate drum's range, else 0
-    int mainLow = 0;       // number of digit 0
-    int bonusLow = 0;      // number of digit 0 of the bonus counts
-    int bonusCounts = 0;   // bonus numbers a bonus count table has room for
-    int firstDigits = 0;   // positions + separateBonus
+    int bonusRange = 0;      // the separate drum's range, else 0
+    int mainLow = 0;         // number of digit 0
+    int bonusLow = 0;        // number of digit 0 of the bonus counts
+    int bonusCounts = 0;     // bonus numbers a bonus count table has room for
+    int firstDigits = 0;     // positions + separateBonus
     bool bonusSpare = false; // a spare for the second separate-drum bonus is in the chain
-    int spares = 0;        // main spares in the chain
-    int chainLength = 0;   // digits in the chain (all first attempts, unless the shape is too large)
-    bool wide = false;     // a range above ShapeNarrowRange: two words per number set
+    int spares = 0;          // main spares in the chain
+    int chainLength = 0;     // digits in the chain (all first attempts, unless the shape is too large)
+    bool wide = false;       // a range above ShapeNarrowRange: two words per number set
     std::array<std::uint64_t, MaxShapeDigits> ranges{};
     std::uint64_t product = 1;
     std::uint64_t rejectBelow = 0;
@@ -226,7 +225,7 @@ void PlayBlockPortable(std::uint64_t runSeed, std::uint64_t block, Tally& tally)
 #if defined(LUMO_SIMULATION_X86_KERNELS)
 void PlayBlockAvx2(std::uint64_t runSeed, std::uint64_t block, Tally& tally);
 void PlayBlockAvx512(std::uint64_t runSeed, std::uint64_t block, Tally& tally);
-ShapeBlockFunction ShapeBlockAvx2(const ShapePlan& plan);   // nullptr: no version for the shape
+ShapeBlockFunction ShapeBlockAvx2(const ShapePlan& plan); // nullptr: no version for the shape
 ShapeBlockFunction ShapeBlockAvx512(const ShapePlan& plan);
 #endif
 void PlayShapeBlockPortable(const ShapePlan& plan, std::uint64_t runSeed, std::uint64_t block,

@@ -96,16 +96,16 @@ template <int M> struct ShapeMasks
 };
 
 template <int K, int SameB, int SepB, bool Wide, int Spares>
-inline constexpr int ShapeMaskCount = ShapeBits<Wide>::Words * (SameB + SepB > 0 ? 2 : 1);
+inline constexpr int ShapeMaskCount = ShapeBits<Wide>::Words*(SameB + SepB > 0 ? 2 : 1);
 
 template <int K, int SameB, int SepB, bool Wide, int Spares>
-LUMO_VECTOR_FN ShapeMasks<ShapeMaskCount<K, SameB, SepB, Wide, Spares>> PlayShapeRound(Generator& g,
-                                                                             const ShapeContext& context)
+LUMO_VECTOR_FN ShapeMasks<ShapeMaskCount<K, SameB, SepB, Wide, Spares>>
+PlayShapeRound(Generator& g, const ShapeContext& context)
 {
-    constexpr int P = K + SameB;               // draws from the main drum
-    constexpr int F = P + SepB;                // first attempts
+    constexpr int P = K + SameB; // draws from the main drum
+    constexpr int F = P + SepB;  // first attempts
     constexpr int SparesAt = F + (SepB == 2 ? 1 : 0);
-    constexpr int D = SparesAt + Spares;       // digits of the chain
+    constexpr int D = SparesAt + Spares; // digits of the chain
     constexpr int Words = ShapeBits<Wide>::Words;
     using Bits = ShapeBits<Wide>;
 
@@ -162,7 +162,8 @@ LUMO_VECTOR_FN ShapeMasks<ShapeMaskCount<K, SameB, SepB, Wide, Spares>> PlayShap
         bonusMask = first;
         if constexpr (SepB == 2) {
             Bits second = ShapeBitOf<Wide>(digit[P + 1]);
-            second = ShapeSelect<Wide>(ShapeOverlaps<Wide>(first, second), ShapeBitOf<Wide>(digit[F]), second);
+            second =
+                ShapeSelect<Wide>(ShapeOverlaps<Wide>(first, second), ShapeBitOf<Wide>(digit[F]), second);
             bonusMask = ShapeOr<Wide>(first, second);
             slow |= ShapeDiffer<Wide>(ShapeAdd<Wide>(first, second), bonusMask);
         }
@@ -224,7 +225,8 @@ LUMO_VECTOR_FN void PlayShapeEightRounds(Generator& g, const ShapeContext& conte
     }
 }
 
-LUMO_VECTOR_FN void AddIntoShapeTally(ShapeTally& tally, int set, int word, int firstLane, const Counter& counter)
+LUMO_VECTOR_FN void AddIntoShapeTally(ShapeTally& tally, int set, int word, int firstLane,
+                                      const Counter& counter)
 {
     Simd::V carry = Simd::Zero();
 #pragma GCC unroll 32

@@ -74,7 +74,8 @@ struct Simd
     // Lanes (bit l for lane l) where a and b differ.
     LUMO_VECTOR_FN unsigned DifferLanes(V a, V b)
     {
-        return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)))) & 0xFU;
+        return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)))) &
+               0xFU;
     }
     // Lanes where a < threshold, unsigned (signed compare after flipping the sign bits).
     LUMO_VECTOR_FN unsigned BelowLanes(V a, std::uint64_t threshold)
@@ -92,6 +93,7 @@ struct Simd
 };
 
 #include "SimulationKernelVector.inl"
+// After Lumoria's kernel, whose generator and counters it uses:
 #include "SimulationKernelShapes.inl"
 
 #undef LUMO_VECTOR_FN
@@ -156,6 +158,7 @@ struct Simd
 };
 
 #include "SimulationKernelVector.inl"
+// After Lumoria's kernel, whose generator and counters it uses:
 #include "SimulationKernelShapes.inl"
 
 #undef LUMO_VECTOR_FN

@@ -23,13 +23,15 @@ void TestSimulateCli::linesAddUpForLumoria()
 {
     QTemporaryDir dir;
     const QString history = dir.filePath(QStringLiteral("game.mdb"));
-    QCOMPARE(fixture::WriteHistoryFile(history, {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}), QString());
+    QCOMPARE(fixture::WriteHistoryFile(history, {fixture::Drawing(QDate(2005, 1, 7), 1, 2, 3, 4, 5, 7)}),
+             QString());
     const QStringList run{QStringLiteral("simulate"), QStringLiteral("--games"), QStringLiteral("12345"),
-                          QStringLiteral("--seed"), QStringLiteral("77"), QStringLiteral("--threads"),
+                          QStringLiteral("--seed"),   QStringLiteral("77"),      QStringLiteral("--threads"),
                           QStringLiteral("2")};
     const test::CliOutcome plain = test::RunCli(run, dir.path());
     QCOMPARE(plain.exitCode, 0);
-    const test::CliOutcome named = test::RunCli(run + QStringList{QStringLiteral("--db"), history}, dir.path());
+    const test::CliOutcome named =
+        test::RunCli(run + QStringList{QStringLiteral("--db"), history}, dir.path());
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(named.out, plain.out);
 

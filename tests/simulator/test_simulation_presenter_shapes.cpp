@@ -131,7 +131,8 @@ void TestSimulationPresenterShapes::rankingFollowsTheRules()
         QCOMPARE(m_window->balls[static_cast<std::size_t>(k)], m_window->mainRows.at(k).number);
     if (bonusRows > 0)
         QCOMPARE(m_window->balls[5], m_window->bonusRows.at(0).number);
-    QCOMPARE(m_services->messages.lastText(), QStringLiteral("You've reached the maximum number of simulations!"));
+    QCOMPARE(m_services->messages.lastText(),
+             QStringLiteral("You've reached the maximum number of simulations!"));
 }
 
 void TestSimulationPresenterShapes::newRulesEndTheRun()
@@ -164,9 +165,10 @@ void TestSimulationPresenterShapes::rankedBallTextsTakeTheTopOfEachList()
     // Rankings run from the least drawn to the most drawn.
     const std::vector<RankEntry> main{{4, 1}, {9, 2}, {2, 3}, {7, 5}, {1, 8}, {3, 9}, {8, 10}};
     const std::vector<RankEntry> bonus{{2, 0}, {11, 4}, {5, 6}};
-    QCOMPARE(RankedBallTexts(main, 6, bonus, 2),
-             (QStringList{QStringLiteral("8"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("7"),
-                          QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("11")}));
+    QCOMPARE(
+        RankedBallTexts(main, 6, bonus, 2),
+        (QStringList{QStringLiteral("8"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("7"),
+                     QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("11")}));
     QCOMPARE(RankedBallTexts(main, 3, {}, 0),
              (QStringList{QStringLiteral("8"), QStringLiteral("3"), QStringLiteral("1")}));
 }

@@ -84,7 +84,8 @@ double UniformityStatistic(const NumberCounts& counts, qint64 games, int drawn)
     const double expected = static_cast<double>(drawn) * static_cast<double>(games) / range;
     double statistic = 0;
     for (qint64 count : counts)
-        statistic += (static_cast<double>(count) - expected) * (static_cast<double>(count) - expected) / expected;
+        statistic +=
+            (static_cast<double>(count) - expected) * (static_cast<double>(count) - expected) / expected;
     return statistic * (range - 1) / (range - drawn);
 }
 
@@ -121,8 +122,8 @@ private Q_SLOTS:
 void TestSimulationShapes::planFollowsTheRules_data()
 {
     QTest::addColumn<QString>("spec");
-    QTest::addColumn<int>("firsts");    // first attempts in the chain
-    QTest::addColumn<bool>("chained");  // all of them fit
+    QTest::addColumn<int>("firsts");   // first attempts in the chain
+    QTest::addColumn<bool>("chained"); // all of them fit
     QTest::addColumn<bool>("wide");
     QTest::newRow("6/49+1same") << "6/49+1same" << 7 << true << false;
     QTest::newRow("5/50+2/12") << "5/50+2/12" << 7 << true << false;
@@ -161,9 +162,8 @@ void TestSimulationShapes::redrawRule_data()
     QTest::addColumn<int>("redraws");
 
     // 6/49+1same: seven first attempts, then three spares.
-    QTest::newRow("same drum, all distinct")
-        << "6/49+1same" << QList<int>{0, 1, 2, 3, 4, 5, 48, 9, 10, 11} << QList<int>{1, 2, 3, 4, 5, 6}
-        << QList<int>{49} << 0;
+    QTest::newRow("same drum, all distinct") << "6/49+1same" << QList<int>{0, 1, 2, 3, 4, 5, 48, 9, 10, 11}
+                                             << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{49} << 0;
     QTest::newRow("same-drum bonus equal to a main takes a spare")
         << "6/49+1same" << QList<int>{0, 1, 2, 3, 4, 5, 3, 20, 21, 22} << QList<int>{1, 2, 3, 4, 5, 6}
         << QList<int>{21} << 1;
@@ -174,12 +174,11 @@ void TestSimulationShapes::redrawRule_data()
         << "6/49+1same" << QList<int>{7, 7, 7, 8, 9, 10, 11, 40, 41, 42} << QList<int>{8, 41, 42, 9, 10, 11}
         << QList<int>{12} << 2;
     // 5/50+2/12: five mains, two bonus numbers, the bonus spare, three main spares.
-    QTest::newRow("two bonus numbers")
-        << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 0, 11, 5, 1, 2, 3}
-        << QList<int>{11, 21, 31, 41, 50} << QList<int>{1, 12} << 0;
+    QTest::newRow("two bonus numbers") << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 0, 11, 5, 1, 2, 3}
+                                       << QList<int>{11, 21, 31, 41, 50} << QList<int>{1, 12} << 0;
     QTest::newRow("second bonus equal to the first takes its spare")
-        << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 4, 4, 7, 1, 2, 3}
-        << QList<int>{11, 21, 31, 41, 50} << QList<int>{5, 8} << 1;
+        << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 4, 4, 7, 1, 2, 3} << QList<int>{11, 21, 31, 41, 50}
+        << QList<int>{5, 8} << 1;
     QTest::newRow("a bonus may equal a main number")
         << "5/50+2/12" << QList<int>{0, 1, 2, 3, 4, 0, 1, 7, 1, 2, 3} << QList<int>{1, 2, 3, 4, 5}
         << QList<int>{1, 2} << 0;
@@ -208,8 +207,8 @@ void TestSimulationShapes::redrawRule()
 void TestSimulationShapes::everyDrawingKeepsTheRules_data()
 {
     QTest::addColumn<QString>("spec");
-    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "3/10+2/3", "8/0-90+2same", "6/9+2same",
-                             "5/69+1/26"})
+    for (const char* spec :
+         {"6/49+1same", "5/50+2/12", "7/35+1/20", "3/10+2/3", "8/0-90+2same", "6/9+2same", "5/69+1/26"})
         QTest::newRow(spec) << QString::fromLatin1(spec);
 }
 
@@ -247,7 +246,8 @@ void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<int>("kernel");
-    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38", "6/59+1same"}) {
+    for (const char* spec :
+         {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38", "6/59+1same"}) {
         for (Kernel kernel : {Kernel::Avx2, Kernel::Avx512}) {
             const QByteArray name = QByteArray(spec) + ' ' + KernelName(kernel);
             QTest::newRow(name.constData()) << QString::fromLatin1(spec) << static_cast<int>(kernel);
@@ -265,7 +265,8 @@ void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne()
     const ShapePlan plan = ShapePlan::For(Rules(qPrintable(spec)));
     QVERIFY(ShapeKernelCovers(vector, plan)); // the vector kernel itself is what is compared
     for (quint64 seed : {quint64{3}, quint64{0xFEEDFACE12345678ULL}}) {
-        for (std::uint64_t block : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{77}, std::uint64_t{2100000}}) {
+        for (std::uint64_t block :
+             {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{77}, std::uint64_t{2100000}}) {
             const auto expected = PlayShapeBlocks(Kernel::Portable, plan, seed, block * 40, 40);
             const auto actual = PlayShapeBlocks(vector, plan, seed, block * 40, 40);
             if (actual->main != expected->main || actual->bonus != expected->bonus)
