@@ -172,15 +172,29 @@ int main(int argc, char* argv[])
         }
     }
 
-    std::printf("\nother shapes, 1 thread (%s), games per second against Lumoria's:\n",
-                simulation::KernelName(best));
-    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
-        GameRules rules;
-        ReadGameSpec(QString::fromLatin1(spec), rules);
-        const bool vector = simulation::ShapeKernelCovers(best, simulation::ShapePlan::For(rules));
-        const Figure figure = RunEngine(singleGames, 1, best, rules);
-        std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", spec, figure.rate() / 1e6,
-                    one.rate() > 0 ? figure.rate() / one.rate() : 0.0, vector ? "" : "  (portable kernel)");
+    // The other shapes of game on one thread, beside Lumoria's figure on the same kernel.
+    std::vector<simulation::Kernel> shapeKernels{best};
+    if (parser.isSet(QStringLiteral("kernels"))) {
+        for (simulation::Kernel kernel :
+             {simulation::Kernel::Portable, simulation::Kernel::Avx2, simulation::Kernel::Avx512}) {
+            if (kernel != best && simulation::KernelAvailable(kernel))
+                shapeKernels.push_back(kernel);
+        }
+    }
+    for (simulation::Kernel kernel : shapeKernels) {
+        const Figure lumoria = kernel == best ? one : RunEngine(singleGames, 1, kernel);
+        std::printf("\nother shapes, 1 thread (%s), games per second against Lumoria's %.1f M:\n",
+                    simulation::KernelName(kernel), lumoria.rate() / 1e6);
+        for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
+            GameRules rules;
+            ReadGameSpec(QString::fromLatin1(spec), rules);
+            const bool vector = kernel == simulation::Kernel::Portable ||
+                                simulation::ShapeKernelCovers(kernel, simulation::ShapePlan::For(rules));
+            const Figure figure = RunEngine(singleGames, 1, kernel, rules);
+            std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", spec, figure.rate() / 1e6,
+                        lumoria.rate() > 0 ? figure.rate() / lumoria.rate() : 0.0,
+                        vector ? "" : "  (on the portable kernel)");
+        }
     }
     std::printf("\n");
 

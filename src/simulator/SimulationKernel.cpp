@@ -156,7 +156,10 @@ ShapePlan ShapePlan::For(const GameRules& rules)
         plan.bonusSpare = true;
     }
     if (complete && (plan.separateBonus != 2 || plan.bonusSpare)) {
-        while (plan.spares < MaxSpares && fits(plan.mainRange)) {
+        // Five draws from the drum rarely need more than two redraws (Lumoria's
+        // choice); six or more often do, and a slow game costs more than a spare.
+        const int wanted = plan.positions >= 6 ? MaxSpares : 2;
+        while (plan.spares < wanted && fits(plan.mainRange)) {
             append(plan.mainRange);
             ++plan.spares;
         }

@@ -135,11 +135,11 @@ void PlayPartialBlock(std::uint64_t runSeed, std::uint64_t block, int games, Tal
 //     order: the first attempt of each drawn position (the main numbers, then a
 //     same-drum bonus, which is just the next position of the same drum), the
 //     first attempt of each separate-drum bonus number, one spare for the second
-//     of two separate-drum bonus numbers, and up to MaxSpares spares of the main
-//     range: as many digits as keep the product of the ranges at most
-//     ShapeChainLimit (a rejection, and so a slow game, stays below 1 in 500).
-//     A digit that does not fit (only for the largest shapes) and every digit of
-//     a rejected word come from the overflow stream.
+//     of two separate-drum bonus numbers, and spares of the main range (two for
+//     five draws from the drum or fewer, MaxSpares for more): as many digits as keep the product of the
+//     ranges at most ShapeChainLimit (a rejection, and so a slow game, stays below 1 in 500). A digit that
+//     does not fit (only for the largest shapes) and every digit of a rejected word come from the overflow
+//     stream.
 //  2. The positions in order, each drawn again while its number is already in
 //     the game: first from the spares, then from the overflow stream.
 //  3. Two separate-drum bonus numbers are distinct: the second is drawn again

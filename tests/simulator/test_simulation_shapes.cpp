@@ -109,6 +109,7 @@ private Q_SLOTS:
     void planFollowsTheRules();
     void redrawRule_data();
     void redrawRule();
+    void overflowStreamTakesOverFromTheSpares();
     void everyDrawingKeepsTheRules_data();
     void everyDrawingKeepsTheRules();
     void vectorKernelsAgreeWithThePortableOne_data();
@@ -173,17 +174,17 @@ void TestSimulationShapes::redrawRule_data()
     QTest::newRow("main duplicates use the spares first")
         << "6/49+1same" << QList<int>{7, 7, 7, 8, 9, 10, 11, 40, 41, 42} << QList<int>{8, 41, 42, 9, 10, 11}
         << QList<int>{12} << 2;
-    // 5/50+2/12: five mains, two bonus numbers, the bonus spare, three main spares.
-    QTest::newRow("two bonus numbers") << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 0, 11, 5, 1, 2, 3}
+    // 5/50+2/12: five mains, two bonus numbers, the bonus spare, two main spares.
+    QTest::newRow("two bonus numbers") << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 0, 11, 5, 1, 2}
                                        << QList<int>{11, 21, 31, 41, 50} << QList<int>{1, 12} << 0;
     QTest::newRow("second bonus equal to the first takes its spare")
-        << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 4, 4, 7, 1, 2, 3} << QList<int>{11, 21, 31, 41, 50}
+        << "5/50+2/12" << QList<int>{10, 20, 30, 40, 49, 4, 4, 7, 1, 2} << QList<int>{11, 21, 31, 41, 50}
         << QList<int>{5, 8} << 1;
     QTest::newRow("a bonus may equal a main number")
-        << "5/50+2/12" << QList<int>{0, 1, 2, 3, 4, 0, 1, 7, 1, 2, 3} << QList<int>{1, 2, 3, 4, 5}
+        << "5/50+2/12" << QList<int>{0, 1, 2, 3, 4, 0, 1, 7, 1, 2} << QList<int>{1, 2, 3, 4, 5}
         << QList<int>{1, 2} << 0;
     // Numbers from 0.
-    QTest::newRow("range from 0") << "5/0-38" << QList<int>{0, 38, 0, 1, 2, 9, 9, 9}
+    QTest::newRow("range from 0") << "5/0-38" << QList<int>{0, 38, 0, 1, 2, 9, 9}
                                   << QList<int>{0, 38, 9, 1, 2} << QList<int>{} << 1;
 }
 
@@ -202,6 +203,31 @@ void TestSimulationShapes::redrawRule()
     QCOMPARE(QList<int>(game.bonus.begin(), game.bonus.end()), bonus);
     QCOMPARE(game.redraws, redraws);
     QCOMPARE(overflow, std::uint64_t{4321}); // the chain sufficed
+}
+
+void TestSimulationShapes::overflowStreamTakesOverFromTheSpares()
+{
+    // Every digit 0: position 1 keeps number 1, every later one (the same-drum
+    // bonus too) uses up the spares and goes on from the overflow stream.
+    const ShapePlan plan = ShapePlan::For(Rules("6/49+1same"));
+    std::uint64_t overflow = 2024;
+    const ShapeDraw game =
+        DrawShapeGame(plan, WordForDigits(plan, QList<int>(plan.chainLength, 0)), overflow);
+    QVERIFY(!game.rejected);
+    QCOMPARE(game.main.value(0), 1);
+    QVERIFY(game.redraws >= 6 + plan.spares);
+    QVERIFY(overflow != 2024);
+    const std::set<int> numbers{game.main.begin(), game.main.end()};
+    QCOMPARE(numbers.size(), std::size_t{6});
+    QVERIFY(!numbers.contains(game.bonus.value(0)));
+
+    // A word that fails the rejection step plays from the overflow stream.
+    overflow = 2024;
+    QVERIFY(plan.rejectBelow > 0);
+    const ShapeDraw rejected = DrawShapeGame(plan, 0, overflow);
+    QVERIFY(rejected.rejected);
+    QVERIFY(overflow != 2024);
+    QCOMPARE(rejected.main.size(), 6);
 }
 
 void TestSimulationShapes::everyDrawingKeepsTheRules_data()
