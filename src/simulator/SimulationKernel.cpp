@@ -164,6 +164,19 @@ ShapePlan ShapePlan::For(const GameRules& rules)
             ++plan.spares;
         }
     }
+    plan.firstsInChain = std::min(plan.chainLength, plan.firstDigits);
+    // The spares lead the chain, so that a kernel has them at hand before the
+    // first position that needs one, and holds few digits at a time.
+    if (plan.spares > 0) {
+        std::array<std::uint64_t, MaxShapeDigits> ordered{};
+        std::size_t at = 0;
+        for (int i = 0; i < plan.spares; ++i)
+            ordered[at++] = static_cast<std::uint64_t>(plan.mainRange);
+        for (int i = 0; i < plan.chainLength - plan.spares; ++i)
+            ordered[at++] = plan.ranges[static_cast<std::size_t>(i)];
+        plan.ranges = ordered;
+    }
+    plan.firstsAt = plan.spares;
     plan.rejectBelow = (std::uint64_t{0} - plan.product) % plan.product;
     return plan;
 }
@@ -188,25 +201,26 @@ ShapeDraw DrawShapeGame(const ShapePlan& plan, std::uint64_t word, std::uint64_t
     for (int i = 0; i < plan.chainLength; ++i)
         digit[static_cast<std::size_t>(i)] = ChainStep(fraction, plan.ranges[static_cast<std::size_t>(i)]);
     game.rejected = fraction < plan.rejectBelow;
-    // The digits the chain gives this game; the rest of the first attempts come
-    // from the overflow stream, in order.
-    const int given = game.rejected ? 0 : plan.chainLength;
+    // The first attempts the chain gives this game, then the rest from the
+    // overflow stream, in order.
+    std::array<int, MaxMainCount + MaxBonusCount + MaxBonusCount> first{};
+    const int given = game.rejected ? 0 : plan.firstsInChain;
     const auto mainRange = static_cast<std::uint64_t>(plan.mainRange);
     const auto bonusRange = static_cast<std::uint64_t>(plan.bonusRange);
-    for (int i = given; i < plan.firstDigits; ++i)
-        digit[static_cast<std::size_t>(i)] =
-            LemireDraw(overflow, i < plan.positions ? mainRange : bonusRange);
+    for (int i = 0; i < plan.firstDigits; ++i)
+        first[static_cast<std::size_t>(i)] =
+            i < given ? digit[static_cast<std::size_t>(plan.firstsAt + i)]
+                      : LemireDraw(overflow, i < plan.positions ? mainRange : bonusRange);
     const bool bonusSpare = !game.rejected && plan.bonusSpare;
-    const int sparesAt = plan.firstDigits + (plan.bonusSpare ? 1 : 0);
-    const int spares = game.rejected ? 0 : plan.spares;
+    const int spares = game.rejected ? 0 : plan.spares; // digits 0 .. spares-1
 
     DigitSet drawn;
     int nextSpare = 0;
     for (int position = 0; position < plan.positions; ++position) {
-        int d = digit[static_cast<std::size_t>(position)];
+        int d = first[static_cast<std::size_t>(position)];
         while (drawn.contains(d)) {
             ++game.redraws;
-            d = nextSpare < spares ? digit[static_cast<std::size_t>(sparesAt + nextSpare++)]
+            d = nextSpare < spares ? digit[static_cast<std::size_t>(nextSpare++)]
                                    : LemireDraw(overflow, mainRange);
         }
         drawn.add(d);
@@ -216,15 +230,15 @@ ShapeDraw DrawShapeGame(const ShapePlan& plan, std::uint64_t word, std::uint64_t
             game.bonus.push_back(plan.mainLow + d);
     }
     if (plan.separateBonus > 0) {
-        const int first = digit[static_cast<std::size_t>(plan.positions)];
-        game.bonus.push_back(plan.bonusLow + first);
+        const int one = first[static_cast<std::size_t>(plan.positions)];
+        game.bonus.push_back(plan.bonusLow + one);
         if (plan.separateBonus == 2) {
-            int second = digit[static_cast<std::size_t>(plan.positions + 1)];
+            int second = first[static_cast<std::size_t>(plan.positions + 1)];
             bool spareLeft = bonusSpare;
-            while (second == first) {
+            while (second == one) {
                 ++game.redraws;
                 if (spareLeft) {
-                    second = digit[static_cast<std::size_t>(plan.firstDigits)];
+                    second = digit[static_cast<std::size_t>(plan.firstsAt + plan.firstDigits)];
                     spareLeft = false;
                 } else {
                     second = LemireDraw(overflow, bonusRange);

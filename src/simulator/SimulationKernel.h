@@ -132,14 +132,15 @@ void PlayPartialBlock(std::uint64_t runSeed, std::uint64_t block, int games, Tal
 // The logical game (DrawShapeGame) follows the same plan as Lumoria's, with the
 // counts and ranges taken from the rules at run time:
 //  1. One chained Lemire reduction of the lane's word, over the digits in this
-//     order: the first attempt of each drawn position (the main numbers, then a
-//     same-drum bonus, which is just the next position of the same drum), the
-//     first attempt of each separate-drum bonus number, one spare for the second
-//     of two separate-drum bonus numbers, and spares of the main range (two for
-//     five draws from the drum or fewer, MaxSpares for more): as many digits as keep the product of the
-//     ranges at most ShapeChainLimit (a rejection, and so a slow game, stays below 1 in 500). A digit that
-//     does not fit (only for the largest shapes) and every digit of a rejected word come from the overflow
-//     stream.
+//     order: the spares of the main range (two for five draws from the drum or
+//     fewer, MaxSpares for more), the first attempt of each drawn position (the
+//     main numbers, then a same-drum bonus, which is just the next position of
+//     the same drum), the first attempt of each separate-drum bonus number and
+//     one spare for the second of two separate-drum bonus numbers. The product
+//     of the ranges stays at most ShapeChainLimit (a rejection, and so a slow
+//     game, stays below 1 in 500): spares are added only when the rest fits,
+//     and only the largest shapes leave first attempts out. Those, and every
+//     digit of a rejected word, come from the overflow stream.
 //  2. The positions in order, each drawn again while its number is already in
 //     the game: first from the spares, then from the overflow stream.
 //  3. Two separate-drum bonus numbers are distinct: the second is drawn again
@@ -173,6 +174,8 @@ struct ShapePlan
     bool bonusSpare = false; // a spare for the second separate-drum bonus is in the chain
     int spares = 0;          // main spares in the chain
     int chainLength = 0;     // digits in the chain (all first attempts, unless the shape is too large)
+    int firstsAt = 0;        // the chain digit of the first first attempt (the spares come before)
+    int firstsInChain = 0;   // first attempts in the chain
     bool wide = false;       // a range above ShapeNarrowRange: two words per number set
     std::array<std::uint64_t, MaxShapeDigits> ranges{};
     std::uint64_t product = 1;

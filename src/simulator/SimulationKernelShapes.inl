@@ -81,6 +81,17 @@ template <bool Wide> LUMO_VECTOR_FN void ShapeClear(unsigned lanes, ShapeBits<Wi
         bits.w[i] = Simd::ClearLanes(lanes, bits.w[i]);
 }
 
+// The chain's next digit: fraction * range = digit * 2^64 + rest, in 32-bit
+// halves (fraction = high * 2^32 + low; only the low 32 bits of each count).
+LUMO_VECTOR_FN Simd::V ChainNext(Simd::V& low, Simd::V& high, Simd::V range)
+{
+    const Simd::V l = Simd::MulLow32(low, range);
+    const Simd::V h = Simd::Add(Simd::MulLow32(high, range), Simd::Shr<32>(l));
+    low = l;
+    high = h;
+    return Simd::Shr<32>(h);
+}
+
 struct ShapeContext
 {
     BlockStreams& streams;
@@ -103,40 +114,28 @@ LUMO_VECTOR_FN ShapeMasks<ShapeMaskCount<K, SameB, SepB, Wide, Spares>>
 PlayShapeRound(Generator& g, const ShapeContext& context)
 {
     constexpr int P = K + SameB; // draws from the main drum
-    constexpr int F = P + SepB;  // first attempts
-    constexpr int SparesAt = F + (SepB == 2 ? 1 : 0);
-    constexpr int D = SparesAt + Spares; // digits of the chain
-    constexpr int Words = ShapeBits<Wide>::Words;
     using Bits = ShapeBits<Wide>;
 
     const Simd::V word = NextWord(g);
     const Simd::V mainRange = Simd::Set1(static_cast<std::uint64_t>(context.plan.mainRange));
     const Simd::V bonusRange = Simd::Set1(static_cast<std::uint64_t>(context.plan.bonusRange));
 
+    // The chain, one digit at a time in its order.
     Simd::V low = word;
     Simd::V high = Simd::Shr<32>(word);
-    Simd::V digit[D];
-#pragma GCC unroll 16
-    for (int i = 0; i < D; ++i) {
-        const Simd::V range = i >= P && i < SparesAt ? bonusRange : mainRange;
-        const Simd::V l = Simd::MulLow32(low, range);
-        const Simd::V h = Simd::Add(Simd::MulLow32(high, range), Simd::Shr<32>(l));
-        digit[i] = Simd::Shr<32>(h);
-        low = l;
-        high = h;
-    }
 
-    Bits mask = ShapeBitOf<Wide>(digit[0]);
-    Bits sum = mask; // equals mask exactly when no bit was added twice
     // With two spares the second stands in for the third: reused, it shows.
-    Bits spare0 = ShapeBitOf<Wide>(digit[SparesAt]);
-    Bits spare1 = ShapeBitOf<Wide>(digit[SparesAt + 1]);
-    const Bits spare2 = ShapeBitOf<Wide>(digit[SparesAt + (Spares > 2 ? 2 : 1)]);
+    Bits spare0 = ShapeBitOf<Wide>(ChainNext(low, high, mainRange));
+    Bits spare1 = ShapeBitOf<Wide>(ChainNext(low, high, mainRange));
+    const Bits spare2 = Spares > 2 ? ShapeBitOf<Wide>(ChainNext(low, high, mainRange)) : spare1;
+
+    Bits mask = ShapeBitOf<Wide>(ChainNext(low, high, mainRange));
+    Bits sum = mask; // equals mask exactly when no bit was added twice
     Bits mainMask = mask;
     Bits bonusMask{};
 #pragma GCC unroll 10
     for (int position = 1; position < P; ++position) {
-        Bits bit = ShapeBitOf<Wide>(digit[position]);
+        Bits bit = ShapeBitOf<Wide>(ChainNext(low, high, mainRange));
         // Two tries, as DrawShapeGame's loop: a spare already in the game is
         // itself replaced by the next. The spares move up; once they are used
         // up the last one is reused and shows in sum != mask.
@@ -158,12 +157,12 @@ PlayShapeRound(Generator& g, const ShapeContext& context)
     }
     unsigned slow = ShapeDiffer<Wide>(sum, mask);
     if constexpr (SepB >= 1) {
-        const Bits first = ShapeBitOf<Wide>(digit[P]);
+        const Bits first = ShapeBitOf<Wide>(ChainNext(low, high, bonusRange));
         bonusMask = first;
         if constexpr (SepB == 2) {
-            Bits second = ShapeBitOf<Wide>(digit[P + 1]);
-            second =
-                ShapeSelect<Wide>(ShapeOverlaps<Wide>(first, second), ShapeBitOf<Wide>(digit[F]), second);
+            Bits second = ShapeBitOf<Wide>(ChainNext(low, high, bonusRange));
+            const Bits spare = ShapeBitOf<Wide>(ChainNext(low, high, bonusRange));
+            second = ShapeSelect<Wide>(ShapeOverlaps<Wide>(first, second), spare, second);
             bonusMask = ShapeOr<Wide>(first, second);
             slow |= ShapeDiffer<Wide>(ShapeAdd<Wide>(first, second), bonusMask);
         }
@@ -183,6 +182,7 @@ PlayShapeRound(Generator& g, const ShapeContext& context)
                               context.tally);
         }
     }
+    constexpr int Words = ShapeBits<Wide>::Words;
     ShapeMasks<ShapeMaskCount<K, SameB, SepB, Wide, Spares>> masks;
     for (int i = 0; i < Words; ++i) {
         masks.v[i] = mainMask.w[i];

@@ -157,7 +157,7 @@ void TestSimulationShapes::planFollowsTheRules()
 void TestSimulationShapes::redrawRule_data()
 {
     QTest::addColumn<QString>("spec");
-    QTest::addColumn<QList<int>>("digits"); // the whole chain
+    QTest::addColumn<QList<int>>("digits"); // first attempts, a bonus spare, then the main spares
     QTest::addColumn<QList<int>>("main");
     QTest::addColumn<QList<int>>("bonus");
     QTest::addColumn<int>("redraws");
@@ -196,8 +196,11 @@ void TestSimulationShapes::redrawRule()
     QFETCH(QList<int>, bonus);
     QFETCH(int, redraws);
     const ShapePlan plan = ShapePlan::For(Rules(qPrintable(spec)));
+    // The chain holds the main spares first.
+    const QList<int> chain =
+        digits.mid(digits.size() - plan.spares) + digits.first(digits.size() - plan.spares);
     std::uint64_t overflow = 4321;
-    const ShapeDraw game = DrawShapeGame(plan, WordForDigits(plan, digits), overflow);
+    const ShapeDraw game = DrawShapeGame(plan, WordForDigits(plan, chain), overflow);
     QVERIFY(!game.rejected);
     QCOMPARE(QList<int>(game.main.begin(), game.main.end()), main);
     QCOMPARE(QList<int>(game.bonus.begin(), game.bonus.end()), bonus);
