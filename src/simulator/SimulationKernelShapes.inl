@@ -136,11 +136,14 @@ PlayShapeRound(Generator& g, const ShapeContext& context)
 #pragma GCC unroll 10
     for (int position = 1; position < P; ++position) {
         Bits bit = ShapeBitOf<Wide>(ChainNext(low, high, mainRange));
-        // Two tries, as DrawShapeGame's loop: a spare already in the game is
-        // itself replaced by the next. The spares move up; once they are used
-        // up the last one is reused and shows in sum != mask.
+        // Two tries from the fourth position on, as DrawShapeGame's loop: a
+        // spare already in the game is itself replaced by the next (before, a
+        // spare is rarely taken and even more rarely in the game: the slow path
+        // plays that). The spares move up; once they are used up the last one
+        // is reused and shows in sum != mask.
+        const int attempts = position >= 3 ? 2 : 1;
 #pragma GCC unroll 2
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             const Simd::M taken = ShapeOverlaps<Wide>(mask, bit);
             bit = ShapeSelect<Wide>(taken, spare0, bit);
             spare0 = ShapeSelect<Wide>(taken, spare1, spare0);
