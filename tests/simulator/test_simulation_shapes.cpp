@@ -116,6 +116,7 @@ private Q_SLOTS:
     void vectorKernelsAgreeWithThePortableOne();
     void engineCountsAddUp_data();
     void engineCountsAddUp();
+    void lumoriaUnderOtherNamesIsLumoria();
     void countsAreUniformAcrossSeeds_data();
     void countsAreUniformAcrossSeeds();
 };
@@ -275,8 +276,8 @@ void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<int>("kernel");
-    for (const char* spec :
-         {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38", "6/59+1same"}) {
+    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38",
+                             "6/59+1same", "5/70+2/12", "6/0-64+1same"}) {
         for (Kernel kernel : {Kernel::Avx2, Kernel::Avx512}) {
             const QByteArray name = QByteArray(spec) + ' ' + KernelName(kernel);
             QTest::newRow(name.constData()) << QString::fromLatin1(spec) << static_cast<int>(kernel);
@@ -314,6 +315,7 @@ void TestSimulationShapes::engineCountsAddUp_data()
     QTest::newRow("7/35+1/20, 12,345 games") << "7/35+1/20" << qint64{12'345} << 1;
     QTest::newRow("6/49, 999 games") << "6/49" << qint64{999} << 2;
     QTest::newRow("8/0-90+2same, 10,001 games") << "8/0-90+2same" << qint64{10'001} << 2;
+    QTest::newRow("5/90+2/70, 3,001 games") << "5/90+2/70" << qint64{3'001} << 2;
 }
 
 void TestSimulationShapes::engineCountsAddUp()
@@ -336,6 +338,26 @@ void TestSimulationShapes::engineCountsAddUp()
     const SimulationCounts alone = Run(rules, 555, games, 1, Kernel::Portable);
     QVERIFY(alone.main == counts.main);
     QVERIFY(alone.bonus == counts.bonus);
+}
+
+void TestSimulationShapes::lumoriaUnderOtherNamesIsLumoria()
+{
+    // The shape decides the game drawn: other names and days play Lumoria's
+    // own kernel, with its counts for the seed.
+    GameRules renamed = GameRules::Lumoria();
+    renamed.gameName = QStringLiteral("Other");
+    renamed.bonusName = QStringLiteral("Star");
+    renamed.drawDays = DrawDayBit(Qt::Monday);
+    const SimulationCounts lumoria = Run(GameRules::Lumoria(), 31, 50'001, 2);
+    const SimulationCounts other = Run(renamed, 31, 50'001, 2);
+    QCOMPARE(other.main.size(), 56);
+    QCOMPARE(other.bonus.size(), 52);
+    QVERIFY(other.main == lumoria.main);
+    QVERIFY(other.bonus == lumoria.bonus);
+    // A Lumoria-sized game of another shape is another game.
+    const SimulationCounts wider = Run(Rules("5/56+1/53"), 31, 50'001, 2);
+    QCOMPARE(wider.bonus.size(), 53);
+    QCOMPARE(Sum(wider.bonus), qint64{50'001});
 }
 
 void TestSimulationShapes::countsAreUniformAcrossSeeds_data()
