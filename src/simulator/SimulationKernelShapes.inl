@@ -280,23 +280,27 @@ ShapeBlockFunction ShapeBlockFor(const ShapePlan& plan)
 {
     if (!plan.vectorPlayable())
         return nullptr;
+#define LUMO_SHAPE_SPARES(k, same, separate, s)                                                              \
+    if (plan.mainCount == k && plan.sameBonus == same && plan.separateBonus == separate && plan.spares == s) \
+        return plan.wide ? &PlayShapeBlock<k, same, separate, true, s>                                       \
+                         : &PlayShapeBlock<k, same, separate, false, s>;
 #define LUMO_SHAPE(k, same, separate)                                                                        \
-    if (plan.mainCount == k && plan.sameBonus == same && plan.separateBonus == separate) {                   \
-        if (plan.spares == 2)                                                                                \
-            return plan.wide ? &PlayShapeBlock<k, same, separate, true, 2>                                   \
-                             : &PlayShapeBlock<k, same, separate, false, 2>;                                 \
-        return plan.wide ? &PlayShapeBlock<k, same, separate, true, 3>                                       \
-                         : &PlayShapeBlock<k, same, separate, false, 3>;                                     \
-    }
-#define LUMO_SHAPES(k)                                                                                       \
-    LUMO_SHAPE(k, 0, 0)                                                                                      \
-    LUMO_SHAPE(k, 0, 1)                                                                                      \
-    LUMO_SHAPE(k, 0, 2)                                                                                      \
-    LUMO_SHAPE(k, 1, 0)
-    LUMO_SHAPES(5)
-    LUMO_SHAPES(6)
-    LUMO_SHAPES(7)
-#undef LUMO_SHAPES
+    LUMO_SHAPE_SPARES(k, same, separate, 2)                                                                  \
+    LUMO_SHAPE_SPARES(k, same, separate, 3)
+    // Five draws from the drum keep two spares (ShapePlan::For).
+    LUMO_SHAPE_SPARES(5, 0, 0, 2)
+    LUMO_SHAPE_SPARES(5, 0, 1, 2)
+    LUMO_SHAPE_SPARES(5, 0, 2, 2)
+    LUMO_SHAPE(5, 1, 0)
+    LUMO_SHAPE(6, 0, 0)
+    LUMO_SHAPE(6, 0, 1)
+    LUMO_SHAPE(6, 0, 2)
+    LUMO_SHAPE(6, 1, 0)
+    LUMO_SHAPE(7, 0, 0)
+    LUMO_SHAPE(7, 0, 1)
+    LUMO_SHAPE(7, 0, 2)
+    LUMO_SHAPE(7, 1, 0)
 #undef LUMO_SHAPE
+#undef LUMO_SHAPE_SPARES
     return nullptr;
 }
