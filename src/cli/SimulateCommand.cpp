@@ -104,6 +104,11 @@ int RunSimulateCommand(const QStringList& arguments)
             return ExitError;
         }
         options.rules = eras->current();
+        if (const QString problem = RulesProblem(options.rules); !problem.isEmpty()) {
+            err() << "The rules of " << QDir::toNativeSeparators(path) << " cannot be simulated: " << problem
+                  << Qt::endl;
+            return ExitError;
+        }
     }
 
     SimulationEngine engine(random, options);

@@ -182,7 +182,7 @@ QStringList RankedBallTexts(const std::vector<RankEntry>& mainRanking, int mainC
 void SimulationPresenter::showRanking()
 {
     const SimulationCounts counts = m_engine->counts();
-    const GameRules& rules = m_options.rules;
+    const GameRules& rules = m_engine->rules(); // the rules the counts belong to
     m_mainRank = Ranked(counts.main, m_state.random);
     m_bonusRank = Ranked(counts.bonus, m_state.random);
 

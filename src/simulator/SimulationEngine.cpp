@@ -33,6 +33,14 @@ qint64 MaximumFor(const SimulationOptions& options)
     return std::clamp<qint64>(options.maximumGames, 1, SimulationOptions::MaximumGames);
 }
 
+// The rules to play: unsound ones (which a history's checks never let through)
+// would overrun the kernels' tables, so Lumoria's are played instead.
+GameRules RulesFor(const SimulationOptions& options)
+{
+    Q_ASSERT(RulesProblem(options.rules).isEmpty());
+    return RulesProblem(options.rules).isEmpty() ? options.rules : GameRules::Lumoria();
+}
+
 // The requested kernel, or the portable one when this processor cannot run it.
 simulation::Kernel KernelFor(const SimulationOptions& options)
 {
@@ -59,12 +67,11 @@ SimulationEngine::SimulationEngine(RandomSource& random, const SimulationOptions
     : QObject(parent), m_random(random), m_threadCount(ThreadCountFor(options)),
       m_maximumGames(MaximumFor(options)), m_blockLimit(m_maximumGames / BlockGames),
       m_remainder(static_cast<int>(m_maximumGames % BlockGames)), m_kernelKind(KernelFor(options)),
-      m_rules(options.rules), m_lumoriaShape(options.rules.sameShape(GameRules::Lumoria())),
-      m_plan(simulation::ShapePlan::For(options.rules)), m_kernel(simulation::BlockKernel(m_kernelKind)),
+      m_rules(RulesFor(options)), m_lumoriaShape(m_rules.sameShape(GameRules::Lumoria())),
+      m_plan(simulation::ShapePlan::For(m_rules)), m_kernel(simulation::BlockKernel(m_kernelKind)),
       m_shapeKernel(simulation::ShapeBlockKernel(m_kernelKind, m_plan)),
       m_counts(SimulationCounts::For(m_rules))
 {
-    Q_ASSERT(RulesProblem(m_rules).isEmpty());
     // The workers' slots exist from the start (games() reads them from any
     // thread); their threads are started by the first run.
     m_workers.reserve(static_cast<std::size_t>(m_threadCount));
