@@ -185,13 +185,13 @@ int main(int argc, char* argv[])
         const Figure lumoria = kernel == best ? one : RunEngine(singleGames, 1, kernel);
         std::printf("\nother shapes, 1 thread (%s), games per second against Lumoria's %.1f M:\n",
                     simulation::KernelName(kernel), lumoria.rate() / 1e6);
-        for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
+        for (const char* shape : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
             GameRules rules;
-            ReadGameSpec(QString::fromLatin1(spec), rules);
+            ReadGameSpec(QString::fromLatin1(shape), rules);
             const bool vector = kernel == simulation::Kernel::Portable ||
                                 simulation::ShapeKernelCovers(kernel, simulation::ShapePlan::For(rules));
             const Figure figure = RunEngine(singleGames, 1, kernel, rules);
-            std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", spec, figure.rate() / 1e6,
+            std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", shape, figure.rate() / 1e6,
                         lumoria.rate() > 0 ? figure.rate() / lumoria.rate() : 0.0,
                         vector ? "" : "  (on the portable kernel)");
         }

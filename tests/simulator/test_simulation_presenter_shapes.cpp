@@ -14,11 +14,11 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const char* spec)
+GameRules Rules(const char* shape)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
-        qFatal("bad test SPEC %s: %s", spec, qPrintable(problem));
+    if (const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules); !problem.isEmpty())
+        qFatal("bad test shape %s: %s", shape, qPrintable(problem));
     return rules;
 }
 
@@ -94,7 +94,7 @@ void TestSimulationPresenterShapes::runToTheMaximum()
 
 void TestSimulationPresenterShapes::rankingFollowsTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("bonusRows");
     QTest::newRow("6/49+1same") << "6/49+1same" << 49; // the bonus can be any ball of the drum
     QTest::newRow("5/50+2/12") << "5/50+2/12" << 12;
@@ -104,9 +104,9 @@ void TestSimulationPresenterShapes::rankingFollowsTheRules_data()
 
 void TestSimulationPresenterShapes::rankingFollowsTheRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(int, bonusRows);
-    const GameRules rules = Rules(qPrintable(spec));
+    const GameRules rules = Rules(qPrintable(shape));
     constexpr qint64 Games = 5001;
     makePresenter(Games);
     m_simulator->setRules(rules);

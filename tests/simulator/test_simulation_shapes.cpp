@@ -19,12 +19,12 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-GameRules Rules(const char* spec)
+GameRules Rules(const char* shape)
 {
     GameRules rules;
-    const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules);
+    const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules);
     if (!problem.isEmpty())
-        qFatal("bad test SPEC %s: %s", spec, qPrintable(problem));
+        qFatal("bad test shape %s: %s", shape, qPrintable(problem));
     return rules;
 }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
 void TestSimulationShapes::planFollowsTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("firsts");   // first attempts in the chain
     QTest::addColumn<bool>("chained"); // all of them fit
     QTest::addColumn<bool>("wide");
@@ -137,11 +137,11 @@ void TestSimulationShapes::planFollowsTheRules_data()
 
 void TestSimulationShapes::planFollowsTheRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(int, firsts);
     QFETCH(bool, chained);
     QFETCH(bool, wide);
-    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(spec)));
+    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(shape)));
     QCOMPARE(plan.firstDigits, firsts);
     QCOMPARE(plan.chained(), chained);
     QCOMPARE(plan.wide, wide);
@@ -157,7 +157,7 @@ void TestSimulationShapes::planFollowsTheRules()
 
 void TestSimulationShapes::redrawRule_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<QList<int>>("digits"); // first attempts, a bonus spare, then the main spares
     QTest::addColumn<QList<int>>("main");
     QTest::addColumn<QList<int>>("bonus");
@@ -191,12 +191,12 @@ void TestSimulationShapes::redrawRule_data()
 
 void TestSimulationShapes::redrawRule()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(QList<int>, digits);
     QFETCH(QList<int>, main);
     QFETCH(QList<int>, bonus);
     QFETCH(int, redraws);
-    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(spec)));
+    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(shape)));
     // The chain holds the main spares first.
     const QList<int> chain =
         digits.mid(digits.size() - plan.spares) + digits.first(digits.size() - plan.spares);
@@ -236,16 +236,16 @@ void TestSimulationShapes::overflowStreamTakesOverFromTheSpares()
 
 void TestSimulationShapes::everyDrawingKeepsTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
-    for (const char* spec :
+    QTest::addColumn<QString>("shape");
+    for (const char* shape :
          {"6/49+1same", "5/50+2/12", "7/35+1/20", "3/10+2/3", "8/0-90+2same", "6/9+2same", "5/69+1/26"})
-        QTest::newRow(spec) << QString::fromLatin1(spec);
+        QTest::newRow(shape) << QString::fromLatin1(shape);
 }
 
 void TestSimulationShapes::everyDrawingKeepsTheRules()
 {
-    QFETCH(QString, spec);
-    const GameRules rules = Rules(qPrintable(spec));
+    QFETCH(QString, shape);
+    const GameRules rules = Rules(qPrintable(shape));
     const ShapePlan plan = ShapePlan::For(rules);
     RandomSource random(97);
     std::uint64_t overflow = random.nextSeed();
@@ -274,25 +274,25 @@ void TestSimulationShapes::everyDrawingKeepsTheRules()
 
 void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("kernel");
-    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38",
-                             "6/59+1same", "5/70+2/12", "6/0-64+1same"}) {
+    for (const char* shape : {"6/49+1same", "5/50+2/12", "7/35+1/20", "5/69+1/26", "6/49", "5/0-38",
+                              "6/59+1same", "5/70+2/12", "6/0-64+1same"}) {
         for (Kernel kernel : {Kernel::Avx2, Kernel::Avx512}) {
-            const QByteArray name = QByteArray(spec) + ' ' + KernelName(kernel);
-            QTest::newRow(name.constData()) << QString::fromLatin1(spec) << static_cast<int>(kernel);
+            const QByteArray name = QByteArray(shape) + ' ' + KernelName(kernel);
+            QTest::newRow(name.constData()) << QString::fromLatin1(shape) << static_cast<int>(kernel);
         }
     }
 }
 
 void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(int, kernel);
     const auto vector = static_cast<Kernel>(kernel);
     if (!KernelAvailable(vector))
         QSKIP("This processor does not run the kernel.");
-    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(spec)));
+    const ShapePlan plan = ShapePlan::For(Rules(qPrintable(shape)));
     QVERIFY(ShapeKernelCovers(vector, plan)); // the vector kernel itself is what is compared
     for (quint64 seed : {quint64{3}, quint64{0xFEEDFACE12345678ULL}}) {
         for (std::uint64_t block :
@@ -307,7 +307,7 @@ void TestSimulationShapes::vectorKernelsAgreeWithThePortableOne()
 
 void TestSimulationShapes::engineCountsAddUp_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<qint64>("games");
     QTest::addColumn<int>("threads");
     QTest::newRow("6/49+1same, 250,001 games") << "6/49+1same" << qint64{250'001} << 3;
@@ -320,10 +320,10 @@ void TestSimulationShapes::engineCountsAddUp_data()
 
 void TestSimulationShapes::engineCountsAddUp()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, shape);
     QFETCH(qint64, games);
     QFETCH(int, threads);
-    const GameRules rules = Rules(qPrintable(spec));
+    const GameRules rules = Rules(qPrintable(shape));
     const SimulationCounts counts = Run(rules, 555, games, threads);
     QCOMPARE(counts.games, games);
     QCOMPARE(counts.main.low(), rules.mainLow);
@@ -362,7 +362,7 @@ void TestSimulationShapes::lumoriaUnderOtherNamesIsLumoria()
 
 void TestSimulationShapes::countsAreUniformAcrossSeeds_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("shape");
     QTest::newRow("6/49+1same") << "6/49+1same";
     QTest::newRow("5/50+2/12") << "5/50+2/12";
     QTest::newRow("7/35+1/20") << "7/35+1/20";
@@ -374,8 +374,8 @@ void TestSimulationShapes::countsAreUniformAcrossSeeds()
     // simulator fails about 5 % of the seeds, for the main numbers and for the
     // bonus numbers alike (a same-drum bonus is uniform over the whole drum, one
     // per game; two separate-drum ones are two distinct of their range).
-    QFETCH(QString, spec);
-    const GameRules rules = Rules(qPrintable(spec));
+    QFETCH(QString, shape);
+    const GameRules rules = Rules(qPrintable(shape));
     constexpr int Seeds = 200;
     constexpr qint64 Games = 20'001;
     const double mainCritical = ChiSquareUpper5(rules.mainRange() - 1);
@@ -386,7 +386,7 @@ void TestSimulationShapes::countsAreUniformAcrossSeeds()
         mainFailures += UniformityStatistic(counts.main, Games, rules.mainCount) > mainCritical ? 1 : 0;
         bonusFailures += UniformityStatistic(counts.bonus, Games, rules.bonusCount) > bonusCritical ? 1 : 0;
     }
-    qInfo("%s: %d and %d of %d seeds below p = 0.05", qPrintable(spec), mainFailures, bonusFailures, Seeds);
+    qInfo("%s: %d and %d of %d seeds below p = 0.05", qPrintable(shape), mainFailures, bonusFailures, Seeds);
     // Binomial(200, 0.05): mean 10; 2 or fewer, or 22 or more, has chance below 0.3 %.
     QVERIFY2(mainFailures > 2 && mainFailures < 22, qPrintable(QString::number(mainFailures)));
     QVERIFY2(bonusFailures > 2 && bonusFailures < 22, qPrintable(QString::number(bonusFailures)));
