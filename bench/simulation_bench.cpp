@@ -8,7 +8,9 @@
 // position, one counter increment per ball. The engine runs N games on one
 // thread and on all cores (by default the full run of 2,100,000,001 games), and
 // --kernels adds one-thread figures for every kernel this processor runs.
-// Figures are wall-clock games per second; the ratio is over the reference's.
+// Then the other shapes of game (6/49+1same, 5/50+2/12, 7/35+1/20) on one
+// thread, each beside Lumoria's figure. Figures are wall-clock games per
+// second; the ratio is over the reference's.
 
 #include "domain/RandomSource.h"
 #include "simulator/SimulationEngine.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 using namespace lumo;
 
@@ -43,18 +46,20 @@ int PlainNumber(std::mt19937& engine, int n)
     return std::min(static_cast<int>(std::floor(r * static_cast<float>(n))), n - 1) + 1;
 }
 
-Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint64, 53>& bonus)
+// Lumoria's game, the plain way (main and bonus are indexed by number).
+Figure RunReference(qint64 games, std::vector<qint64>& main, std::vector<qint64>& bonus)
 {
+    const GameRules lumoria = GameRules::Lumoria();
     std::mt19937 engine(20260101);
     QElapsedTimer timer;
     timer.start();
     for (qint64 game = 0; game < games; ++game) {
-        int drawn[5];
-        for (int position = 0; position < 5; ++position) {
+        int drawn[MaxMainCount];
+        for (int position = 0; position < lumoria.mainCount; ++position) {
             int number;
             bool again;
             do {
-                number = PlainNumber(engine, 56);
+                number = PlainNumber(engine, lumoria.mainHigh);
                 again = false;
                 for (int earlier = 0; earlier < position; ++earlier)
                     again = again || drawn[earlier] == number;
@@ -62,18 +67,19 @@ Figure RunReference(qint64 games, std::array<qint64, 57>& main, std::array<qint6
             drawn[position] = number;
             ++main[static_cast<std::size_t>(number)];
         }
-        ++bonus[static_cast<std::size_t>(PlainNumber(engine, 52))];
+        ++bonus[static_cast<std::size_t>(PlainNumber(engine, lumoria.bonusHigh))];
     }
     return {games, static_cast<double>(timer.nsecsElapsed()) * 1e-9};
 }
 
-Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel)
+Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel, const GameRules& rules = {})
 {
     RandomSource random(20260101);
     SimulationOptions options;
     options.threads = threads;
     options.maximumGames = games;
     options.kernel = kernel;
+    options.rules = rules;
     SimulationEngine engine(random, options);
     QElapsedTimer timer;
     timer.start();
@@ -84,7 +90,10 @@ Figure RunEngine(qint64 games, int threads, simulation::Kernel kernel)
     qint64 main = 0;
     for (qint64 count : counts.main)
         main += count;
-    if (counts.games != games || main != 5 * games)
+    qint64 bonus = 0;
+    for (qint64 count : counts.bonus)
+        bonus += count;
+    if (counts.games != games || main != rules.mainCount * games || bonus != rules.bonusCount * games)
         std::fprintf(stderr, "bench_simulation: the counts do not add up!\n");
     return {counts.games, seconds};
 }
@@ -135,13 +144,15 @@ int main(int argc, char* argv[])
     const int threads = std::max(0, parser.value(QStringLiteral("threads")).toInt());
 
     RandomSource probe;
-    const SimulationEngine sample(probe, SimulationOptions{threads, FullRun, simulation::Kernel::Auto});
+    SimulationOptions sampleOptions;
+    sampleOptions.threads = threads;
+    const SimulationEngine sample(probe, sampleOptions);
     const simulation::Kernel best = sample.kernel();
     std::printf("bench_simulation: kernel %s, %d threads for all cores, full run = %lld games\n\n",
                 simulation::KernelName(best), sample.threadCount(), static_cast<long long>(FullRun));
 
-    std::array<qint64, 57> main{};
-    std::array<qint64, 53> bonus{};
+    std::vector<qint64> main(static_cast<std::size_t>(GameRules::Lumoria().mainHigh + 1));
+    std::vector<qint64> bonus(static_cast<std::size_t>(GameRules::Lumoria().bonusHigh + 1));
     const Figure reference = RunReference(referenceGames, main, bonus);
     Print("reference loop (mt19937 + float), 1 thread", reference, reference);
 
@@ -161,6 +172,32 @@ int main(int argc, char* argv[])
         }
     }
 
+    // The other shapes of game on one thread, beside Lumoria's figure on the same kernel.
+    std::vector<simulation::Kernel> shapeKernels{best};
+    if (parser.isSet(QStringLiteral("kernels"))) {
+        for (simulation::Kernel kernel :
+             {simulation::Kernel::Portable, simulation::Kernel::Avx2, simulation::Kernel::Avx512}) {
+            if (kernel != best && simulation::KernelAvailable(kernel))
+                shapeKernels.push_back(kernel);
+        }
+    }
+    for (simulation::Kernel kernel : shapeKernels) {
+        const Figure lumoria = kernel == best ? one : RunEngine(singleGames, 1, kernel);
+        std::printf("\nother shapes, 1 thread (%s), games per second against Lumoria's %.1f M:\n",
+                    simulation::KernelName(kernel), lumoria.rate() / 1e6);
+        for (const char* shape : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
+            GameRules rules;
+            ReadGameSpec(QString::fromLatin1(shape), rules);
+            const bool vector = kernel == simulation::Kernel::Portable ||
+                                simulation::ShapeKernelCovers(kernel, simulation::ShapePlan::For(rules));
+            const Figure figure = RunEngine(singleGames, 1, kernel, rules);
+            std::printf("%-40s %12.1f M games/s  %5.2f of Lumoria's%s\n", shape, figure.rate() / 1e6,
+                        lumoria.rate() > 0 ? figure.rate() / lumoria.rate() : 0.0,
+                        vector ? "" : "  (on the portable kernel)");
+        }
+    }
+    std::printf("\n");
+
     const Figure all = RunEngine(allGames, threads, best);
     Print(qPrintable(QStringLiteral("engine, %1 threads (%2)")
                          .arg(sample.threadCount())
@@ -172,7 +209,7 @@ int main(int argc, char* argv[])
     qint64 referenceMain = 0;
     for (qint64 count : main)
         referenceMain += count;
-    if (referenceMain != 5 * referenceGames || main[0] != 0 || bonus[0] != 0)
+    if (referenceMain != GameRules::Lumoria().mainCount * referenceGames || main[0] != 0 || bonus[0] != 0)
         std::fprintf(stderr, "bench_simulation: the reference counts do not add up!\n");
     return 0;
 }

@@ -9,13 +9,38 @@ SimulationPresenter::SimulationPresenter(SessionState& state, MainWindowView& wi
                                          MessageService& messages, const SimulationOptions& options,
                                          QLocale locale, QObject* parent)
     : QObject(parent), m_state(state), m_window(window), m_messages(messages), m_locale(std::move(locale)),
-      m_engine(state.random, options)
+      m_options(options)
 {
     m_progress.setInterval(ProgressMilliseconds);
     connect(&m_progress, &QTimer::timeout, this, &SimulationPresenter::showProgress);
+    makeEngine();
+}
+
+void SimulationPresenter::makeEngine()
+{
+    m_engine = std::make_unique<SimulationEngine>(m_state.random, m_options);
     // Emitted from a worker thread; queued to this object's thread.
-    connect(&m_engine, &SimulationEngine::maximumReached, this, &SimulationPresenter::onMaximumReached,
+    connect(m_engine.get(), &SimulationEngine::maximumReached, this, &SimulationPresenter::onMaximumReached,
             Qt::QueuedConnection);
+}
+
+void SimulationPresenter::setRules(const GameRules& rules)
+{
+    if (rules.sameShape(m_options.rules)) {
+        m_options.rules = rules;
+        return;
+    }
+    // The run of the other game is over (shown as a Stop shows it, with its own
+    // rules), and the next Start is a fresh run of these rules.
+    if (m_engine->isRunning() || m_engine->isPaused())
+        onStopClicked();
+    m_progress.stop();
+    m_options.rules = rules;
+    m_engine.reset();
+    m_suspended = false;
+    makeEngine();
+    m_mainRank.clear();
+    m_bonusRank.clear();
 }
 
 SimulationPresenter::~SimulationPresenter()
@@ -38,19 +63,19 @@ void SimulationPresenter::onStartClicked()
 
     if (m_stopped) {
         // A fresh run after a Stop: everything counted so far is cleared.
-        m_mainRank.fill(RankEntry{});
-        m_bonusRank.fill(RankEntry{});
+        m_mainRank.clear();
+        m_bonusRank.clear();
         m_window.setCaption(MainCaption::GameCount, QStringLiteral("Game #:"));
         m_shownGames = 0;
         m_stopped = false;
-        m_engine.restart();
-    } else if (!m_engine.isRunning()) {
+        m_engine->restart();
+    } else if (!m_engine->isRunning()) {
         // The first run of the program, or a Continue: the counts are kept.
-        m_engine.start();
+        m_engine->start();
     }
     // Started from under an open box or menu: it waits until they are gone.
-    if (m_suspends > 0 && m_engine.isRunning()) {
-        m_engine.pause();
+    if (m_suspends > 0 && m_engine->isRunning()) {
+        m_engine->pause();
         m_suspended = true;
     }
     m_progress.start();
@@ -64,7 +89,7 @@ void SimulationPresenter::onContinueClicked()
 
 void SimulationPresenter::showProgress()
 {
-    const qint64 games = m_engine.games();
+    const qint64 games = m_engine->games();
     if (games > m_shownGames) {
         m_shownGames = games;
         m_window.setCaption(MainCaption::GameCount, progressCaption(games));
@@ -83,10 +108,10 @@ void SimulationPresenter::onMaximumReached()
 void SimulationPresenter::onStopClicked()
 {
     m_progress.stop();
-    m_engine.stop();
+    m_engine->stop();
     m_suspended = false;
     // A Stop that crossed the run's own end at the maximum ends it for good.
-    if (m_engine.isMaximumReached())
+    if (m_engine->isMaximumReached())
         m_maxReached = true;
     // The last whole thousand reached before the stop.
     showProgress();
@@ -109,31 +134,97 @@ void SimulationPresenter::onStopClicked()
     showRanking();
 }
 
+namespace {
+
+// A ranking of counts, from the least drawn to the most drawn (RankSort).
+std::vector<RankEntry> Ranked(const NumberCounts& counts, RandomSource& random)
+{
+    std::vector<RankEntry> ranking;
+    ranking.reserve(static_cast<std::size_t>(counts.size()));
+    for (int n = counts.low(); n <= counts.high(); ++n)
+        ranking.push_back(RankEntry{n, static_cast<int>(counts[n])});
+    if (!ranking.empty())
+        RankSort(1, static_cast<int>(ranking.size()), ranking, random);
+    return ranking;
+}
+
+// The last-drawn date of number n in the history's stats, or none when the
+// stats do not hold n (a table sized for another game). Written for a table
+// indexed from 1 to its Size, or one that says which numbers it holds.
+template <typename Stats> QDate LastDrawn(const Stats& stats, int n)
+{
+    if constexpr (requires { stats.holds(n); })
+        return stats.holds(n) ? stats[n].LastDate : QDate();
+    else
+        return n >= 1 && n <= Stats::Size ? stats[n].LastDate : QDate();
+}
+
+// The rows of a ranking, the most drawn first, each with its number's
+// last-drawn text from the history's stats.
+template <typename Stats>
+QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const Stats& stats, const QLocale& locale)
+{
+    QList<ListRow> rows;
+    rows.reserve(static_cast<qsizetype>(ranking.size()));
+    for (auto entry = ranking.rbegin(); entry != ranking.rend(); ++entry)
+        rows.append({QString::number(entry->Number), QString::number(entry->Count),
+                     LastDrawnText(LastDrawn(stats, entry->Number), locale)});
+    return rows;
+}
+
+// Puts the ball texts (K mains, then B bonus) on the view: all of them on a
+// view with a list of balls, else the first five mains and the first bonus
+// on Lumoria's six.
+template <typename Balls> void SetBalls(Balls& into, const QStringList& balls, int mainCount, int bonusCount)
+{
+    if constexpr (requires { into.append(balls); }) {
+        into = balls;
+    } else {
+        for (int k = 0; k < std::min(mainCount, 5); ++k)
+            into[static_cast<std::size_t>(k)] = balls.at(k);
+        if (bonusCount > 0)
+            into[5] = balls.at(mainCount);
+    }
+}
+
+} // namespace
+
+QStringList RankedBallTexts(const std::vector<RankEntry>& mainRanking, int mainCount,
+                            const std::vector<RankEntry>& bonusRanking, int bonusCount)
+{
+    QStringList balls;
+    for (int k = 0; k < mainCount && k < static_cast<int>(mainRanking.size()); ++k)
+        balls.append(
+            QString::number(mainRanking[mainRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
+    for (int k = 0; k < bonusCount && k < static_cast<int>(bonusRanking.size()); ++k)
+        balls.append(
+            QString::number(bonusRanking[bonusRanking.size() - 1 - static_cast<std::size_t>(k)].Number));
+    return balls;
+}
+
 void SimulationPresenter::showRanking()
 {
-    const SimulationCounts counts = m_engine.counts();
-    for (int i = 1; i <= MainNumberMax; ++i)
-        m_mainRank[i] = RankEntry{i, static_cast<int>(counts.main[i])};
-    for (int i = 1; i <= BonusNumberMax; ++i)
-        m_bonusRank[i] = RankEntry{i, static_cast<int>(counts.bonus[i])};
-    RankSort(1, MainNumberMax, m_mainRank.span(), m_state.random);
-    RankSort(1, BonusNumberMax, m_bonusRank.span(), m_state.random);
+    const SimulationCounts counts = m_engine->counts();
+    const GameRules& rules = m_engine->rules(); // the rules the counts belong to
+    m_mainRank = Ranked(counts.main, m_state.random);
+    m_bonusRank = Ranked(counts.bonus, m_state.random);
 
     const HistoryTables& history = m_state.history;
     NumbersView view;
     view.heading = QStringLiteral("Top Numbers from Simulated Games");
     view.listCaption = QStringLiteral("Numbers sorted by most picked");
-    view.mainRows = RankingRows(m_mainRank, history.MainStats, m_locale);
-    view.balls = RankingBalls(m_mainRank, m_bonusRank);
-    view.bonusRows = RankingRows(m_bonusRank, history.BonusStats, m_locale);
+    view.mainRows = RankedRows(m_mainRank, history.MainStats, m_locale);
+    view.bonusRows = RankedRows(m_bonusRank, history.BonusStats, m_locale);
+    SetBalls(view.balls, RankedBallTexts(m_mainRank, rules.mainCount, m_bonusRank, rules.bonusCount),
+             rules.mainCount, rules.bonusCount);
     m_window.applyView(view);
 }
 
 void SimulationPresenter::suspend()
 {
     ++m_suspends;
-    if (m_engine.isRunning()) {
-        m_engine.pause();
+    if (m_engine->isRunning()) {
+        m_engine->pause();
         m_suspended = true;
     }
 }
@@ -144,14 +235,14 @@ void SimulationPresenter::resumeAfterSuspend()
         --m_suspends;
     if (m_suspends == 0 && m_suspended) {
         m_suspended = false;
-        m_engine.resume();
+        m_engine->resume();
     }
 }
 
 void SimulationPresenter::shutdown()
 {
     m_progress.stop();
-    m_engine.stop();
+    m_engine->stop();
 }
 
 } // namespace lumo

@@ -12,8 +12,9 @@ namespace lumo {
 // One worker thread and what only it writes while the run goes on.
 struct alignas(64) SimulationEngine::Worker
 {
-    std::atomic<qint64> blocks{0}; // whole blocks played in this run
-    simulation::Tally tally;
+    std::atomic<qint64> blocks{0};     // whole blocks played in this run
+    simulation::Tally tally;           // Lumoria's shape
+    simulation::ShapeTally shapeTally; // any other
     std::thread thread;
 };
 
@@ -32,6 +33,14 @@ qint64 MaximumFor(const SimulationOptions& options)
     return std::clamp<qint64>(options.maximumGames, 1, SimulationOptions::MaximumGames);
 }
 
+// The rules to play: unsound ones (which a history's checks never let through)
+// would overrun the kernels' tables, so Lumoria's are played instead.
+GameRules RulesFor(const SimulationOptions& options)
+{
+    Q_ASSERT(RulesProblem(options.rules).isEmpty());
+    return RulesProblem(options.rules).isEmpty() ? options.rules : GameRules::Lumoria();
+}
+
 // The requested kernel, or the portable one when this processor cannot run it.
 simulation::Kernel KernelFor(const SimulationOptions& options)
 {
@@ -40,6 +49,14 @@ simulation::Kernel KernelFor(const SimulationOptions& options)
 }
 
 } // namespace
+
+SimulationCounts SimulationCounts::For(const GameRules& rules)
+{
+    SimulationCounts counts;
+    counts.main = NumberCounts(rules.mainLow, rules.mainRange());
+    counts.bonus = NumberCounts(rules.hasBonus() ? rules.bonusNumberLow() : 1, rules.bonusRange());
+    return counts;
+}
 
 SimulationEngine::SimulationEngine(RandomSource& random, QObject* parent)
     : SimulationEngine(random, SimulationOptions{}, parent)
@@ -50,7 +67,10 @@ SimulationEngine::SimulationEngine(RandomSource& random, const SimulationOptions
     : QObject(parent), m_random(random), m_threadCount(ThreadCountFor(options)),
       m_maximumGames(MaximumFor(options)), m_blockLimit(m_maximumGames / BlockGames),
       m_remainder(static_cast<int>(m_maximumGames % BlockGames)), m_kernelKind(KernelFor(options)),
-      m_kernel(simulation::BlockKernel(m_kernelKind))
+      m_rules(RulesFor(options)), m_lumoriaShape(m_rules.sameShape(GameRules::Lumoria())),
+      m_plan(simulation::ShapePlan::For(m_rules)), m_kernel(simulation::BlockKernel(m_kernelKind)),
+      m_shapeKernel(simulation::ShapeBlockKernel(m_kernelKind, m_plan)),
+      m_counts(SimulationCounts::For(m_rules))
 {
     // The workers' slots exist from the start (games() reads them from any
     // thread); their threads are started by the first run.
@@ -118,10 +138,16 @@ void SimulationEngine::workerLoop(Worker& worker)
             const qint64 block = m_nextBlock.fetch_add(1, std::memory_order_relaxed);
             if (block >= m_blockLimit)
                 break;
-            m_kernel(seed, static_cast<std::uint64_t>(block), worker.tally);
+            if (m_lumoriaShape)
+                m_kernel(seed, static_cast<std::uint64_t>(block), worker.tally);
+            else
+                m_shapeKernel(m_plan, seed, static_cast<std::uint64_t>(block), worker.shapeTally);
             worker.blocks.store(++played, std::memory_order_release);
         }
-        worker.tally.settle();
+        if (m_lumoriaShape)
+            worker.tally.settle();
+        else
+            worker.shapeTally.settle();
 
         lock.lock();
         if (--m_active == 0)
@@ -134,19 +160,31 @@ void SimulationEngine::finishSegment(std::unique_lock<std::mutex>& lock, Worker&
 {
     const bool reachedMaximum = !m_halt.load(std::memory_order_relaxed) && completedBlocks() == m_blockLimit;
     if (reachedMaximum) {
-        simulation::PlayPartialBlock(m_runSeed, static_cast<std::uint64_t>(m_blockLimit), m_remainder,
-                                     last.tally);
+        if (m_lumoriaShape)
+            simulation::PlayPartialBlock(m_runSeed, static_cast<std::uint64_t>(m_blockLimit), m_remainder,
+                                         last.tally);
+        else
+            simulation::PlayShapePartialBlock(m_plan, m_runSeed, static_cast<std::uint64_t>(m_blockLimit),
+                                              m_remainder, last.shapeTally);
         m_maximumReached.store(true, std::memory_order_release);
         m_state = State::Idle;
     }
 
-    SimulationCounts counts;
+    SimulationCounts counts = SimulationCounts::For(m_rules);
     counts.games = games();
+    // Both tallies keep a number's count at its offset from the range's low end.
+    const auto add = [](NumberCounts& into, const auto& tally) {
+        for (int offset = 0; offset < into.size(); ++offset)
+            into[into.low() + offset] += static_cast<qint64>(tally[static_cast<std::size_t>(offset)]);
+    };
     for (const auto& worker : m_workers) {
-        for (int n = 1; n <= MainNumberMax; ++n)
-            counts.main[n] += static_cast<qint64>(worker->tally.main[static_cast<std::size_t>(n - 1)]);
-        for (int n = 1; n <= BonusNumberMax; ++n)
-            counts.bonus[n] += static_cast<qint64>(worker->tally.bonus[static_cast<std::size_t>(n - 1)]);
+        if (m_lumoriaShape) {
+            add(counts.main, worker->tally.main);
+            add(counts.bonus, worker->tally.bonus);
+        } else {
+            add(counts.main, worker->shapeTally.main);
+            add(counts.bonus, worker->shapeTally.bonus);
+        }
     }
     m_counts = counts;
 
@@ -192,9 +230,10 @@ void SimulationEngine::restart()
     for (const auto& worker : m_workers) {
         worker->blocks.store(0, std::memory_order_relaxed);
         worker->tally.clear();
+        worker->shapeTally.clear();
     }
     m_maximumReached.store(false, std::memory_order_relaxed);
-    m_counts = SimulationCounts{};
+    m_counts = SimulationCounts::For(m_rules);
     m_runSeed = m_random.nextSeed();
     m_seeded = true;
     beginSegment();

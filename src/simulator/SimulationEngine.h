@@ -21,7 +21,6 @@
 
 #include "SimulationKernel.h"
 #include "domain/GameRules.h"
-#include "domain/IndexedFromOne.h"
 
 #include <QObject>
 #include <atomic>
@@ -34,11 +33,47 @@ namespace lumo {
 
 class RandomSource;
 
+// A count for each number of a range, indexed by the number itself
+// (low .. high; a game's numbers may start at 0).
+class NumberCounts
+{
+public:
+    NumberCounts() = default;
+    NumberCounts(int low, int size) : m_low(low), m_counts(static_cast<std::size_t>(size), 0) {}
+
+    int low() const { return m_low; }
+    int high() const { return m_low + size() - 1; }
+    int size() const { return static_cast<int>(m_counts.size()); }
+    bool contains(int number) const { return number >= m_low && number <= high(); }
+    qint64& operator[](int number)
+    {
+        Q_ASSERT(contains(number));
+        return m_counts[static_cast<std::size_t>(number - m_low)];
+    }
+    qint64 operator[](int number) const
+    {
+        Q_ASSERT(contains(number));
+        return m_counts[static_cast<std::size_t>(number - m_low)];
+    }
+    auto begin() const { return m_counts.begin(); }
+    auto end() const { return m_counts.end(); }
+
+    friend bool operator==(const NumberCounts&, const NumberCounts&) = default;
+
+private:
+    int m_low = 1;
+    std::vector<qint64> m_counts;
+};
+
 struct SimulationCounts
 {
     qint64 games = 0;
-    IndexedFromOne<qint64, MainNumberMax> main;   // main[n]: games in which main number n was drawn
-    IndexedFromOne<qint64, BonusNumberMax> bonus; // bonus[n]: games whose bonus number was n
+    NumberCounts main;  // main[n]: games in which main number n was drawn
+    NumberCounts bonus; // bonus[n]: times bonus number n was drawn (a game with two counts both;
+                        // empty for a game without a bonus)
+
+    // No games yet, with a count for every number of the rules.
+    static SimulationCounts For(const GameRules& rules);
 };
 
 struct SimulationOptions
@@ -48,6 +83,7 @@ struct SimulationOptions
     int threads = 0;                    // worker threads; 0 = one per core
     qint64 maximumGames = MaximumGames; // 1 .. MaximumGames; the run stops by itself there
     simulation::Kernel kernel = simulation::Kernel::Auto;
+    GameRules rules; // the game played; Lumoria's by default
 };
 
 // Thread affinity: the engine is a QObject of the thread that creates it; call
@@ -105,6 +141,7 @@ public:
     int threadCount() const { return m_threadCount; }
     qint64 maximumGames() const { return m_maximumGames; }
     simulation::Kernel kernel() const { return m_kernelKind; }
+    const GameRules& rules() const { return m_rules; }
     // The seed of the current run (0 before the first start).
     quint64 runSeed() const;
 
@@ -135,7 +172,13 @@ private:
     const qint64 m_blockLimit; // whole blocks of a full run
     const int m_remainder;     // games after them (1 for 2,100,000,001)
     const simulation::Kernel m_kernelKind;
+    const GameRules m_rules;
+    // Lumoria's shape plays on its own kernels (Tally); any other on the shape
+    // kernels (ShapeTally) with the plan its rules give.
+    const bool m_lumoriaShape;
+    const simulation::ShapePlan m_plan;
     const simulation::BlockFunction m_kernel;
+    const simulation::ShapeBlockFunction m_shapeKernel;
 
     std::vector<std::unique_ptr<Worker>> m_workers;
 

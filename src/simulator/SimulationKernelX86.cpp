@@ -70,6 +70,20 @@ struct Simd
                              (~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(clean))) & 0xFU);
         return bad;
     }
+    LUMO_VECTOR_FN V Sub(V a, V b) { return _mm256_sub_epi64(a, b); }
+    // Lanes (bit l for lane l) where a and b differ.
+    LUMO_VECTOR_FN unsigned DifferLanes(V a, V b)
+    {
+        return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)))) &
+               0xFU;
+    }
+    // Lanes where a < threshold, unsigned (signed compare after flipping the sign bits).
+    LUMO_VECTOR_FN unsigned BelowLanes(V a, std::uint64_t threshold)
+    {
+        const V sign = Set1(std::uint64_t{1} << 63);
+        const V below = _mm256_cmpgt_epi64(Xor(Set1(threshold), sign), Xor(a, sign));
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(below)));
+    }
     LUMO_VECTOR_FN V ClearLanes(unsigned lanes, V v)
     {
         const V keep = _mm256_set_epi64x((lanes & 8U) ? 0 : -1, (lanes & 4U) ? 0 : -1, (lanes & 2U) ? 0 : -1,
@@ -79,6 +93,8 @@ struct Simd
 };
 
 #include "SimulationKernelVector.inl"
+// After Lumoria's kernel, whose generator and counters it uses:
+#include "SimulationKernelShapes.inl"
 
 #undef LUMO_VECTOR_FN
 #undef LUMO_VECTOR_TARGET
@@ -129,6 +145,12 @@ struct Simd
         }
         return bad;
     }
+    LUMO_VECTOR_FN V Sub(V a, V b) { return _mm512_sub_epi64(a, b); }
+    LUMO_VECTOR_FN unsigned DifferLanes(V a, V b) { return _mm512_cmpneq_epu64_mask(a, b); }
+    LUMO_VECTOR_FN unsigned BelowLanes(V a, std::uint64_t threshold)
+    {
+        return _mm512_cmplt_epu64_mask(a, Set1(threshold));
+    }
     LUMO_VECTOR_FN V ClearLanes(unsigned lanes, V v)
     {
         return _mm512_maskz_mov_epi64(static_cast<__mmask8>(~lanes), v);
@@ -136,6 +158,8 @@ struct Simd
 };
 
 #include "SimulationKernelVector.inl"
+// After Lumoria's kernel, whose generator and counters it uses:
+#include "SimulationKernelShapes.inl"
 
 #undef LUMO_VECTOR_FN
 #undef LUMO_VECTOR_TARGET
@@ -150,6 +174,16 @@ void detail::PlayBlockAvx2(std::uint64_t runSeed, std::uint64_t block, Tally& ta
 void detail::PlayBlockAvx512(std::uint64_t runSeed, std::uint64_t block, Tally& tally)
 {
     avx512::PlayBlock(runSeed, block, tally);
+}
+
+ShapeBlockFunction detail::ShapeBlockAvx2(const ShapePlan& plan)
+{
+    return avx2::ShapeBlockFor(plan);
+}
+
+ShapeBlockFunction detail::ShapeBlockAvx512(const ShapePlan& plan)
+{
+    return avx512::ShapeBlockFor(plan);
 }
 
 } // namespace lumo::simulation
