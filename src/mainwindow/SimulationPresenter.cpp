@@ -149,20 +149,16 @@ std::vector<RankEntry> Ranked(const NumberCounts& counts, RandomSource& random)
 }
 
 // The last-drawn date of number n in the history's stats, or none when the
-// stats do not hold n (a table sized for another game). Written for a table
-// indexed from 1 to its Size, or one that says which numbers it holds.
-template <typename Stats> QDate LastDrawn(const Stats& stats, int n)
+// stats do not hold n (a table sized for another game).
+QDate LastDrawn(const NumberTable<NumberStat>& stats, int n)
 {
-    if constexpr (requires { stats.holds(n); })
-        return stats.holds(n) ? stats[n].LastDate : QDate();
-    else
-        return n >= 1 && n <= Stats::Size ? stats[n].LastDate : QDate();
+    return stats.holds(n) ? stats[n].LastDate : QDate();
 }
 
 // The rows of a ranking, the most drawn first, each with its number's
 // last-drawn text from the history's stats.
-template <typename Stats>
-QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const Stats& stats, const QLocale& locale)
+QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const NumberTable<NumberStat>& stats,
+                          const QLocale& locale)
 {
     QList<ListRow> rows;
     rows.reserve(static_cast<qsizetype>(ranking.size()));
@@ -170,21 +166,6 @@ QList<ListRow> RankedRows(const std::vector<RankEntry>& ranking, const Stats& st
         rows.append({QString::number(entry->Number), QString::number(entry->Count),
                      LastDrawnText(LastDrawn(stats, entry->Number), locale)});
     return rows;
-}
-
-// Puts the ball texts (K mains, then B bonus) on the view: all of them on a
-// view with a list of balls, else the first five mains and the first bonus
-// on Lumoria's six.
-template <typename Balls> void SetBalls(Balls& into, const QStringList& balls, int mainCount, int bonusCount)
-{
-    if constexpr (requires { into.append(balls); }) {
-        into = balls;
-    } else {
-        for (int k = 0; k < std::min(mainCount, 5); ++k)
-            into[static_cast<std::size_t>(k)] = balls.at(k);
-        if (bonusCount > 0)
-            into[5] = balls.at(mainCount);
-    }
 }
 
 } // namespace
@@ -215,8 +196,7 @@ void SimulationPresenter::showRanking()
     view.listCaption = QStringLiteral("Numbers sorted by most picked");
     view.mainRows = RankedRows(m_mainRank, history.MainStats, m_locale);
     view.bonusRows = RankedRows(m_bonusRank, history.BonusStats, m_locale);
-    SetBalls(view.balls, RankedBallTexts(m_mainRank, rules.mainCount, m_bonusRank, rules.bonusCount),
-             rules.mainCount, rules.bonusCount);
+    view.balls = RankedBallTexts(m_mainRank, rules.mainCount, m_bonusRank, rules.bonusCount);
     m_window.applyView(view);
 }
 

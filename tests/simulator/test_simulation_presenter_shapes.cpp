@@ -127,10 +127,12 @@ void TestSimulationPresenterShapes::rankingFollowsTheRules()
         numbers.insert(row.number.toInt());
     }
     QCOMPARE(numbers.size(), rules.mainRange());
-    for (int k = 0; k < 5; ++k)
+    // The recording window has six balls: the most drawn mains, then the most drawn bonus where room is left.
+    const int shown = std::min(rules.mainCount, 6);
+    for (int k = 0; k < shown; ++k)
         QCOMPARE(m_window->balls[static_cast<std::size_t>(k)], m_window->mainRows.at(k).number);
-    if (bonusRows > 0)
-        QCOMPARE(m_window->balls[5], m_window->bonusRows.at(0).number);
+    if (bonusRows > 0 && shown < 6)
+        QCOMPARE(m_window->balls[static_cast<std::size_t>(shown)], m_window->bonusRows.at(0).number);
     QCOMPARE(m_services->messages.lastText(),
              QStringLiteral("You've reached the maximum number of simulations!"));
 }
