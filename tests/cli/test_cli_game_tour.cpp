@@ -275,6 +275,16 @@ void TestCliGameTour::everyCommandCountsTheGame()
     QCOMPARE(evenPicks.exitCode, 0);
     for (const QString& line : evenPicks.lines())
         checkTicket(line, true);
+    // last<=0: none of the latest drawing's mains.
+    const Run freshPicks = cli({QStringLiteral("pick"), QStringLiteral("quick"), QStringLiteral("--filter"),
+                                QStringLiteral("last<=0"), QStringLiteral("--count"), QStringLiteral("12")});
+    QVERIFY2(freshPicks.exitCode == 0, qPrintable(freshPicks.err));
+    QCOMPARE(freshPicks.lines().size(), 12);
+    for (const QString& line : freshPicks.lines()) {
+        checkTicket(line, false);
+        for (const QString& n : line.split(u'\t').mid(0, rules.mainCount))
+            QVERIFY2(!latest.last().main.contains(n.toInt()), qPrintable(line));
+    }
 
     // filter: every main even keeps C(evens, K); the drawings passing are counted here.
     int evens = 0;
