@@ -181,8 +181,9 @@ int RunValueCommand(const QStringList& arguments)
         QStringLiteral("S"), AmountText(DefaultStake));
     const QCommandLineOption historyOption(
         QStringLiteral("db"),
-        QStringLiteral("The history whose game (its current rules) the ticket is for, its ticket book's prizes "
-                       "counted unless --book names another (default: Lumoria)."),
+        QStringLiteral(
+            "The history whose game (its current rules) the ticket is for, its ticket book's prizes "
+            "counted unless --book names another (default: Lumoria)."),
         QStringLiteral("path"));
     parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption, historyOption});
     AddBookOption(parser);
@@ -239,8 +240,8 @@ int RunValueCommand(const QStringList& arguments)
             return ExitError;
         if (eras && !book->rules.sameShape(eras->current())) {
             err() << "The ticket book " << QDir::toNativeSeparators(parser.value(book::BookOption()))
-                  << " is for a game of " << GameSpecText(book->rules) << ", not " << GameSpecText(eras->current())
-                  << ", the game of the history." << Qt::endl;
+                  << " is for a game of " << GameSpecText(book->rules) << ", not "
+                  << GameSpecText(eras->current()) << ", the game of the history." << Qt::endl;
             return ExitError;
         }
         input = ValueInput::For(book->rules);

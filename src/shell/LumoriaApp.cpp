@@ -265,8 +265,8 @@ void LumoriaApp::showTicketBook()
             return SuperPick(m_state.history, m_state.random).pick;
         };
         sources.eras = [this] { return m_eras; };
-        m_ticketBook = new frmTicketBook(ticketBook(), m_services, m_fileDialogs, std::move(sources),
-                                         m_form.get());
+        m_ticketBook =
+            new frmTicketBook(ticketBook(), m_services, m_fileDialogs, std::move(sources), m_form.get());
         CenterOnScreen(m_ticketBook);
     }
     BringForward(m_ticketBook);

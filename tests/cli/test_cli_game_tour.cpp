@@ -170,8 +170,8 @@ void TestCliGameTour::checkHistory(const GameRules& rules, const QList<Drawn>& e
     for (int n = rules.mainLow; n <= rules.mainHigh; ++n)
         QVERIFY(mainSeen.contains(n));
     const int bonusNumbers = rules.bonusDrum == BonusDrum::Separate ? rules.bonusHigh - rules.bonusLow + 1
-                             : rules.bonusDrum == BonusDrum::Same  ? MainRange(rules)
-                                                                               : 0;
+                             : rules.bonusDrum == BonusDrum::Same   ? MainRange(rules)
+                                                                    : 0;
     QCOMPARE(bonusSeen.size(), bonusNumbers);
 }
 
@@ -210,9 +210,8 @@ void TestCliGameTour::everyCommandCountsTheGame()
     const QList<Drawn> all = older + latest;
     // The first few by add, the rest by import, under the game's column names.
     for (int i = 0; i < 4; ++i) {
-        const Run added =
-            cli(QStringList{QStringLiteral("add"), all[i].date.toString(Qt::ISODate)} + Numbers(all[i].main) +
-                Numbers(all[i].bonus));
+        const Run added = cli(QStringList{QStringLiteral("add"), all[i].date.toString(Qt::ISODate)} +
+                              Numbers(all[i].main) + Numbers(all[i].bonus));
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     }
     QStringList header{QStringLiteral("Date")};
@@ -229,7 +228,7 @@ void TestCliGameTour::everyCommandCountsTheGame()
     const Run imported = cli({QStringLiteral("import"), path(QStringLiteral("results.csv"))});
     QCOMPARE(imported.exitCode, 0);
     QCOMPARE(imported.lines(), (QStringList{QStringLiteral("added\t%1").arg(all.size() - 4),
-                                             QStringLiteral("present\t0"), QStringLiteral("refused\t0")}));
+                                            QStringLiteral("present\t0"), QStringLiteral("refused\t0")}));
 
     // history: the current era by default, the older one by --era.
     checkHistory(rules, latest, {});
@@ -356,8 +355,8 @@ void TestCliGameTour::everyCommandCountsTheGame()
     // for the game), its amount unknown.
     const int played = 20;
     for (int t = 0; t < 3; ++t) {
-        const Run added = cli(QStringList{QStringLiteral("tickets"), QStringLiteral("add"), QStringLiteral("--date"),
-                                          latest.first().date.toString(Qt::ISODate),
+        const Run added = cli(QStringList{QStringLiteral("tickets"), QStringLiteral("add"),
+                                          QStringLiteral("--date"), latest.first().date.toString(Qt::ISODate),
                                           QStringLiteral("--draws"), QString::number(played)} +
                               Numbers(tickets[t]) + Numbers(ticketBonus[t]));
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
@@ -380,8 +379,9 @@ void TestCliGameTour::everyCommandCountsTheGame()
             int met = 0;
             for (int n : tickets[t])
                 met += d.main.contains(n);
-            jackpots += met == rules.mainCount && (!PickedBonus(rules) || QSet<int>(d.bonus.begin(), d.bonus.end()) ==
-                                                                             QSet<int>(ticketBonus[t].begin(), ticketBonus[t].end()));
+            jackpots += met == rules.mainCount &&
+                        (!PickedBonus(rules) || QSet<int>(d.bonus.begin(), d.bonus.end()) ==
+                                                    QSet<int>(ticketBonus[t].begin(), ticketBonus[t].end()));
         }
     }
     const Run checked = cli({QStringLiteral("tickets"), QStringLiteral("check")});

@@ -104,7 +104,8 @@ void TestGameWindows::everyWindowTakesTheGame_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("bonusName");
-    QTest::newRow("6/49 and a bonus from the same drum") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
+    QTest::newRow("6/49 and a bonus from the same drum")
+        << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
     QTest::newRow("5/50 and two Stars") << QStringLiteral("5/50+2/12") << QStringLiteral("Star");
 }
 
@@ -150,8 +151,9 @@ void TestGameWindows::everyWindowTakesTheGame()
     // The viewer shows the drawing of a number drawn once, every number of it.
     const auto once = std::find_if(mains.begin(), mains.end(), [](int drawn) { return drawn == 1; });
     QVERIFY(once != mains.end());
-    const DrawingRecord& shown = *std::find_if(drawings.begin(), drawings.end(),
-                                               [&](const DrawingRecord& d) { return d.main.contains(once.key()); });
+    const DrawingRecord& shown = *std::find_if(drawings.begin(), drawings.end(), [&](const DrawingRecord& d) {
+        return d.main.contains(once.key());
+    });
     auto* list = Child<QTreeWidget>(&window, QStringLiteral("ListView1"));
     QTreeWidgetItem* item = list->topLevelItem(int(numbers.indexOf(QString::number(once.key()))));
     list->scrollToItem(item);
@@ -194,7 +196,8 @@ void TestGameWindows::everyWindowTakesTheGame()
     auto* sum = m_app->filtersWindow()->findChild<QSpinBox*>(QStringLiteral("SumMin"));
     QCOMPARE(sum->minimum(), lowest);
     QCOMPARE(sum->maximum(), highest);
-    QCOMPARE(!m_app->filtersWindow()->findChild<QSpinBox*>(QStringLiteral("LumoBallMin"))->isHidden(), separate);
+    QCOMPARE(!m_app->filtersWindow()->findChild<QSpinBox*>(QStringLiteral("LumoBallMin"))->isHidden(),
+             separate);
     QCOMPARE(m_app->filtersWindow()->filter().rules, rules);
     m_app->filtersWindow()->close();
 
