@@ -36,16 +36,24 @@ int PrintPicks(int count, const std::function<Pick()>& next)
 
 // The Quick Pick over the tickets the filter text keeps; nothing after printing
 // why when the filter is refused or the history it needs cannot be read.
-std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser& parser,
-                                                       const QString& filterText)
+// The game a pick is for: the eras of the history named (Lumoria's without
+// one) and the rules of the era chosen.
+struct PickGame
 {
-    const auto filter = ReadFilterConditions(filterText);
+    GameEras eras;
+    GameRules rules;
+};
+
+std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser& parser,
+                                                       const QString& filterText, const PickGame& game)
+{
+    const auto filter = ReadFilterConditions(filterText, game.rules);
     if (!filter)
         return std::nullopt;
-    // Only last<=N looks at the history.
+    // Only last<=N looks at the history, each drawing by the rules of its era.
     UsableHistory history;
     if (filter->usesLatestDrawing()) {
-        auto read = ReadFilterHistory(parser);
+        auto read = ReadGameHistory(parser, game.eras);
         if (!read)
             return std::nullopt;
         history = std::move(*read);
@@ -60,6 +68,28 @@ std::optional<FilteredQuickPick> ReadFilteredQuickPick(const QCommandLineParser&
         return std::nullopt;
     }
     return std::move(*picks);
+}
+
+// The rules of the era --era names in the history --db names (its current era
+// without --era), Lumoria's without either; nothing after printing why.
+std::optional<PickGame> ReadPickGame(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(QStringLiteral("db")) && !parser.isSet(QStringLiteral("era")))
+        return PickGame{GameEras(), GameRules::Lumoria()};
+    HistoryStore store = StoreFromOptions(parser);
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
+        return std::nullopt;
+    QDate firstStored;
+    if (parser.isSet(QStringLiteral("era")) && eras->count() == 1) {
+        const auto stored = store.ReadDrawings();
+        if (stored)
+            firstStored = FirstStoredDate(*stored);
+    }
+    const auto era = EraFromOptions(parser, *eras, firstStored);
+    if (!era)
+        return std::nullopt;
+    return PickGame{*eras, eras->era(*era).rules};
 }
 
 } // namespace
@@ -119,31 +149,21 @@ int RunPickCommand(const QStringList& arguments)
             err() << "--filter works with Quick Pick only: pick quick --filter SPEC." << Qt::endl;
             return ExitError;
         }
-        const auto picks = ReadFilteredQuickPick(parser, parser.value(filterOption));
+        // The filter's conditions run within the history's game.
+        const auto game = ReadPickGame(parser);
+        if (!game)
+            return ExitError;
+        const auto picks = ReadFilteredQuickPick(parser, parser.value(filterOption), *game);
         if (!picks)
             return ExitError;
         return PrintPicks(count, [&] { return picks->draw(random); });
     }
     if (kind == QLatin1String("quick")) {
         // The game of the history named, else Lumoria: Quick Pick reads no drawings.
-        GameRules rules;
-        if (parser.isSet(QStringLiteral("db")) || parser.isSet(QStringLiteral("era"))) {
-            HistoryStore store = StoreFromOptions(parser);
-            const auto eras = ReadStoreEras(store);
-            if (!eras)
-                return ExitError;
-            QDate firstStored;
-            if (parser.isSet(QStringLiteral("era")) && eras->count() == 1) {
-                const auto stored = store.ReadDrawings();
-                if (stored)
-                    firstStored = FirstStoredDate(*stored);
-            }
-            const auto era = EraFromOptions(parser, *eras, firstStored);
-            if (!era)
-                return ExitError;
-            rules = eras->era(*era).rules;
-        }
-        return PrintPicks(count, [&] { return QuickPick(rules, random); });
+        const auto game = ReadPickGame(parser);
+        if (!game)
+            return ExitError;
+        return PrintPicks(count, [&] { return QuickPick(game->rules, random); });
     }
 
     // The history load ranks with the same random source, as the program does.

@@ -9,6 +9,8 @@
 #include "tickets/FilterCount.h"
 #include "tickets/TicketValue.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -177,7 +179,13 @@ int RunValueCommand(const QStringList& arguments)
         QStringLiteral("The price of the ticket, from 0 to %1 (default %2).")
             .arg(GroupedNumber(qint64(ValueStakeMax)), AmountText(DefaultStake)),
         QStringLiteral("S"), AmountText(DefaultStake));
-    parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption});
+    const QCommandLineOption historyOption(
+        QStringLiteral("db"),
+        QStringLiteral(
+            "The history whose game (its current rules) the ticket is for, its ticket book's prizes "
+            "counted unless --book names another (default: Lumoria)."),
+        QStringLiteral("path"));
+    parser.addOptions({jackpotOption, salesOption, cashOption, stakeOption, historyOption});
     AddBookOption(parser);
     parser.addHelpOption();
     int exitCode = ExitOk;
@@ -213,14 +221,40 @@ int RunValueCommand(const QStringList& arguments)
               << "\"." << Qt::endl;
         return ExitError;
     }
-    // The game is the book's: a book records the game it was made for, and
-    // without one the ticket is Lumoria's.
+    // The game is the history's, else the book's: a book records the game it
+    // was made for, and without either the ticket is Lumoria's.
+    std::optional<GameEras> eras;
+    if (parser.isSet(historyOption)) {
+        const QString path = parser.value(historyOption);
+        if (!QFileInfo(path).isFile()) {
+            err() << "There is no history file \"" << QDir::toNativeSeparators(path) << "\"." << Qt::endl;
+            return ExitError;
+        }
+        eras = book::ReadHistoryEras(parser);
+        if (!eras)
+            return ExitError;
+    }
     if (parser.isSet(book::BookOption())) {
         const auto book = book::ReadBook(TicketBookFile(parser.value(book::BookOption())));
         if (!book)
             return ExitError;
+        if (eras && !book->rules.sameShape(eras->current())) {
+            err() << "The ticket book " << QDir::toNativeSeparators(parser.value(book::BookOption()))
+                  << " is for a game of " << GameSpecText(book->rules) << ", not "
+                  << GameSpecText(eras->current()) << ", the game of the history." << Qt::endl;
+            return ExitError;
+        }
         input = ValueInput::For(book->rules);
         input.prizes = book->prizes;
+    } else if (eras) {
+        const TicketBookFile file = TicketBookForHistory(parser.value(historyOption), *eras);
+        const Expected<PrizeTable> prizes = file.readPrizes();
+        if (!prizes) {
+            err() << prizes.error() << Qt::endl;
+            return ExitError;
+        }
+        input = ValueInput::For(eras->current());
+        input.prizes = *prizes;
     } else {
         const auto prizes = ReadBookPrizes(parser);
         if (!prizes)

@@ -52,7 +52,7 @@ std::optional<GameRules> ReadGameRules(const QCommandLineParser& parser)
 // why the file is refused.
 std::optional<QList<Pick>> ReadGameTickets(const QString& path, const GameRules& rules)
 {
-    const auto tickets = ReadTicketFile(path);
+    const auto tickets = ReadTicketFile(path, LumoBallInFile::Required, rules);
     if (!tickets) {
         err() << tickets.error() << Qt::endl;
         return std::nullopt;

@@ -108,7 +108,8 @@ void LumoForm::showSelectedDrawing(NumberList list)
         m_viewer = new ViewGame(this);
         CenterOnScreen(m_viewer);
     }
-    m_viewer->showDrawing(viewed->drawing, viewed->heading);
+    // A drawing of an older era shows as that era drew it.
+    m_viewer->showDrawing(viewed->drawing, viewed->heading, m_state.eras.rulesOn(viewed->drawing.GameDate));
     m_viewer->show();
     m_viewer->raise();
     m_viewer->activateWindow();

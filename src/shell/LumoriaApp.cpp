@@ -189,7 +189,7 @@ void LumoriaApp::showWheels()
         m_wheels = new frmWheels(m_services, m_fileDialogs, m_eras.current(), m_form.get());
         // The odds rank outcomes by the book's prizes; a book that cannot be read has the default ones.
         m_wheels->setPrizeSource([this] {
-            const auto prizes = TicketBookFile(ticketBookPath()).readPrizes();
+            const auto prizes = ticketBook().readPrizes();
             return prizes ? *prizes : DefaultPrizes(m_eras.current());
         });
     }
@@ -208,7 +208,7 @@ UsableHistory LumoriaApp::currentHistory()
 void LumoriaApp::showFilters()
 {
     if (!IsOpen(m_filters)) {
-        m_filters = new FiltersDialog(quickPickFilter(), currentHistory(), m_form.get());
+        m_filters = new FiltersDialog(quickPickFilter(), currentHistory(), m_eras, m_form.get());
         m_filters->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_filters, &QDialog::accepted, m_form.get(), [this] {
             if (m_filters)
@@ -222,16 +222,25 @@ void LumoriaApp::showFilters()
 void LumoriaApp::showTicketValue()
 {
     if (!IsOpen(m_ticketValue)) {
-        m_ticketValue = new ValueDialog(m_form.get());
+        m_ticketValue = new ValueDialog(m_eras.current(), m_form.get());
         m_ticketValue->setAttribute(Qt::WA_DeleteOnClose);
         CenterOnScreen(m_ticketValue);
     }
     BringForward(m_ticketValue);
 }
 
+TicketBookFile LumoriaApp::ticketBook() const
+{
+    // A test's book stands in for the player's one book, which is Lumoria's;
+    // another game's book lives beside its history.
+    if (!m_ticketBookPath.isEmpty() && m_eras.current().isLumoria())
+        return TicketBookFile(m_ticketBookPath, m_eras.current());
+    return TicketBookForHistory(m_store.databasePath(), m_eras);
+}
+
 QString LumoriaApp::ticketBookPath() const
 {
-    return m_ticketBookPath.isEmpty() ? DefaultTicketBookPath() : m_ticketBookPath;
+    return ticketBook().path();
 }
 
 void LumoriaApp::showTicketBook()
@@ -246,15 +255,18 @@ void LumoriaApp::showTicketBook()
         };
         // Quick Picks for the book follow the filter Quick Pick draws under.
         sources.quickPick = [this] {
-            return m_picks.drawQuickPick ? m_picks.drawQuickPick(m_state.random) : QuickPick(m_state.random);
+            return m_picks.drawQuickPick ? m_picks.drawQuickPick(m_state.random)
+                                         : QuickPick(m_eras.current(), m_state.random);
         };
         sources.superPick = [this]() -> std::optional<Pick> {
-            if (!m_state.history.HistoryLoaded)
+            // The statistics of an older era of another shape cannot pick a ticket for the next drawing.
+            if (!m_state.history.HistoryLoaded || !m_state.rules().sameShape(m_eras.current()))
                 return std::nullopt;
             return SuperPick(m_state.history, m_state.random).pick;
         };
-        m_ticketBook = new frmTicketBook(TicketBookFile(ticketBookPath()), m_services, m_fileDialogs,
-                                         std::move(sources), m_form.get());
+        sources.eras = [this] { return m_eras; };
+        m_ticketBook =
+            new frmTicketBook(ticketBook(), m_services, m_fileDialogs, std::move(sources), m_form.get());
         CenterOnScreen(m_ticketBook);
     }
     BringForward(m_ticketBook);
@@ -273,8 +285,8 @@ void LumoriaApp::reportTicketNews(const QList<DrawingRecord>& now)
         }
         if (!added.isEmpty()) {
             // A book that cannot be read tells nothing here; its window names the problem.
-            if (const auto book = TicketBookFile(ticketBookPath()).read(); book && !book->tickets.isEmpty()) {
-                if (const QString news = BookNewsText(*book, now, added); !news.isEmpty())
+            if (const auto book = ticketBook().read(); book && !book->tickets.isEmpty()) {
+                if (const QString news = BookNewsText(*book, now, added, QLocale(), m_eras); !news.isEmpty())
                     m_form->showStatusNote(news, QString());
             }
         }
@@ -286,14 +298,14 @@ void LumoriaApp::reportTicketNews(const QList<DrawingRecord>& now)
 
 TicketFilter LumoriaApp::quickPickFilter() const
 {
-    return m_filteredPicks ? m_filteredPicks->filter() : TicketFilter{};
+    return m_filteredPicks ? m_filteredPicks->filter() : TicketFilter(m_eras.current());
 }
 
 void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
 {
     m_filteredPicks.reset();
     m_picks.drawQuickPick = nullptr;
-    if (filter == TicketFilter{}) {
+    if (filter == TicketFilter(m_eras.current())) {
         m_form->showStatusNote(QStringLiteral("Quick Pick draws from every ticket"), QString());
         return;
     }

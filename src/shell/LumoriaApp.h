@@ -35,7 +35,7 @@ struct LumoriaOverrides
     RevealPacer* pacer = nullptr; // how pick reveals yield and pause
     FileDialogService* fileDialogs = nullptr;
     SimulationOptions simulation; // threads and maximum of the simulator
-    QString ticketBookPath = {};  // the ticket book; empty: the one in the data folder
+    QString ticketBookPath = {};  // Lumoria's ticket book; empty: the one in the data folder
     QString settingsFile = {};    // the recent histories' settings; empty: the user's
     // How a history's eras of rules are read; null: the store reads them from the file.
     std::function<Expected<GameEras>(HistoryStore&)> readEras = {};
@@ -93,7 +93,9 @@ public:
     // load (or the store when nothing was loaded) and follows every change.
     frmTicketBook* ticketBookWindow() const { return m_ticketBook; }
     void showTicketBook();
-    // The player's ticket book (in the data folder unless a test names another).
+    // The open history's ticket book: for Lumoria's game the player's one book
+    // (in the data folder unless a test names another), else the history's own.
+    TicketBookFile ticketBook() const;
     QString ticketBookPath() const;
     // The filter Quick Pick draws under; the default keeps every ticket.
     TicketFilter quickPickFilter() const;

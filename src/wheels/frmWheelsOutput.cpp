@@ -64,7 +64,7 @@ void frmWheels::saveCsv()
                                                     QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
-    const QByteArray bytes = TicketsCsv(m_outcome->tickets).toUtf8();
+    const QByteArray bytes = TicketsCsv(m_outcome->tickets, m_rules).toUtf8();
     SaveWheel(m_services.messages, path, [&bytes](QSaveFile& file) { return WriteOutput(file, bytes); });
 }
 
@@ -95,7 +95,7 @@ void frmWheels::printSlips()
 {
     if (!m_outcome)
         return;
-    auto* dialog = new PlaySlipsDialog(m_outcome->tickets, m_services, m_fileDialogs, this);
+    auto* dialog = new PlaySlipsDialog(m_rules, m_outcome->tickets, m_services, m_fileDialogs, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

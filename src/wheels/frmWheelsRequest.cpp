@@ -122,7 +122,7 @@ void frmWheels::checkTickets()
                                    QStringLiteral("Ticket files (*.csv *.txt);;All files (*)"));
     if (path.isEmpty())
         return;
-    const auto tickets = ReadTicketFile(path);
+    const auto tickets = ReadTicketFile(path, LumoBallInFile::Required, m_rules);
     if (!tickets) {
         m_services.messages.inform(tickets.error(), MessageService::Icon::Warning);
         return;
