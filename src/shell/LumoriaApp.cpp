@@ -74,6 +74,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
         m_eraIndex = m_eras.currentIndex();
     }
     m_form->showGame(m_eras.current());
+    m_simulator->setRules(m_eras.current());
     if (!m_eras.current().isLumoria())
         m_form->startOver(m_eras.current());
     m_form->setEras(m_eras, m_eraIndex);
@@ -380,6 +381,7 @@ bool LumoriaApp::openHistory(const QString& path)
     m_state.eraIndex = -1; // the current era of the history opened
     watchHistory();
     m_form->startOver(m_eras.current());
+    m_simulator->setRules(m_eras.current());
     m_form->setEras(m_eras, m_eraIndex);
     // The history left stays one step away, as does the one opened.
     if (!previous.isEmpty() && QFileInfo(previous).isFile())
@@ -420,6 +422,7 @@ void LumoriaApp::useEra(int index)
     m_eraIndex = index;
     m_form->setEras(m_eras, m_eraIndex);
     m_form->showGame(m_eras.era(index).rules);
+    m_simulator->setRules(m_eras.era(index).rules);
     // The statistics and the Analysis window count the chosen era, read afresh.
     m_state.eraIndex = index;
     if (m_analysis && m_loadedDrawings)

@@ -126,6 +126,8 @@ void TestGameWindows::everyWindowTakesTheGame()
     QCOMPARE(m_app->store().databasePath(), QFileInfo(file).absoluteFilePath());
     LumoForm& window = m_app->mainWindow();
     QCOMPARE(window.ballCount(), rules.mainCount + rules.bonusCount);
+    // The simulator plays the game opened.
+    QVERIFY(m_app->simulator().rules().sameShape(rules));
 
     // Load History: every number of the game with the times the test drew it.
     QMap<int, int> mains, bonus;
