@@ -41,8 +41,8 @@ struct StoredDay
 // different numbers, or numbers other than the history's, are refused. The
 // drawings to add are moved to the front of rows, in date order, and rows is
 // cut to them: no second list is needed.
-void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& stored, ImportPlan& plan,
-             std::vector<PackedDrawing>& conflicts, QList<QString>& conflictReasons)
+void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& stored, const GameEras& eras,
+             ImportPlan& plan, std::vector<PackedDrawing>& conflicts, QList<QString>& conflictReasons)
 {
     std::sort(rows.begin(), rows.end(), [](const PackedDrawing& a, const PackedDrawing& b) {
         return a.day != b.day ? a.day < b.day : a.line < b.line;
@@ -90,7 +90,8 @@ void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& store
                 plan.present += int(last - first);
             } else if (range.first != range.second) {
                 const QString reason = QStringLiteral("conflicts with the drawing stored for this date (%1)")
-                                           .arg(NumbersText(stored.at(range.first->index)));
+                                           .arg(NumbersText(stored.at(range.first->index),
+                                                            eras.rulesOn(drawing.GameDate)));
                 for (std::size_t i = first; i < last; ++i) {
                     conflicts.push_back(rows[i]);
                     conflictReasons.append(reason);
@@ -153,7 +154,7 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
 
     std::vector<PackedDrawing> conflicts;
     QList<QString> conflictReasons;
-    Resolve(rows, stored, plan, conflicts, conflictReasons);
+    Resolve(rows, stored, eras, plan, conflicts, conflictReasons);
     plan.newDrawings = std::move(rows);
     if (!conflicts.empty()) {
         std::vector<std::pair<int, int>> lines; // first line and lines after it, in file order
