@@ -2,6 +2,9 @@
 #include "AnalysisFixtures.h"
 #include "CliRun.h"
 #include "HistoryFixture.h"
+#include "../stats/GameHistories.h"
+#include "domain/Outcomes.h"
+#include "store/HistoryStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void ticket();
     void badTicket_data();
     void badTicket();
+    void ticketOfTheDefaultHistorysGame();
     void backtest();
     void badBacktestOptions_data();
     void badBacktestOptions();
@@ -224,6 +228,48 @@ void TestAnalysisCli::badTicket()
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
     QVERIFY(outcome.out.isEmpty());
+}
+
+// Without --db the ticket is read by the rules of the history found: here one
+// of five main numbers and two Stars.
+void TestAnalysisCli::ticketOfTheDefaultHistorysGame()
+{
+    const GameRules rules = test::Game(QStringLiteral("5/50+2/12"), QStringLiteral("Test Game"),
+                                       QStringLiteral("Star"));
+    const QList<DrawingRecord> drawings = test::FairHistory(rules, 40, 3);
+    const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY(HistoryStore::createHistory(path, GameEras({RuleEra{QDate(2003, 1, 7), rules}})).ok());
+    QVERIFY(HistoryStore::forFile(path).appendDrawings(drawings).ok());
+
+    const DrawingRecord& first = drawings.constFirst();
+    QStringList arguments{QStringLiteral("ticket")};
+    for (int n : first.main)
+        arguments << QString::number(n);
+    for (int n : first.bonus)
+        arguments << QString::number(n);
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    // Every drawing falls in one outcome; the first is met in full.
+    const GameOutcomes outcomes(rules);
+    int total = 0;
+    int outcomeLines = 0;
+    for (const QString& line : outcome.lines()) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.value(0) != QStringLiteral("outcome"))
+            continue;
+        ++outcomeLines;
+        total += fields.value(2).toInt();
+        if (fields.value(1) == outcomes.name(0))
+            QVERIFY(fields.value(2).toInt() >= 1);
+    }
+    QCOMPARE(outcomeLines, outcomes.count());
+    QCOMPARE(total, int(drawings.size()));
+
+    // Lumoria's six numbers are not a ticket of this game.
+    const Outcome six = run(Args("ticket 1 2 3 4 5 6"));
+    QCOMPARE(six.exitCode, 2);
+    QVERIFY2(six.err.contains(QStringLiteral("needs 7 numbers")), qPrintable(six.err));
+    QVERIFY(six.out.isEmpty());
 }
 
 void TestAnalysisCli::backtest()
