@@ -228,25 +228,20 @@ int RunTicketCommand(const QStringList& arguments)
     const auto read = store.readEras();
     const GameEras eras = read ? *read : GameEras();
     const GameRules& rules = eras.current();
-    std::optional<Pick> ticket;
-    if (eras.count() == 1 && rules.isLumoria()) {
-        // A Lumoria ticket read as Lumoria's entry window reads it.
-        const auto texts = TicketTexts(
-            positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
-        ticket = texts ? TicketFromTexts(*texts) : std::nullopt;
-    } else {
-        // A ticket of an older era's shape is read by that era's rules.
-        const GameRules* shape = &rules;
-        for (const RuleEra& era : eras.eras()) {
-            if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
-                shape = &era.rules;
-        }
-        const int count = shape->mainCount + shape->ticketBonusCount();
-        const auto texts = TicketTexts(
-            positional, 0,
-            QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)), count);
-        ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
+    // A ticket of an older era's shape is read by that era's rules; a Lumoria
+    // ticket as Lumoria's entry window reads it.
+    const GameRules* shape = &rules;
+    for (const RuleEra& era : eras.eras()) {
+        if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
+            shape = &era.rules;
     }
+    const int count = shape->mainCount + shape->ticketBonusCount();
+    const QString usage =
+        eras.count() == 1 && rules.isLumoria()
+            ? QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball.")
+            : QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape));
+    const auto texts = TicketTexts(positional, 0, usage, count);
+    const std::optional<Pick> ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
     if (!ticket)
         return ExitError;
     const auto history = ReadAnalysisHistory(store, parser, exitCode, EraChoice::All);
