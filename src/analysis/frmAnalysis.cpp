@@ -303,6 +303,20 @@ void frmAnalysis::buildTicketTab(QWidget* tab)
     layoutTicketBoxes();
 }
 
+void frmAnalysis::orderTicketFocus()
+{
+    // The boxes come first in the tab order, then the button and the tables.
+    // Set once the page is in the window: its focus chain is the window's.
+    if (!m_checkTicket || m_checkTicket->window() != this)
+        return;
+    for (int i = 0; i + 1 < m_ticketBoxes.size(); ++i)
+        setTabOrder(m_ticketBoxes.at(i), m_ticketBoxes.at(i + 1));
+    if (!m_ticketBoxes.isEmpty())
+        setTabOrder(m_ticketBoxes.constLast(), m_checkTicket);
+    setTabOrder(m_checkTicket, m_outcomeTable);
+    setTabOrder(m_outcomeTable, m_hitsTable);
+}
+
 void frmAnalysis::layoutTicketBoxes()
 {
     if (!m_ticketGrid)
@@ -351,11 +365,7 @@ void frmAnalysis::layoutTicketBoxes()
         box->show();
         label->show();
     }
-    // The boxes come first in the tab order, then the button.
-    for (int i = 0; i + 1 < count; ++i)
-        setTabOrder(m_ticketBoxes.at(i), m_ticketBoxes.at(i + 1));
-    if (count > 0)
-        setTabOrder(m_ticketBoxes.constLast(), m_checkTicket);
+    orderTicketFocus();
     m_ticketGrid->removeWidget(m_checkTicket);
     m_ticketGrid->addWidget(m_checkTicket, 0, count);
     for (int c = 0; c < m_ticketGrid->columnCount(); ++c)
@@ -507,6 +517,8 @@ void frmAnalysis::buildTab(int index)
     page->layout()->addWidget(scroll);
     scroll->show();
     content->show();
+    if (index == TicketCheckTab)
+        orderTicketFocus();
 }
 
 void frmAnalysis::fillTab(int index)

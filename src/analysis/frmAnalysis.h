@@ -79,6 +79,7 @@ private:
     // The ticket boxes of the shown era's tickets: its main numbers, then the
     // bonus numbers its players pick.
     void layoutTicketBoxes();
+    void orderTicketFocus();
     void showHistory(const UsableHistory& history);
     void fillEraChooser();
     void onEraChosen(int item);

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void ticketCheckCountsEveryDrawing();
     void eraChooserCountsTheEraChosen();
     void oneEraHasNoChooser();
+    void ticketTabOrder_data();
+    void ticketTabOrder();
 
 private:
     // A history file of eras (the later ones added with addEra) holding drawings.
@@ -302,6 +304,39 @@ void TestGameAnalysisWindow::oneEraHasNoChooser()
     open();
     QVERIFY(!Child<QWidget>(m_window, QStringLiteral("EraRow"))->isVisible());
     QCOMPARE(m_window->history().size(), 30);
+}
+
+void TestGameAnalysisWindow::ticketTabOrder_data()
+{
+    QTest::addColumn<GameRules>("rules");
+    QTest::newRow("Lumoria") << GameRules::Lumoria();
+    QTest::newRow("5/50+2/12") << test::Game(QStringLiteral("5/50+2/12"), QStringLiteral("Test Game"),
+                                             QStringLiteral("Star"));
+}
+
+// Tab goes through the ticket boxes in order, then to Check Ticket and the two
+// tables, whatever the game's boxes.
+void TestGameAnalysisWindow::ticketTabOrder()
+{
+    QFETCH(GameRules, rules);
+    makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), test::FairHistory(rules, 20, 2));
+    open();
+    showTab(3);
+    const int boxes = rules.mainCount + rules.ticketBonusCount();
+    QStringList expected;
+    for (int k = 1; k <= boxes; ++k)
+        expected << QStringLiteral("Text%1").arg(k);
+    expected << QStringLiteral("CheckTicket") << QStringLiteral("TicketOutcomes") << QStringLiteral("TicketHits");
+    QStringList order;
+    QWidget* widget = Child<QLineEdit>(m_window, QStringLiteral("Text1"));
+    while (order.size() < expected.size()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible())
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        if (widget == Child<QLineEdit>(m_window, QStringLiteral("Text1")))
+            break;
+    }
+    QCOMPARE(order, expected);
 }
 
 QTEST_MAIN(TestGameAnalysisWindow)
