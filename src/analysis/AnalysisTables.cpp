@@ -263,12 +263,21 @@ QString TicketSummary(const TicketReport& report)
     }
     const QString met = bonus.isEmpty() ? QStringLiteral("three or more main numbers")
                                         : QStringLiteral("three or more main numbers or %1").arg(bonus);
-    return QStringLiteral("In %1 drawings this ticket met %2 %3 "
-                          "times; a random ticket does so %4 times on average. Its best: %5%6.")
-        .arg(GroupedNumber(report.drawings), met)
-        .arg(report.hits.size())
-        .arg(Fixed(expected, 1), MainsAsWords(outcomes.mains(best)),
-             outcomes.bonusMet(best) > 0 ? QStringLiteral(" and ") + bonus : QString());
+    QString summary = QStringLiteral("In %1 drawings this ticket met %2 %3 "
+                                     "times; a random ticket does so %4 times on average. Its best: %5%6.")
+                          .arg(GroupedNumber(report.drawings), met)
+                          .arg(report.hits.size())
+                          .arg(Fixed(expected, 1), MainsAsWords(outcomes.mains(best)),
+                               outcomes.bonusMet(best) > 0 ? QStringLiteral(" and ") + bonus : QString());
+    // The drawings of eras whose rules the ticket does not fit are left out, and said to be.
+    for (const SkippedEra& skipped : report.skipped) {
+        summary += QStringLiteral(" It does not fit the rules of the era from %1, whose %2 drawing(s) are "
+                                  "left out.")
+                       .arg(skipped.from.isValid() ? skipped.from.toString(Qt::ISODate)
+                                                   : QStringLiteral("the first drawing"),
+                            GroupedNumber(skipped.drawings));
+    }
+    return summary;
 }
 
 TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super)

@@ -79,14 +79,14 @@ QString FairnessMethodText(const GameRules& rules)
             "in a "
             "hundred gets there too.");
     const int mains = rules.mainRange();
-    QString text = QStringLiteral(
-                       "Pearson's chi-square test compares every number's count with the count a fair draw "
+    QString text =
+        QStringLiteral("Pearson's chi-square test compares every number's count with the count a fair draw "
                        "gives on average, era by era. %1 different main numbers are drawn together, which "
                        "keeps their counts closer to each other than independent draws would: their "
                        "statistic is scaled by %2/%3 and tested with %2 degrees of freedom")
-                       .arg(rules.mainCount)
-                       .arg(mains - 1)
-                       .arg(mains - rules.mainCount);
+            .arg(rules.mainCount)
+            .arg(mains - 1)
+            .arg(mains - rules.mainCount);
     if (!rules.hasBonus()) {
         text += QStringLiteral("; %1 draws no bonus number.").arg(rules.gameName);
     } else if (rules.bonusDrum == BonusDrum::Same) {
@@ -96,13 +96,15 @@ QString FairnessMethodText(const GameRules& rules)
                     .arg(rules.bonusName)
                     .arg(mains - 1);
     } else if (rules.bonusCount == 1) {
-        text += QStringLiteral("; the %1's is tested with %2.").arg(rules.bonusName).arg(rules.bonusRange() - 1);
+        text +=
+            QStringLiteral("; the %1's is tested with %2.").arg(rules.bonusName).arg(rules.bonusRange() - 1);
     } else {
-        text += QStringLiteral("; the %1 numbers', drawn %2 together, are scaled by %3/%4 and tested with %3.")
-                    .arg(rules.bonusName)
-                    .arg(rules.bonusCount)
-                    .arg(rules.bonusRange() - 1)
-                    .arg(rules.bonusRange() - rules.bonusCount);
+        text +=
+            QStringLiteral("; the %1 numbers', drawn %2 together, are scaled by %3/%4 and tested with %3.")
+                .arg(rules.bonusName)
+                .arg(rules.bonusCount)
+                .arg(rules.bonusRange() - 1)
+                .arg(rules.bonusRange() - rules.bonusCount);
     }
     return text + QStringLiteral(" The p-value is the chance that a fair draw spreads its counts at least "
                                  "this unevenly. Below 0.01 the result is called unusual, yet one fair "
@@ -440,14 +442,15 @@ void frmAnalysis::fillEraChooser()
     const GameEras& eras = m_history.eras;
     const QSignalBlocker blocker(m_eraChooser);
     m_eraChooser->clear();
-    const QDate firstStored = m_hasStored && !m_stored.isEmpty()
-                                  ? std::min_element(m_stored.begin(), m_stored.end(),
-                                                     [](const DrawingRecord& a, const DrawingRecord& b) {
-                                                         return a.GameDate.isValid() &&
-                                                                (!b.GameDate.isValid() || a.GameDate < b.GameDate);
-                                                     })
-                                        ->GameDate
-                                  : m_history.firstDate();
+    const QDate firstStored =
+        m_hasStored && !m_stored.isEmpty()
+            ? std::min_element(m_stored.begin(), m_stored.end(),
+                               [](const DrawingRecord& a, const DrawingRecord& b) {
+                                   return a.GameDate.isValid() &&
+                                          (!b.GameDate.isValid() || a.GameDate < b.GameDate);
+                               })
+                  ->GameDate
+            : m_history.firstDate();
     const int shown = m_history.allEras() ? -1 : m_history.era;
     for (int i = 0; i < eras.count(); ++i) {
         // Without the stored drawings only the era given can be shown.

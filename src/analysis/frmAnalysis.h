@@ -143,7 +143,7 @@ private:
     QPushButton* m_checkTicket = nullptr;
     QLabel* m_hitsHeading = nullptr;
     QLabel* m_fairnessMethod = nullptr;
-    GameRules m_ticketShape; // the rules the ticket boxes were laid out for
+    GameRules m_ticketShape;      // the rules the ticket boxes were laid out for
     std::optional<Pick> m_ticket; // the last ticket checked
     QLabel* m_ticketSummary = nullptr;
     QTableView* m_outcomeTable = nullptr;

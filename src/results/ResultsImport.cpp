@@ -89,9 +89,9 @@ void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& store
             if (present) {
                 plan.present += int(last - first);
             } else if (range.first != range.second) {
-                const QString reason = QStringLiteral("conflicts with the drawing stored for this date (%1)")
-                                           .arg(NumbersText(stored.at(range.first->index),
-                                                            eras.rulesOn(drawing.GameDate)));
+                const QString reason =
+                    QStringLiteral("conflicts with the drawing stored for this date (%1)")
+                        .arg(NumbersText(stored.at(range.first->index), eras.rulesOn(drawing.GameDate)));
                 for (std::size_t i = first; i < last; ++i) {
                     conflicts.push_back(rows[i]);
                     conflictReasons.append(reason);
@@ -138,6 +138,7 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
 
     ImportPlan plan;
     plan.path = path;
+    plan.eras = eras;
     std::vector<PackedDrawing> rows;
     // A drawing takes 20 bytes and its line seldom fewer, so this is less than
     // the file's size and seldom grows.
@@ -206,8 +207,9 @@ Status StoreImport(const HistoryStore& store, const ImportPlan& plan)
                 const DrawingRecord& now = storedNow.at(*it);
                 changed.append(QStringLiteral("line %1, %2: the history now holds %3, the file has %4")
                                    .arg(row.line)
-                                   .arg(now.GameDate.toString(Qt::ISODate), NumbersText(now),
-                                        NumbersText(row.drawing())));
+                                   .arg(now.GameDate.toString(Qt::ISODate),
+                                        NumbersText(now, plan.eras.rulesOn(now.GameDate)),
+                                        NumbersText(row.drawing(), plan.eras.rulesOn(now.GameDate))));
             }
         }
         if (count == 0)

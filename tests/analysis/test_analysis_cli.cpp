@@ -1,8 +1,8 @@
 // lumoria-cli fairness, ticket and backtest, run as a user's script would run them.
+#include "../stats/GameHistories.h"
 #include "AnalysisFixtures.h"
 #include "CliRun.h"
 #include "HistoryFixture.h"
-#include "../stats/GameHistories.h"
 #include "domain/Outcomes.h"
 #include "store/HistoryStore.h"
 
@@ -236,8 +236,8 @@ void TestAnalysisCli::badTicket()
 // of five main numbers and two Stars.
 void TestAnalysisCli::ticketOfTheDefaultHistorysGame()
 {
-    const GameRules rules = test::Game(QStringLiteral("5/50+2/12"), QStringLiteral("Test Game"),
-                                       QStringLiteral("Star"));
+    const GameRules rules =
+        test::Game(QStringLiteral("5/50+2/12"), QStringLiteral("Test Game"), QStringLiteral("Star"));
     const QList<DrawingRecord> drawings = test::FairHistory(rules, 40, 3);
     const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
     QVERIFY(HistoryStore::createHistory(path, GameEras({RuleEra{QDate(2003, 1, 7), rules}})).ok());
@@ -277,13 +277,13 @@ void TestAnalysisCli::ticketOfTheDefaultHistorysGame()
 void TestAnalysisCli::fairnessOfOtherGames_data()
 {
     QTest::addColumn<GameEras>("eras");
-    QTest::addColumn<QString>("era"); // --era, empty for the current era
+    QTest::addColumn<QString>("era");      // --era, empty for the current era
     QTest::addColumn<int>("bonusDegrees"); // -1: no bonus drawn
 
     const auto one = [](const char* spec, const char* bonusName) {
-        return GameEras({RuleEra{QDate(2003, 1, 7), test::Game(QString::fromLatin1(spec),
-                                                              QStringLiteral("Test Game"),
-                                                              QString::fromLatin1(bonusName))}});
+        return GameEras(
+            {RuleEra{QDate(2003, 1, 7), test::Game(QString::fromLatin1(spec), QStringLiteral("Test Game"),
+                                                   QString::fromLatin1(bonusName))}});
     };
     // A same-drum bonus may be any of the 49 numbers: 48 degrees.
     QTest::newRow("6/49+1same") << one("6/49+1same", "Bonus") << QString() << 48;
@@ -306,7 +306,8 @@ void TestAnalysisCli::fairnessOfOtherGames()
     QVERIFY(HistoryStore::createHistory(path, eras).ok());
     QVERIFY(HistoryStore::forFile(path).appendDrawings(drawings).ok());
 
-    const int index = era.isEmpty() ? eras.currentIndex() : eras.eraIndexFrom(QDate::fromString(era, Qt::ISODate));
+    const int index =
+        era.isEmpty() ? eras.currentIndex() : eras.eraIndexFrom(QDate::fromString(era, Qt::ISODate));
     const GameRules& rules = eras.era(index).rules;
     QList<int> counts(rules.mainHigh + 1, 0);
     int n = 0;

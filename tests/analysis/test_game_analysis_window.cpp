@@ -128,9 +128,8 @@ void TestGameAnalysisWindow::ticketBoxesOfTheGame_data()
     // A same-drum bonus is not picked: its ticket has the six mains alone.
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus")
                                 << Names("Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6");
-    QTest::newRow("5/50+2/12")
-        << QStringLiteral("5/50+2/12") << QStringLiteral("Star")
-        << Names("Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Star 1,Star 2");
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star")
+                               << Names("Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Star 1,Star 2");
     QTest::newRow("7/35+1/20") << QStringLiteral("7/35+1/20") << QStringLiteral("Power")
                                << Names("Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Ball 7,Power");
 }
@@ -268,7 +267,8 @@ void TestGameAnalysisWindow::eraChooserCountsTheEraChosen()
     };
     int rows = 0;
     QCOMPARE(m_window->history().size(), newer);
-    QCOMPARE(row40(rows), (QStringList{QString::number(drawn40[1]), QString::number(newer * 5.0 / 41, 'f', 1)}));
+    QCOMPARE(row40(rows),
+             (QStringList{QString::number(drawn40[1]), QString::number(newer * 5.0 / 41, 'f', 1)}));
     QCOMPARE(rows, 41);
 
     chooseItem(0);
@@ -279,13 +279,15 @@ void TestGameAnalysisWindow::eraChooserCountsTheEraChosen()
 
     chooseItem(2);
     QCOMPARE(m_window->history().size(), qsizetype(drawings.size()));
-    QCOMPARE(row40(rows), (QStringList{QString::number(drawn40[1]), QString::number(newer * 5.0 / 41, 'f', 1)}));
+    QCOMPARE(row40(rows),
+             (QStringList{QString::number(drawn40[1]), QString::number(newer * 5.0 / 41, 'f', 1)}));
     QCOMPARE(rows, 41);
     // A number of both eras expects its share of each.
     showTab(0);
     auto* table = Child<ChartPanel>(m_window, QStringLiteral("TimesDrawnMain"))->tableView();
     QCOMPARE(Cell(table, 0, 2), QString::number(older * 5.0 / 39 + newer * 5.0 / 41, 'f', 1));
-    QVERIFY(Child<QLabel>(m_window, QStringLiteral("EraNote"))->text().contains(QStringLiteral("era by era")));
+    QVERIFY(
+        Child<QLabel>(m_window, QStringLiteral("EraNote"))->text().contains(QStringLiteral("era by era")));
     // Fairness is never tested over the mixture.
     showTab(2);
     auto* fairness = Child<QTableView>(m_window, QStringLiteral("FairnessTable"));
@@ -295,6 +297,25 @@ void TestGameAnalysisWindow::eraChooserCountsTheEraChosen()
             said = said || Cell(fairness, row, column) == QStringLiteral("Tested era by era only");
     }
     QVERIFY(said);
+
+    // A ticket holding 40 fits only the later era: the older era's drawings are
+    // left out, and the summary says how many.
+    showTab(3);
+    const QList<int> ticket{3, 9, 17, 28, 40};
+    for (int k = 0; k < ticket.size(); ++k)
+        QTest::keyClicks(Child<QLineEdit>(m_window, QStringLiteral("Text%1").arg(k + 1)),
+                         QString::number(ticket.at(k)));
+    QTest::mouseClick(Child<QPushButton>(m_window, QStringLiteral("CheckTicket")), Qt::LeftButton);
+    QVERIFY2(m_services.messages.shown.isEmpty(), qPrintable(m_services.messages.lastText()));
+    auto* outcomes = Child<QTableView>(m_window, QStringLiteral("TicketOutcomes"));
+    int total = 0;
+    for (int row = 0; row < outcomes->model()->rowCount(); ++row)
+        total += Cell(outcomes, row, 1).toInt();
+    QCOMPARE(total, newer);
+    const QString summary = Child<QLabel>(m_window, QStringLiteral("TicketSummary"))->text();
+    QVERIFY2(
+        summary.contains(QStringLiteral("era from 2003-01-07, whose %1 drawing(s) are left out").arg(older)),
+        qPrintable(summary));
 }
 
 void TestGameAnalysisWindow::oneEraHasNoChooser()
@@ -326,7 +347,8 @@ void TestGameAnalysisWindow::ticketTabOrder()
     QStringList expected;
     for (int k = 1; k <= boxes; ++k)
         expected << QStringLiteral("Text%1").arg(k);
-    expected << QStringLiteral("CheckTicket") << QStringLiteral("TicketOutcomes") << QStringLiteral("TicketHits");
+    expected << QStringLiteral("CheckTicket") << QStringLiteral("TicketOutcomes")
+             << QStringLiteral("TicketHits");
     QStringList order;
     QWidget* widget = Child<QLineEdit>(m_window, QStringLiteral("Text1"));
     while (order.size() < expected.size()) {
