@@ -177,11 +177,16 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     auto* eraLabel = new QLabel(QStringLiteral("&Era:"), m_eraRow);
     eraLabel->setBuddy(m_eraChooser);
     m_eraNote = MakeText(m_eraRow, "EraNote");
-    auto* eraLayout = new QHBoxLayout(m_eraRow);
+    auto* eraLayout = new QVBoxLayout(m_eraRow);
     eraLayout->setContentsMargins(0, 0, 0, 0);
-    eraLayout->addWidget(eraLabel);
-    eraLayout->addWidget(m_eraChooser);
-    eraLayout->addWidget(m_eraNote, 1);
+    auto* chooserLayout = new QHBoxLayout();
+    chooserLayout->addWidget(eraLabel);
+    chooserLayout->addWidget(m_eraChooser);
+    chooserLayout->addStretch(1);
+    eraLayout->addLayout(chooserLayout);
+    // Under the chooser: the note is a sentence, wider than the room beside it.
+    eraLayout->addWidget(m_eraNote);
+    m_eraNote->hide();
     m_eraRow->hide();
     connect(m_eraChooser, &QComboBox::activated, this, &frmAnalysis::onEraChosen);
     m_noHistory = MakeText(this, "NoHistory");
@@ -464,6 +469,7 @@ void frmAnalysis::fillEraChooser()
                            ? QStringLiteral("Each drawing counts under its own era's rules; the fairness "
                                             "test is run era by era only: choose an era to see it.")
                            : QString());
+    m_eraNote->setVisible(m_history.allEras());
     // A history of one era has nothing to choose: the window looks as it always did.
     m_eraRow->setVisible(eras.count() > 1);
 }
