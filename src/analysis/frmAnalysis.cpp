@@ -471,7 +471,8 @@ void frmAnalysis::fillEraChooser()
                            : QString());
     m_eraNote->setVisible(m_history.allEras());
     // A history of one era has nothing to choose: the window looks as it always did.
-    m_eraRow->setVisible(eras.count() > 1);
+    // Given one history as it is, there is nothing else to show either.
+    m_eraRow->setVisible(m_hasStored && eras.count() > 1);
 }
 
 void frmAnalysis::onEraChosen(int item)

@@ -325,6 +325,16 @@ void TestGameAnalysisWindow::oneEraHasNoChooser()
     open();
     QVERIFY(!Child<QWidget>(m_window, QStringLiteral("EraRow"))->isVisible());
     QCOMPARE(m_window->history().size(), 30);
+
+    // Handed one era's drawings alone, the window cannot count another era.
+    const GameEras eras = GrownRange();
+    const QList<DrawingRecord> drawings = test::FairHistory(eras, 160, 5);
+    m_window->setHistory(PrepareHistory(drawings, eras, 0));
+    QVERIFY(!Child<QWidget>(m_window, QStringLiteral("EraRow"))->isVisible());
+    QCOMPARE(m_window->history().era, 0);
+    m_window->setHistory(drawings, eras, 0);
+    QVERIFY(Child<QWidget>(m_window, QStringLiteral("EraRow"))->isVisible());
+    QCOMPARE(Child<QComboBox>(m_window, QStringLiteral("EraChooser"))->currentIndex(), 0);
 }
 
 void TestGameAnalysisWindow::ticketTabOrder_data()
