@@ -60,6 +60,8 @@ private Q_SLOTS:
     void ticketBoxesOfTheGame();
     void ticketCheckCountsEveryDrawing_data();
     void ticketCheckCountsEveryDrawing();
+    void fairnessOfTheGame_data();
+    void fairnessOfTheGame();
     void eraChooserCountsTheEraChosen();
     void oneEraHasNoChooser();
     void ticketTabOrder_data();
@@ -224,6 +226,39 @@ void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing()
     QVERIFY(expected.value(outcomes.name(0)) >= 1); // the ticket meets its own drawing in full
     const QString heading = Child<QLabel>(m_window, QStringLiteral("TicketHitsHeading"))->text();
     QVERIFY2(heading.contains(bonusName) && !heading.contains(QStringLiteral("Lumo")), qPrintable(heading));
+}
+
+void TestGameAnalysisWindow::fairnessOfTheGame_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("bonusName");
+    QTest::addColumn<int>("bonusDegrees");
+    // A same-drum bonus may be any of the 49 numbers; two Stars are two of 12.
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus") << 48;
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star") << 11;
+}
+
+// The Fairness tab tests the era's own ranges and explains the test with its
+// figures, naming the game's bonus.
+void TestGameAnalysisWindow::fairnessOfTheGame()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, bonusName);
+    QFETCH(int, bonusDegrees);
+    const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), bonusName);
+    makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), test::FairHistory(rules, 400, 4));
+    open();
+    showTab(2);
+    auto* table = Child<QTableView>(m_window, QStringLiteral("FairnessTable"));
+    QCOMPARE(table->model()->rowCount(), 2);
+    const int range = rules.mainHigh - rules.mainLow + 1;
+    QCOMPARE(Cell(table, 0, 2).toInt(), range - 1);
+    QCOMPARE(Cell(table, 1, 0), bonusName);
+    QCOMPARE(Cell(table, 1, 2).toInt(), bonusDegrees);
+    const QString method = Child<QLabel>(m_window, QStringLiteral("FairnessMethod"))->text();
+    QVERIFY2(method.contains(QStringLiteral("scaled by %1/%2").arg(range - 1).arg(range - rules.mainCount)),
+             qPrintable(method));
+    QVERIFY2(method.contains(bonusName) && !method.contains(QStringLiteral("Lumo")), qPrintable(method));
 }
 
 void TestGameAnalysisWindow::eraChooserCountsTheEraChosen()
