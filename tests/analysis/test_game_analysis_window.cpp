@@ -224,6 +224,24 @@ void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing()
     }
     QCOMPARE(total, int(drawings.size()));
     QVERIFY(expected.value(outcomes.name(0)) >= 1); // the ticket meets its own drawing in full
+    // The hits, newest first, show each drawing's numbers with its bonus by name.
+    auto* hits = Child<QTableView>(m_window, QStringLiteral("TicketHits"));
+    QVERIFY(hits->model()->rowCount() > 0);
+    for (int row = 0; row < hits->model()->rowCount(); ++row) {
+        const DrawingRecord* drawing = nullptr;
+        for (const DrawingRecord& d : drawings) {
+            if (Cell(hits, row, 0) == d.GameDate.toString(QStringLiteral("M/d/yyyy")))
+                drawing = &d;
+        }
+        QVERIFY2(drawing, qPrintable(Cell(hits, row, 0)));
+        QStringList numbers;
+        for (int n : drawing->main)
+            numbers << QString::number(n);
+        numbers << bonusName;
+        for (int n : drawing->bonus)
+            numbers << QString::number(n);
+        QCOMPARE(Cell(hits, row, 2), numbers.join(QLatin1Char(' ')));
+    }
     const QString heading = Child<QLabel>(m_window, QStringLiteral("TicketHitsHeading"))->text();
     QVERIFY2(heading.contains(bonusName) && !heading.contains(QStringLiteral("Lumo")), qPrintable(heading));
 }
