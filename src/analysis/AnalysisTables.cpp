@@ -21,8 +21,8 @@ QString Percent(double chance)
     return percent >= 0.1 || percent == 0 ? Fixed(percent, 1) + QLatin1Char('%') : OddsText(chance);
 }
 
-// "1 2 3 4 5 LB 6" for Lumoria; another game's bonus numbers follow its
-// outcome initials ("+B 7"), a game without one shows its main numbers only.
+// "1 2 3 4 5 LB 6" for Lumoria; another game's bonus numbers follow its name
+// for them ("Star 4 9"), a game without one shows its main numbers only.
 QString Numbers(const DrawingRecord& drawing, const GameRules& rules)
 {
     QStringList balls;
@@ -30,13 +30,10 @@ QString Numbers(const DrawingRecord& drawing, const GameRules& rules)
         balls.append(QString::number(ball));
     if (drawing.bonus.empty())
         return balls.join(QLatin1Char(' '));
-    if (rules.isLumoria())
-        return balls.join(QLatin1Char(' ')) + QStringLiteral(" LB ") +
-               QString::number(drawing.bonus.value(0));
-    QStringList bonuses;
+    balls.append(rules.isLumoria() ? QStringLiteral("LB") : rules.bonusName);
     for (int ball : drawing.bonus)
-        bonuses.append(QString::number(ball));
-    return balls.join(QLatin1Char(' ')) + QStringLiteral(" + ") + bonuses.join(QLatin1Char(' '));
+        balls.append(QString::number(ball));
+    return balls.join(QLatin1Char(' '));
 }
 
 // The heading of a number of the kind: "Number", or the bonus by its name.
@@ -263,12 +260,21 @@ QString TicketSummary(const TicketReport& report)
     }
     const QString met = bonus.isEmpty() ? QStringLiteral("three or more main numbers")
                                         : QStringLiteral("three or more main numbers or %1").arg(bonus);
-    return QStringLiteral("In %1 drawings this ticket met %2 %3 "
-                          "times; a random ticket does so %4 times on average. Its best: %5%6.")
-        .arg(GroupedNumber(report.drawings), met)
-        .arg(report.hits.size())
-        .arg(Fixed(expected, 1), MainsAsWords(outcomes.mains(best)),
-             outcomes.bonusMet(best) > 0 ? QStringLiteral(" and ") + bonus : QString());
+    QString summary = QStringLiteral("In %1 drawings this ticket met %2 %3 "
+                                     "times; a random ticket does so %4 times on average. Its best: %5%6.")
+                          .arg(GroupedNumber(report.drawings), met)
+                          .arg(report.hits.size())
+                          .arg(Fixed(expected, 1), MainsAsWords(outcomes.mains(best)),
+                               outcomes.bonusMet(best) > 0 ? QStringLiteral(" and ") + bonus : QString());
+    // The drawings of eras whose rules the ticket does not fit are left out, and said to be.
+    for (const SkippedEra& skipped : report.skipped) {
+        summary += QStringLiteral(" It does not fit the rules of the era from %1, whose %2 drawing(s) are "
+                                  "left out.")
+                       .arg(skipped.from.isValid() ? skipped.from.toString(Qt::ISODate)
+                                                   : QStringLiteral("the first drawing"),
+                            GroupedNumber(skipped.drawings));
+    }
+    return summary;
 }
 
 TextTable BacktestTable(const BacktestResult& quick, const BacktestResult& super)

@@ -9,6 +9,7 @@
 #include "widgets/FormLayout.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,6 +63,100 @@ bool IsDark(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
 }
 
+// How the fairness test treats the numbers of rules, with its figures.
+QString FairnessMethodText(const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return QStringLiteral(
+            "Pearson's chi-square test compares every number's count with the count a fair draw gives on "
+            "average. Five different main numbers are drawn together, which keeps their counts closer to "
+            "each "
+            "other than independent draws would: their statistic is scaled by 55/51 and tested with 55 "
+            "degrees "
+            "of freedom; the Lumo Ball's is tested with 51. The p-value is the chance that a fair draw "
+            "spreads "
+            "its counts at least this unevenly. Below 0.01 the result is called unusual, yet one fair draw "
+            "in a "
+            "hundred gets there too.");
+    const int mains = rules.mainRange();
+    QString text =
+        QStringLiteral("Pearson's chi-square test compares every number's count with the count a fair draw "
+                       "gives on average, era by era. %1 different main numbers are drawn together, which "
+                       "keeps their counts closer to each other than independent draws would: their "
+                       "statistic is scaled by %2/%3 and tested with %2 degrees of freedom")
+            .arg(rules.mainCount)
+            .arg(mains - 1)
+            .arg(mains - rules.mainCount);
+    if (!rules.hasBonus()) {
+        text += QStringLiteral("; %1 draws no bonus number.").arg(rules.gameName);
+    } else if (rules.bonusDrum == BonusDrum::Same) {
+        text += QStringLiteral("; the %1, drawn from the balls left after them, is tested against the "
+                               "count it expects given that it is never one of them, with %2 degrees "
+                               "of freedom.")
+                    .arg(rules.bonusName)
+                    .arg(mains - 1);
+    } else if (rules.bonusCount == 1) {
+        text +=
+            QStringLiteral("; the %1's is tested with %2.").arg(rules.bonusName).arg(rules.bonusRange() - 1);
+    } else {
+        text +=
+            QStringLiteral("; the %1 numbers', drawn %2 together, are scaled by %3/%4 and tested with %3.")
+                .arg(rules.bonusName)
+                .arg(rules.bonusCount)
+                .arg(rules.bonusRange() - 1)
+                .arg(rules.bonusRange() - rules.bonusCount);
+    }
+    return text + QStringLiteral(" The p-value is the chance that a fair draw spreads its counts at least "
+                                 "this unevenly. Below 0.01 the result is called unusual, yet one fair "
+                                 "draw in a hundred gets there too.");
+}
+
+// "five main numbers and a Lumo Ball", "six main numbers", "five main numbers
+// and two Star numbers": what a ticket of rules is typed with.
+QString TicketPrompt(const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return QStringLiteral("Type five main numbers and a Lumo Ball to see how the ticket "
+                              "would have fared in every stored drawing.");
+    const int bonuses = rules.ticketBonusCount();
+    QString numbers = QStringLiteral("%1 main numbers").arg(rules.mainCount);
+    if (bonuses == 1)
+        numbers += QStringLiteral(" and a %1").arg(rules.bonusName);
+    else if (bonuses > 1)
+        numbers += QStringLiteral(" and %1 %2 numbers").arg(bonuses).arg(rules.bonusName);
+    return QStringLiteral("Type %1 to see how the ticket would have fared in every stored drawing of its "
+                          "shape.")
+        .arg(numbers);
+}
+
+QString HitsHeading(const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return QStringLiteral("Three or more main numbers or the Lumo Ball, newest first");
+    return rules.hasBonus()
+               ? QStringLiteral("Three or more main numbers or the %1, newest first").arg(rules.bonusName)
+               : QStringLiteral("Three or more main numbers, newest first");
+}
+
+QString HitsTableName(const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return QStringLiteral("Drawings where the ticket met three or more main numbers or the Lumo Ball");
+    return rules.hasBonus()
+               ? QStringLiteral("Drawings where the ticket met three or more main numbers or the %1")
+                     .arg(rules.bonusName)
+               : QStringLiteral("Drawings where the ticket met three or more main numbers");
+}
+
+// The name of an era in the chooser: its first date.
+QString EraItemText(const GameEras& eras, int index, QDate firstStored)
+{
+    const QDate from = eras.era(index).from.isValid() ? eras.era(index).from : firstStored;
+    const QString rules = GameSpecText(eras.era(index).rules);
+    return from.isValid() ? QStringLiteral("From %1 (%2)").arg(from.toString(Qt::ISODate), rules)
+                          : QStringLiteral("From the first drawing (%1)").arg(rules);
+}
+
 } // namespace
 
 frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quint64 seed, QWidget* parent)
@@ -73,6 +168,27 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     setWindowIcon(QIcon(QStringLiteral(":/lumoria/lumoria.svg")));
 
     m_summary = MakeText(this, "Summary");
+    // The era chooser shows only for a history whose rules changed.
+    m_eraRow = new QWidget(this);
+    m_eraRow->setObjectName(QStringLiteral("EraRow"));
+    m_eraChooser = new QComboBox(m_eraRow);
+    m_eraChooser->setObjectName(QStringLiteral("EraChooser"));
+    m_eraChooser->setAccessibleName(QStringLiteral("Era"));
+    auto* eraLabel = new QLabel(QStringLiteral("&Era:"), m_eraRow);
+    eraLabel->setBuddy(m_eraChooser);
+    m_eraNote = MakeText(m_eraRow, "EraNote");
+    auto* eraLayout = new QVBoxLayout(m_eraRow);
+    eraLayout->setContentsMargins(0, 0, 0, 0);
+    auto* chooserLayout = new QHBoxLayout();
+    chooserLayout->addWidget(eraLabel);
+    chooserLayout->addWidget(m_eraChooser);
+    chooserLayout->addStretch(1);
+    eraLayout->addLayout(chooserLayout);
+    // Under the chooser: the note is a sentence, wider than the room beside it.
+    eraLayout->addWidget(m_eraNote);
+    m_eraNote->hide();
+    m_eraRow->hide();
+    connect(m_eraChooser, &QComboBox::activated, this, &frmAnalysis::onEraChosen);
     m_noHistory = MakeText(this, "NoHistory");
     m_noHistory->setAlignment(Qt::AlignCenter);
     m_tabs = new QTabWidget(this);
@@ -103,6 +219,7 @@ frmAnalysis::frmAnalysis(Services services, FileDialogService& fileDialogs, quin
     m_status = MakeText(this, "Status");
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_eraRow);
     layout->addWidget(m_summary);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
@@ -145,19 +262,8 @@ void frmAnalysis::buildFairnessTab(QWidget* tab)
     m_fairnessTable = MakeTableView(tab, "FairnessTable", QStringLiteral("Fairness tests"));
     m_mainVerdict = MakeText(tab, "MainVerdict");
     m_bonusVerdict = MakeText(tab, "BonusVerdict");
-    auto* method = MakeText(
-        tab, "FairnessMethod",
-        QStringLiteral(
-            "Pearson's chi-square test compares every number's count with the count a fair draw gives on "
-            "average. Five different main numbers are drawn together, which keeps their counts closer to "
-            "each "
-            "other than independent draws would: their statistic is scaled by 55/51 and tested with 55 "
-            "degrees "
-            "of freedom; the Lumo Ball's is tested with 51. The p-value is the chance that a fair draw "
-            "spreads "
-            "its counts at least this unevenly. Below 0.01 the result is called unusual, yet one fair draw "
-            "in a "
-            "hundred gets there too."));
+    m_fairnessMethod = MakeText(tab, "FairnessMethod", FairnessMethodText(m_history.rules()));
+    auto* method = m_fairnessMethod;
     auto* layout = static_cast<QVBoxLayout*>(tab->layout());
     layout->addWidget(m_fairnessTable);
     layout->addWidget(m_mainVerdict);
@@ -169,28 +275,13 @@ void frmAnalysis::buildFairnessTab(QWidget* tab)
 
 void frmAnalysis::buildTicketTab(QWidget* tab)
 {
-    auto* boxes = new QGridLayout();
-    m_ticketBoxes = MakeBallBoxes(tab, int(BallTextMaxLength));
-    for (int i = 0; i < BallBoxCount; ++i) {
-        QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(i)];
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        auto* label = new QLabel(BallCaption(i), tab);
-        label->setBuddy(box);
-        label->setAlignment(Qt::AlignCenter);
-        boxes->addWidget(box, 0, i);
-        boxes->addWidget(label, 1, i);
-        connect(box, &QLineEdit::returnPressed, this, &frmAnalysis::onCheckTicket);
-    }
-    auto* check = new QPushButton(QStringLiteral("C&heck Ticket"), tab);
-    check->setObjectName(QStringLiteral("CheckTicket"));
-    check->setAutoDefault(false);
-    connect(check, &QPushButton::clicked, this, &frmAnalysis::onCheckTicket);
-    boxes->addWidget(check, 0, BallBoxCount);
-    boxes->setColumnStretch(BallBoxCount + 1, 1);
+    m_ticketGrid = new QGridLayout();
+    m_checkTicket = new QPushButton(QStringLiteral("C&heck Ticket"), tab);
+    m_checkTicket->setObjectName(QStringLiteral("CheckTicket"));
+    m_checkTicket->setAutoDefault(false);
+    connect(m_checkTicket, &QPushButton::clicked, this, &frmAnalysis::onCheckTicket);
 
-    m_ticketSummary = MakeText(tab, "TicketSummary",
-                               QStringLiteral("Type five main numbers and a Lumo Ball to see how the ticket "
-                                              "would have fared in every stored drawing."));
+    m_ticketSummary = MakeText(tab, "TicketSummary", TicketPrompt(m_history.rules()));
     auto* outcomes = new QWidget(tab);
     auto* outcomesLayout = new QVBoxLayout(outcomes);
     outcomesLayout->setContentsMargins(0, 0, 0, 0);
@@ -202,11 +293,10 @@ void frmAnalysis::buildTicketTab(QWidget* tab)
     auto* hits = new QWidget(tab);
     auto* hitsLayout = new QVBoxLayout(hits);
     hitsLayout->setContentsMargins(0, 0, 0, 0);
-    hitsLayout->addWidget(
-        MakeHeading(hits, QStringLiteral("Three or more main numbers or the Lumo Ball, newest first")));
-    m_hitsTable = MakeTableView(
-        hits, "TicketHits",
-        QStringLiteral("Drawings where the ticket met three or more main numbers or the Lumo Ball"));
+    m_hitsHeading = MakeHeading(hits, HitsHeading(m_history.rules()));
+    m_hitsHeading->setObjectName(QStringLiteral("TicketHitsHeading"));
+    hitsLayout->addWidget(m_hitsHeading);
+    m_hitsTable = MakeTableView(hits, "TicketHits", HitsTableName(m_history.rules()));
     hitsLayout->addWidget(m_hitsTable);
     auto* splitter = new QSplitter(Qt::Horizontal, tab);
     splitter->addWidget(outcomes);
@@ -214,9 +304,84 @@ void frmAnalysis::buildTicketTab(QWidget* tab)
     splitter->setChildrenCollapsible(false);
 
     auto* layout = static_cast<QVBoxLayout*>(tab->layout());
-    layout->addLayout(boxes);
+    layout->addLayout(m_ticketGrid);
     layout->addWidget(m_ticketSummary);
     layout->addWidget(splitter, 1);
+    layoutTicketBoxes();
+}
+
+void frmAnalysis::orderTicketFocus()
+{
+    // The boxes come first in the tab order, then the button and the tables.
+    // Set once the page is in the window: its focus chain is the window's.
+    if (!m_checkTicket || m_checkTicket->window() != this)
+        return;
+    for (int i = 0; i + 1 < m_ticketBoxes.size(); ++i)
+        setTabOrder(m_ticketBoxes.at(i), m_ticketBoxes.at(i + 1));
+    if (!m_ticketBoxes.isEmpty())
+        setTabOrder(m_ticketBoxes.constLast(), m_checkTicket);
+    setTabOrder(m_checkTicket, m_outcomeTable);
+    setTabOrder(m_outcomeTable, m_hitsTable);
+}
+
+void frmAnalysis::layoutTicketBoxes()
+{
+    if (!m_ticketGrid)
+        return;
+    const GameRules& rules = m_history.rules();
+    const bool lumoria = rules.isLumoria();
+    if (!m_ticketBoxes.isEmpty() && rules.sameShape(m_ticketShape) &&
+        rules.bonusName == m_ticketShape.bonusName && lumoria == m_ticketShape.isLumoria())
+        return;
+    QWidget* tab = m_checkTicket->parentWidget();
+    for (QLineEdit* box : std::as_const(m_ticketBoxes))
+        delete box;
+    for (QLabel* caption : std::as_const(m_ticketCaptions))
+        delete caption;
+    m_ticketBoxes.clear();
+    m_ticketCaptions.clear();
+    m_ticketShape = rules;
+    m_ticket.reset();
+
+    const BallNaming naming{rules.mainCount, rules.ticketBonusCount(), rules.bonusName};
+    if (lumoria) {
+        const auto boxes = MakeBallBoxes(tab, int(BallTextMaxLength));
+        m_ticketBoxes = QList<QLineEdit*>(boxes.begin(), boxes.end());
+    } else {
+        // Named as Lumoria's boxes are, Text1 .. TextN, and read by their balls.
+        for (int i = 0; i < naming.count(); ++i) {
+            auto* box = new QLineEdit(tab);
+            box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+            box->setAlignment(Qt::AlignCenter);
+            box->setMaxLength(int(BallTextMaxLength));
+            box->setAccessibleName(BallName(naming, i));
+            m_ticketBoxes.append(box);
+        }
+    }
+    const int count = int(m_ticketBoxes.size());
+    for (int i = 0; i < count; ++i) {
+        QLineEdit* box = m_ticketBoxes.at(i);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        auto* label = new QLabel(lumoria ? BallCaption(i) : BallName(naming, i), tab);
+        label->setBuddy(box);
+        label->setAlignment(Qt::AlignCenter);
+        m_ticketGrid->addWidget(box, 0, i);
+        m_ticketGrid->addWidget(label, 1, i);
+        m_ticketCaptions.append(label);
+        connect(box, &QLineEdit::returnPressed, this, &frmAnalysis::onCheckTicket);
+        box->show();
+        label->show();
+    }
+    orderTicketFocus();
+    m_ticketGrid->removeWidget(m_checkTicket);
+    m_ticketGrid->addWidget(m_checkTicket, 0, count);
+    for (int c = 0; c < m_ticketGrid->columnCount(); ++c)
+        m_ticketGrid->setColumnStretch(c, c == count + 1 ? 1 : 0);
+    if (m_ticketGrid->columnCount() <= count + 1)
+        m_ticketGrid->setColumnStretch(count + 1, 1);
+    m_ticketSummary->setText(TicketPrompt(rules));
+    m_hitsHeading->setText(HitsHeading(rules));
+    m_hitsTable->setAccessibleName(HitsTableName(rules));
 }
 
 ChartPanel* frmAnalysis::chartPanel(const QString& name) const
@@ -230,6 +395,9 @@ void frmAnalysis::setUnavailable(const QString& reason)
     ++m_historyGeneration;
     m_available = false;
     m_history = UsableHistory();
+    m_stored.clear();
+    m_hasStored = false;
+    m_eraRow->hide();
     m_summary->setText(reason);
     m_noHistory->setText(reason);
     m_pages->setCurrentWidget(m_noHistory);
@@ -237,20 +405,84 @@ void frmAnalysis::setUnavailable(const QString& reason)
 
 void frmAnalysis::setHistory(const UsableHistory& history)
 {
+    m_stored.clear();
+    m_hasStored = false;
+    showHistory(history);
+}
+
+void frmAnalysis::setHistory(const QList<DrawingRecord>& stored, const GameEras& eras, int era)
+{
+    m_stored = stored;
+    m_hasStored = true;
+    showHistory(PrepareHistory(stored, eras, era));
+}
+
+void frmAnalysis::showHistory(const UsableHistory& history)
+{
     m_job.cancel();
     ++m_historyGeneration;
     m_history = history;
+    fillEraChooser();
     m_summary->setText(HistorySummary(history));
     if (history.isEmpty()) {
-        setUnavailable(HistorySummary(history));
+        // The chooser stays: another era may hold drawings.
+        m_available = false;
+        m_noHistory->setText(HistorySummary(history));
+        m_pages->setCurrentWidget(m_noHistory);
         return;
     }
     m_available = true;
     m_main = ComputeNumberFigures(history, BallKind::Main);
     m_bonus = ComputeNumberFigures(history, BallKind::Bonus);
+    if (m_fairnessMethod)
+        m_fairnessMethod->setText(FairnessMethodText(history.rules()));
+    layoutTicketBoxes();
     m_filled.fill(false);
     m_pages->setCurrentWidget(m_tabs);
     fillTab(m_tabs->currentIndex());
+}
+
+void frmAnalysis::fillEraChooser()
+{
+    const GameEras& eras = m_history.eras;
+    const QSignalBlocker blocker(m_eraChooser);
+    m_eraChooser->clear();
+    const QDate firstStored =
+        m_hasStored && !m_stored.isEmpty()
+            ? std::min_element(m_stored.begin(), m_stored.end(),
+                               [](const DrawingRecord& a, const DrawingRecord& b) {
+                                   return a.GameDate.isValid() &&
+                                          (!b.GameDate.isValid() || a.GameDate < b.GameDate);
+                               })
+                  ->GameDate
+            : m_history.firstDate();
+    const int shown = m_history.allEras() ? -1 : m_history.era;
+    for (int i = 0; i < eras.count(); ++i) {
+        // Without the stored drawings only the era given can be shown.
+        if (m_hasStored || i == shown)
+            m_eraChooser->addItem(EraItemText(eras, i, firstStored), i);
+    }
+    if (m_hasStored || shown < 0)
+        m_eraChooser->addItem(QStringLiteral("All drawings"), AllEras);
+    m_eraChooser->setCurrentIndex(std::max(0, m_eraChooser->findData(shown)));
+    m_eraNote->setText(m_history.allEras()
+                           ? QStringLiteral("Each drawing counts under its own era's rules; the fairness "
+                                            "test is run era by era only: choose an era to see it.")
+                           : QString());
+    m_eraNote->setVisible(m_history.allEras());
+    // A history of one era has nothing to choose: the window looks as it always did.
+    // Given one history as it is, there is nothing else to show either.
+    m_eraRow->setVisible(m_hasStored && eras.count() > 1);
+}
+
+void frmAnalysis::onEraChosen(int item)
+{
+    if (!m_hasStored || item < 0)
+        return;
+    const int era = m_eraChooser->itemData(item).toInt();
+    if (era == (m_history.allEras() ? AllEras : m_history.era))
+        return;
+    showHistory(PrepareHistory(m_stored, m_history.eras, era));
 }
 
 void frmAnalysis::buildTab(int index)
@@ -295,6 +527,8 @@ void frmAnalysis::buildTab(int index)
     page->layout()->addWidget(scroll);
     scroll->show();
     content->show();
+    if (index == TicketCheckTab)
+        orderTicketFocus();
 }
 
 void frmAnalysis::fillTab(int index)
@@ -361,12 +595,12 @@ void frmAnalysis::onCheckTicket()
     const int needed = std::min<int>(int(m_ticketBoxes.size()), rules.mainCount + rules.ticketBonusCount());
     QStringList texts;
     for (int i = 0; i < needed; ++i)
-        texts << m_ticketBoxes[static_cast<std::size_t>(i)]->text();
+        texts << m_ticketBoxes.at(i)->text();
     const TicketVerdict verdict = CheckTicketTexts(texts, rules);
     if (!verdict.accepted()) {
         inform(DisplayText(verdict.message));
         if (verdict.refused >= 0 && verdict.refused < needed) {
-            QLineEdit* box = m_ticketBoxes[static_cast<std::size_t>(verdict.refused)];
+            QLineEdit* box = m_ticketBoxes.at(verdict.refused);
             box->setFocus();
             box->selectAll();
         }
@@ -406,8 +640,8 @@ bool frmAnalysis::eventFilter(QObject* watched, QEvent* event)
         // A tab's mnemonic shows its page; on Ticket Check the digits typed next
         // go to the first ticket box rather than to the tab bar.
         const bool handled = static_cast<QObject*>(m_tabs->tabBar())->event(event);
-        if (m_tabs->currentIndex() == TicketCheckTab && m_ticketBoxes[0])
-            m_ticketBoxes[0]->setFocus(Qt::ShortcutFocusReason);
+        if (m_tabs->currentIndex() == TicketCheckTab && !m_ticketBoxes.isEmpty())
+            m_ticketBoxes.constFirst()->setFocus(Qt::ShortcutFocusReason);
         return handled;
     }
     return QWidget::eventFilter(watched, event);

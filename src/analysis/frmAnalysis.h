@@ -12,7 +12,9 @@
 #include <array>
 #include <optional>
 
+class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,8 +40,13 @@ public:
     frmAnalysis(Services services, FileDialogService& fileDialogs, quint64 seed, QWidget* parent = nullptr);
     ~frmAnalysis() override;
 
-    // Shows this history everywhere; a running backtest is cancelled.
+    // Shows this history everywhere; a running backtest is cancelled. Its era
+    // chooser lists only the era of the history given.
     void setHistory(const UsableHistory& history);
+    // Shows era `era` of the stored drawings (CurrentEra, an index, or AllEras)
+    // and lets the user choose another of eras or all of them: the window keeps
+    // the stored drawings to count the era chosen.
+    void setHistory(const QList<DrawingRecord>& stored, const GameEras& eras, int era = CurrentEra);
     // No history to show, and why.
     void setUnavailable(const QString& reason);
 
@@ -69,6 +76,13 @@ private:
                        std::array<ChartPanel*, 2>& panels);
     void buildFairnessTab(QWidget* tab);
     void buildTicketTab(QWidget* tab);
+    // The ticket boxes of the shown era's tickets: its main numbers, then the
+    // bonus numbers its players pick.
+    void layoutTicketBoxes();
+    void orderTicketFocus();
+    void showHistory(const UsableHistory& history);
+    void fillEraChooser();
+    void onEraChosen(int item);
     void buildBacktestTab(QWidget* tab);
     void showStatus(const QString& text);
     // A message box over this window.
@@ -115,7 +129,21 @@ private:
     QLabel* m_mainVerdict = nullptr;
     QLabel* m_bonusVerdict = nullptr;
 
-    std::array<QLineEdit*, BallBoxCount> m_ticketBoxes{};
+    // The eras the chooser offers and the drawings to count them from; empty
+    // when the window was given one history as it is.
+    QList<DrawingRecord> m_stored;
+    bool m_hasStored = false;
+    QComboBox* m_eraChooser = nullptr;
+    QLabel* m_eraNote = nullptr;
+    QWidget* m_eraRow = nullptr;
+
+    QList<QLineEdit*> m_ticketBoxes;
+    QList<QLabel*> m_ticketCaptions;
+    QGridLayout* m_ticketGrid = nullptr;
+    QPushButton* m_checkTicket = nullptr;
+    QLabel* m_hitsHeading = nullptr;
+    QLabel* m_fairnessMethod = nullptr;
+    GameRules m_ticketShape;      // the rules the ticket boxes were laid out for
     std::optional<Pick> m_ticket; // the last ticket checked
     QLabel* m_ticketSummary = nullptr;
     QTableView* m_outcomeTable = nullptr;

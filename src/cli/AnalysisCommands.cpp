@@ -174,13 +174,17 @@ int RunFairnessCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Tests the counts of the main numbers and of the Lumo Ball against a fair draw (Pearson "
-        "chi-square).\nPrints \"main\" and \"bonus\" lines: statistic, degrees of freedom, p-value. The "
-        "main numbers' statistic is scaled by 55/51, since five distinct numbers are drawn together. "
-        "Where some number expects fewer than five draws (under 56 drawings for the main numbers, under "
-        "260 for the Lumo Ball) the p-value is a Monte Carlo one from simulated fair histories of the same "
-        "size, and their number follows as a fifth field; with a single drawing the line says \"too few "
-        "drawings to test\"."));
+        "Tests the counts of the main numbers and of the bonus numbers (Lumoria's Lumo Ball) of one era "
+        "against a fair draw (Pearson chi-square), the current era unless --era names another.\nPrints "
+        "\"main\" and \"bonus\" lines: statistic, degrees of freedom, p-value. The degrees of freedom "
+        "come from the era's ranges: one less than the count of its main numbers (or bonus numbers). The "
+        "main numbers' statistic is scaled by (N-1)/(N-K), N numbers in range and K drawn together, since "
+        "distinct numbers are drawn together (55/51 for Lumoria's five of 56). Where some number expects "
+        "fewer than five draws (a threshold computed from the era's ranges: under 56 drawings for "
+        "Lumoria's main numbers, under 260 for its Lumo Ball) the p-value is a Monte Carlo one from "
+        "simulated fair histories of the same size, and their number follows as a fifth field; with a "
+        "single drawing the line says \"too few drawings to test\"; a game without bonus numbers prints "
+        "\"bonus\tnone drawn\"."));
     AddDatabaseOption(parser);
     AddEraOption(parser);
     int exitCode = ExitOk;
@@ -216,40 +220,28 @@ int RunTicketCommand(const QStringList& arguments)
     if (!ParseArguments(parser, QStringLiteral("ticket"), arguments, exitCode))
         return exitCode;
     const QStringList positional = parser.positionalArguments();
-    // A Lumoria ticket read as Lumoria's entry window reads it.
-    const auto lumoriaTicket = [&]() -> std::optional<Pick> {
-        const auto texts = TicketTexts(
-            positional, 0, QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball."));
-        return texts ? TicketFromTexts(*texts) : std::nullopt;
-    };
-    // Without --db the ticket is checked before the history is found, as it
-    // always was: finding it may copy the sample history into place.
-    std::optional<Pick> ticket;
-    const bool named = parser.isSet(QStringLiteral("db"));
-    if (!named && !(ticket = lumoriaTicket()))
-        return ExitError;
-    // A history whose rules cannot be read is taken for Lumoria's here: the
-    // read of its drawings below says what is wrong with it.
+    // The history is found first, --db or not: the ticket is read by the rules
+    // of the history it is checked against. A history whose rules cannot be
+    // read is taken for Lumoria's here: the read of its drawings below says
+    // what is wrong with it.
     HistoryStore store = StoreFromOptions(parser);
     const auto read = store.readEras();
     const GameEras eras = read ? *read : GameEras();
     const GameRules& rules = eras.current();
-    if (eras.count() == 1 && rules.isLumoria()) {
-        if (named)
-            ticket = lumoriaTicket();
-    } else {
-        // A ticket of an older era's shape is read by that era's rules.
-        const GameRules* shape = &rules;
-        for (const RuleEra& era : eras.eras()) {
-            if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
-                shape = &era.rules;
-        }
-        const int count = shape->mainCount + shape->ticketBonusCount();
-        const auto texts = TicketTexts(
-            positional, 0,
-            QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape)), count);
-        ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
+    // A ticket of an older era's shape is read by that era's rules; a Lumoria
+    // ticket as Lumoria's entry window reads it.
+    const GameRules* shape = &rules;
+    for (const RuleEra& era : eras.eras()) {
+        if (era.rules.mainCount + era.rules.ticketBonusCount() == positional.size())
+            shape = &era.rules;
     }
+    const int count = shape->mainCount + shape->ticketBonusCount();
+    const QString usage =
+        eras.count() == 1 && rules.isLumoria()
+            ? QStringLiteral("ticket needs six numbers: five main numbers and the Lumo Ball.")
+            : QStringLiteral("ticket needs %1 numbers: %2.").arg(count).arg(TicketNumbersText(*shape));
+    const auto texts = TicketTexts(positional, 0, usage, count);
+    const std::optional<Pick> ticket = texts ? TicketFromTexts(*texts, *shape) : std::nullopt;
     if (!ticket)
         return ExitError;
     const auto history = ReadAnalysisHistory(store, parser, exitCode, EraChoice::All);

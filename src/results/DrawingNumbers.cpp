@@ -115,4 +115,14 @@ QString NumbersText(const StoredDrawing& row)
                        });
 }
 
+QString NumbersText(const StoredDrawing& row, const GameRules& rules)
+{
+    if (rules.isLumoria())
+        return NumbersText(row);
+    return numbersText(row.drawing, rules.bonusName, [&row](int column, int ball) {
+        const StoredText* stored = row.textOf(column);
+        return stored ? StoredValueText(*stored) : QString::number(ball);
+    });
+}
+
 } // namespace lumo

@@ -26,6 +26,8 @@ QString NumbersText(const DrawingRecord& drawing, const GameRules& rules);
 // The same for a stored row, naming each value that is no number as it is
 // stored: "7 12 [not a whole number: 1.5] 34 45 LB [empty]".
 QString NumbersText(const StoredDrawing& row);
+// The same named by a game's rules, as NumbersText(drawing, rules) names them.
+QString NumbersText(const StoredDrawing& row, const GameRules& rules);
 // A stored value that the drawing does not hold as it is, for a message:
 // "[empty]", "[not a whole number: 1.5]", "[not a date: 2024-13-01]", or the
 // digits of a whole number too large for any ball.

@@ -41,8 +41,8 @@ struct StoredDay
 // different numbers, or numbers other than the history's, are refused. The
 // drawings to add are moved to the front of rows, in date order, and rows is
 // cut to them: no second list is needed.
-void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& stored, ImportPlan& plan,
-             std::vector<PackedDrawing>& conflicts, QList<QString>& conflictReasons)
+void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& stored, const GameEras& eras,
+             ImportPlan& plan, std::vector<PackedDrawing>& conflicts, QList<QString>& conflictReasons)
 {
     std::sort(rows.begin(), rows.end(), [](const PackedDrawing& a, const PackedDrawing& b) {
         return a.day != b.day ? a.day < b.day : a.line < b.line;
@@ -89,8 +89,9 @@ void Resolve(std::vector<PackedDrawing>& rows, const QList<StoredDrawing>& store
             if (present) {
                 plan.present += int(last - first);
             } else if (range.first != range.second) {
-                const QString reason = QStringLiteral("conflicts with the drawing stored for this date (%1)")
-                                           .arg(NumbersText(stored.at(range.first->index)));
+                const QString reason =
+                    QStringLiteral("conflicts with the drawing stored for this date (%1)")
+                        .arg(NumbersText(stored.at(range.first->index), eras.rulesOn(drawing.GameDate)));
                 for (std::size_t i = first; i < last; ++i) {
                     conflicts.push_back(rows[i]);
                     conflictReasons.append(reason);
@@ -137,6 +138,7 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
 
     ImportPlan plan;
     plan.path = path;
+    plan.eras = eras;
     std::vector<PackedDrawing> rows;
     // A drawing takes 20 bytes and its line seldom fewer, so this is less than
     // the file's size and seldom grows.
@@ -153,7 +155,7 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
 
     std::vector<PackedDrawing> conflicts;
     QList<QString> conflictReasons;
-    Resolve(rows, stored, plan, conflicts, conflictReasons);
+    Resolve(rows, stored, eras, plan, conflicts, conflictReasons);
     plan.newDrawings = std::move(rows);
     if (!conflicts.empty()) {
         std::vector<std::pair<int, int>> lines; // first line and lines after it, in file order
@@ -205,8 +207,9 @@ Status StoreImport(const HistoryStore& store, const ImportPlan& plan)
                 const DrawingRecord& now = storedNow.at(*it);
                 changed.append(QStringLiteral("line %1, %2: the history now holds %3, the file has %4")
                                    .arg(row.line)
-                                   .arg(now.GameDate.toString(Qt::ISODate), NumbersText(now),
-                                        NumbersText(row.drawing())));
+                                   .arg(now.GameDate.toString(Qt::ISODate),
+                                        NumbersText(now, plan.eras.rulesOn(now.GameDate)),
+                                        NumbersText(row.drawing(), plan.eras.rulesOn(now.GameDate))));
             }
         }
         if (count == 0)

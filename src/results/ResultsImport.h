@@ -103,6 +103,7 @@ struct ImportPlan
     // Lines above the header or the first drawing that are neither (a title),
     // left out; their reason says so.
     QList<RefusedLine> skipped;
+    GameEras eras; // the rules the rows were checked against, for the messages
 
     qsizetype added() const { return qsizetype(newDrawings.size()); }
     // The drawings to add as records (for reports and tests; a copy).

@@ -1,7 +1,10 @@
 // lumoria-cli fairness, ticket and backtest, run as a user's script would run them.
+#include "../stats/GameHistories.h"
 #include "AnalysisFixtures.h"
 #include "CliRun.h"
 #include "HistoryFixture.h"
+#include "domain/Outcomes.h"
+#include "store/HistoryStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,9 @@ private Q_SLOTS:
     void ticket();
     void badTicket_data();
     void badTicket();
+    void ticketOfTheDefaultHistorysGame();
+    void fairnessOfOtherGames_data();
+    void fairnessOfOtherGames();
     void backtest();
     void badBacktestOptions_data();
     void badBacktestOptions();
@@ -224,6 +230,121 @@ void TestAnalysisCli::badTicket()
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
     QVERIFY(outcome.out.isEmpty());
+}
+
+// Without --db the ticket is read by the rules of the history found: here one
+// of five main numbers and two Stars.
+void TestAnalysisCli::ticketOfTheDefaultHistorysGame()
+{
+    const GameRules rules =
+        test::Game(QStringLiteral("5/50+2/12"), QStringLiteral("Test Game"), QStringLiteral("Star"));
+    const QList<DrawingRecord> drawings = test::FairHistory(rules, 40, 3);
+    const QString path = m_dir->filePath(QStringLiteral("NY-Lumo.mdb"));
+    QVERIFY(HistoryStore::createHistory(path, GameEras({RuleEra{QDate(2003, 1, 7), rules}})).ok());
+    QVERIFY(HistoryStore::forFile(path).appendDrawings(drawings).ok());
+
+    const DrawingRecord& first = drawings.constFirst();
+    QStringList arguments{QStringLiteral("ticket")};
+    for (int n : first.main)
+        arguments << QString::number(n);
+    for (int n : first.bonus)
+        arguments << QString::number(n);
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    // Every drawing falls in one outcome; the first is met in full.
+    const GameOutcomes outcomes(rules);
+    int total = 0;
+    int outcomeLines = 0;
+    for (const QString& line : outcome.lines()) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.value(0) != QStringLiteral("outcome"))
+            continue;
+        ++outcomeLines;
+        total += fields.value(2).toInt();
+        if (fields.value(1) == outcomes.name(0))
+            QVERIFY(fields.value(2).toInt() >= 1);
+    }
+    QCOMPARE(outcomeLines, outcomes.count());
+    QCOMPARE(total, int(drawings.size()));
+
+    // Lumoria's six numbers are not a ticket of this game.
+    const Outcome six = run(Args("ticket 1 2 3 4 5 6"));
+    QCOMPARE(six.exitCode, 2);
+    QVERIFY2(six.err.contains(QStringLiteral("needs 7 numbers")), qPrintable(six.err));
+    QVERIFY(six.out.isEmpty());
+}
+
+void TestAnalysisCli::fairnessOfOtherGames_data()
+{
+    QTest::addColumn<GameEras>("eras");
+    QTest::addColumn<QString>("era");      // --era, empty for the current era
+    QTest::addColumn<int>("bonusDegrees"); // -1: no bonus drawn
+
+    const auto one = [](const char* spec, const char* bonusName) {
+        return GameEras(
+            {RuleEra{QDate(2003, 1, 7), test::Game(QString::fromLatin1(spec), QStringLiteral("Test Game"),
+                                                   QString::fromLatin1(bonusName))}});
+    };
+    // A same-drum bonus may be any of the 49 numbers: 48 degrees.
+    QTest::newRow("6/49+1same") << one("6/49+1same", "Bonus") << QString() << 48;
+    QTest::newRow("5/50+2/12") << one("5/50+2/12", "Star") << QString() << 11;
+    const GameEras grown({RuleEra{QDate(2003, 1, 7), test::Game(QStringLiteral("5/39"))},
+                          RuleEra{QDate(2005, 1, 4), test::Game(QStringLiteral("5/41"))}});
+    QTest::newRow("5/39 then 5/41, older era") << grown << QStringLiteral("2003-01-07") << -1;
+    QTest::newRow("5/39 then 5/41, current era") << grown << QString() << -1;
+}
+
+// One main and one bonus line for the era chosen, with its degrees of freedom
+// from the era's ranges and the main statistic worked out here.
+void TestAnalysisCli::fairnessOfOtherGames()
+{
+    QFETCH(GameEras, eras);
+    QFETCH(QString, era);
+    QFETCH(int, bonusDegrees);
+    const QList<DrawingRecord> drawings = test::FairHistory(eras, 520, 9);
+    const QString path = m_dir->filePath(QStringLiteral("game.mdb"));
+    QVERIFY(HistoryStore::createHistory(path, eras).ok());
+    QVERIFY(HistoryStore::forFile(path).appendDrawings(drawings).ok());
+
+    const int index =
+        era.isEmpty() ? eras.currentIndex() : eras.eraIndexFrom(QDate::fromString(era, Qt::ISODate));
+    const GameRules& rules = eras.era(index).rules;
+    QList<int> counts(rules.mainHigh + 1, 0);
+    int n = 0;
+    for (const DrawingRecord& drawing : drawings) {
+        if (eras.eraIndexOn(drawing.GameDate) != index)
+            continue;
+        ++n;
+        for (int ball : drawing.main)
+            ++counts[ball];
+    }
+    const int range = rules.mainHigh - rules.mainLow + 1;
+    const double e = double(n) * rules.mainCount / range;
+    double plain = 0;
+    for (int number = rules.mainLow; number <= rules.mainHigh; ++number)
+        plain += (counts[number] - e) * (counts[number] - e) / e;
+    const double statistic = plain * (range - 1) / (range - rules.mainCount);
+
+    QStringList arguments{QStringLiteral("fairness"), QStringLiteral("--db"), path};
+    if (!era.isEmpty())
+        arguments << QStringLiteral("--era") << era;
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList lines = outcome.lines();
+    QCOMPARE(lines.size(), 2);
+    const QStringList main = lines[0].split(QLatin1Char('\t'));
+    QCOMPARE(main.size(), 4);
+    QCOMPARE(main[0], QStringLiteral("main"));
+    QVERIFY2(std::abs(main[1].toDouble() - statistic) <= 5e-5 * statistic, qPrintable(lines[0]));
+    QCOMPARE(main[2].toInt(), range - 1);
+    QVERIFY(main[3].toDouble() >= 0 && main[3].toDouble() <= 1);
+    if (bonusDegrees < 0) {
+        QCOMPARE(lines[1], QStringLiteral("bonus\tnone drawn"));
+    } else {
+        const QStringList bonus = lines[1].split(QLatin1Char('\t'));
+        QCOMPARE(bonus.value(0), QStringLiteral("bonus"));
+        QCOMPARE(bonus.value(2).toInt(), bonusDegrees);
+    }
 }
 
 void TestAnalysisCli::backtest()

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void readsShapes();
     void refusesLines_data();
     void refusesLines();
+    void conflictNamesTheGamesBonus_data();
+    void conflictNamesTheGamesBonus();
     void refusesFiles_data();
     void refusesFiles();
     void refusesHugeFilesAndFolders();
@@ -240,6 +242,58 @@ void TestResultsImport::refusesLines()
     QCOMPARE(plan->refused, (QList<RefusedLine>{{3, reason, QString::fromUtf8(line)}}));
     QCOMPARE(plan->additions(), (QList<DrawingRecord>{Drawing(Tue2, 10, 20, 30, 40, 50, 11)}));
     QCOMPARE(plan->present, 0);
+}
+
+void TestResultsImport::conflictNamesTheGamesBonus_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("bonusName");
+    QTest::addColumn<QString>("numbers"); // the stored drawing's, then the file's
+    QTest::addColumn<QString>("stored");  // as the reason names it
+
+    // Lumoria's shape under another game's name is not Lumoria: no "LB".
+    QTest::newRow("5/69+1/26") << QStringLiteral("5/69+1/26") << QStringLiteral("Power")
+                               << QStringLiteral("1,2,3,4,5,6;1,2,3,4,5,7")
+                               << QStringLiteral("1 2 3 4 5 Power 6");
+    QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star")
+                               << QStringLiteral("1,2,3,4,5,6,7;1,2,3,4,5,6,8")
+                               << QStringLiteral("1 2 3 4 5 Star 6 7");
+    QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus")
+                                << QStringLiteral("1,2,3,4,5,6,7;1,2,3,4,5,6,8")
+                                << QStringLiteral("1 2 3 4 5 6 Bonus 7");
+}
+
+void TestResultsImport::conflictNamesTheGamesBonus()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, bonusName);
+    QFETCH(QString, numbers);
+    QFETCH(QString, stored);
+    GameRules rules;
+    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    rules.gameName = QStringLiteral("Test Game");
+    rules.bonusName = bonusName;
+    const GameEras eras({RuleEra{QDate(2024, 1, 2), rules}});
+    const QStringList rows = numbers.split(QLatin1Char(';'));
+    const auto drawing = [&rules](QDate date, const QString& text) {
+        const QStringList values = text.split(QLatin1Char(','));
+        DrawingRecord record;
+        record.GameDate = date;
+        for (int k = 0; k < values.size(); ++k) {
+            if (k < rules.mainCount)
+                record.main.push_back(values.at(k).toInt());
+            else
+                record.bonus.push_back(values.at(k).toInt());
+        }
+        return record;
+    };
+    const auto plan = PlanImport(write(QByteArrayLiteral("2024-01-05,") + rows.at(1).toLatin1() + "\n"),
+                                 QList<DrawingRecord>{drawing(Fri1, rows.at(0))}, Today, eras);
+    QVERIFY2(plan.ok(), qPrintable(plan.error()));
+    QCOMPARE(plan->refused.size(), 1);
+    QCOMPARE(plan->refused.constFirst().reason,
+             QStringLiteral("conflicts with the drawing stored for this date (%1)").arg(stored));
+    QCOMPARE(plan->added(), 0);
 }
 
 void TestResultsImport::refusesFiles_data()
