@@ -86,7 +86,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                          m_loadedDrawings = drawings;
                          reportTicketNews(drawings);
                          if (m_analysis)
-                             m_analysis->setHistory(PrepareHistory(drawings, m_eras, m_eraIndex));
+                             m_analysis->setHistory(drawings, m_eras, m_eraIndex);
                          // last<=N follows the latest drawing.
                          if (m_filteredPicks && m_filteredPicks->filter().usesLatestDrawing())
                              useQuickPickFilter(m_filteredPicks->filter());
@@ -173,9 +173,9 @@ void LumoriaApp::showAnalysis()
     if (!IsOpen(m_analysis)) {
         m_analysis = new frmAnalysis(m_services, m_fileDialogs, m_state.random.nextSeed(), m_form.get());
         if (m_loadedDrawings) {
-            m_analysis->setHistory(PrepareHistory(*m_loadedDrawings, m_eras, m_eraIndex));
+            m_analysis->setHistory(*m_loadedDrawings, m_eras, m_eraIndex);
         } else if (const auto drawings = m_store.ReadDrawings()) {
-            m_analysis->setHistory(PrepareHistory(*drawings, m_eras, m_eraIndex));
+            m_analysis->setHistory(*drawings, m_eras, m_eraIndex);
         } else {
             m_analysis->setUnavailable(
                 QStringLiteral("The history could not be read: %1").arg(drawings.error()));
@@ -426,7 +426,7 @@ void LumoriaApp::useEra(int index)
     // The statistics and the Analysis window count the chosen era, read afresh.
     m_state.eraIndex = index;
     if (m_analysis && m_loadedDrawings)
-        m_analysis->setHistory(PrepareHistory(*m_loadedDrawings, m_eras, m_eraIndex));
+        m_analysis->setHistory(*m_loadedDrawings, m_eras, m_eraIndex);
     if (m_state.history.HistoryLoaded)
         m_form->reloadHistory();
     else

@@ -15,7 +15,15 @@ QString CodeOnly(const QString& source)
 {
     QString code;
     code.reserve(source.size());
-    enum class In { Code, LineComment, BlockComment, String, Char, RawString } in = In::Code;
+    enum class In
+    {
+        Code,
+        LineComment,
+        BlockComment,
+        String,
+        Char,
+        RawString
+    } in = In::Code;
     QString rawEnd;
     for (qsizetype i = 0; i < source.size(); ++i) {
         const QChar c = source[i];
@@ -94,18 +102,20 @@ void TestRulesStayInDomain::codeOnlyDropsCommentsAndTexts()
     QCOMPARE(CodeOnly(QStringLiteral("int a = 56; // 52\n")).simplified(), QStringLiteral("int a = 56;"));
     QCOMPARE(CodeOnly(QStringLiteral("f(\"1 to 56\", '5', 52) /* 56\n */ g(1'000);")).simplified(),
              QStringLiteral("f( , , 52) g(1'000);"));
-    QCOMPARE(CodeOnly(QStringLiteral("s = R\"x(56 \"52\")x\" + 3;")).simplified(), QStringLiteral("s = + 3;"));
+    QCOMPARE(CodeOnly(QStringLiteral("s = R\"x(56 \"52\")x\" + 3;")).simplified(),
+             QStringLiteral("s = + 3;"));
     QCOMPARE(CodeOnly(QStringLiteral("q(\"a \\\" 56\") + 52")).simplified(), QStringLiteral("q( ) + 52"));
 }
 
 void TestRulesStayInDomain::noFolderButTheDomainNamesTheGamesNumbers()
 {
-    static const QRegularExpression number(QStringLiteral("(?<![\\w.])(56|52|3819816|198630432)[uUlL]*(?![\\w.])"));
+    static const QRegularExpression number(
+        QStringLiteral("(?<![\\w.])(56|52|3819816|198630432)[uUlL]*(?![\\w.])"));
     const QString src = QStringLiteral(LUMORIA_SOURCE_DIR "/src");
     QStringList found;
     int files = 0;
-    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inl")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.inl")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.startsWith(src + QStringLiteral("/domain/")))
@@ -116,7 +126,10 @@ void TestRulesStayInDomain::noFolderButTheDomainNamesTheGamesNumbers()
         const QStringList lines = CodeOnly(QString::fromUtf8(file.readAll())).split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (number.match(lines[i]).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(path.mid(src.size() + 1)).arg(i + 1).arg(lines[i].trimmed());
+                found << QStringLiteral("%1:%2: %3")
+                             .arg(path.mid(src.size() + 1))
+                             .arg(i + 1)
+                             .arg(lines[i].trimmed());
         }
     }
     QVERIFY(files > 50);
