@@ -225,11 +225,7 @@ QString NumberRangeProblem(const QString& text, int position, const RuleEra& era
     const int low = main ? rules.mainLow : rules.bonusNumberLow();
     const int high = main ? rules.mainHigh : rules.bonusNumberHigh();
     const QString what = main ? QStringLiteral("main number") : rules.bonusName;
-    const QString which =
-        main ? QStringLiteral("Ball %1").arg(position + 1)
-        : rules.bonusCount > 1
-            ? QStringLiteral("%1 %2").arg(rules.bonusName).arg(position - rules.mainCount + 1)
-            : rules.bonusName;
+    const QString which = DrawingNumberName(rules, position);
     const QString when = era.from.isValid()
                              ? QStringLiteral("for drawings from %1 on").arg(era.from.toString(Qt::ISODate))
                              : QStringLiteral("of %1").arg(rules.gameName);

@@ -105,6 +105,15 @@ QList<QDate> GameRules::drawingDaysBetween(QDate after, QDate before) const
     return days;
 }
 
+QString NumberName(int position, int mainCount, int bonusCount, const QString& bonusName)
+{
+    if (position < mainCount)
+        return QStringLiteral("Ball ") + QString::number(position + 1);
+    if (bonusCount == 1)
+        return bonusName;
+    return bonusName + QLatin1Char(' ') + QString::number(position - mainCount + 1);
+}
+
 QString GameSpecText(const GameRules& rules)
 {
     QString text = QStringLiteral("%1/%2").arg(rules.mainCount).arg(RangeText(rules.mainLow, rules.mainHigh));

@@ -96,6 +96,20 @@ struct GameRules
     friend bool operator==(const GameRules&, const GameRules&) = default;
 };
 
+// The name of a number of the game by its place, the main numbers first:
+// "Ball 1" ... "Ball K", then a bonus number by the bonus's name, numbered when
+// there are bonusCount = 2 of them ("Star 1", "Star 2"). bonusCount is what the
+// drawing holds (rules.bonusCount) or what a ticket picks (ticketBonusCount()).
+QString NumberName(int position, int mainCount, int bonusCount, const QString& bonusName);
+inline QString DrawingNumberName(const GameRules& rules, int position)
+{
+    return NumberName(position, rules.mainCount, rules.bonusCount, rules.bonusName);
+}
+inline QString TicketNumberName(const GameRules& rules, int position)
+{
+    return NumberName(position, rules.mainCount, rules.ticketBonusCount(), rules.bonusName);
+}
+
 // "K/N" (K mains of 1..N) or "K/LO-HI", then "+B/M", "+B/LO-HI" (B bonus
 // numbers from a drum of their own) or "+Bsame" (from the same drum), or
 // nothing for a game without a bonus. Lumoria is "5/56+1/52".

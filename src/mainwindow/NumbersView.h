@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/GameRules.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,10 +41,8 @@ struct NumbersView
 inline QList<QString> BallNames(int mainCount, int bonusCount, const QString& bonusName)
 {
     QList<QString> names;
-    for (int k = 1; k <= mainCount; ++k)
-        names.append(QStringLiteral("Ball ") + QString::number(k));
-    for (int b = 1; b <= bonusCount; ++b)
-        names.append(bonusCount == 1 ? bonusName : bonusName + QLatin1Char(' ') + QString::number(b));
+    for (int k = 0; k < mainCount + bonusCount; ++k)
+        names.append(NumberName(k, mainCount, bonusCount, bonusName));
     return names;
 }
 

@@ -85,11 +85,7 @@ void ViewGame::showDrawing(const DrawingRecord& drawing, const QString& heading,
     for (int k = 0; k < count; ++k) {
         const bool main = k < drawing.main.size();
         const int value = main ? drawing.main[k] : drawing.bonus[k - int(drawing.main.size())];
-        const QString name =
-            main ? QStringLiteral("Ball %1").arg(k + 1)
-            : drawing.bonus.size() > 1
-                ? QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - drawing.main.size() + 1)
-                : rules.bonusName;
+        const QString name = NumberName(k, drawing.main.size(), drawing.bonus.size(), rules.bonusName);
         QLineEdit* number = m_numbers.at(k);
         number->setText(QString::number(value));
         number->setAccessibleName(QStringLiteral("%1: %2").arg(name).arg(value));

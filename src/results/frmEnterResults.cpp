@@ -405,11 +405,7 @@ void frmEnterResults::showNumbersFor(QDate date)
     const GameRules& rules = m_eras.rulesOn(date);
     m_numbersShown = rules.mainCount + rules.bonusCount;
     for (int k = 0; k < m_numberBoxes.size(); ++k) {
-        const bool main = k < rules.mainCount;
-        const QString name = main ? QStringLiteral("Ball %1").arg(k + 1)
-                             : rules.bonusCount > 1
-                                 ? QStringLiteral("%1 %2").arg(rules.bonusName).arg(k - rules.mainCount + 1)
-                                 : rules.bonusName;
+        const QString name = DrawingNumberName(rules, k);
         m_numberBoxes.at(k)->setVisible(k < m_numbersShown);
         m_numberLabels.at(k)->setVisible(k < m_numbersShown);
         m_numberBoxes.at(k)->setAccessibleName(name);

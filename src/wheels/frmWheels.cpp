@@ -223,12 +223,8 @@ void frmWheels::buildWheelPanel(QVBoxLayout* right)
     // "Ticket", a column for each main number and one for each bonus number a
     // ticket holds, by the bonus's name (numbered when there are two).
     QStringList headings{QStringLiteral("Ticket")};
-    for (int i = 1; i <= m_rules.mainCount; ++i)
-        headings << QStringLiteral("Ball %1").arg(i);
-    const int bonusEach = m_rules.ticketBonusCount();
-    for (int i = 1; i <= bonusEach; ++i)
-        headings << (bonusEach == 1 ? m_rules.bonusName
-                                    : QStringLiteral("%1 %2").arg(m_rules.bonusName).arg(i));
+    for (int i = 0; i < m_rules.mainCount + m_rules.ticketBonusCount(); ++i)
+        headings << TicketNumberName(m_rules, i);
     m_tickets = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_tickets->setObjectName(QStringLiteral("Tickets"));
     m_tickets->setAccessibleName(QStringLiteral("Tickets"));

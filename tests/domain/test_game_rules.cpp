@@ -55,6 +55,7 @@ private Q_SLOTS:
     void days();
     void lumoriaIsTheDefault();
     void derivedCounts();
+    void numberNames();
     void drawingDays();
     void eras();
     void numberSetHoldsEveryGamesNumbers();
@@ -219,6 +220,23 @@ void TestGameRules::derivedCounts()
     QCOMPARE(zero.mainRange(), 39);
     QCOMPARE(zero.mainSumMin(), 0 + 1 + 2 + 3 + 4);
     QVERIFY(zero.isMain(0) && !zero.isBonus(0));
+}
+
+void TestGameRules::numberNames()
+{
+    const GameRules lumoria;
+    QCOMPARE(DrawingNumberName(lumoria, 0), QStringLiteral("Ball 1"));
+    QCOMPARE(DrawingNumberName(lumoria, 4), QStringLiteral("Ball 5"));
+    QCOMPARE(DrawingNumberName(lumoria, 5), QStringLiteral("Lumo Ball"));
+    GameRules stars = Rules("5/50+2/12");
+    stars.bonusName = QStringLiteral("Star");
+    QCOMPARE(DrawingNumberName(stars, 5), QStringLiteral("Star 1"));
+    QCOMPARE(TicketNumberName(stars, 6), QStringLiteral("Star 2"));
+    GameRules six = Rules("6/49+1same");
+    six.bonusName = QStringLiteral("Bonus");
+    QCOMPARE(DrawingNumberName(six, 5), QStringLiteral("Ball 6"));
+    QCOMPARE(DrawingNumberName(six, 6), QStringLiteral("Bonus")); // a drawing holds it
+    QCOMPARE(six.ticketBonusCount(), 0);                          // a ticket does not
 }
 
 void TestGameRules::drawingDays()
