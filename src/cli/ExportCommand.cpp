@@ -50,11 +50,9 @@ int RunExportCommand(const QStringList& arguments)
         err() << drawings.error() << Qt::endl;
         return ExitError;
     }
-    const auto eras = store.readEras();
-    if (!eras) {
-        err() << eras.error() << Qt::endl;
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
         return ExitError;
-    }
     if (toFile) {
         if (const Status written = WriteExport(target, *drawings, *eras); !written) {
             err() << written.error() << Qt::endl;

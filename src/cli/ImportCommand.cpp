@@ -37,11 +37,9 @@ int RunImportCommand(const QStringList& arguments)
         err() << stored.error() << Qt::endl;
         return ExitError;
     }
-    const auto eras = store.readEras();
-    if (!eras) {
-        err() << eras.error() << Qt::endl;
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
         return ExitError;
-    }
     const auto plan =
         PlanImport(parser.positionalArguments().constFirst(), *stored, QDate::currentDate(), *eras);
     if (!plan) {

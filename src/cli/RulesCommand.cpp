@@ -24,11 +24,9 @@ int PrintRules(const QStringList& arguments)
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("rules")))
         return ExitError;
     HistoryStore store = StoreFromOptions(parser);
-    const auto eras = store.readEras();
-    if (!eras) {
-        err() << eras.error() << Qt::endl;
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
         return ExitError;
-    }
     QString firstStored = QStringLiteral("-");
     if (!eras->era(0).from.isValid()) {
         const auto drawings = store.ReadDrawings();
@@ -87,11 +85,9 @@ int AddRules(const QStringList& arguments)
         return ExitError;
     }
     HistoryStore store = StoreFromOptions(parser);
-    const auto eras = store.readEras();
-    if (!eras) {
-        err() << eras.error() << Qt::endl;
+    const auto eras = ReadStoreEras(store);
+    if (!eras)
         return ExitError;
-    }
     // The names and, unless given, the days go on from the rules in force then.
     era.rules = eras->rulesOn(era.from);
     if (const QString problem = ReadGameSpec(parser.value(gameOption), era.rules); !problem.isEmpty()) {

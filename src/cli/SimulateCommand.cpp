@@ -98,11 +98,9 @@ int RunSimulateCommand(const QStringList& arguments)
             return ExitError;
         }
         HistoryStore store = HistoryStore::forFile(path);
-        const Expected<GameEras> eras = store.readEras();
-        if (!eras) {
-            err() << eras.error() << Qt::endl;
+        const auto eras = ReadStoreEras(store);
+        if (!eras)
             return ExitError;
-        }
         options.rules = eras->current();
         if (const QString problem = RulesProblem(options.rules); !problem.isEmpty()) {
             err() << "The rules of " << QDir::toNativeSeparators(path) << " cannot be simulated: " << problem
