@@ -422,6 +422,8 @@ void frmAnalysis::showHistory(const UsableHistory& history)
     m_job.cancel();
     ++m_historyGeneration;
     m_history = history;
+    // Lumoria's title stays as it always was; another game's names that game.
+    setWindowTitle(QStringLiteral("Analysis - %1").arg(history.rules().gameName));
     fillEraChooser();
     m_summary->setText(HistorySummary(history));
     if (history.isEmpty()) {

@@ -144,6 +144,7 @@ void TestGameAnalysisWindow::ticketBoxesOfTheGame()
     const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), bonusName);
     makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), test::FairHistory(rules, 20, 7));
     open();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Analysis - Test Game"));
     showTab(3);
     QStringList shown;
     QStringList captions;
