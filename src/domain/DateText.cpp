@@ -51,6 +51,18 @@ QString TypedDrawingDateProblem(const QString& text, const QLocale& locale)
     return QString();
 }
 
+QString TypedDrawingDateProblem(const QString& text, const GameRules& rules, const QLocale& locale)
+{
+    const QDate date = TypedDate(text, locale);
+    if (rules.drawDays == TuesdayAndFriday || !date.isValid())
+        return TypedDrawingDateProblem(text, locale);
+    if (!rules.isDrawingDay(date))
+        return QStringLiteral("%1 is a %2: drawings of %3 are held on %4.")
+            .arg(ShortDateText(date, locale), locale.dayName(date.dayOfWeek()), rules.gameName,
+                 DrawDaysText(rules.drawDays));
+    return QString();
+}
+
 QString LastDrawnText(QDate date, const QLocale& locale)
 {
     if (!date.isValid() || date <= NeverCutOff())

@@ -6,6 +6,8 @@
 
 namespace lumo {
 
+struct GameRules;
+
 // The last date on which a number counts as "never drawn": 5 September 1996.
 inline QDate NeverCutOff()
 {
@@ -33,6 +35,10 @@ QDate TypedDate(const QString& text, const QLocale& locale = QLocale());
 // Why a typed drawing date is refused: the text is no date, or no drawing is
 // held that day. Empty for a drawing day.
 QString TypedDrawingDateProblem(const QString& text, const QLocale& locale = QLocale());
+// The same for a game of rules: Lumoria's words for Lumoria's Tuesdays and
+// Fridays, else the game's own days.
+QString TypedDrawingDateProblem(const QString& text, const GameRules& rules,
+                                const QLocale& locale = QLocale());
 
 // "Never" for the zero date and every date up to the cut-off, else the short date.
 QString LastDrawnText(QDate date, const QLocale& locale = QLocale());

@@ -138,7 +138,7 @@ QString PlaySlipsDialog::requestProblem() const
     const PlaySlipsRequest wanted = request();
     // Without a date the request would print slips without dates.
     if (m_dates->isChecked() && !wanted.firstDate.isValid())
-        return TypedDrawingDateProblem(m_firstDate->text());
+        return TypedDrawingDateProblem(m_firstDate->text(), m_rules);
     return PlaySlipsProblem(wanted);
 }
 

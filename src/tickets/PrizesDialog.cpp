@@ -101,7 +101,7 @@ PrizesDialog::PrizesDialog(const TicketBook& book, QDate today, QWidget* parent)
 
 QString PrizesDialog::jackpotDateProblem() const
 {
-    return TypedPlayDateProblem(m_jackpotDate->text(), m_book.rules);
+    return TypedDrawingDateProblem(m_jackpotDate->text(), m_book.rules);
 }
 
 QDate PrizesDialog::jackpotDate() const

@@ -127,18 +127,6 @@ QString SkippedDrawingsLine(const BookCheck& check, const QLocale& locale)
              texts.join(QStringLiteral(", ")));
 }
 
-QString TypedPlayDateProblem(const QString& text, const GameRules& rules, const QLocale& locale)
-{
-    const QDate date = TypedDate(text, locale);
-    if (rules.drawDays == TuesdayAndFriday || !date.isValid())
-        return TypedDrawingDateProblem(text, locale);
-    if (!rules.isDrawingDay(date))
-        return QStringLiteral("%1 is a %2: drawings of %3 are held on %4.")
-            .arg(ShortDateText(date, locale), locale.dayName(date.dayOfWeek()), rules.gameName,
-                 DrawDaysText(rules.drawDays));
-    return QString();
-}
-
 QString TypedTicketShape(const GameRules& rules)
 {
     const int bonus = rules.ticketBonusCount();

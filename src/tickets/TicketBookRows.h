@@ -60,10 +60,6 @@ Expected<Pick> ParseTypedTicket(const QString& text, const GameRules& rules = Ga
 // What a typed ticket of rules holds ("6 main numbers", "5 main numbers and 2
 // Stars") and an example of one ("4 11 19 26 34 41").
 QString TypedTicketShape(const GameRules& rules);
-// Why a typed drawing date is refused for a game of rules (no date, or not one
-// of its drawing days: Lumoria's words for Lumoria's Tuesdays and Fridays);
-// empty when it is a drawing day.
-QString TypedPlayDateProblem(const QString& text, const GameRules& rules, const QLocale& locale = QLocale());
 QString TypedTicketExample(const GameRules& rules);
 
 } // namespace lumo

@@ -351,7 +351,7 @@ BookTicket frmTicketBook::playedTicket() const
 bool frmTicketBook::refusePlay(const BookTicket& ticket)
 {
     if (!ticket.firstDate.isValid()) {
-        m_services.messages.inform(TypedDrawingDateProblem(m_firstDate->text()),
+        m_services.messages.inform(TypedDrawingDateProblem(m_firstDate->text(), m_book.rules()),
                                    MessageService::Icon::Warning);
         m_firstDate->setFocus();
         m_firstDate->selectAll();

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "WidgetDriving.h"
 #include "domain/DateText.h"
+#include "domain/GameRules.h"
 #include "shell/LumoriaApp.h"
 #include "slips/PlaySlipsDialog.h"
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void refusedDateWritesNothing();
     void firstDrawingIsReadAsTyped_data();
     void firstDrawingIsReadAsTyped();
+    void anotherGamesDaysAreItsOwn();
     void printedAndPrinterFailure();
     void escapeClosesOnlyTheDialog();
 
@@ -210,6 +212,34 @@ void TestPlaySlipsWindow::firstDrawingIsReadAsTyped()
         QVERIFY(field);
         QCOMPARE(field->selectedText(), field->text());
     }
+}
+
+void TestPlaySlipsWindow::anotherGamesDaysAreItsOwn()
+{
+    // A game drawn on Saturdays: a typed Tuesday is refused in the game's
+    // words, a Saturday is taken.
+    GameRules rules;
+    QCOMPARE(ReadGameSpec(QStringLiteral("6/49+1same"), rules), QString());
+    QCOMPARE(ReadDrawDays(QStringLiteral("sat"), rules.drawDays), QString());
+    rules.gameName = QStringLiteral("Saturday Six");
+    PlaySlipsDialog dialog(rules, {Pick{{1, 2, 3, 4, 5, 6}, {}}}, m_services->services(), m_fileDialogs);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* date = dialog.findChild<QWidget*>(QStringLiteral("FirstDrawing"));
+    QVERIFY(date);
+    test::TypeOver(date, ShortDateText(QDate(2026, 12, 22))); // a Tuesday
+    m_fileDialogs.saveAnswers = {path("slips.pdf")};
+    QTest::mouseClick(Child<QPushButton>(&dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
+    QVERIFY2(
+        m_services->messages.lastText().contains(QStringLiteral("not a drawing day of Saturday Six (sat)")),
+        qPrintable(m_services->messages.lastText()));
+    QVERIFY(!QFile::exists(path("slips.pdf")));
+    test::TypeOver(date, ShortDateText(QDate(2026, 12, 26))); // a Saturday
+    m_fileDialogs.saveAnswers = {path("slips.pdf")};
+    QTest::mouseClick(Child<QPushButton>(&dialog, QStringLiteral("SaveSlipsPdf")), Qt::LeftButton);
+    QCOMPARE(dialog.request().firstDate, QDate(2026, 12, 26));
+    QVERIFY(QFile::exists(path("slips.pdf")));
 }
 
 void TestPlaySlipsWindow::printedAndPrinterFailure()
