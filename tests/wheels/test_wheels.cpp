@@ -162,7 +162,8 @@ PlainCoverage CountCoverage(const GameRules& rules, const QList<Pick>& tickets, 
                     (worth(reached) == worth(outcome) && reached < outcome))
                     outcome = reached;
             }
-            ++plain.best[static_cast<std::size_t>(outcome)];
+            if (outcome >= 0) // no tickets reach no outcome
+                ++plain.best[static_cast<std::size_t>(outcome)];
             plain.anyPrize += paid;
         };
         QList<int> left;
