@@ -700,10 +700,11 @@ void TestWheels::coverageOddsOfAnyGame_data()
     QTest::newRow("3/9+2/40") << Game("3/9+2/40")
                               << QList<Pick>{GameTicket({1, 2, 3}, {1, 40}), GameTicket({3, 4, 5}, {39, 40})};
     QTest::newRow("no tickets") << Game("6/14+1same") << QList<Pick>{};
-    // A full-size game, all of whose 139,838,160 drawings are visited.
-    QTest::newRow("5/50+2/12") << Game("5/50+2/12")
+    // Two Stars of twelve, as 5/50+2/12 draws them, over a main range small
+    // enough that all 2,805,264 drawings are visited in a sanitizer's build too.
+    QTest::newRow("5/24+2/12") << Game("5/24+2/12")
                                << QList<Pick>{GameTicket({1, 2, 3, 4, 5}, {1, 2}),
-                                              GameTicket({4, 5, 6, 7, 50}, {2, 12})};
+                                              GameTicket({4, 5, 6, 7, 24}, {2, 12})};
 }
 
 void TestWheels::coverageOddsOfAnyGame()
