@@ -130,9 +130,10 @@ QString ReadSourceColumns(const QString& text, SourceColumns& columns)
         const qsizetype equals = item.indexOf(QLatin1Char('='));
         if (equals >= 0) {
             const QString name = item.left(equals).trimmed().toLower();
-            key = name == QLatin1String("date") ? 0 : name == QLatin1String("mains") ? 1
-                                                  : name == QLatin1String("bonus")   ? 2
-                                                                                     : -1;
+            key = name == QLatin1String("date")    ? 0
+                  : name == QLatin1String("mains") ? 1
+                  : name == QLatin1String("bonus") ? 2
+                                                   : -1;
             if (key < 0)
                 return problem(QStringLiteral("\"%1\" is none of date, mains and bonus").arg(name.left(40)));
             if (seen[key])

@@ -170,8 +170,9 @@ private:
         if (kind != Leading::Header)
             return true;
         m_header = true;
-        const QString problem = source.set ? ColumnsFromSource(source, &m_fields, m_eras, m_columns)
-                                           : ColumnsFromHeader(m_fields, m_eras, m_columns, m_options.bonusMayBeLast);
+        const QString problem =
+            source.set ? ColumnsFromSource(source, &m_fields, m_eras, m_columns)
+                       : ColumnsFromHeader(m_fields, m_eras, m_columns, m_options.bonusMayBeLast);
         if (!problem.isEmpty())
             m_failure = QStringLiteral("The header on line %1 of \"%2\" %3.")
                             .arg(m_recordLine)

@@ -272,7 +272,8 @@ bool NamesSourceColumns(const Fields& fields, const SourceColumns& source)
     const auto found = [&fields](const SourceField& field) {
         return field.position > 0 || SourceFieldAt(field, &fields) >= 0;
     };
-    return source.named() && found(source.date) && std::all_of(source.mains.begin(), source.mains.end(), found) &&
+    return source.named() && found(source.date) &&
+           std::all_of(source.mains.begin(), source.mains.end(), found) &&
            std::all_of(source.bonus.begin(), source.bonus.end(), found);
 }
 
@@ -378,6 +379,13 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
         if (columns.dateForm != DateForm::Auto)
             return QStringLiteral("%1 is not a date of the form %2")
                 .arg(Quoted(dateText), DateFormText(columns.dateForm));
+        // A day-first date read month first: say how it would read, so that
+        // the user can give the date form rather than guess why.
+        const QDate dayFirst = ParseImportDate(dateText, DateForm::DayMonthYear);
+        if (dayFirst.isValid())
+            return QStringLiteral("%1 is not a date (YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY); read day first "
+                                  "(DD/MM/YYYY) it is %2")
+                .arg(Quoted(dateText), dayFirst.toString(Qt::ISODate));
         return QStringLiteral("%1 is not a date (YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY)").arg(Quoted(dateText));
     }
     const int eraIndex = eras.eraIndexOn(date);
@@ -440,8 +448,9 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
         }
         if (columns.bonusLast && found != mainCount + bonusCount) {
             if (bonusCount == 1)
-                return QStringLiteral("expected %1 numbers separated by blanks (%2 main numbers, then the %3), "
-                                      "found %4")
+                return QStringLiteral(
+                           "expected %1 numbers separated by blanks (%2 main numbers, then the %3), "
+                           "found %4")
                     .arg(mainCount + bonusCount)
                     .arg(mainCount)
                     .arg(rules.bonusName)

@@ -30,7 +30,7 @@ struct Columns
     qsizetype numbers = -1;
     std::array<qsizetype, MaxMainCount> balls{1, 2, 3, 4, 5, -1, -1, -1};
     std::array<qsizetype, MaxBonusCount> bonus{6, -1};
-    qsizetype needed = 7; // fields a row must have
+    qsizetype needed = 7;   // fields a row must have
     bool bonusLast = false; // NumbersColumn: the bonus numbers end the column's numbers
     DateForm dateForm = DateForm::Auto;
 

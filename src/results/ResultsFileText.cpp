@@ -39,7 +39,8 @@ QDate YearMonthDayDate(QByteArrayView date)
         date = date.first(10);
     if (date.size() != 10 || date[4] != '-' || date[7] != '-')
         return QDate();
-    const int year = Digits(date.sliced(0, 4)), month = Digits(date.sliced(5, 2)), day = Digits(date.sliced(8, 2));
+    const int year = Digits(date.sliced(0, 4)), month = Digits(date.sliced(5, 2)),
+              day = Digits(date.sliced(8, 2));
     return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
 }
 

@@ -8,8 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lumo {
@@ -134,8 +134,9 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
 namespace {
 
 // The plan of a file's text, read as options say.
-Expected<ImportPlan> PlanImportText(const QString& path, QByteArrayView bytes, const QList<StoredDrawing>& stored,
-                                    QDate today, const GameEras& eras, const ReadOptions& options)
+Expected<ImportPlan> PlanImportText(const QString& path, QByteArrayView bytes,
+                                    const QList<StoredDrawing>& stored, QDate today, const GameEras& eras,
+                                    const ReadOptions& options)
 {
     using Result = Expected<ImportPlan>;
     ImportPlan plan;
@@ -231,15 +232,17 @@ Expected<QByteArray> JsonAsCsv(const QString& path, QByteArrayView bytes)
         int arrays = 0;
         const QJsonObject object = document.object();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.value().isArray() && (it.value().toArray().isEmpty() || it.value().toArray().at(0).isObject())) {
+            if (it.value().isArray() &&
+                (it.value().toArray().isEmpty() || it.value().toArray().at(0).isObject())) {
                 items = it.value().toArray();
                 ++arrays;
             }
         }
         if (arrays != 1)
             return Result::failure(
-                QStringLiteral("The file \"%1\" is JSON but holds %2: results are read from an array of objects, "
-                               "one for each drawing, or an object holding one such array.")
+                QStringLiteral(
+                    "The file \"%1\" is JSON but holds %2: results are read from an array of objects, "
+                    "one for each drawing, or an object holding one such array.")
                     .arg(Native(path), arrays == 0 ? QStringLiteral("no array of objects")
                                                    : QStringLiteral("more than one array of objects")));
     }
@@ -301,9 +304,11 @@ Expected<ImportPlan> PlanImportOf(const QString& name, QByteArrayView bytes, con
     using Result = Expected<ImportPlan>;
     ReadOptions options;
     if (const QString problem = ReadDateForm(source.dateForm, options.dateForm); !problem.isEmpty())
-        return Result::failure(QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
+        return Result::failure(
+            QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
     if (const QString problem = ReadSourceColumns(source.columns, options.columns); !problem.isEmpty())
-        return Result::failure(QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
+        return Result::failure(
+            QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
     const auto text = Utf8TextOf(name, bytes, ResultsFileKind);
     if (!text)
         return Result::failure(text.error());

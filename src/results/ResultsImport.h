@@ -34,6 +34,9 @@ namespace lumo {
 //   - a header naming a date column, one column for each main number ("Ball 1"
 //     .. "Ball 5" or "Number 1" .. "Number 5") and a Lumo Ball column; other
 //     columns ("Multiplier") are ignored.
+// Other columns ("Ball Set", "Machine", "DrawNumber") are left aside. A
+// results source may name the columns instead (PlanImportOf), and results
+// may also come as JSON.
 // Lines above the header or the first drawing that are neither (a title such
 // as "Lumoria Winning Numbers") are skipped, and the plan says which.
 // Dates are YYYY-MM-DD (a time part after a T is left aside), M/D/YYYY,

@@ -112,72 +112,70 @@ void TestResultsSources::readsEveryShape_data()
 
     const auto seven = [](const QByteArray& date) {
         return [date](const DrawingRecord& d) {
-            return (date == "iso"      ? Iso(d)
-                    : date == "mdy"    ? d.GameDate.toString(QStringLiteral("M/d/yyyy")).toLatin1()
-                    : date == "dmy"    ? d.GameDate.toString(QStringLiteral("dd/MM/yyyy")).toLatin1()
-                    : date == "mon"    ? Number(d.GameDate.day()) + '-' + MonthName(d.GameDate.month()) + '-' +
+            return (date == "iso"   ? Iso(d)
+                    : date == "mdy" ? d.GameDate.toString(QStringLiteral("M/d/yyyy")).toLatin1()
+                    : date == "dmy" ? d.GameDate.toString(QStringLiteral("dd/MM/yyyy")).toLatin1()
+                    : date == "mon" ? Number(d.GameDate.day()) + '-' + MonthName(d.GameDate.month()) + '-' +
                                           Number(d.GameDate.year())
-                    : /* iso time */ Iso(d) + "T00:00:00.000") +
+                                    : /* iso time */ Iso(d) + "T00:00:00.000") +
                    ',' + MainsJoined(d, ',') + ',' + Number(d.bonus.value(0));
         };
     };
     QTest::newRow("YYYY-MM-DD") << Csv({}, seven("iso")) << Source(Auto);
     QTest::newRow("M/D/YYYY") << Csv({}, seven("mdy")) << Source(Auto);
     QTest::newRow("DD-Mon-YYYY found without being told") << Csv({}, seven("mon")) << Source(Auto);
-    QTest::newRow("DD-Mon-YYYY told") << Csv({}, seven("mon")) << Source(Csvs, {}, QStringLiteral("dd-mon-yyyy"));
+    QTest::newRow("DD-Mon-YYYY told")
+        << Csv({}, seven("mon")) << Source(Csvs, {}, QStringLiteral("dd-mon-yyyy"));
     QTest::newRow("ISO with a time part") << Csv({}, seven("isot")) << Source(Auto);
-    QTest::newRow("ISO with a time part, told") << Csv({}, seven("isot"))
-                                                << Source(Auto, {}, QStringLiteral("YYYY-MM-DD"));
-    QTest::newRow("DD/MM/YYYY told") << Csv({}, seven("dmy")) << Source(Auto, {}, QStringLiteral("DD/MM/YYYY"));
+    QTest::newRow("ISO with a time part, told")
+        << Csv({}, seven("isot")) << Source(Auto, {}, QStringLiteral("YYYY-MM-DD"));
+    QTest::newRow("DD/MM/YYYY told") << Csv({}, seven("dmy"))
+                                     << Source(Auto, {}, QStringLiteral("DD/MM/YYYY"));
     QTest::newRow("extra columns left aside")
         << Csv("DrawNumber,Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Lumo Ball,Ball Set,Machine",
                [](const DrawingRecord& d) {
-                   return "77," + Iso(d) + ',' + MainsJoined(d, ',') + ',' + Number(d.bonus.value(0)) + ",4,Arthur";
+                   return "77," + Iso(d) + ',' + MainsJoined(d, ',') + ',' + Number(d.bonus.value(0)) +
+                          ",4,Arthur";
                })
         << Source(Auto);
-    QTest::newRow("columns by names")
-        << Csv("Machine;When;A;B;C;D;E;Extra", [](const DrawingRecord& d) {
-               return "Arthur;" + Iso(d) + ';' + MainsJoined(d, ';') + ';' + Number(d.bonus.value(0));
-           })
-        << Source(Csvs, QStringLiteral("date=when,mains=A,B,C,D,E,bonus=Extra"));
-    QTest::newRow("columns by places, under a header")
-        << Csv("x,y,z,w,v,u,t,s", [](const DrawingRecord& d) {
-               return Number(d.bonus.value(0)) + ",9999," + MainsJoined(d, ',') + ',' + Iso(d);
-           })
-        << Source(Auto, QStringLiteral("date=8,mains=3,4,5,6,7,bonus=1"));
-    QTest::newRow("columns by places, no header")
-        << Csv({}, [](const DrawingRecord& d) { return MainsJoined(d, ',') + ',' + Number(d.bonus.value(0)) + ',' + Iso(d); })
-        << Source(Auto, QStringLiteral("date=7,mains=1,2,3,4,5,bonus=6"));
-    QTest::newRow("one field of numbers, bonus last")
-        << Csv("Date,Drawn", [](const DrawingRecord& d) {
-               return Iso(d) + ',' + MainsJoined(d, ' ') + ' ' + Number(d.bonus.value(0));
-           })
-        << Source(Auto, QStringLiteral("date=Date,mains=Drawn,bonus=last"));
-    QTest::newRow("one field of numbers by place, bonus in its own")
-        << Csv({}, [](const DrawingRecord& d) {
-               return Iso(d) + ',' + Number(d.bonus.value(0)) + ",\"" + MainsJoined(d, ' ') + '"';
-           })
-        << Source(Auto, QStringLiteral("date=1,mains=3,bonus=2"));
+    QTest::newRow("columns by names") << Csv("Machine;When;A;B;C;D;E;Extra", [](const DrawingRecord& d) {
+        return "Arthur;" + Iso(d) + ';' + MainsJoined(d, ';') + ';' + Number(d.bonus.value(0));
+    }) << Source(Csvs, QStringLiteral("date=when,mains=A,B,C,D,E,bonus=Extra"));
+    QTest::newRow("columns by places, under a header") << Csv("x,y,z,w,v,u,t,s", [](const DrawingRecord& d) {
+        return Number(d.bonus.value(0)) + ",9999," + MainsJoined(d, ',') + ',' + Iso(d);
+    }) << Source(Auto, QStringLiteral("date=8,mains=3,4,5,6,7,bonus=1"));
+    QTest::newRow("columns by places, no header") << Csv({}, [](const DrawingRecord& d) {
+        return MainsJoined(d, ',') + ',' + Number(d.bonus.value(0)) + ',' + Iso(d);
+    }) << Source(Auto, QStringLiteral("date=7,mains=1,2,3,4,5,bonus=6"));
+    QTest::newRow("one field of numbers, bonus last") << Csv("Date,Drawn", [](const DrawingRecord& d) {
+        return Iso(d) + ',' + MainsJoined(d, ' ') + ' ' + Number(d.bonus.value(0));
+    }) << Source(Auto, QStringLiteral("date=Date,mains=Drawn,bonus=last"));
+    QTest::newRow("one field of numbers by place, bonus in its own") << Csv({}, [](const DrawingRecord& d) {
+        return Iso(d) + ',' + Number(d.bonus.value(0)) + ",\"" + MainsJoined(d, ' ') + '"';
+    }) << Source(Auto, QStringLiteral("date=1,mains=3,bonus=2"));
 
     QTest::newRow("JSON array, numbers as numbers") << JsonArray([](const DrawingRecord& d) {
-        return "\"draw_date\":\"" + Iso(d) + "\",\"ball_1\":" + Number(d.main.value(0)) + ",\"ball_2\":" +
-               Number(d.main.value(1)) + ",\"ball_3\":" + Number(d.main.value(2)) + ",\"ball_4\":" +
-               Number(d.main.value(3)) + ",\"ball_5\":" + Number(d.main.value(4)) + ",\"lumo_ball\":" +
-               Number(d.bonus.value(0)) + ",\"draw_number\":12";
+        return "\"draw_date\":\"" + Iso(d) + "\",\"ball_1\":" + Number(d.main.value(0)) +
+               ",\"ball_2\":" + Number(d.main.value(1)) + ",\"ball_3\":" + Number(d.main.value(2)) +
+               ",\"ball_4\":" + Number(d.main.value(3)) + ",\"ball_5\":" + Number(d.main.value(4)) +
+               ",\"lumo_ball\":" + Number(d.bonus.value(0)) + ",\"draw_number\":12";
     }) << Source(Auto);
     QTest::newRow("JSON under a key, winning numbers with the bonus last")
         << "{\"count\":3,\"data\":" + JsonArray([](const DrawingRecord& d) {
-               return "\"draw_date\":\"" + Iso(d) + "T00:00:00.000\",\"winning_numbers\":\"" + MainsJoined(d, ' ') +
-                      ' ' + Number(d.bonus.value(0)) + "\",\"multiplier\":\"3\"";
+               return "\"draw_date\":\"" + Iso(d) + "T00:00:00.000\",\"winning_numbers\":\"" +
+                      MainsJoined(d, ' ') + ' ' + Number(d.bonus.value(0)) + "\",\"multiplier\":\"3\"";
            }) + '}'
         << Source(Json);
-    QTest::newRow("JSON, numbers as strings, bonus in its own field") << JsonArray([](const DrawingRecord& d) {
-        return "\"draw_date\":\"" + d.GameDate.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() +
-               "\",\"winning_numbers\":\"" + MainsJoined(d, ' ') + "\",\"bonus\":\"" + Number(d.bonus.value(0)) +
-               '"';
-    }) << Source(Auto);
+    QTest::newRow("JSON, numbers as strings, bonus in its own field")
+        << JsonArray([](const DrawingRecord& d) {
+               return "\"draw_date\":\"" + d.GameDate.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() +
+                      "\",\"winning_numbers\":\"" + MainsJoined(d, ' ') + "\",\"bonus\":\"" +
+                      Number(d.bonus.value(0)) + '"';
+           })
+        << Source(Auto);
     QTest::newRow("JSON, numbers as a list, columns named") << JsonArray([](const DrawingRecord& d) {
-        return "\"d\":\"" + Iso(d) + "\",\"n\":[" + MainsJoined(d, ',') + "],\"lb\":" + Number(d.bonus.value(0));
+        return "\"d\":\"" + Iso(d) + "\",\"n\":[" + MainsJoined(d, ',') +
+               "],\"lb\":" + Number(d.bonus.value(0));
     }) << Source(Auto, QStringLiteral("date=d,mains=n,bonus=lb"));
 }
 
@@ -197,8 +195,8 @@ void TestResultsSources::readsEveryShape()
 void TestResultsSources::dayFirstDatesNeedTheirForm()
 {
     const QByteArray bytes = Csv({}, [](const DrawingRecord& d) {
-        return d.GameDate.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ',' + MainsJoined(d, ',') + ',' +
-               Number(d.bonus.value(0));
+        return d.GameDate.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ',' + MainsJoined(d, ',') +
+               ',' + Number(d.bonus.value(0));
     });
     int unreadable = 0, otherDay = 0;
     for (const DrawingRecord& d : Drawn) {
@@ -217,6 +215,11 @@ void TestResultsSources::dayFirstDatesNeedTheirForm()
         notADay += line.reason.contains(QStringLiteral("not a Tuesday or a Friday"));
     }
     QCOMPARE(notADate, unreadable);
+    for (const RefusedLine& line : plan->refused) {
+        if (line.reason.contains(QStringLiteral("is not a date")))
+            QVERIFY2(line.reason.contains(QStringLiteral("read day first (DD/MM/YYYY) it is 2024-")),
+                     qPrintable(line.reason));
+    }
     QCOMPARE(notADay, otherDay);
     QCOMPARE(plan->added(), Drawn.size() - unreadable - otherDay);
 }
@@ -237,11 +240,15 @@ void TestResultsSources::refusesRowsOfTheWrongShape_data()
         << QByteArray("19-Jam-2024,1,2,3,4,5,6\n") << Source(Auto)
         << QStringLiteral("\"19-Jam-2024\" is not a date (YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY)");
     QTest::newRow("bonus last missing")
-        << QByteArray("Date,Drawn\n2024-01-19,1 2 3 4 5\n") << Source(Auto, QStringLiteral("date=1,mains=2,bonus=last"))
-        << QStringLiteral("expected 6 numbers separated by blanks (5 main numbers, then the Lumo Ball), found 5");
+        << QByteArray("Date,Drawn\n2024-01-19,1 2 3 4 5\n")
+        << Source(Auto, QStringLiteral("date=1,mains=2,bonus=last"))
+        << QStringLiteral(
+               "expected 6 numbers separated by blanks (5 main numbers, then the Lumo Ball), found 5");
     QTest::newRow("JSON winning numbers, one too many")
-        << QByteArray("[{\"draw_date\":\"2024-01-19\",\"winning_numbers\":\"1 2 3 4 5 6 7\"}]") << Source(Auto)
-        << QStringLiteral("expected 6 numbers separated by blanks (5 main numbers, then the Lumo Ball), found 7");
+        << QByteArray("[{\"draw_date\":\"2024-01-19\",\"winning_numbers\":\"1 2 3 4 5 6 7\"}]")
+        << Source(Auto)
+        << QStringLiteral(
+               "expected 6 numbers separated by blanks (5 main numbers, then the Lumo Ball), found 7");
 }
 
 void TestResultsSources::refusesRowsOfTheWrongShape()
@@ -270,15 +277,17 @@ void TestResultsSources::refusesSources_data()
                                  << QStringLiteral("\"day\" is none of date, mains and bonus");
     QTest::newRow("named field missing")
         << csv << Source(Auto, QStringLiteral("date=Date,mains=A,B,C,D,E,bonus=Bonus"))
-        << QStringLiteral("has no header naming the fields of the source's columns (\"Date\", \"A\", \"B\", \"C\", "
-                          "\"D\", \"E\", \"Bonus\")");
+        << QStringLiteral(
+               "has no header naming the fields of the source's columns (\"Date\", \"A\", \"B\", \"C\", "
+               "\"D\", \"E\", \"Bonus\")");
     QTest::newRow("too few mains by place")
         << csv << Source(Auto, QStringLiteral("date=1,mains=2,3,4,bonus=7"))
         << QStringLiteral("which name 3 main numbers where the game draws 5");
     QTest::newRow("no bonus for a game with one")
         << csv << Source(Auto, QStringLiteral("date=1,mains=2,3,4,5,6"))
         << QStringLiteral("which name 0 bonus numbers where the game draws 1");
-    QTest::newRow("not JSON") << QByteArray("[{\"date\": 1,]") << Source(Auto) << QStringLiteral("is not JSON");
+    QTest::newRow("not JSON") << QByteArray("[{\"date\": 1,]") << Source(Auto)
+                              << QStringLiteral("is not JSON");
     QTest::newRow("JSON without an array of objects")
         << QByteArray("{\"a\":1,\"b\":\"x\"}") << Source(Json) << QStringLiteral("holds no array of objects");
     QTest::newRow("JSON array of numbers")
@@ -305,28 +314,33 @@ void TestResultsSources::readsSpecs_data()
     QTest::addColumn<int>("bonus");
     QTest::addColumn<bool>("named");
 
-    QTest::newRow("names") << QStringLiteral("date=Draw Date,mains=Winning Numbers,bonus=Lumo Ball") << QString() << 1
-                           << 1 << true;
-    QTest::newRow("places") << QStringLiteral(" date = 1 , mains=2,3,4,5,6 ,bonus=7") << QString() << 5 << 1 << false;
-    QTest::newRow("bonus last") << QStringLiteral("date=1,mains=2,bonus=last") << QString() << 1 << 0 << false;
+    QTest::newRow("names") << QStringLiteral("date=Draw Date,mains=Winning Numbers,bonus=Lumo Ball")
+                           << QString() << 1 << 1 << true;
+    QTest::newRow("places") << QStringLiteral(" date = 1 , mains=2,3,4,5,6 ,bonus=7") << QString() << 5 << 1
+                            << false;
+    QTest::newRow("bonus last") << QStringLiteral("date=1,mains=2,bonus=last") << QString() << 1 << 0
+                                << false;
     QTest::newRow("no bonus") << QStringLiteral("mains=2,3,4,5,6,date=1") << QString() << 5 << 0 << false;
-    QTest::newRow("key in any case") << QStringLiteral("DATE=1,Mains=x,BONUS=y") << QString() << 1 << 1 << true;
-    QTest::newRow("no date") << QStringLiteral("mains=2,bonus=3") << QStringLiteral("names no date field") << 0 << 0
-                             << false;
-    QTest::newRow("two dates") << QStringLiteral("date=1,2,mains=3") << QStringLiteral("more than one date field")
-                               << 0 << 0 << false;
-    QTest::newRow("no mains") << QStringLiteral("date=1,bonus=3") << QStringLiteral("names no field of main numbers")
-                              << 0 << 0 << false;
+    QTest::newRow("key in any case") << QStringLiteral("DATE=1,Mains=x,BONUS=y") << QString() << 1 << 1
+                                     << true;
+    QTest::newRow("no date") << QStringLiteral("mains=2,bonus=3") << QStringLiteral("names no date field")
+                             << 0 << 0 << false;
+    QTest::newRow("two dates") << QStringLiteral("date=1,2,mains=3")
+                               << QStringLiteral("more than one date field") << 0 << 0 << false;
+    QTest::newRow("no mains") << QStringLiteral("date=1,bonus=3")
+                              << QStringLiteral("names no field of main numbers") << 0 << 0 << false;
     QTest::newRow("repeated key") << QStringLiteral("date=1,mains=2,mains=3")
                                   << QStringLiteral("mains is given twice") << 0 << 0 << false;
     QTest::newRow("before any key") << QStringLiteral("1,date=2,mains=3")
-                                    << QStringLiteral("\"1\" comes before date=, mains= or bonus=") << 0 << 0 << false;
-    QTest::newRow("empty name") << QStringLiteral("date=1,mains=2,,3") << QStringLiteral("a name or number is empty")
-                                << 0 << 0 << false;
-    QTest::newRow("place 0") << QStringLiteral("date=0,mains=2") << QStringLiteral("the field numbers start at 1")
-                             << 0 << 0 << false;
-    QTest::newRow("last with ball columns") << QStringLiteral("date=1,mains=2,3,4,5,6,bonus=last")
-                                            << QStringLiteral("bonus=last needs one field") << 0 << 0 << false;
+                                    << QStringLiteral("\"1\" comes before date=, mains= or bonus=") << 0 << 0
+                                    << false;
+    QTest::newRow("empty name") << QStringLiteral("date=1,mains=2,,3")
+                                << QStringLiteral("a name or number is empty") << 0 << 0 << false;
+    QTest::newRow("place 0") << QStringLiteral("date=0,mains=2")
+                             << QStringLiteral("the field numbers start at 1") << 0 << 0 << false;
+    QTest::newRow("last with ball columns")
+        << QStringLiteral("date=1,mains=2,3,4,5,6,bonus=last") << QStringLiteral("bonus=last needs one field")
+        << 0 << 0 << false;
     QTest::newRow("last and a field") << QStringLiteral("date=1,mains=2,bonus=last,3")
                                       << QStringLiteral("bonus=last names no other field") << 0 << 0 << false;
     QTest::newRow("nine mains") << QStringLiteral("date=1,mains=2,3,4,5,6,7,8,9,10")
@@ -396,8 +410,9 @@ void TestResultsSources::readsAnotherGamesJson()
     rules.gameName = QStringLiteral("Six");
     rules.bonusName = QStringLiteral("Extra");
     const GameEras eras({RuleEra{QDate(), rules}});
-    const QByteArray bytes("{\"results\":[{\"date\":\"19-Jan-2024\",\"winning_numbers\":\"1 2 3 4 5 6 7\"},"
-                           "{\"date\":\"2024-01-23T00:00:00.000\",\"winning_numbers\":\"8 9 10 11 12 13 9\"}]}");
+    const QByteArray bytes(
+        "{\"results\":[{\"date\":\"19-Jan-2024\",\"winning_numbers\":\"1 2 3 4 5 6 7\"},"
+        "{\"date\":\"2024-01-23T00:00:00.000\",\"winning_numbers\":\"8 9 10 11 12 13 9\"}]}");
     const auto plan = PlanImportOf(QStringLiteral("results"), bytes, Source(Auto), {}, Today, eras);
     QVERIFY2(plan, qPrintable(plan.error()));
     QCOMPARE(plan->added(), 1);
