@@ -309,6 +309,14 @@ Expected<ImportPlan> PlanImportOf(const QString& name, QByteArrayView bytes, con
     if (const QString problem = ReadSourceColumns(source.columns, options.columns); !problem.isEmpty())
         return Result::failure(
             QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
+    if (bytes.size() > ImportFileMaxBytes)
+        return Result::failure(
+            QStringLiteral(
+                "The results from \"%1\" are too large to import (%2 bytes; a results file has at most "
+                "%3 bytes, 64 MiB).")
+                .arg(name)
+                .arg(bytes.size())
+                .arg(ImportFileMaxBytes));
     const auto text = Utf8TextOf(name, bytes, ResultsFileKind);
     if (!text)
         return Result::failure(text.error());

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void readsDateForms_data();
     void readsDateForms();
     void readsAnotherGamesJson();
+    void readsJsonOnOneLongLine();
 };
 
 void TestResultsSources::readsEveryShape_data()
@@ -293,6 +294,8 @@ void TestResultsSources::refusesSources_data()
     QTest::newRow("JSON array of numbers")
         << QByteArray("[[1,2,3]]") << Source(Json) << QStringLiteral("Item 1 of the JSON file");
     QTest::newRow("empty JSON array") << QByteArray("[]") << Source(Auto) << QStringLiteral("is empty");
+    QTest::newRow("over the limit") << QByteArray(qsizetype(ImportFileMaxBytes) + 1, '\n') << Source(Auto)
+                                    << QStringLiteral("are too large to import");
     QTest::newRow("JSON told, CSV given") << csv << Source(Json) << QStringLiteral("is not JSON");
 }
 
@@ -423,6 +426,29 @@ void TestResultsSources::readsAnotherGamesJson()
     QCOMPARE(added.GameDate, QDate(2024, 1, 19));
     QCOMPARE(added.main.size(), 6);
     QCOMPARE(added.bonus.value(0), 7);
+}
+
+// A JSON file written without line ends, longer than a line of a results file
+// may be, behind a byte-order mark: every object is read.
+void TestResultsSources::readsJsonOnOneLongLine()
+{
+    QList<DrawingRecord> drawings;
+    QByteArrayList objects;
+    for (QDate date(2020, 1, 3); drawings.size() < 300;
+         date = date.addDays(date.dayOfWeek() == Qt::Friday ? 4 : 3)) {
+        const int first = 1 + int(drawings.size() % 50);
+        drawings.append(
+            Drawing(date, first, first + 1, first + 2, first + 3, first + 4, 1 + int(drawings.size() % 52)));
+        const DrawingRecord& d = drawings.constLast();
+        objects.append("{\"Draw Date\":\"" + Iso(d) + "\",\"Winning Numbers\":\"" + MainsJoined(d, ' ') +
+                       "\",\"Lumo Ball\":" + Number(d.bonus.value(0)) + '}');
+    }
+    const QByteArray bytes = "\xEF\xBB\xBF[" + objects.join(',') + ']';
+    QVERIFY(bytes.size() > 4096);
+    QVERIFY(!bytes.contains('\n'));
+    const auto plan = PlanImportOf(QStringLiteral("results"), bytes, Source(Auto), {}, Today);
+    QVERIFY2(plan, qPrintable(plan.error()));
+    QCOMPARE(plan->additions(), drawings);
 }
 
 QTEST_GUILESS_MAIN(TestResultsSources)
