@@ -15,15 +15,22 @@ class RowReader
 {
 public:
     RowReader(const QString& path, QByteArrayView bytes, QDate today, const GameEras& eras, ImportPlan& plan,
-              std::vector<PackedDrawing>& rows)
+              std::vector<PackedDrawing>& rows, const ReadOptions& options)
         : m_path(path), m_bytes(bytes), m_today(today), m_eras(eras), m_plan(plan), m_rows(rows),
-          m_columns(Columns::forEras(eras))
+          m_options(options), m_columns(Columns::forEras(eras))
     {
+        m_columns.dateForm = options.dateForm;
     }
 
     // Reads the whole file; a failure's message when it cannot be imported.
     QString read()
     {
+        // Columns given by their places only need no header to be found.
+        if (m_options.columns.set && !m_options.columns.named()) {
+            if (const QString problem = ColumnsFromSource(m_options.columns, nullptr, m_eras, m_columns);
+                !problem.isEmpty())
+                return QStringLiteral("The file \"%1\" %2.").arg(Native(m_path), problem);
+        }
         QString failure = readFrom(false);
         if (failure.isEmpty() && !m_started && !m_titles.isEmpty())
             failure = rereadFromFirstTitle();
@@ -129,7 +136,23 @@ private:
     // the columns it names.
     bool startsHere()
     {
-        const Leading kind = Classify(m_fields, m_eras);
+        const SourceColumns& source = m_options.columns;
+        Leading kind = Leading::Title;
+        if (!source.named())
+            kind = Classify(m_fields, m_eras, m_options.dateForm);
+        else if (NamesSourceColumns(m_fields, source))
+            kind = Leading::Header;
+        else if (m_force) {
+            QStringList names;
+            for (const SourceField& field : QList<SourceField>{source.date} + source.mains + source.bonus) {
+                if (field.position == 0)
+                    names.append(QLatin1Char('"') + field.name + QLatin1Char('"'));
+            }
+            m_failure = QStringLiteral("The file \"%1\" has no header naming the fields of the source's "
+                                       "columns (%2).")
+                            .arg(Native(m_path), names.join(QStringLiteral(", ")));
+            return false;
+        }
         if (kind == Leading::Title && !m_force) {
             if (m_titles.size() < MaxTitleLines) {
                 m_titles.append(
@@ -147,7 +170,10 @@ private:
         if (kind != Leading::Header)
             return true;
         m_header = true;
-        if (const QString problem = ColumnsFromHeader(m_fields, m_eras, m_columns); !problem.isEmpty())
+        const QString problem =
+            source.set ? ColumnsFromSource(source, &m_fields, m_eras, m_columns)
+                       : ColumnsFromHeader(m_fields, m_eras, m_columns, m_options.bonusMayBeLast);
+        if (!problem.isEmpty())
             m_failure = QStringLiteral("The header on line %1 of \"%2\" %3.")
                             .arg(m_recordLine)
                             .arg(Native(m_path), problem);
@@ -165,6 +191,7 @@ private:
     const GameEras& m_eras;
     ImportPlan& m_plan;
     std::vector<PackedDrawing>& m_rows;
+    const ReadOptions& m_options;
     RowSplitter m_splitter;
     LineCursor m_lines{m_bytes};
     Fields m_fields;
@@ -184,9 +211,9 @@ private:
 } // namespace
 
 RowsRead ReadRows(const QString& path, QByteArrayView bytes, QDate today, const GameEras& eras,
-                  ImportPlan& plan, std::vector<PackedDrawing>& rows)
+                  ImportPlan& plan, std::vector<PackedDrawing>& rows, const ReadOptions& options)
 {
-    RowReader reader(path, bytes, today, eras, plan, rows);
+    RowReader reader(path, bytes, today, eras, plan, rows, options);
     RowsRead read;
     read.failure = reader.read();
     read.started = reader.started();

@@ -28,14 +28,14 @@ qsizetype NonEmptyFields(const Fields& fields)
 
 // A header is a line of two or more names, none of them a date, one of which
 // reads like a column name of a results file.
-bool IsHeader(const Fields& fields)
+bool IsHeader(const Fields& fields, DateForm form)
 {
     static const char* const words[] = {"date", "ball", "lumo", "bonus", "number", "draw", "winning"};
     if (NonEmptyFields(fields) < 2)
         return false;
     bool named = false;
     for (qsizetype i = 0; i < fields.count(); ++i) {
-        if (ParseImportDate(fields.field(i)).isValid())
+        if (ParseImportDate(fields.field(i), form).isValid())
             return false;
         const QByteArray name = Lowered(fields.field(i));
         for (const char* word : words)
@@ -169,7 +169,7 @@ Columns Columns::forEras(const GameEras& eras)
 }
 
 // The columns a header names; an empty message when they are usable.
-QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& columns)
+QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& columns, bool bonusMayBeLast)
 {
     const bool lumoria = IsLumoriaHistory(eras);
     int fewestMains = MaxMainCount, fewestBonus = MaxBonusCount;
@@ -216,7 +216,8 @@ QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& c
     if (numbers >= 0 || (ballColumns && !seven)) {
         if (date < 0)
             return QStringLiteral("names no date column (such as \"Draw Date\")");
-        if (!bonusColumns)
+        const bool last = bonusMayBeLast && numbers >= 0 && bonus[0] < 0;
+        if (!bonusColumns && !last)
             return lumoria ? QStringLiteral("names no Lumo Ball column (such as \"Lumo Ball\" or \"Bonus\")")
                            : QStringLiteral("names no %1 column (such as \"%1\" or \"Bonus\")")
                                  .arg(eras.current().bonusName);
@@ -225,6 +226,7 @@ QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& c
         columns.numbers = numbers;
         columns.balls = balls;
         columns.bonus = bonus;
+        columns.bonusLast = last;
         columns.needed = std::max({date, numbers, *std::max_element(bonus.begin(), bonus.end()),
                                    *std::max_element(balls.begin(), balls.end())}) +
                          1;
@@ -246,9 +248,97 @@ QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& c
         .arg(positional.needed);
 }
 
-Leading Classify(const Fields& fields, const GameEras& eras)
+namespace {
+
+// Where a source's field stands: its place, or the header field of its name; -1 when none.
+qsizetype SourceFieldAt(const SourceField& field, const Fields* header)
 {
-    if (IsHeader(fields))
+    if (field.position > 0)
+        return field.position - 1;
+    if (header == nullptr)
+        return -1;
+    const QByteArray name = field.name.trimmed().toUtf8();
+    for (qsizetype i = 0; i < header->count(); ++i) {
+        if (QString::fromUtf8(header->field(i)).compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool NamesSourceColumns(const Fields& fields, const SourceColumns& source)
+{
+    const auto found = [&fields](const SourceField& field) {
+        return field.position > 0 || SourceFieldAt(field, &fields) >= 0;
+    };
+    return source.named() && found(source.date) &&
+           std::all_of(source.mains.begin(), source.mains.end(), found) &&
+           std::all_of(source.bonus.begin(), source.bonus.end(), found);
+}
+
+QString ColumnsFromSource(const SourceColumns& source, const Fields* header, const GameEras& eras,
+                          Columns& columns)
+{
+    int mostMains = 0, mostBonus = 0;
+    for (const RuleEra& era : eras.eras()) {
+        mostMains = std::max(mostMains, era.rules.mainCount);
+        mostBonus = std::max(mostBonus, era.rules.bonusCount);
+    }
+    const auto at = [header](const SourceField& field) { return SourceFieldAt(field, header); };
+    const auto missing = [](const SourceField& field) {
+        return QStringLiteral("has no field named \"%1\", which the source's columns name").arg(field.name);
+    };
+    Columns read;
+    read.dateForm = columns.dateForm;
+    read.date = at(source.date);
+    if (read.date < 0)
+        return missing(source.date);
+    qsizetype last = read.date;
+    if (source.mains.size() == 1) {
+        read.shape = Columns::Shape::NumbersColumn;
+        read.numbers = at(source.mains.constFirst());
+        if (read.numbers < 0)
+            return missing(source.mains.constFirst());
+        last = std::max(last, read.numbers);
+    } else {
+        if (source.mains.size() < mostMains)
+            return QStringLiteral("is read with the source's columns, which name %1 main numbers where the "
+                                  "game draws %2")
+                .arg(source.mains.size())
+                .arg(mostMains);
+        read.shape = Columns::Shape::BallColumns;
+        read.balls.fill(-1);
+        for (qsizetype k = 0; k < source.mains.size(); ++k) {
+            read.balls[std::size_t(k)] = at(source.mains.at(k));
+            if (read.balls[std::size_t(k)] < 0)
+                return missing(source.mains.at(k));
+            last = std::max(last, read.balls[std::size_t(k)]);
+        }
+    }
+    read.bonus.fill(-1);
+    read.bonusLast = source.bonusLast;
+    if (!source.bonusLast) {
+        if (source.bonus.size() < mostBonus)
+            return QStringLiteral("is read with the source's columns, which name %1 bonus numbers where the "
+                                  "game draws %2 (bonus=last: they end the field of numbers)")
+                .arg(source.bonus.size())
+                .arg(mostBonus);
+        for (qsizetype k = 0; k < source.bonus.size(); ++k) {
+            read.bonus[std::size_t(k)] = at(source.bonus.at(k));
+            if (read.bonus[std::size_t(k)] < 0)
+                return missing(source.bonus.at(k));
+            last = std::max(last, read.bonus[std::size_t(k)]);
+        }
+    }
+    read.needed = last + 1;
+    columns = read;
+    return QString();
+}
+
+Leading Classify(const Fields& fields, const GameEras& eras, DateForm form)
+{
+    if (IsHeader(fields, form))
         return Leading::Header;
     int low = HighestBallNumber, high = 0;
     for (const RuleEra& era : eras.eras()) {
@@ -258,7 +348,7 @@ Leading Classify(const Fields& fields, const GameEras& eras)
     low = std::max(low, 1);
     bool number = false;
     for (qsizetype i = 0; i < fields.count(); ++i) {
-        if (ParseImportDate(fields.field(i)).isValid())
+        if (ParseImportDate(fields.field(i), form).isValid())
             return Leading::Drawing;
         const int value = Digits(fields.field(i));
         number = number || (value >= low && value <= high);
@@ -284,9 +374,20 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
         return QStringLiteral("expected at least %1 fields, found %2").arg(columns.date + 1).arg(count);
 
     const QByteArrayView dateText = fields.field(columns.date);
-    const QDate date = ParseImportDate(dateText);
-    if (!date.isValid())
+    const QDate date = ParseImportDate(dateText, columns.dateForm);
+    if (!date.isValid()) {
+        if (columns.dateForm != DateForm::Auto)
+            return QStringLiteral("%1 is not a date of the form %2")
+                .arg(Quoted(dateText), DateFormText(columns.dateForm));
+        // A day-first date read month first: say how it would read, so that
+        // the user can give the date form rather than guess why.
+        const QDate dayFirst = ParseImportDate(dateText, DateForm::DayMonthYear);
+        if (dayFirst.isValid())
+            return QStringLiteral("%1 is not a date (YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY); read day first "
+                                  "(DD/MM/YYYY) it is %2")
+                .arg(Quoted(dateText), dayFirst.toString(Qt::ISODate));
         return QStringLiteral("%1 is not a date (YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY)").arg(Quoted(dateText));
+    }
     const int eraIndex = eras.eraIndexOn(date);
     if (eraIndex < 0)
         return QStringLiteral("the date is before %1, the first drawing date of the game's rules")
@@ -313,7 +414,7 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
         qsizetype needed = std::max(columns.date, columns.numbers) + 1;
         for (int k = 0; k < mainCount && columns.shape == Shape::BallColumns; ++k)
             needed = std::max(needed, columns.balls[std::size_t(k)] + 1);
-        for (int k = 0; k < bonusCount; ++k)
+        for (int k = 0; k < bonusCount && !columns.bonusLast; ++k)
             needed = std::max(needed, columns.bonus[std::size_t(k)] + 1);
         if (count < needed)
             return QStringLiteral("expected at least %1 fields, found %2").arg(needed).arg(count);
@@ -340,12 +441,28 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
             while (pos < list.size() && !IsSpace(list[pos]))
                 ++pos;
             if (pos > start) {
-                if (found < mainCount)
+                if (found < mainCount + bonusCount)
                     texts[std::size_t(found)] = list.sliced(start, pos - start);
                 ++found;
             }
         }
-        if (found != mainCount) {
+        if (columns.bonusLast && found != mainCount + bonusCount) {
+            if (bonusCount == 1)
+                return QStringLiteral(
+                           "expected %1 numbers separated by blanks (%2 main numbers, then the %3), "
+                           "found %4")
+                    .arg(mainCount + bonusCount)
+                    .arg(mainCount)
+                    .arg(rules.bonusName)
+                    .arg(found);
+            return QStringLiteral("expected %1 numbers separated by blanks (%2 main numbers, then %3 bonus "
+                                  "numbers), found %4")
+                .arg(mainCount + bonusCount)
+                .arg(mainCount)
+                .arg(bonusCount)
+                .arg(found);
+        }
+        if (!columns.bonusLast && found != mainCount) {
             if (lumoria)
                 return QStringLiteral("expected five main numbers separated by blanks, found %1").arg(found);
             return QStringLiteral("expected %1 main numbers separated by blanks, found %2")
@@ -363,7 +480,7 @@ QString CheckRow(const Fields& fields, const Columns& columns, QDate today, cons
         for (int k = 0; k < mainCount; ++k)
             texts[std::size_t(k)] = fields.field(1 + k);
     }
-    for (int k = 0; k < bonusCount; ++k) {
+    for (int k = 0; k < bonusCount && !columns.bonusLast; ++k) {
         const qsizetype at =
             columns.shape == Shape::Seven ? 1 + mainCount + k : columns.bonus[std::size_t(k)];
         if (at < 0 || at >= count)

@@ -7,6 +7,7 @@
 #include "ResultsFileText.h"
 #include "ResultsImport.h"
 #include "domain/GameRules.h"
+#include "domain/ResultsSource.h"
 
 #include <QDate>
 #include <QString>
@@ -29,7 +30,9 @@ struct Columns
     qsizetype numbers = -1;
     std::array<qsizetype, MaxMainCount> balls{1, 2, 3, 4, 5, -1, -1, -1};
     std::array<qsizetype, MaxBonusCount> bonus{6, -1};
-    qsizetype needed = 7; // fields a row must have
+    qsizetype needed = 7;   // fields a row must have
+    bool bonusLast = false; // NumbersColumn: the bonus numbers end the column's numbers
+    DateForm dateForm = DateForm::Auto;
 
     // The positional columns of a history of eras: Seven when every era
     // draws as many numbers.
@@ -37,7 +40,18 @@ struct Columns
 };
 
 // The columns a header names; an empty message when they are usable.
-QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& columns);
+// bonusMayBeLast: a column of numbers with no bonus column beside it ends with
+// the bonus numbers (as results given as JSON often write them).
+QString ColumnsFromHeader(const Fields& fields, const GameEras& eras, Columns& columns,
+                          bool bonusMayBeLast = false);
+
+// Whether a row is the header a source's columns name: it holds every name
+// they give (any case).
+bool NamesSourceColumns(const Fields& fields, const SourceColumns& source);
+// The columns a source names, their names found in header (null when the
+// columns are all numbers); an empty message when they are usable.
+QString ColumnsFromSource(const SourceColumns& source, const Fields* header, const GameEras& eras,
+                          Columns& columns);
 
 // What a line above the header or the first drawing is.
 enum class Leading
@@ -46,7 +60,7 @@ enum class Leading
     Drawing, // or a row meant as one: it is checked and refused when it is not
     Title,   // neither: one name, or text without a date or a ball's number
 };
-Leading Classify(const Fields& fields, const GameEras& eras);
+Leading Classify(const Fields& fields, const GameEras& eras, DateForm form = DateForm::Auto);
 
 // At most this many title lines are skipped; a file that starts with more is
 // read from its first line.

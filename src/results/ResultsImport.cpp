@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lumo {
@@ -127,15 +131,14 @@ Expected<ImportPlan> PlanImport(const QString& path, const QList<DrawingRecord>&
     return PlanImport(path, rows, today, eras);
 }
 
-Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
-                                     const QList<StoredDrawing>& stored, QDate today, const GameEras& eras)
+namespace {
+
+// The plan of a file's text, read as options say.
+Expected<ImportPlan> PlanImportText(const QString& path, QByteArrayView bytes,
+                                    const QList<StoredDrawing>& stored, QDate today, const GameEras& eras,
+                                    const ReadOptions& options)
 {
     using Result = Expected<ImportPlan>;
-    const auto text = Utf8TextOf(path, bytes, ResultsFileKind);
-    if (!text)
-        return Result::failure(text.error());
-    bytes = *text;
-
     ImportPlan plan;
     plan.path = path;
     plan.eras = eras;
@@ -143,7 +146,7 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
     // A drawing takes 20 bytes and its line seldom fewer, so this is less than
     // the file's size and seldom grows.
     rows.reserve(std::size_t(bytes.size() / 20 + 1));
-    const RowsRead read = ReadRows(path, bytes, today, eras, plan, rows);
+    const RowsRead read = ReadRows(path, bytes, today, eras, plan, rows, options);
     if (!read.failure.isEmpty())
         return Result::failure(read.failure);
 
@@ -172,6 +175,161 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
                   [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
     }
     return plan;
+}
+
+// A JSON value as a field of a row: numbers as they are written, a list of
+// numbers as one field of them separated by blanks.
+QByteArray JsonField(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().toUtf8();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (number == std::floor(number) && std::abs(number) < 1e15)
+            return QByteArray::number(qint64(number));
+        return QByteArray::number(number, 'g', 17);
+    }
+    case QJsonValue::Array: {
+        QByteArrayList parts;
+        for (const QJsonValue& item : value.toArray())
+            parts.append(JsonField(item));
+        return parts.join(' ');
+    }
+    default:
+        return QByteArray();
+    }
+}
+
+void AppendCsvField(QByteArray& text, const QByteArray& field)
+{
+    text.append('"');
+    for (char c : field) {
+        if (c == '"')
+            text.append('"');
+        text.append(c == '\r' || c == '\n' ? ' ' : c);
+    }
+    text.append('"');
+}
+
+// The rows of a JSON results file as the lines of a CSV file: a header of the
+// objects' field names (in the order they first appear), then one line for
+// each object, so that line N + 1 is the Nth object.
+Expected<QByteArray> JsonAsCsv(const QString& path, QByteArrayView bytes)
+{
+    using Result = Expected<QByteArray>;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    if (document.isNull())
+        return Result::failure(QStringLiteral("The file \"%1\" is not JSON: %2 at character %3.")
+                                   .arg(Native(path), error.errorString())
+                                   .arg(error.offset));
+    QJsonArray items;
+    if (document.isArray()) {
+        items = document.array();
+    } else {
+        // {"data": [...]}: the one field holding an array of the drawings.
+        int arrays = 0;
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.value().isArray() &&
+                (it.value().toArray().isEmpty() || it.value().toArray().at(0).isObject())) {
+                items = it.value().toArray();
+                ++arrays;
+            }
+        }
+        if (arrays != 1)
+            return Result::failure(
+                QStringLiteral(
+                    "The file \"%1\" is JSON but holds %2: results are read from an array of objects, "
+                    "one for each drawing, or an object holding one such array.")
+                    .arg(Native(path), arrays == 0 ? QStringLiteral("no array of objects")
+                                                   : QStringLiteral("more than one array of objects")));
+    }
+    QStringList names;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items.at(i).isObject())
+            return Result::failure(
+                QStringLiteral("Item %1 of the JSON file \"%2\" is not an object: results are read from an "
+                               "array of objects, one for each drawing.")
+                    .arg(i + 1)
+                    .arg(Native(path)));
+        const QJsonObject object = items.at(i).toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!names.contains(it.key()))
+                names.append(it.key());
+        }
+    }
+    QByteArray text;
+    if (items.isEmpty())
+        return text;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            text.append(',');
+        AppendCsvField(text, names.at(k).toUtf8());
+    }
+    text.append('\n');
+    for (const QJsonValue& item : items) {
+        const QJsonObject object = item.toObject();
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            if (k > 0)
+                text.append(',');
+            AppendCsvField(text, JsonField(object.value(names.at(k))));
+        }
+        text.append('\n');
+    }
+    return text;
+}
+
+bool LooksLikeJson(QByteArrayView text)
+{
+    const QByteArrayView trimmed = Trimmed(text);
+    return !trimmed.isEmpty() && (trimmed.front() == '[' || trimmed.front() == '{');
+}
+
+} // namespace
+
+Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
+                                     const QList<StoredDrawing>& stored, QDate today, const GameEras& eras)
+{
+    const auto text = Utf8TextOf(path, bytes, ResultsFileKind);
+    if (!text)
+        return Expected<ImportPlan>::failure(text.error());
+    return PlanImportText(path, *text, stored, today, eras, ReadOptions());
+}
+
+Expected<ImportPlan> PlanImportOf(const QString& name, QByteArrayView bytes, const ResultsSource& source,
+                                  const QList<StoredDrawing>& stored, QDate today, const GameEras& eras)
+{
+    using Result = Expected<ImportPlan>;
+    ReadOptions options;
+    if (const QString problem = ReadDateForm(source.dateForm, options.dateForm); !problem.isEmpty())
+        return Result::failure(
+            QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
+    if (const QString problem = ReadSourceColumns(source.columns, options.columns); !problem.isEmpty())
+        return Result::failure(
+            QStringLiteral("The results source of \"%1\" cannot be read: %2").arg(name, problem));
+    if (bytes.size() > ImportFileMaxBytes)
+        return Result::failure(
+            QStringLiteral(
+                "The results from \"%1\" are too large to import (%2 bytes; a results file has at most "
+                "%3 bytes, 64 MiB).")
+                .arg(name)
+                .arg(bytes.size())
+                .arg(ImportFileMaxBytes));
+    const auto text = Utf8TextOf(name, bytes, ResultsFileKind);
+    if (!text)
+        return Result::failure(text.error());
+    const bool json = source.format == ResultsSource::Format::Json ||
+                      (source.format == ResultsSource::Format::Auto && LooksLikeJson(*text));
+    if (!json)
+        return PlanImportText(name, *text, stored, today, eras, options);
+    const auto csv = JsonAsCsv(name, *text);
+    if (!csv)
+        return Result::failure(csv.error());
+    // JSON often writes all the numbers in one field, the bonus last.
+    options.bonusMayBeLast = true;
+    return PlanImportText(name, *csv, stored, today, eras, options);
 }
 
 QList<DrawingRecord> ImportPlan::additions() const

@@ -3,6 +3,7 @@
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
 #include "domain/GameEras.h"
+#include "domain/ResultsSource.h"
 #include "domain/UserFile.h"
 #include "store/HistoryStore.h"
 
@@ -33,9 +34,13 @@ namespace lumo {
 //   - a header naming a date column, one column for each main number ("Ball 1"
 //     .. "Ball 5" or "Number 1" .. "Number 5") and a Lumo Ball column; other
 //     columns ("Multiplier") are ignored.
+// Other columns ("Ball Set", "Machine", "DrawNumber") are left aside. A
+// results source may name the columns instead (PlanImportOf), and results
+// may also come as JSON.
 // Lines above the header or the first drawing that are neither (a title such
 // as "Lumoria Winning Numbers") are skipped, and the plan says which.
-// Dates are YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY.
+// Dates are YYYY-MM-DD (a time part after a T is left aside), M/D/YYYY,
+// MM/DD/YYYY or DD-Mon-YYYY; DD/MM/YYYY when the source says so.
 //
 // Every row passes the checks of an entered drawing. A row whose date is
 // stored with the same numbers is already present; with other numbers it is a
@@ -129,6 +134,19 @@ Expected<ImportPlan> PlanImportBytes(const QString& path, QByteArrayView bytes,
                                      const QList<StoredDrawing>& stored, QDate today,
                                      const GameEras& eras = GameEras());
 
+// The plan of results read from anywhere (a download, a file): bytes as they
+// came, read as source says (its format, columns and date form; a default-made
+// source reads them as PlanImportBytes does, and also finds JSON by its first
+// character). name names them in messages (the address or the file). JSON is
+// an array of objects, one for each drawing, whose fields are named like a
+// header's columns (or an object holding that array under one key); numbers
+// may be numbers or strings, and a field holding the main numbers may end
+// with the bonus. The report's line N + 1 is the Nth object of JSON. A source
+// whose columns or date form cannot be read is a failure saying why.
+Expected<ImportPlan> PlanImportOf(const QString& name, QByteArrayView bytes, const ResultsSource& source,
+                                  const QList<StoredDrawing>& stored, QDate today,
+                                  const GameEras& eras = GameEras());
+
 // The whole of a results file, read once: refused (with a message naming it)
 // when it is missing, not a regular file or larger than ImportFileMaxBytes.
 Expected<QByteArray> ReadResultsFile(const QString& path);
@@ -148,10 +166,12 @@ QString SkippedLinesText(const ImportPlan& plan, const QLocale& locale = QLocale
 
 // ---- The pieces, for tests ----
 
-// A date as a results file writes it: YYYY-MM-DD, M/D/YYYY or MM/DD/YYYY
-// (blanks around it ignored). Invalid when the text is none of these or names
-// no day.
+// A date as a results file writes it: YYYY-MM-DD (also with a time part after
+// a T), M/D/YYYY, MM/DD/YYYY or DD-Mon-YYYY (blanks around it ignored).
+// Invalid when the text is none of these or names no day.
 QDate ParseImportDate(QByteArrayView text);
+// The same in one form only (Auto: the above).
+QDate ParseImportDate(QByteArrayView text, DateForm form);
 
 // The field separator of a line: the most frequent of comma, semicolon and tab
 // outside quotes (comma when there is none, or a tie with it).

@@ -543,6 +543,10 @@ void TestResultsImport::readsDates_data()
     QTest::newRow("M/D/YYYY") << QByteArray("1/9/2024") << QDate(2024, 1, 9);
     QTest::newRow("MM/DD/YYYY") << QByteArray("01/09/2024") << QDate(2024, 1, 9);
     QTest::newRow("MM/D/YYYY") << QByteArray("12/9/2023") << QDate(2023, 12, 9);
+    QTest::newRow("DD-Mon-YYYY") << QByteArray("9-jan-2024") << QDate(2024, 1, 9);
+    QTest::newRow("DD-Mon-YYYY, two digits") << QByteArray("15-Dec-2023") << QDate(2023, 12, 15);
+    QTest::newRow("ISO with a time part") << QByteArray("2024-01-09T00:00:00.000") << QDate(2024, 1, 9);
+    QTest::newRow("month's whole name") << QByteArray("15-December-2023") << QDate();
     QTest::newRow("no such day") << QByteArray("2/30/2024") << QDate();
     QTest::newRow("two-digit year") << QByteArray("1/9/24") << QDate();
     QTest::newRow("ISO without leading zeros") << QByteArray("2024-1-9") << QDate();
