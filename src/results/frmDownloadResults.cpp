@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -81,7 +81,8 @@ frmDownloadResults::frmDownloadResults(DownloadService& downloads, HistoryStore&
     m_dateForm = new QComboBox(this);
     m_dateForm->setObjectName(QStringLiteral("DateFormBox"));
     for (const char* dateForm : DateForms)
-        m_dateForm->addItem(*dateForm ? QString::fromLatin1(dateForm) : QStringLiteral("Found from the dates"),
+        m_dateForm->addItem(*dateForm ? QString::fromLatin1(dateForm)
+                                      : QStringLiteral("Found from the dates"),
                             QString::fromLatin1(dateForm));
     if (const int at = m_dateForm->findData(m_source.dateForm); at >= 0)
         m_dateForm->setCurrentIndex(at);
@@ -241,10 +242,10 @@ bool frmDownloadResults::keepSource()
 
 void frmDownloadResults::setBusy(bool busy)
 {
-    for (QWidget* control : {static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_format),
-                             static_cast<QWidget*>(m_columns), static_cast<QWidget*>(m_dateForm),
-                             static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_test),
-                             static_cast<QWidget*>(m_download)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_format), static_cast<QWidget*>(m_columns),
+          static_cast<QWidget*>(m_dateForm), static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_test),
+          static_cast<QWidget*>(m_download)})
         control->setEnabled(!busy);
     m_cancel->setEnabled(busy);
     if (busy)
@@ -257,7 +258,8 @@ void frmDownloadResults::start(Purpose purpose)
         return;
     const ResultsSource source = this->source();
     if (const QString problem = SourceAddressProblem(source.address); !problem.isEmpty()) {
-        tell(source.address.isEmpty() ? QStringLiteral("Type the web address of the results first.") : problem,
+        tell(source.address.isEmpty() ? QStringLiteral("Type the web address of the results first.")
+                                      : problem,
              Icon::Warning);
         m_address->setFocus();
         return;
@@ -279,7 +281,8 @@ void frmDownloadResults::start(Purpose purpose)
     setBusy(true);
     QPointer<frmDownloadResults> self(this);
     auto job = m_downloads.start(
-        request, [self](qint64 received, qint64 total) {
+        request,
+        [self](qint64 received, qint64 total) {
             if (self)
                 self->showProgress(received, total);
         },
@@ -315,7 +318,7 @@ void frmDownloadResults::finished(Purpose purpose, const DownloadResult& result)
     setBusy(false);
     const QString address = m_address->text().trimmed();
     m_bytes->setText(result.outcome == DownloadResult::Outcome::Fetched ? BytesText(result.body.size())
-                                                                          : QString());
+                                                                        : QString());
 
     switch (result.outcome) {
     case DownloadResult::Outcome::Cancelled:
@@ -358,7 +361,9 @@ void frmDownloadResults::finished(Purpose purpose, const DownloadResult& result)
         for (qsizetype i = 0; i < rows.size() && i < TestRows; ++i)
             lines << DrawingText(rows.at(i));
         for (qsizetype i = 0; i < plan->refused.size() && i < TestRows; ++i)
-            lines << QStringLiteral("line %1 refused: %2").arg(plan->refused.at(i).line).arg(plan->refused.at(i).reason);
+            lines << QStringLiteral("line %1 refused: %2")
+                         .arg(plan->refused.at(i).line)
+                         .arg(plan->refused.at(i).reason);
         m_rows->setPlainText(lines.join(QLatin1Char('\n')));
         m_test->setFocus();
         return;

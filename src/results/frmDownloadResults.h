@@ -28,8 +28,8 @@ class frmDownloadResults final : public QDialog
 {
     Q_OBJECT
 public:
-    frmDownloadResults(DownloadService& downloads, HistoryStore& store, Services services, ResultsSource source,
-                       QWidget* parent = nullptr);
+    frmDownloadResults(DownloadService& downloads, HistoryStore& store, Services services,
+                       ResultsSource source, QWidget* parent = nullptr);
     ~frmDownloadResults() override;
 
     // Keeps the source with the history; failure is told and the window stays.

@@ -24,8 +24,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_simulator(
           std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation)),
       m_ticketBookPath(overrides.ticketBookPath), m_readEras(std::move(overrides.readEras)),
-      m_makeDownloads(std::move(overrides.makeDownloads)),
-      m_recent(overrides.settingsFile)
+      m_makeDownloads(std::move(overrides.makeDownloads)), m_recent(overrides.settingsFile)
 {
     QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
     ReportProgramWindowsAsWindows();

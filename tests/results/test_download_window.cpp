@@ -113,7 +113,8 @@ QList<DrawingRecord> TestDownloadWindow::rows() const
 
 void TestDownloadWindow::menuOpensTheWindowAndEscClosesIt()
 {
-    QCOMPARE(Child<QAction>(&m_app->mainWindow(), "mnuFDownload")->text(), QStringLiteral("&Download Results…"));
+    QCOMPARE(Child<QAction>(&m_app->mainWindow(), "mnuFDownload")->text(),
+             QStringLiteral("&Download Results…"));
     frmDownloadResults* window = openWindow(QString());
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -183,7 +184,8 @@ void TestDownloadWindow::failuresAreToldAndWriteNothing_data()
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("requested");
 
-    DownloadResult html = ScriptedDownloads::fetched("<!DOCTYPE html><html><body>Winning numbers</body></html>");
+    DownloadResult html =
+        ScriptedDownloads::fetched("<!DOCTYPE html><html><body>Winning numbers</body></html>");
     DownloadResult htmlByType = ScriptedDownloads::fetched("Draw Date,Winning Numbers\n");
     htmlByType.contentType = "text/html; charset=utf-8";
     DownloadResult notModified;
@@ -193,14 +195,17 @@ void TestDownloadWindow::failuresAreToldAndWriteNothing_data()
     QTest::newRow("no such host") << Address << ScriptedDownloads::failed(QStringLiteral("no such host"))
                                   << QStringLiteral("no such host") << true;
     QTest::newRow("404") << Address
-                         << ScriptedDownloads::failed(Address + QStringLiteral(": nothing at that address"), 404)
+                         << ScriptedDownloads::failed(Address + QStringLiteral(": nothing at that address"),
+                                                      404)
                          << QStringLiteral("nothing at that address") << true;
-    QTest::newRow("web page") << Address << html << QStringLiteral("gave a web page, not a results file") << true;
-    QTest::newRow("web page by its type") << Address << htmlByType
-                                          << QStringLiteral("gave a web page, not a results file") << true;
-    QTest::newRow("empty") << Address << ScriptedDownloads::fetched("  \r\n") << QStringLiteral("empty answer")
-                           << true;
-    QTest::newRow("only a header") << Address << ScriptedDownloads::fetched("Draw Date,Winning Numbers,Lumo Ball\n")
+    QTest::newRow("web page") << Address << html << QStringLiteral("gave a web page, not a results file")
+                              << true;
+    QTest::newRow("web page by its type")
+        << Address << htmlByType << QStringLiteral("gave a web page, not a results file") << true;
+    QTest::newRow("empty") << Address << ScriptedDownloads::fetched("  \r\n")
+                           << QStringLiteral("empty answer") << true;
+    QTest::newRow("only a header") << Address
+                                   << ScriptedDownloads::fetched("Draw Date,Winning Numbers,Lumo Ball\n")
                                    << QString() << true;
     QTest::newRow("nothing new") << Address << notModified << QStringLiteral("Nothing new at") << true;
     QTest::newRow("not a web address") << QStringLiteral("ftp://results.example/x.csv") << DownloadResult()
@@ -282,7 +287,8 @@ void TestDownloadWindow::sourceIsKeptAndTheLastDownloadSentBack()
 {
     frmDownloadResults* window = openWindow();
     Child<QComboBox>(window, "FormatBox")->setCurrentIndex(1);
-    Child<QLineEdit>(window, "ColumnsEdit")->setText(QStringLiteral("date=Draw Date,mains=Winning Numbers,bonus=last"));
+    Child<QLineEdit>(window, "ColumnsEdit")
+        ->setText(QStringLiteral("date=Draw Date,mains=Winning Numbers,bonus=last"));
     Child<QComboBox>(window, "DateFormBox")->setCurrentText(QStringLiteral("M/D/YYYY"));
     QTest::mouseClick(Child<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     QVERIFY(messages().shown.isEmpty());

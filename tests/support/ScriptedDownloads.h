@@ -90,7 +90,8 @@ private:
     struct Forward final : DownloadService
     {
         explicit Forward(ScriptedDownloads& script) : to(script) {}
-        std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress progress, Done done) override
+        std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress progress,
+                                           Done done) override
         {
             return to.start(request, std::move(progress), std::move(done));
         }
