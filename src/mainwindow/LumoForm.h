@@ -100,6 +100,7 @@ public:
     QAction* wheelsAction() const { return m_wheelsAction; }
     QAction* importAction() const { return m_importAction; }
     QAction* exportAction() const { return m_exportAction; }
+    QAction* downloadAction() const { return m_downloadAction; }
     QAction* undoAction() const { return m_undoAction; }
     QAction* checkAction() const { return m_checkAction; }
     QAction* filtersAction() const { return m_filtersAction; }
@@ -170,6 +171,7 @@ private:
     QAction* m_wheelsAction = nullptr;
     QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
+    QAction* m_downloadAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_checkAction = nullptr;
     QAction* m_filtersAction = nullptr;

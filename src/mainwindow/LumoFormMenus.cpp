@@ -31,6 +31,8 @@ void LumoForm::buildMenu()
     m_importAction = file->addAction(QStringLiteral("&Import Results…"));
     m_importAction->setObjectName(QStringLiteral("mnuFImport"));
     m_importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    m_downloadAction = file->addAction(QStringLiteral("&Download Results…"));
+    m_downloadAction->setObjectName(QStringLiteral("mnuFDownload"));
     m_exportAction = file->addAction(QStringLiteral("&Export Results…"));
     m_exportAction->setObjectName(QStringLiteral("mnuFExport"));
     m_undoAction = file->addAction(QStringLiteral("&Undo Last Change…"));

@@ -84,7 +84,14 @@ void HistoryFileActions::importResults()
         m_services.messages.inform(plan.error(), Icon::Critical);
         return;
     }
-    auto* report = new frmImportResults(std::move(plan.value()), m_window);
+    reportImport(std::move(plan.value()));
+}
+
+void HistoryFileActions::reportImport(ImportPlan plan)
+{
+    if (m_importReport)
+        m_importReport->close();
+    auto* report = new frmImportResults(std::move(plan), m_window);
     m_importReport = report;
     connect(report, &QDialog::accepted, this, [this, report] { storeImport(report); });
     report->open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultsImport.h"
 #include "platform/PlatformServices.h"
 
 #include <QObject>
@@ -28,6 +29,9 @@ public:
     // File > Import Results...: a file chooser, the report, then the import on
     // "Import N Drawings".
     void importResults();
+    // The import's report of a plan read elsewhere (a download), then the
+    // import on "Import N Drawings", as for a file.
+    void reportImport(ImportPlan plan);
     // File > Export Results...: a save chooser, then the whole history as CSV.
     void exportResults();
     // Search > Check History...: the check's findings in their own window.

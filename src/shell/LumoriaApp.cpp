@@ -24,7 +24,7 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
       m_simulator(
           std::make_unique<SimulationPresenter>(m_state, *m_form, services.messages, overrides.simulation)),
       m_ticketBookPath(overrides.ticketBookPath), m_readEras(std::move(overrides.readEras)),
-      m_recent(overrides.settingsFile)
+      m_makeDownloads(std::move(overrides.makeDownloads)), m_recent(overrides.settingsFile)
 {
     QCoreApplication::instance()->installEventFilter(&m_enterPressesButtons);
     ReportProgramWindowsAsWindows();
@@ -84,6 +84,12 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
                          if (m_watcher)
                              m_watcher->acknowledge();
                          m_loadedDrawings = drawings;
+                         // Before the ticket news, which tells more when there is some.
+                         if (resultsSource().isSet() && historyBehind(drawings))
+                             m_form->showStatusNote(
+                                 QStringLiteral("New results may be available: File > Download Results…"),
+                                 QStringLiteral("Drawing days have passed since the latest drawing of the "
+                                                "history."));
                          reportTicketNews(drawings);
                          if (m_analysis)
                              m_analysis->setHistory(drawings, m_eras, m_eraIndex);
@@ -99,6 +105,8 @@ LumoriaApp::LumoriaApp(Services services, LumoForm::Settings settings, const QDi
     historyFile->reloadHistory = [this] { return m_form->reloadHistory(); };
     QObject::connect(m_form->importAction(), &QAction::triggered, historyFile,
                      &HistoryFileActions::importResults);
+    QObject::connect(m_form->downloadAction(), &QAction::triggered, m_form.get(),
+                     [this] { showDownloadResults(); });
     QObject::connect(m_form->exportAction(), &QAction::triggered, historyFile,
                      &HistoryFileActions::exportResults);
     QObject::connect(m_form->undoAction(), &QAction::triggered, historyFile,
@@ -159,6 +167,59 @@ void LumoriaApp::showEnterResults()
         m_enterResults->historyChanged = [this] { m_state.markHistoryStale(); };
     }
     BringForward(m_enterResults);
+}
+
+namespace {
+
+// Until the program has a network service of its own, every download tells so.
+class NoDownloads final : public DownloadService
+{
+public:
+    std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress, Done done) override
+    {
+        DownloadResult result;
+        result.error = QStringLiteral("%1: downloading is not available in this build.")
+                           .arg(request.url.toDisplayString());
+        done(result);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+void LumoriaApp::showDownloadResults()
+{
+    if (!IsOpen(m_download)) {
+        if (!m_downloads)
+            m_downloads = m_makeDownloads ? m_makeDownloads() : std::make_unique<NoDownloads>();
+        m_download = new frmDownloadResults(*m_downloads, m_store, m_services, resultsSource(), m_form.get());
+        m_download->saveSource = [this](const ResultsSource& source) { return saveResultsSource(source); };
+        m_download->showReport = [this](ImportPlan plan) { m_historyFile->reportImport(std::move(plan)); };
+    }
+    BringForward(m_download);
+}
+
+ResultsSource LumoriaApp::resultsSource() const
+{
+    return m_sources.value(m_store.databasePath());
+}
+
+Status LumoriaApp::saveResultsSource(const ResultsSource& source)
+{
+    m_sources.insert(m_store.databasePath(), source);
+    return {};
+}
+
+bool LumoriaApp::historyBehind(const QList<DrawingRecord>& drawings) const
+{
+    QDate latest;
+    for (const DrawingRecord& drawing : drawings)
+        if (!latest.isValid() || drawing.GameDate > latest)
+            latest = drawing.GameDate;
+    if (!latest.isValid())
+        return false;
+    const QDate today = m_services.clock.today();
+    return !m_eras.rulesOn(latest).drawingDaysBetween(latest, today).isEmpty();
 }
 
 void LumoriaApp::showSearch()
@@ -437,6 +498,8 @@ LumoriaApp::~LumoriaApp()
 {
     // The workers stop before the window they report to goes.
     m_simulator.reset();
+    // The download window ends its download before the service goes.
+    delete m_download;
 }
 
 void LumoriaApp::showHistoryFolderNote(const HistoryFolder& folder)

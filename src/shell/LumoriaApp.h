@@ -11,6 +11,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/QtServices.h"
 #include "results/HistoryFileActions.h"
+#include "results/frmDownloadResults.h"
 #include "results/frmEnterResults.h"
 #include "results/frmSearchResults.h"
 #include "store/AppFolders.h"
@@ -39,6 +40,8 @@ struct LumoriaOverrides
     QString settingsFile = {};    // the recent histories' settings; empty: the user's
     // How a history's eras of rules are read; null: the store reads them from the file.
     std::function<Expected<GameEras>(HistoryStore&)> readEras = {};
+    // Makes the downloads of File > Download Results...; null: the program's own.
+    std::function<std::unique_ptr<DownloadService>()> makeDownloads = {};
 };
 
 // The composition of the program: the shared state, the history store, the
@@ -71,6 +74,15 @@ public:
     // The results entry and search windows while they are open.
     frmEnterResults* enterResultsWindow() const { return m_enterResults; }
     frmSearchResults* searchWindow() const { return m_search; }
+    // File > Download Results...: the window while it is open; opens it, or
+    // brings it forward.
+    frmDownloadResults* downloadWindow() const { return m_download; }
+    void showDownloadResults();
+    // The open history's results source, and keeping a changed one with it.
+    ResultsSource resultsSource() const;
+    Status saveResultsSource(const ResultsSource& source);
+    // Whether drawing days have passed since the history's latest drawing.
+    bool historyBehind(const QList<DrawingRecord>& drawings) const;
     // Opens the window, or brings the open one forward.
     void showEnterResults();
     void showSearch();
@@ -156,6 +168,10 @@ private:
     QPointer<frmCLQ_About> m_about;
     QPointer<frmEnterResults> m_enterResults;
     QPointer<frmSearchResults> m_search;
+    QPointer<frmDownloadResults> m_download;
+    std::unique_ptr<DownloadService> m_downloads;
+    // The histories' sources by file, kept here until the history file keeps them.
+    QHash<QString, ResultsSource> m_sources;
     QPointer<frmAnalysis> m_analysis;
     QPointer<frmWheels> m_wheels;
     QPointer<FiltersDialog> m_filters;
@@ -166,6 +182,7 @@ private:
     std::shared_ptr<const FilteredQuickPick> m_filteredPicks; // none: every ticket
     std::optional<QList<DrawingRecord>> m_loadedDrawings;     // of the main window's latest load
     std::function<Expected<GameEras>(HistoryStore&)> m_readEras;
+    std::function<std::unique_ptr<DownloadService>()> m_makeDownloads;
     RecentHistories m_recent;
     GameEras m_eras;
     int m_eraIndex = 0;

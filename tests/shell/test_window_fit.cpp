@@ -514,6 +514,8 @@ void TestWindowFit::everyWindowFitsAndReads()
     Q_EMIT calendar->clicked(QDate(2005, 11, 18));
     QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("SearchDB")), Qt::LeftButton);
     check(search, QStringLiteral("search"));
+    m_app->showDownloadResults();
+    check(m_app->downloadWindow(), QStringLiteral("download-results"));
     m_app->showAbout();
     check(m_app->aboutWindow(), QStringLiteral("about"));
     frmSplash1 splash;
@@ -625,6 +627,8 @@ void TestWindowFit::everyOtherWindowOpensWholeOnTheScreen()
     problems += openedWhole(m_app->enterResultsWindow(), QStringLiteral("enter-results"), dark);
     m_app->showSearch();
     problems += openedWhole(m_app->searchWindow(), QStringLiteral("search"), dark);
+    m_app->showDownloadResults();
+    problems += openedWhole(m_app->downloadWindow(), QStringLiteral("download-results"), dark);
     m_app->showAbout();
     problems += openedWhole(m_app->aboutWindow(), QStringLiteral("about"), dark);
     frmSplash1 splash;
