@@ -230,6 +230,11 @@ bool frmDownloadResults::keepSource()
             return false;
         }
     }
+    if (const QString problem = SourceColumnsProblem(source.columns); !problem.isEmpty()) {
+        tell(problem, Icon::Warning);
+        m_columns->setFocus();
+        return false;
+    }
     if (saveSource) {
         if (const Status saved = saveSource(source); !saved) {
             tell(saved.error(), Icon::Critical);
@@ -349,7 +354,8 @@ void frmDownloadResults::finished(Purpose purpose, const DownloadResult& result)
         tell(!stored ? stored.error() : eras.error(), Icon::Critical);
         return;
     }
-    auto plan = PlanImportBytes(address, result.body, *stored, m_services.clock.today(), *eras);
+    // Read as the source says: its format, columns and date form.
+    auto plan = PlanImportOf(address, result.body, source(), *stored, m_services.clock.today(), *eras);
     if (!plan) {
         tell(plan.error(), Icon::Critical);
         return;
