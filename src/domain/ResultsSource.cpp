@@ -44,3 +44,15 @@ QString SourceAddressProblem(const QString& address)
 }
 
 } // namespace lumo
+
+// TEMPORARY (download branch only): the reader's own definitions replace these at merge.
+namespace lumo {
+QString SourceColumnsProblem(const QString&)
+{
+    return {};
+}
+QString SourceDateFormProblem(const QString&)
+{
+    return {};
+}
+} // namespace lumo
