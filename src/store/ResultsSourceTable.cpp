@@ -15,6 +15,12 @@ bool hasTable(const QSqlDatabase& db)
            query.next();
 }
 
+// An empty text as an empty text, not as NULL, which the table refuses.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 Expected<ResultsSource> readResultsSource(const QSqlDatabase& db, const QString& path)
@@ -67,12 +73,12 @@ bool writeResultsSource(QSqlDatabase& db, const ResultsSource& source, QSqlError
         error = query.lastError();
         return false;
     }
-    query.addBindValue(source.address);
-    query.addBindValue(SourceFormatText(source.format));
-    query.addBindValue(source.columns);
-    query.addBindValue(source.dateForm);
-    query.addBindValue(QString::fromUtf8(source.etag));
-    query.addBindValue(QString::fromUtf8(source.lastModified));
+    query.addBindValue(stored(source.address));
+    query.addBindValue(stored(SourceFormatText(source.format)));
+    query.addBindValue(stored(source.columns));
+    query.addBindValue(stored(source.dateForm));
+    query.addBindValue(stored(QString::fromUtf8(source.etag)));
+    query.addBindValue(stored(QString::fromUtf8(source.lastModified)));
     query.addBindValue(source.lastDownload.isValid()
                            ? QVariant(source.lastDownload.toUTC().toString(Qt::ISODate))
                            : QVariant(QMetaType(QMetaType::QString)));
