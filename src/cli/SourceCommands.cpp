@@ -72,10 +72,11 @@ int RunSourceCommand(const QStringList& arguments)
                                  QStringLiteral("[set ADDRESS | clear]"));
     parser.addOption({QStringLiteral("format"), QStringLiteral("csv, json or auto (the default)."),
                       QStringLiteral("FORMAT")});
-    parser.addOption({QStringLiteral("columns"),
-                      QStringLiteral("date=<name or number>,mains=<names or numbers, or one name>,bonus=<names, "
-                                     "numbers, or last>; found from the headers when not given."),
-                      QStringLiteral("SPEC")});
+    parser.addOption(
+        {QStringLiteral("columns"),
+         QStringLiteral("date=<name or number>,mains=<names or numbers, or one name>,bonus=<names, "
+                        "numbers, or last>; found from the headers when not given."),
+         QStringLiteral("SPEC")});
     parser.addOption({QStringLiteral("date-form"),
                       QStringLiteral("M/D/YYYY, YYYY-MM-DD, DD/MM/YYYY or DD-Mon-YYYY; found from the dates "
                                      "when not given."),
@@ -85,7 +86,8 @@ int RunSourceCommand(const QStringList& arguments)
     if (!ParseArguments(parser, QStringLiteral("source"), arguments, exitCode))
         return exitCode;
     const QStringList positional = parser.positionalArguments();
-    const bool readingOptions = parser.isSet(QStringLiteral("format")) || parser.isSet(QStringLiteral("columns")) ||
+    const bool readingOptions = parser.isSet(QStringLiteral("format")) ||
+                                parser.isSet(QStringLiteral("columns")) ||
                                 parser.isSet(QStringLiteral("date-form"));
     HistoryStore store = StoreFromOptions(parser);
 
@@ -144,8 +146,8 @@ int RunDownloadCommand(const QStringList& arguments)
     bool numeric = false;
     const int timeout = parser.value(QStringLiteral("timeout")).toInt(&numeric);
     if (!numeric || timeout < 1 || timeout > 3600) {
-        err() << "--timeout takes whole seconds from 1 to 3600, not \"" << parser.value(QStringLiteral("timeout"))
-              << "\"." << Qt::endl;
+        err() << "--timeout takes whole seconds from 1 to 3600, not \""
+              << parser.value(QStringLiteral("timeout")) << "\"." << Qt::endl;
         return ExitError;
     }
 
@@ -256,7 +258,7 @@ int RunDownloadCommand(const QStringList& arguments)
               << " line(s) were refused (--skip-bad stores the others)." << Qt::endl;
         return ExitRefused;
     }
-    const Status written = !dryRun               ? StoreImport(store, *plan)
+    const Status written = !dryRun             ? StoreImport(store, *plan)
                            : plan->added() > 0 ? store.checkWritable()
                                                : Status();
     if (const QString notes = store.takeNotes(); !notes.isEmpty())

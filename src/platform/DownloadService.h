@@ -15,7 +15,7 @@ struct DownloadRequest
     // Sent back so that an unchanged source answers 304 and costs nothing.
     QByteArray etag;
     QByteArray lastModified;
-    int timeoutSeconds = 30;                // for the connection and between two reads
+    int timeoutSeconds = 30;                 // for the connection and between two reads
     qint64 limit = qint64(64) * 1024 * 1024; // a body over it is refused, as a results file is
 };
 
@@ -61,7 +61,8 @@ public:
     virtual ~DownloadService() = default;
     // Starts the download; progress is called as bytes arrive and done once at
     // the end, both from the event loop of the thread that called start.
-    virtual std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress progress, Done done) = 0;
+    virtual std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress progress,
+                                               Done done) = 0;
 };
 
 } // namespace lumo

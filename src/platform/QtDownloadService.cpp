@@ -84,12 +84,13 @@ private:
     {
         const QString scheme = url.scheme().toLower();
         if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-            finish(failure(m_redirects == 0
-                               ? QStringLiteral("The download was refused: %1 is not an http or https address.")
-                                     .arg(addressText(url))
-                               : QStringLiteral("The download from %1 was refused: it was sent on to %2, which is "
-                                                "not an http or https address.")
-                                     .arg(addressText(m_current), addressText(url))));
+            finish(failure(
+                m_redirects == 0
+                    ? QStringLiteral("The download was refused: %1 is not an http or https address.")
+                          .arg(addressText(url))
+                    : QStringLiteral("The download from %1 was refused: it was sent on to %2, which is "
+                                     "not an http or https address.")
+                          .arg(addressText(m_current), addressText(url))));
             return;
         }
         m_current = url;
@@ -164,7 +165,8 @@ private:
         if (m_status >= 300 && m_status < 400 && m_status != 304) {
             const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
             if (target.isEmpty()) {
-                finish(failure(QStringLiteral("%1 answered %2 without saying where to go.").arg(address).arg(m_status)));
+                finish(failure(
+                    QStringLiteral("%1 answered %2 without saying where to go.").arg(address).arg(m_status)));
                 return;
             }
             if (++m_redirects > MaxRedirects) {
@@ -189,12 +191,13 @@ private:
             return;
         }
         if (m_status >= 400) {
-            finish(failure(m_status == 404
-                               ? QStringLiteral("There is nothing at %1 (HTTP 404).").arg(address)
-                               : QStringLiteral("%1 answered with the HTTP error %2 %3.")
-                                     .arg(address)
-                                     .arg(m_status)
-                                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())));
+            finish(failure(
+                m_status == 404
+                    ? QStringLiteral("There is nothing at %1 (HTTP 404).").arg(address)
+                    : QStringLiteral("%1 answered with the HTTP error %2 %3.")
+                          .arg(address)
+                          .arg(m_status)
+                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())));
             return;
         }
         if (error != QNetworkReply::NoError) {
@@ -221,7 +224,8 @@ private:
         finish(result);
     }
 
-    static QString networkMessage(QNetworkReply::NetworkError error, const QString& address, const QString& detail)
+    static QString networkMessage(QNetworkReply::NetworkError error, const QString& address,
+                                  const QString& detail)
     {
         switch (error) {
         case QNetworkReply::HostNotFoundError:
@@ -263,7 +267,8 @@ QtDownloadService::QtDownloadService(QString version) : m_version(std::move(vers
 
 QtDownloadService::~QtDownloadService() = default;
 
-std::unique_ptr<DownloadJob> QtDownloadService::start(const DownloadRequest& request, Progress progress, Done done)
+std::unique_ptr<DownloadJob> QtDownloadService::start(const DownloadRequest& request, Progress progress,
+                                                      Done done)
 {
     return std::make_unique<QtDownloadJob>(m_version, request, std::move(progress), std::move(done));
 }

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <algorithm>
 #include <utility>

@@ -95,7 +95,8 @@ public:
     // source, through the write session but without a backup: it changes no
     // drawing, and a backup would replace the one that undoes the last real
     // change. Refused when the file keeps no source.
-    Status recordDownload(const QByteArray& etag, const QByteArray& lastModified, const QDateTime& when) const;
+    Status recordDownload(const QByteArray& etag, const QByteArray& lastModified,
+                          const QDateTime& when) const;
     // The file that keeps the last download's bytes beside the history:
     // "<history file>.download".
     QString downloadPath() const;

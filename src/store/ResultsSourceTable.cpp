@@ -11,7 +11,8 @@ namespace {
 bool hasTable(const QSqlDatabase& db)
 {
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ResultsSource'")) &&
+    return query.exec(QStringLiteral(
+               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ResultsSource'")) &&
            query.next();
 }
 
@@ -30,10 +31,12 @@ Expected<ResultsSource> readResultsSource(const QSqlDatabase& db, const QString&
         return ResultsSource();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT Address, Format, Columns, DateForm, ETag, LastModified, LastDownload "
-                                   "FROM ResultsSource LIMIT 1")))
-        return Result::failure(QStringLiteral("The results source of the history file \"%1\" cannot be read: %2")
-                                   .arg(QDir::toNativeSeparators(path), query.lastError().text()));
+    if (!query.exec(
+            QStringLiteral("SELECT Address, Format, Columns, DateForm, ETag, LastModified, LastDownload "
+                           "FROM ResultsSource LIMIT 1")))
+        return Result::failure(
+            QStringLiteral("The results source of the history file \"%1\" cannot be read: %2")
+                .arg(QDir::toNativeSeparators(path), query.lastError().text()));
     ResultsSource source;
     if (!query.next())
         return source;
@@ -62,9 +65,10 @@ bool writeResultsSource(QSqlDatabase& db, const ResultsSource& source, QSqlError
     const bool table = hasTable(db);
     if (!source.isSet())
         return !table || run(QStringLiteral("DELETE FROM ResultsSource"));
-    if (!table && !run(QStringLiteral("CREATE TABLE ResultsSource (Address TEXT NOT NULL, Format TEXT NOT NULL, "
-                                      "Columns TEXT NOT NULL, DateForm TEXT NOT NULL, ETag TEXT NOT NULL, "
-                                      "LastModified TEXT NOT NULL, LastDownload TEXT)")))
+    if (!table &&
+        !run(QStringLiteral("CREATE TABLE ResultsSource (Address TEXT NOT NULL, Format TEXT NOT NULL, "
+                            "Columns TEXT NOT NULL, DateForm TEXT NOT NULL, ETag TEXT NOT NULL, "
+                            "LastModified TEXT NOT NULL, LastDownload TEXT)")))
         return false;
     if (!run(QStringLiteral("DELETE FROM ResultsSource")))
         return false;

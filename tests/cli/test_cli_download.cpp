@@ -82,7 +82,8 @@ void TestCliDownload::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    QCOMPARE(WriteHistoryFile(db(), {Drawing("2026-12-15", 1, 2, 3, 4, 5, 6), Drawing("2026-12-18", 7, 8, 9, 10, 11, 12)}),
+    QCOMPARE(WriteHistoryFile(
+                 db(), {Drawing("2026-12-15", 1, 2, 3, 4, 5, 6), Drawing("2026-12-18", 7, 8, 9, 10, 11, 12)}),
              QString());
     m_server = std::make_unique<TestHttpServer>();
 }
@@ -92,8 +93,9 @@ void TestCliDownload::keepsSetsAndClearsTheSource()
     const QByteArray original = FileBytes(db());
     QCOMPARE(cli({QStringLiteral("source")}).lines(), QStringList{QStringLiteral("source\tnone")});
 
-    const Run set = cli({QStringLiteral("source"), QStringLiteral("set"), QStringLiteral("https://example.org/r.csv"),
-                         QStringLiteral("--format"), QStringLiteral("CSV")});
+    const Run set =
+        cli({QStringLiteral("source"), QStringLiteral("set"), QStringLiteral("https://example.org/r.csv"),
+             QStringLiteral("--format"), QStringLiteral("CSV")});
     QCOMPARE(set.exitCode, 0);
     const QStringList expected{QStringLiteral("source\thttps://example.org/r.csv\tcsv\tauto\tauto")};
     QCOMPARE(set.lines(), expected);
@@ -145,8 +147,9 @@ void TestCliDownload::downloadsChecksAndStores()
 
     const Run run = cli({QStringLiteral("download")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.lines(), (QStringList{QStringLiteral("fetched\t%1\t200").arg(Feed.size()), QStringLiteral("added\t1"),
-                                       QStringLiteral("present\t2"), QStringLiteral("refused\t0")}));
+    QCOMPARE(run.lines(),
+             (QStringList{QStringLiteral("fetched\t%1\t200").arg(Feed.size()), QStringLiteral("added\t1"),
+                          QStringLiteral("present\t2"), QStringLiteral("refused\t0")}));
     QCOMPARE(stored().size(), 3);
     QCOMPARE(stored().constLast(), Drawing("2026-12-22", 13, 14, 15, 16, 17, 18));
     QCOMPARE(FileBytes(db() + QStringLiteral(".download")), Feed);
@@ -167,8 +170,9 @@ void TestCliDownload::downloadsChecksAndStores()
 
 void TestCliDownload::sendsBackWhatTheLastDownloadLeft()
 {
-    m_server->setAnswer(QStringLiteral("/feed.csv"),
-                        TestHttpServer::reply(200, Feed, "ETag: \"a1\"\r\nLast-Modified: Tue, 22 Dec 2026 23:00:00 GMT\r\n"));
+    m_server->setAnswer(
+        QStringLiteral("/feed.csv"),
+        TestHttpServer::reply(200, Feed, "ETag: \"a1\"\r\nLast-Modified: Tue, 22 Dec 2026 23:00:00 GMT\r\n"));
     setSource(m_server->url(QStringLiteral("/feed.csv")));
     QCOMPARE(cli({QStringLiteral("download")}).exitCode, 0);
     const QByteArray backup = FileBytes(path(QStringLiteral("NY-Lumo.bak")));
@@ -194,16 +198,18 @@ void TestCliDownload::changesNothingWhenTheDownloadFails_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("404") << TestHttpServer::reply(404, "no", {}, "text/plain").bytes << false
                          << QStringLiteral("There is nothing at");
-    QTest::newRow("web page") << TestHttpServer::reply(200, "<!DOCTYPE html><html><body>Results</body></html>", {},
-                                                       "text/html")
+    QTest::newRow("web page") << TestHttpServer::reply(
+                                     200, "<!DOCTYPE html><html><body>Results</body></html>", {}, "text/html")
                                      .bytes
                               << false << QStringLiteral("the address gave a web page, not a results file");
-    QTest::newRow("empty") << TestHttpServer::reply(200, {}).bytes << false << QStringLiteral("an empty answer");
-    QTest::newRow("redirect to file") << TestHttpServer::reply(302, {}, "Location: file:///etc/passwd\r\n").bytes
-                                      << false << QStringLiteral("not an http or https address");
-    QTest::newRow("short body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 900\r\nConnection: close\r\n\r\n") +
-                                       Feed
-                                << false << QStringLiteral("stopped short");
+    QTest::newRow("empty") << TestHttpServer::reply(200, {}).bytes << false
+                           << QStringLiteral("an empty answer");
+    QTest::newRow("redirect to file")
+        << TestHttpServer::reply(302, {}, "Location: file:///etc/passwd\r\n").bytes << false
+        << QStringLiteral("not an http or https address");
+    QTest::newRow("short body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 900\r\nConnection: close\r\n\r\n") + Feed << false
+        << QStringLiteral("stopped short");
     QTest::newRow("no answer") << QByteArray() << true << QStringLiteral("timed out");
 }
 
@@ -236,9 +242,9 @@ void TestCliDownload::refusesLinesAndStoresNothingWithoutSkipBad()
 
     const Run refused = cli({QStringLiteral("download")});
     QCOMPARE(refused.exitCode, 1);
-    QCOMPARE(refused.lines().mid(0, 4), (QStringList{QStringLiteral("fetched\t%1\t200").arg(feed.size()),
-                                                     QStringLiteral("added\t1"), QStringLiteral("present\t2"),
-                                                     QStringLiteral("refused\t1")}));
+    QCOMPARE(refused.lines().mid(0, 4),
+             (QStringList{QStringLiteral("fetched\t%1\t200").arg(feed.size()), QStringLiteral("added\t1"),
+                          QStringLiteral("present\t2"), QStringLiteral("refused\t1")}));
     QVERIFY(refused.lines().value(4).startsWith(QStringLiteral("line\t5\t")));
     auto after = FolderFiles(m_folder->path());
     QCOMPARE(after.take(QStringLiteral("NY-Lumo.mdb.download")), feed);
@@ -265,15 +271,17 @@ void TestCliDownload::writesNothingOnADryRun()
 void TestCliDownload::saysWhenTheFeedEndsBeforeTheHistory()
 {
     // A feed cut to its first page: the history goes on after its last row.
-    m_server->setAnswer(QStringLiteral("/feed.csv"),
-                        TestHttpServer::reply(200, "Draw Date,Winning Numbers,Lumo Ball\r\n12/11/2026,1 2 3 4 5,6\r\n"));
+    m_server->setAnswer(
+        QStringLiteral("/feed.csv"),
+        TestHttpServer::reply(200, "Draw Date,Winning Numbers,Lumo Ball\r\n12/11/2026,1 2 3 4 5,6\r\n"));
     setSource(m_server->url(QStringLiteral("/feed.csv")));
     const Run cut = cli({QStringLiteral("download")});
     QCOMPARE(cut.exitCode, 0);
     QVERIFY2(cut.err.contains(QStringLiteral("ends before the history does")), qPrintable(cut.err));
 
-    m_server->setAnswer(QStringLiteral("/feed.csv"),
-                        TestHttpServer::reply(200, "Draw Date,Winning Numbers,Lumo Ball\r\n12/15/2026,1 2 3 4 5,6\r\n"));
+    m_server->setAnswer(
+        QStringLiteral("/feed.csv"),
+        TestHttpServer::reply(200, "Draw Date,Winning Numbers,Lumo Ball\r\n12/15/2026,1 2 3 4 5,6\r\n"));
     const Run old = cli({QStringLiteral("download"), QStringLiteral("--force")});
     QCOMPARE(old.exitCode, 0);
     QVERIFY(old.lines().contains(QStringLiteral("added\t0")));

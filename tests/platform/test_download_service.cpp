@@ -79,9 +79,11 @@ private Q_SLOTS:
 void TestDownloadService::fetchesABodyAndSaysWhoAsks()
 {
     TestHttpServer server;
-    server.setAnswer(QStringLiteral("/plain"),
-                     TestHttpServer::reply(200, Csv, "ETag: \"v1\"\r\nLast-Modified: Tue, 15 Dec 2026 00:00:00 GMT\r\n"));
-    server.setAnswer(QStringLiteral("/packed"), TestHttpServer::reply(200, Gzip(Csv), "Content-Encoding: gzip\r\n"));
+    server.setAnswer(
+        QStringLiteral("/plain"),
+        TestHttpServer::reply(200, Csv, "ETag: \"v1\"\r\nLast-Modified: Tue, 15 Dec 2026 00:00:00 GMT\r\n"));
+    server.setAnswer(QStringLiteral("/packed"),
+                     TestHttpServer::reply(200, Gzip(Csv), "Content-Encoding: gzip\r\n"));
 
     int calls = 0;
     DownloadResult plain = Download(Request(server.url(QStringLiteral("/plain"))), &calls);
@@ -94,7 +96,8 @@ void TestDownloadService::fetchesABodyAndSaysWhoAsks()
     const QByteArray request = server.requests().constFirst();
     QVERIFY2(request.contains("User-Agent: Lumoria/" LUMORIA_VERSION), request.constData());
     const qsizetype encodings = request.toLower().indexOf("accept-encoding:");
-    QVERIFY2(encodings >= 0 && request.mid(encodings, request.indexOf('\r', encodings) - encodings).contains("gzip"),
+    QVERIFY2(encodings >= 0 &&
+                 request.mid(encodings, request.indexOf('\r', encodings) - encodings).contains("gzip"),
              request.constData());
     QVERIFY(!request.contains("If-None-Match"));
 
@@ -123,8 +126,9 @@ void TestDownloadService::followsAShortRedirectChain()
 {
     TestHttpServer server;
     for (int k = 0; k < 5; ++k)
-        server.setAnswer(QStringLiteral("/hop%1").arg(k),
-                         TestHttpServer::reply(302, {}, "Location: /hop" + QByteArray::number(k + 1) + "\r\n"));
+        server.setAnswer(
+            QStringLiteral("/hop%1").arg(k),
+            TestHttpServer::reply(302, {}, "Location: /hop" + QByteArray::number(k + 1) + "\r\n"));
     server.setAnswer(QStringLiteral("/hop5"), TestHttpServer::reply(200, Csv));
     const DownloadResult result = Download(Request(server.url(QStringLiteral("/hop0"))));
     QCOMPARE(int(result.outcome), int(DownloadResult::Outcome::Fetched));
@@ -140,22 +144,26 @@ void TestDownloadService::fails_data()
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<QString>("expected"); // a part of the message
 
-    QTest::newRow("404") << TestHttpServer::reply(404, "gone", {}, "text/plain").bytes << false << qint64(1 << 20)
-                         << QStringLiteral("There is nothing at");
+    QTest::newRow("404") << TestHttpServer::reply(404, "gone", {}, "text/plain").bytes << false
+                         << qint64(1 << 20) << QStringLiteral("There is nothing at");
     QTest::newRow("500") << TestHttpServer::reply(500, "broken", {}, "text/plain").bytes << false
                          << qint64(1 << 20) << QStringLiteral("HTTP error 500");
-    QTest::newRow("redirect to file") << TestHttpServer::reply(302, {}, "Location: file:///etc/passwd\r\n").bytes
-                                      << false << qint64(1 << 20) << QStringLiteral("not an http or https address");
+    QTest::newRow("redirect to file")
+        << TestHttpServer::reply(302, {}, "Location: file:///etc/passwd\r\n").bytes << false
+        << qint64(1 << 20) << QStringLiteral("not an http or https address");
     QTest::newRow("redirect loop") << TestHttpServer::reply(302, {}, "Location: /case\r\n").bytes << false
                                    << qint64(1 << 20) << QStringLiteral("redirected more than 5 times");
-    QTest::newRow("short body") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: 500\r\n"
-                                              "Connection: close\r\n\r\n") +
+    QTest::newRow("short body") << QByteArray(
+                                       "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: 500\r\n"
+                                       "Connection: close\r\n\r\n") +
                                        Csv
                                 << false << qint64(1 << 20) << QStringLiteral("stopped short");
-    QTest::newRow("announced over the limit") << TestHttpServer::reply(200, QByteArray(200, 'x')).bytes << false
-                                              << qint64(100) << QStringLiteral("larger than 100 bytes");
+    QTest::newRow("announced over the limit")
+        << TestHttpServer::reply(200, QByteArray(200, 'x')).bytes << false << qint64(100)
+        << QStringLiteral("larger than 100 bytes");
     QTest::newRow("received over the limit")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nConnection: close\r\n\r\n") + QByteArray(200, 'x')
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nConnection: close\r\n\r\n") +
+               QByteArray(200, 'x')
         << false << qint64(100) << QStringLiteral("larger than 100 bytes");
     QTest::newRow("no answer") << QByteArray() << true << qint64(1 << 20) << QStringLiteral("timed out");
 }

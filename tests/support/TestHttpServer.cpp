@@ -71,7 +71,8 @@ TestHttpServer::Answer TestHttpServer::reply(int status, const QByteArray& body,
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
     if (!contentType.isEmpty())
         bytes += "Content-Type: " + contentType + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n";
+    bytes +=
+        "Content-Length: " + QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n";
     bytes += body;
     return {bytes, false};
 }
