@@ -5,6 +5,7 @@
 #include "platform/QtDownloadService.h"
 
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <zlib.h>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void followsAShortRedirectChain();
     void fails_data();
     void fails();
+    void namesARefusedConnectionAndATlsFailure();
+    void endsOnceWhenCancelled();
 };
 
 void TestDownloadService::fetchesABodyAndSaysWhoAsks()
@@ -186,6 +189,56 @@ void TestDownloadService::fails()
     QVERIFY2(result.error.contains(expected), qPrintable(result.error));
     QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1")), qPrintable(result.error));
     QVERIFY(result.body.isEmpty());
+}
+
+void TestDownloadService::namesARefusedConnectionAndATlsFailure()
+{
+    // A port that was just free: nothing listens there any more.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const DownloadResult refused =
+        Download(Request(QUrl(QStringLiteral("http://127.0.0.1:%1/r.csv").arg(closedPort))));
+    QCOMPARE(int(refused.outcome), int(DownloadResult::Outcome::Failed));
+    QVERIFY2(refused.error.contains(QStringLiteral("refused")), qPrintable(refused.error));
+    QVERIFY2(refused.error.contains(QStringLiteral("127.0.0.1")), qPrintable(refused.error));
+
+    // https to a server that speaks plain HTTP: the handshake fails and nothing is read.
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/r.csv"), TestHttpServer::reply(200, Csv));
+    QUrl secure = server.url(QStringLiteral("/r.csv"));
+    secure.setScheme(QStringLiteral("https"));
+    DownloadRequest request = Request(secure);
+    request.timeoutSeconds = 5;
+    const DownloadResult tls = Download(request);
+    QCOMPARE(int(tls.outcome), int(DownloadResult::Outcome::Failed));
+    QVERIFY(tls.body.isEmpty());
+    QVERIFY2(tls.error.contains(QStringLiteral("127.0.0.1")), qPrintable(tls.error));
+    QVERIFY2(tls.error.contains(QStringLiteral("TLS")) || tls.error.contains(QStringLiteral("certificate")),
+             qPrintable(tls.error));
+}
+
+void TestDownloadService::endsOnceWhenCancelled()
+{
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/slow"), {{}, true});
+    QtDownloadService service(QStringLiteral(LUMORIA_VERSION));
+    int calls = 0;
+    DownloadResult result;
+    auto job =
+        service.start(Request(server.url(QStringLiteral("/slow"))), {}, [&](const DownloadResult& done) {
+            result = done;
+            ++calls;
+        });
+    QTRY_COMPARE(server.requests().size(), 1);
+    job->cancel();
+    job->cancel();
+    QTest::qWait(50);
+    QCOMPARE(calls, 1);
+    QCOMPARE(int(result.outcome), int(DownloadResult::Outcome::Cancelled));
 }
 
 QTEST_GUILESS_MAIN(TestDownloadService)

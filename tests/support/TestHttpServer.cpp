@@ -28,6 +28,13 @@ TestHttpServer::TestHttpServer()
                     });
                     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
                         received->append(socket->readAll());
+                        // A TLS handshake gets plain text back, as an http-only server gives it.
+                        if (received->startsWith('\x16')) {
+                            received->clear();
+                            socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                            socket->disconnectFromHost();
+                            return;
+                        }
                         const qsizetype end = received->indexOf("\r\n\r\n");
                         if (end < 0)
                             return;
