@@ -101,7 +101,7 @@ public:
     // "<history file>.download".
     QString downloadPath() const;
     // Replaces the last download's bytes with bytes, in one rename, so that the
-    // file is the old download or the new one, never part of it.
+    // file is the old download or the new one, never a mix.
     Status keepDownload(const QByteArray& bytes) const;
 
     // Every writer goes through one write session (WriteSession): the history (a link's

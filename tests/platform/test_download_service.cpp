@@ -145,7 +145,7 @@ void TestDownloadService::fails_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("never");
     QTest::addColumn<qint64>("limit");
-    QTest::addColumn<QString>("expected"); // a part of the message
+    QTest::addColumn<QString>("expected"); // words the message holds
 
     QTest::newRow("404") << TestHttpServer::reply(404, "gone", {}, "text/plain").bytes << false
                          << qint64(1 << 20) << QStringLiteral("There is nothing at");
