@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  # Qt: qt6-base-dev brings Core, Gui, Widgets, PrintSupport, Sql, Concurrent and Test (each
+  # Qt: qt6-base-dev brings Core, Gui, Widgets, PrintSupport, Sql, Concurrent, Network and Test (each
   # library and its CMake package); Multimedia, Svg and Charts have packages of their own. The
   # SQLite driver, the offscreen and X11 platform plugins and the OpenGL headers Qt's Gui needs
   # are loaded or found at build or run time and are named here too.
-  qt6-base-dev libqt6printsupport6 libqt6widgets6 libqt6gui6 libqt6concurrent6
+  qt6-base-dev libqt6printsupport6 libqt6widgets6 libqt6gui6 libqt6concurrent6 libqt6network6
   qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   qt6-qpa-plugins
   qt6-charts-dev libqt6opengl6-dev libboost-dev

@@ -27,6 +27,8 @@ int RunFairnessCommand(const QStringList& arguments);
 int RunTicketCommand(const QStringList& arguments);
 int RunBacktestCommand(const QStringList& arguments);
 int RunImportCommand(const QStringList& arguments);
+int RunSourceCommand(const QStringList& arguments);
+int RunDownloadCommand(const QStringList& arguments);
 int RunExportCommand(const QStringList& arguments);
 int RunCheckCommand(const QStringList& arguments);
 int RunUndoCommand(const QStringList& arguments);

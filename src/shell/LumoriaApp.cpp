@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmNewHistory.h"
 #include "picks/Picks.h"
+#include "platform/QtDownloadService.h"
 #include "store/SqliteFile.h"
 #include "widgets/FormAccessible.h"
 #include "widgets/FormLayout.h"
@@ -169,29 +170,13 @@ void LumoriaApp::showEnterResults()
     BringForward(m_enterResults);
 }
 
-namespace {
-
-// Until the program has a network service of its own, every download tells so.
-class NoDownloads final : public DownloadService
-{
-public:
-    std::unique_ptr<DownloadJob> start(const DownloadRequest& request, Progress, Done done) override
-    {
-        DownloadResult result;
-        result.error = QStringLiteral("%1: downloading is not available in this build.")
-                           .arg(request.url.toDisplayString());
-        done(result);
-        return nullptr;
-    }
-};
-
-} // namespace
-
 void LumoriaApp::showDownloadResults()
 {
     if (!IsOpen(m_download)) {
         if (!m_downloads)
-            m_downloads = m_makeDownloads ? m_makeDownloads() : std::make_unique<NoDownloads>();
+            m_downloads = m_makeDownloads
+                              ? m_makeDownloads()
+                              : std::make_unique<QtDownloadService>(QStringLiteral(LUMORIA_VERSION));
         m_download = new frmDownloadResults(*m_downloads, m_store, m_services, resultsSource(), m_form.get());
         m_download->saveSource = [this](const ResultsSource& source) { return saveResultsSource(source); };
         m_download->showReport = [this](ImportPlan plan) { m_historyFile->reportImport(std::move(plan)); };
@@ -199,15 +184,20 @@ void LumoriaApp::showDownloadResults()
     BringForward(m_download);
 }
 
-ResultsSource LumoriaApp::resultsSource() const
+ResultsSource LumoriaApp::resultsSource()
 {
-    return m_sources.value(m_store.databasePath());
+    // A source that cannot be read is none here; the window's Save says why it cannot be kept.
+    const auto source = m_store.readSource();
+    return source ? *source : ResultsSource();
 }
 
 Status LumoriaApp::saveResultsSource(const ResultsSource& source)
 {
-    m_sources.insert(m_store.databasePath(), source);
-    return {};
+    // Kept in the history file through its write session, with a backup.
+    const auto kept = m_store.readSource();
+    if (kept && *kept == source)
+        return {};
+    return m_store.setSource(source);
 }
 
 bool LumoriaApp::historyBehind(const QList<DrawingRecord>& drawings) const

@@ -79,7 +79,7 @@ public:
     frmDownloadResults* downloadWindow() const { return m_download; }
     void showDownloadResults();
     // The open history's results source, and keeping a changed one with it.
-    ResultsSource resultsSource() const;
+    ResultsSource resultsSource();
     Status saveResultsSource(const ResultsSource& source);
     // Whether drawing days have passed since the history's latest drawing.
     bool historyBehind(const QList<DrawingRecord>& drawings) const;
@@ -171,7 +171,6 @@ private:
     QPointer<frmDownloadResults> m_download;
     std::unique_ptr<DownloadService> m_downloads;
     // The histories' sources by file, kept here until the history file keeps them.
-    QHash<QString, ResultsSource> m_sources;
     QPointer<frmAnalysis> m_analysis;
     QPointer<frmWheels> m_wheels;
     QPointer<FiltersDialog> m_filters;

@@ -2,6 +2,7 @@
 
 #include "GameRulesTable.h"
 #include "HistoryRows.h"
+#include "ResultsSourceTable.h"
 #include "SqliteFile.h"
 #include "WriteSession.h"
 #include "domain/DrawingValidity.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -480,6 +482,81 @@ Status HistoryStore::addEra(const RuleEra& era) const
     if (QSqlError error; !writeGameEras(session.db(), changed, DrawingLayout::of(*eras), error))
         return session.fail(sqlMessage(HistoryFileKind(), path, QStringLiteral("write to"), error));
     return session.commit();
+}
+
+Expected<ResultsSource> HistoryStore::readSource()
+{
+    using Result = Expected<ResultsSource>;
+    const QString path = databasePath();
+    if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
+        return Result::failure(usable.error());
+    ScopedConnection connection(path, true);
+    if (!connection.db().isOpen())
+        return Result::failure(
+            sqlMessage(HistoryFileKind(), path, QStringLiteral("open"), connection.db().lastError()));
+    return readResultsSource(connection.db(), path);
+}
+
+Status HistoryStore::setSource(const ResultsSource& source) const
+{
+    if (source.isSet()) {
+        if (const QString problem = SourceAddressProblem(source.address); !problem.isEmpty())
+            return Status::failure(problem);
+    }
+    const QString path = databasePath();
+    if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
+        return usable;
+    WriteSession session(HistoryFileKind(), path, QStringLiteral("The results source was not changed."));
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
+    const auto before = readResultsSource(session.db(), path);
+    if (!before)
+        return session.fail(before.error());
+    if (*before == source)
+        return session.commit(); // nothing to change, so no backup either
+    if (Status backup = session.backUp(); !backup)
+        return backup;
+    if (QSqlError error; !writeResultsSource(session.db(), source, error))
+        return session.fail(sqlMessage(HistoryFileKind(), path, QStringLiteral("write to"), error));
+    return session.commit();
+}
+
+Status HistoryStore::recordDownload(const QByteArray& etag, const QByteArray& lastModified,
+                                    const QDateTime& when) const
+{
+    const QString path = databasePath();
+    if (Status usable = checkStoredFile(path, HistoryFileKind()); !usable)
+        return usable;
+    WriteSession session(HistoryFileKind(), path, QStringLiteral("The download was not recorded."));
+    if (Status opened = session.open(true, &m_notes); !opened)
+        return opened;
+    const auto kept = readResultsSource(session.db(), path);
+    if (!kept)
+        return session.fail(kept.error());
+    if (!kept->isSet())
+        return session.fail(QStringLiteral("The history keeps no results source."));
+    ResultsSource source = *kept;
+    source.etag = etag;
+    source.lastModified = lastModified;
+    source.lastDownload = when.toUTC();
+    if (QSqlError error; !writeResultsSource(session.db(), source, error))
+        return session.fail(sqlMessage(HistoryFileKind(), path, QStringLiteral("write to"), error));
+    return session.commit();
+}
+
+QString HistoryStore::downloadPath() const
+{
+    return historyTarget(databasePath()) + QStringLiteral(".download");
+}
+
+Status HistoryStore::keepDownload(const QByteArray& bytes) const
+{
+    const QString path = downloadPath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(QStringLiteral("The download could not be kept in \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return {};
 }
 
 } // namespace lumo

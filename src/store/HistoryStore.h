@@ -3,6 +3,7 @@
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
 #include "domain/GameEras.h"
+#include "domain/ResultsSource.h"
 
 #include <QDir>
 #include <QList>
@@ -82,6 +83,26 @@ public:
     // fit the new ones (the message names the first such drawing).
     Status addEra(const RuleEra& era) const;
     Expected<std::optional<DrawingRecord>> FindDrawing(QDate date) const;
+
+    // The results source the file keeps (ResultsSourceTable); an unset one
+    // when it keeps none.
+    Expected<ResultsSource> readSource();
+    // Keeps source as the history's results source (an unset one clears it)
+    // through the write session, after a backup, so that an undo takes it back.
+    // The address must be a web address; nothing is written otherwise.
+    Status setSource(const ResultsSource& source) const;
+    // Keeps what a download left (its ETag, Last-Modified and time) in the
+    // source, through the write session but without a backup: it changes no
+    // drawing, and a backup would replace the one that undoes the last real
+    // change. Refused when the file keeps no source.
+    Status recordDownload(const QByteArray& etag, const QByteArray& lastModified,
+                          const QDateTime& when) const;
+    // The file that keeps the last download's bytes beside the history:
+    // "<history file>.download".
+    QString downloadPath() const;
+    // Replaces the last download's bytes with bytes, in one rename, so that the
+    // file is the old download or the new one, never a mix.
+    Status keepDownload(const QByteArray& bytes) const;
 
     // Every writer goes through one write session (WriteSession): the history (a link's
     // target, in the target's folder) is opened for writing, its write lock
