@@ -376,15 +376,20 @@ void frmDownloadResults::finished(Purpose purpose, const DownloadResult& result)
     }
     // The download is done: what it left is kept so that the next one of an
     // unchanged source costs nothing.
+    // It is recorded without a backup (the backup stays the one that undoes
+    // the last real change) and only for the source the history keeps; the
+    // bytes are kept beside the history for the user to see what came.
     ResultsSource kept = source();
     kept.etag = result.etag;
     kept.lastModified = result.lastModified;
     kept.lastDownload = QDateTime::currentDateTimeUtc();
-    if (saveSource && !saveSource(kept)) {
-        // Only the short cut of the next download is lost; the report still comes.
-    } else {
+    const auto keptInFile = m_store.readSource();
+    if (keptInFile && keptInFile->address == kept.address &&
+        m_store.recordDownload(kept.etag, kept.lastModified, kept.lastDownload))
         m_source = kept;
-    }
+    // Only the short cut of the next download or the copy of its bytes is lost
+    // when these fail; the report still comes.
+    m_store.keepDownload(result.body);
     if (showReport) {
         accept();
         showReport(std::move(plan.value()));

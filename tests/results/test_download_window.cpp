@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -306,11 +307,22 @@ void TestDownloadWindow::sourceIsKeptAndTheLastDownloadSentBack()
     tagged.etag = "\"v1\"";
     tagged.lastModified = "Fri, 12 Jan 2024 23:00:00 GMT";
     m_downloads.queue(tagged);
+    // The backup Save made is the one that undoes it: a download that stores
+    // nothing leaves it as it is.
+    const auto fileBytes = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray backup = fileBytes(path("NY-Lumo.bak"));
+    QVERIFY(!backup.isEmpty());
     QTest::mouseClick(Child<QPushButton>(window, "DownloadButton"), Qt::LeftButton);
     QTRY_VERIFY(m_app->historyFileActions().importReport());
     m_app->historyFileActions().importReport()->reject();
     QTRY_VERIFY(!m_app->historyFileActions().importReport());
     QCOMPARE(rows(), History);
+    QCOMPARE(fileBytes(path("NY-Lumo.bak")), backup);
+    // What the site sent is kept beside the history.
+    QCOMPARE(fileBytes(path("NY-Lumo.mdb.download")), Feed);
     window = openWindow(QString());
     DownloadResult unchanged;
     unchanged.outcome = DownloadResult::Outcome::NotModified;
