@@ -52,6 +52,12 @@ Expected<UndoPreview> PreviewUndo(HistoryStore& store, const QString& backupInst
         HistoryStore::forFile(backupInstead.isEmpty() ? store.backupPath() : backupInstead).readEras();
     if (historyEras && backupEras)
         CompareEras(preview, *historyEras, *backupEras);
+    HistoryStore backupStore =
+        HistoryStore::forFile(backupInstead.isEmpty() ? store.backupPath() : backupInstead);
+    const auto historySource = store.readSource();
+    const auto backupSource = backupStore.readSource();
+    if (historySource && backupSource)
+        CompareSources(preview, *historySource, *backupSource);
     return preview;
 }
 

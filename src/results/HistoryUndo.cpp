@@ -84,6 +84,14 @@ void CompareEras(UndoPreview& preview, const GameEras& history, const GameEras& 
     }
 }
 
+void CompareSources(UndoPreview& preview, const ResultsSource& history, const ResultsSource& backup)
+{
+    const bool same = history.address == backup.address && history.format == backup.format &&
+                      history.columns == backup.columns && history.dateForm == backup.dateForm;
+    preview.sourceChanged = !same;
+    preview.sourceRestored = same ? ResultsSource() : backup;
+}
+
 QStringList UndoLines(const UndoPreview& preview)
 {
     QStringList lines;
@@ -92,6 +100,10 @@ QStringList UndoLines(const UndoPreview& preview)
             .arg(what, era.from.isValid() ? era.from.toString(Qt::ISODate) : QStringLiteral("-"),
                  GameSpecText(era.rules));
     };
+    if (preview.sourceChanged)
+        lines.append(preview.sourceRestored.isSet()
+                         ? QStringLiteral("restore-source\t%1").arg(preview.sourceRestored.address)
+                         : QStringLiteral("restore-source\tnone"));
     for (const RuleEra& era : preview.erasRemoved)
         lines.append(eraLine(QStringLiteral("remove-era"), era));
     for (const RuleEra& era : preview.erasRestored)
@@ -127,6 +139,11 @@ QString UndoQuestion(const UndoPreview& preview, const QLocale& locale, int list
         text += list(preview.removed, count(preview.removed.size()) + QStringLiteral(" will disappear:"));
     if (!preview.restored.isEmpty())
         text += list(preview.restored, count(preview.restored.size()) + QStringLiteral(" will come back:"));
+    if (preview.sourceChanged)
+        text += preview.sourceRestored.isSet()
+                    ? QStringLiteral("The results source goes back to %1.\n\n")
+                          .arg(preview.sourceRestored.address)
+                    : QStringLiteral("The history goes back to having no results source.\n\n");
     return text +
            QStringLiteral("The history as it is now becomes the backup, so undoing again redoes the change.");
 }

@@ -3,6 +3,7 @@
 #include "domain/DrawingRecord.h"
 #include "domain/Expected.h"
 #include "domain/GameEras.h"
+#include "domain/ResultsSource.h"
 
 #include <QList>
 #include <QLocale>
@@ -20,10 +21,15 @@ struct UndoPreview
     // other way round (an undo of "rules add" takes its era away).
     QList<RuleEra> erasRemoved{};
     QList<RuleEra> erasRestored{};
+    // The results source the backup keeps, when it is not the history's (an
+    // undo of "source set" or "source clear" puts it back).
+    bool sourceChanged = false;
+    ResultsSource sourceRestored{};
 
     bool changesNothing() const
     {
-        return removed.isEmpty() && restored.isEmpty() && erasRemoved.isEmpty() && erasRestored.isEmpty();
+        return removed.isEmpty() && restored.isEmpty() && erasRemoved.isEmpty() && erasRestored.isEmpty() &&
+               !sourceChanged;
     }
 };
 
@@ -33,6 +39,10 @@ struct UndoPreview
 UndoPreview CompareWithBackup(const QList<DrawingRecord>& history, const QList<DrawingRecord>& backup);
 // Adds to preview the eras the two files keep differently.
 void CompareEras(UndoPreview& preview, const GameEras& history, const GameEras& backup);
+// Adds to preview the results source the backup keeps when it differs from the
+// history's in what the user set (the address and how to read it); what the
+// last download left is a record kept without a backup, and is not compared.
+void CompareSources(UndoPreview& preview, const ResultsSource& history, const ResultsSource& backup);
 
 class HistoryStore;
 

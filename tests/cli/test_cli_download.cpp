@@ -111,6 +111,16 @@ void TestCliDownload::keepsSetsAndClearsTheSource()
     // The backup is the history with its source, before the clear.
     QCOMPARE(HistoryStore::forFile(path(QStringLiteral("NY-Lumo.bak"))).readSource()->address,
              QStringLiteral("https://example.org/r.csv"));
+
+    // Undo puts the source back, and undoing again clears it again.
+    const Run undone = cli({QStringLiteral("undo")});
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines(), QStringList{QStringLiteral("restore-source\thttps://example.org/r.csv")});
+    QCOMPARE(cli({QStringLiteral("source")}).lines(), expected);
+    const Run redone = cli({QStringLiteral("undo")});
+    QCOMPARE(redone.lines(), QStringList{QStringLiteral("restore-source\tnone")});
+    QCOMPARE(cli({QStringLiteral("source")}).lines(), QStringList{QStringLiteral("source\tnone")});
+    QCOMPARE(stored().size(), 2);
 }
 
 void TestCliDownload::refusesABadSource_data()
