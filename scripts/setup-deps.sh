@@ -12,6 +12,8 @@ packages=(
   qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libqt6svg6 libgl-dev
   qt6-qpa-plugins
   qt6-charts-dev libqt6opengl6-dev libboost-dev
+  # zlib, with which the download tests send gzip answers of their own
+  zlib1g-dev
   # chattr, which the tests use to make a folder that cannot be written even by root
   e2fsprogs
   sqlite3 libsqlite3-dev poppler-utils
