@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     const NumberSet latest = NumberSet::of(std::initializer_list<int>{5, 6, 22, 41, 50});
 
-    const char* const specs[] = {
+    const char* const gameShapes[] = {
         "",
         "sum=100..180",
         "odd=2..3,low=2..3",
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     };
     out << "filter\tkept\tmin ms\tmedian ms\n";
     double slowest = 0;
-    for (const char* filterText : specs) {
+    for (const char* filterText : gameShapes) {
         const auto filter = ParseTicketFilter(QString::fromLatin1(filterText));
         if (!filter) {
             err << filterText << ": " << filter.error() << Qt::endl;
@@ -76,16 +76,17 @@ int main(int argc, char* argv[])
     // Other games' shapes: the count with no filter (every combination
     // reached) and under a filter that cuts most branches.
     out << "game\tfilter\tkept\tmin ms\tmedian ms\n";
-    for (const char* spec : {"6/49+1same", "5/50+2/12", "7/35+1/20", "6/59+1same"}) {
+    for (const char* gameShape : {"6/49+1same", "5/50+2/12", "7/35+1/20", "6/59+1same"}) {
         GameRules rules;
-        if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty()) {
-            err << spec << ": " << problem << Qt::endl;
+        if (const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules);
+            !problem.isEmpty()) {
+            err << gameShape << ": " << problem << Qt::endl;
             return 1;
         }
         for (const char* filterText : {"", "sum=100..180,odd=2..3,decade<=2,consecutive<=1,last<=1"}) {
             const auto filter = ParseTicketFilter(QString::fromLatin1(filterText), rules);
             if (!filter) {
-                err << spec << " " << filterText << ": " << filter.error() << Qt::endl;
+                err << gameShape << " " << filterText << ": " << filter.error() << Qt::endl;
                 return 1;
             }
             Figures figures;
@@ -95,7 +96,7 @@ int main(int argc, char* argv[])
                 kept = CountKeptMains(*filter, latest);
                 figures.add(timer.nsecsElapsed());
             }
-            out << spec << '\t' << (*filterText ? filterText : "(none)") << '\t' << kept << '\t'
+            out << gameShape << '\t' << (*filterText ? filterText : "(none)") << '\t' << kept << '\t'
                 << QString::number(figures.min(), 'f', 2) << '\t' << QString::number(figures.median(), 'f', 2)
                 << Qt::endl;
         }

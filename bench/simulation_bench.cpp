@@ -187,7 +187,7 @@ int main(int argc, char* argv[])
                     simulation::KernelName(kernel), lumoria.rate() / 1e6);
         for (const char* shape : {"6/49+1same", "5/50+2/12", "7/35+1/20"}) {
             GameRules rules;
-            ReadGameSpec(QString::fromLatin1(shape), rules);
+            ReadGameShape(QString::fromLatin1(shape), rules);
             const bool vector = kernel == simulation::Kernel::Portable ||
                                 simulation::ShapeKernelCovers(kernel, simulation::ShapePlan::For(rules));
             const Figure figure = RunEngine(singleGames, 1, kernel, rules);

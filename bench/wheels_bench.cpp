@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     // kept: the size found beside the lower bound.
     if (!args.contains(QLatin1String("--odds-only")) && only.isEmpty()) {
         GameRules six;
-        ReadGameSpec(QStringLiteral("6/49+1same"), six);
+        ReadGameShape(QStringLiteral("6/49+1same"), six);
         out << "Wheel search, k = 6, " << seconds << " s budget, " << threads << " threads, seed " << seed
             << "\n";
         out << "v\tt\tfound\tlower-bound\ttime-to-final-s\twall-s\tproven\n";
@@ -150,12 +150,12 @@ int main(int argc, char* argv[])
     // then a game with a same-drum bonus and one with two bonus numbers.
     const QStringList games = args.contains(QLatin1String("--game"))
                                   ? QStringList{value("--game", QString())}
-                                  : QStringList{GameSpecText(GameRules::Lumoria()),
+                                  : QStringList{GameShapeText(GameRules::Lumoria()),
                                                 QStringLiteral("6/49+1same"), QStringLiteral("5/50+2/12")};
     for (const QString& shape : games) {
         GameRules rules;
-        if (shape != GameSpecText(GameRules::Lumoria()))
-            if (const QString problem = ReadGameSpec(shape, rules); !problem.isEmpty()) {
+        if (shape != GameShapeText(GameRules::Lumoria()))
+            if (const QString problem = ReadGameShape(shape, rules); !problem.isEmpty()) {
                 out << problem << Qt::endl;
                 return 1;
             }

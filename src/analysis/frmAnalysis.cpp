@@ -152,7 +152,7 @@ QString HitsTableName(const GameRules& rules)
 QString EraItemText(const GameEras& eras, int index, QDate firstStored)
 {
     const QDate from = eras.era(index).from.isValid() ? eras.era(index).from : firstStored;
-    const QString rules = GameSpecText(eras.era(index).rules);
+    const QString rules = GameShapeText(eras.era(index).rules);
     return from.isValid() ? QStringLiteral("From %1 (%2)").arg(from.toString(Qt::ISODate), rules)
                           : QStringLiteral("From the first drawing (%1)").arg(rules);
 }

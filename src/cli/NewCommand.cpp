@@ -11,14 +11,14 @@ int RunNewCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Makes an empty history file for a game. SPEC is K/N (K main numbers of 1 to N) or K/LO-HI, then "
+        "Makes an empty history file for a game. SHAPE is K/N (K main numbers of 1 to N) or K/LO-HI, then "
         "optionally +B/M or +B/LO-HI (B bonus numbers from a drum of their own) or +Bsame (B bonus numbers "
         "drawn from the same drum); Lumoria is 5/56+1/52. An existing file is never written over."));
     parser.addHelpOption();
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("The history file to make."),
                                       QStringLiteral("path"));
     const QCommandLineOption gameOption(
-        QStringLiteral("game"), QStringLiteral("The game's numbers, as SPEC."), QStringLiteral("SPEC"));
+        QStringLiteral("game"), QStringLiteral("The game's numbers, as SHAPE."), QStringLiteral("SHAPE"));
     const QCommandLineOption nameOption(QStringLiteral("name"),
                                         QStringLiteral("The game's name (default: Lumoria for 5/56+1/52, "
                                                        "else \"Game\")."),
@@ -49,7 +49,7 @@ int RunNewCommand(const QStringList& arguments)
     }
 
     RuleEra era;
-    if (const QString problem = ReadGameSpec(parser.value(gameOption), era.rules); !problem.isEmpty()) {
+    if (const QString problem = ReadGameShape(parser.value(gameOption), era.rules); !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
@@ -85,7 +85,7 @@ int RunNewCommand(const QStringList& arguments)
         err() << made.error() << Qt::endl;
         return ExitError;
     }
-    out() << "new\t" << QFileInfo(path).absoluteFilePath() << '\t' << GameSpecText(era.rules) << Qt::endl;
+    out() << "new\t" << QFileInfo(path).absoluteFilePath() << '\t' << GameShapeText(era.rules) << Qt::endl;
     return ExitOk;
 }
 

@@ -102,7 +102,7 @@ int RunPickCommand(const QStringList& arguments)
         "A Super Pick draws from the most drawn, most overdue and middle-ranked numbers of the "
         "history database.\n"
         "Quick Pick with --filter draws each ticket from the tickets the filter keeps, every one equally "
-        "likely, its main numbers in ascending order; lumoria-cli filter --help describes SPEC."));
+        "likely, its main numbers in ascending order; lumoria-cli filter --help describes CONDITIONS."));
     parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("quick or super."),
                                  QStringLiteral("quick|super"));
     const QCommandLineOption countOption(QStringLiteral("count"),
@@ -117,7 +117,7 @@ int RunPickCommand(const QStringList& arguments)
         QStringLiteral("filter"),
         QStringLiteral("Quick Pick only: draws from the tickets this filter keeps; a filter that keeps none "
                        "is refused."),
-        QStringLiteral("SPEC"));
+        QStringLiteral("CONDITIONS"));
     parser.addOption(countOption);
     parser.addOption(seedOption);
     parser.addOption(filterOption);
@@ -146,7 +146,7 @@ int RunPickCommand(const QStringList& arguments)
 
     if (parser.isSet(filterOption)) {
         if (kind != QLatin1String("quick")) {
-            err() << "--filter works with Quick Pick only: pick quick --filter SPEC." << Qt::endl;
+            err() << "--filter works with Quick Pick only: pick quick --filter CONDITIONS." << Qt::endl;
             return ExitError;
         }
         // The filter's conditions run within the history's game.

@@ -13,10 +13,10 @@ int PrintRules(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Prints the history's eras of rules, oldest first, one line each: era, first date, SPEC, draw days, "
+        "Prints the history's eras of rules, oldest first, one line each: era, first date, SHAPE, draw days, "
         "game name, bonus name. A history without rules of its own is Lumoria's, one era from its first "
         "stored drawing (- when it holds none).\n"
-        "lumoria-cli rules add --from DATE --game SPEC [--days DAYS] adds an era."));
+        "lumoria-cli rules add --from DATE --game SHAPE [--days DAYS] adds an era."));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("rules"), arguments, exitCode))
@@ -44,7 +44,7 @@ int PrintRules(const QStringList& arguments)
     }
     for (const RuleEra& era : eras->eras())
         out() << "era\t" << (era.from.isValid() ? era.from.toString(Qt::ISODate) : firstStored) << '\t'
-              << GameSpecText(era.rules) << '\t' << DrawDaysText(era.rules.drawDays) << '\t'
+              << GameShapeText(era.rules) << '\t' << DrawDaysText(era.rules.drawDays) << '\t'
               << era.rules.gameName << '\t' << era.rules.bonusName << '\n';
     out() << Qt::flush;
     return ExitOk;
@@ -61,8 +61,8 @@ int AddRules(const QStringList& arguments)
         QStringLiteral("from"), QStringLiteral("The first drawing date of the new rules (YYYY-MM-DD)."),
         QStringLiteral("DATE"));
     const QCommandLineOption gameOption(QStringLiteral("game"),
-                                        QStringLiteral("The game's numbers from that date on, as SPEC."),
-                                        QStringLiteral("SPEC"));
+                                        QStringLiteral("The game's numbers from that date on, as SHAPE."),
+                                        QStringLiteral("SHAPE"));
     const QCommandLineOption daysOption(
         QStringLiteral("days"),
         QStringLiteral("The draw days from that date on (default: those of the rules in force then)."),
@@ -74,7 +74,7 @@ int AddRules(const QStringList& arguments)
     if (!NoArgumentsBesidesOptions(parser, QStringLiteral("rules add")))
         return ExitError;
     if (!parser.isSet(fromOption) || !parser.isSet(gameOption)) {
-        err() << "rules add needs --from, the first date of the new rules, and --game, their SPEC."
+        err() << "rules add needs --from, the first date of the new rules, and --game, their SHAPE."
               << Qt::endl;
         return ExitError;
     }
@@ -90,7 +90,7 @@ int AddRules(const QStringList& arguments)
         return ExitError;
     // The names and, unless given, the days go on from the rules in force then.
     era.rules = eras->rulesOn(era.from);
-    if (const QString problem = ReadGameSpec(parser.value(gameOption), era.rules); !problem.isEmpty()) {
+    if (const QString problem = ReadGameShape(parser.value(gameOption), era.rules); !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
@@ -108,7 +108,7 @@ int AddRules(const QStringList& arguments)
         err() << added.error() << Qt::endl;
         return ExitError;
     }
-    out() << "era\t" << era.from.toString(Qt::ISODate) << '\t' << GameSpecText(era.rules) << '\t'
+    out() << "era\t" << era.from.toString(Qt::ISODate) << '\t' << GameShapeText(era.rules) << '\t'
           << DrawDaysText(era.rules.drawDays) << '\t' << era.rules.gameName << '\t' << era.rules.bonusName
           << Qt::endl;
     return ExitOk;

@@ -76,7 +76,7 @@ int RunSourceCommand(const QStringList& arguments)
         {QStringLiteral("columns"),
          QStringLiteral("date=<name or number>,mains=<names or numbers, or one name>,bonus=<names, "
                         "numbers, or last>; found from the headers when not given."),
-         QStringLiteral("SPEC")});
+         QStringLiteral("FIELDS")});
     parser.addOption({QStringLiteral("date-form"),
                       QStringLiteral("M/D/YYYY, YYYY-MM-DD, DD/MM/YYYY or DD-Mon-YYYY; found from the dates "
                                      "when not given."),
@@ -96,9 +96,10 @@ int RunSourceCommand(const QStringList& arguments)
     if (positional.size() == 1 && positional.constFirst() == QLatin1String("clear") && !readingOptions)
         return WriteSource(store, ResultsSource());
     if (positional.size() != 2 || positional.constFirst() != QLatin1String("set")) {
-        err() << "source takes nothing, \"set ADDRESS [--format F] [--columns SPEC] [--date-form FORM]\" or "
-                 "\"clear\", not \""
-              << positional.join(u' ') << "\"." << Qt::endl;
+        err()
+            << "source takes nothing, \"set ADDRESS [--format F] [--columns FIELDS] [--date-form FORM]\" or "
+               "\"clear\", not \""
+            << positional.join(u' ') << "\"." << Qt::endl;
         return ExitError;
     }
     ResultsSource source;

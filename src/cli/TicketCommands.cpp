@@ -110,18 +110,18 @@ int RunFilterCommand(const QStringList& arguments)
         "drawing passes when its main numbers and its Lumo Ball do; there last<=N means the numbers of the "
         "drawing before it (the first stored drawing meets it), while the kept count compares with the "
         "latest drawing.\n"
-        "SPEC is a comma-separated list of sum=A..B, odd=A..B, low=A..B (how many mains are 1-28), "
+        "CONDITIONS is a comma-separated list of sum=A..B, odd=A..B, low=A..B (how many mains are 1-28), "
         "decade<=N (at most N mains from one of 1-9, 10-19, ... 50-56), consecutive<=N (at most N pairs n, "
         "n+1), last<=N (at most N mains of the latest drawing), include=a b ..., exclude=a b ..., "
         "lumoball=A..B and lumoball-exclude=a b ...; a single number stands for A..A.\n"
         "A filter does not change any ticket's chance of winning; it changes only which tickets you hold."));
-    parser.addPositionalArgument(QStringLiteral("SPEC"), QStringLiteral("The filter."));
+    parser.addPositionalArgument(QStringLiteral("CONDITIONS"), QStringLiteral("The filter."));
     AddDatabaseOption(parser);
     int exitCode = ExitOk;
     if (!ParseArguments(parser, QStringLiteral("filter"), arguments, exitCode))
         return exitCode;
     if (parser.positionalArguments().size() != 1) {
-        err() << "filter needs exactly one SPEC (quote it when it holds spaces)." << Qt::endl;
+        err() << "filter needs exactly one CONDITIONS (quote it when it holds spaces)." << Qt::endl;
         return ExitError;
     }
     const auto eras = book::ReadHistoryEras(parser);
@@ -240,8 +240,8 @@ int RunValueCommand(const QStringList& arguments)
             return ExitError;
         if (eras && !book->rules.sameShape(eras->current())) {
             err() << "The ticket book " << QDir::toNativeSeparators(parser.value(book::BookOption()))
-                  << " is for a game of " << GameSpecText(book->rules) << ", not "
-                  << GameSpecText(eras->current()) << ", the game of the history." << Qt::endl;
+                  << " is for a game of " << GameShapeText(book->rules) << ", not "
+                  << GameShapeText(eras->current()) << ", the game of the history." << Qt::endl;
             return ExitError;
         }
         input = ValueInput::For(book->rules);

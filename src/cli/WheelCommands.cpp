@@ -128,8 +128,8 @@ bool NoneSet(const QCommandLineParser& parser, std::initializer_list<const QComm
 
 // The pool, guarantee, keys and Lumo Balls the options give; nothing after
 // printing why when one of them is refused.
-std::optional<WheelRequest> ReadWheelSpec(const QCommandLineParser& parser, const WheelOptions& options,
-                                          const GameRules& rules)
+std::optional<WheelRequest> ReadWheelRequest(const QCommandLineParser& parser, const WheelOptions& options,
+                                             const GameRules& rules)
 {
     if (!parser.isSet(options.pool) || !parser.isSet(options.guarantee)) {
         err() << "wheel needs --pool and --guarantee." << Qt::endl;
@@ -182,7 +182,7 @@ int ProveTicketFile(const QCommandLineParser& parser, const WheelOptions& option
                  {&options.lumoBall, &options.full, &options.seconds, &options.seed, &options.threads},
                  "--check proves a file's tickets"))
         return ExitError;
-    if (const QString problem = WheelSpecProblem(wheelRequest); !problem.isEmpty()) {
+    if (const QString problem = WheelRequestProblem(wheelRequest); !problem.isEmpty()) {
         err() << problem << Qt::endl;
         return ExitError;
     }
@@ -292,7 +292,7 @@ int RunWheelCommand(const QStringList& arguments)
     const auto rules = ReadGameRules(parser);
     if (!rules)
         return ExitError;
-    const auto wheelRequest = ReadWheelSpec(parser, options, *rules);
+    const auto wheelRequest = ReadWheelRequest(parser, options, *rules);
     if (!wheelRequest)
         return ExitError;
     if (parser.isSet(options.check))

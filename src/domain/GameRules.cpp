@@ -114,7 +114,7 @@ QString NumberName(int position, int mainCount, int bonusCount, const QString& b
     return bonusName + QLatin1Char(' ') + QString::number(position - mainCount + 1);
 }
 
-QString GameSpecText(const GameRules& rules)
+QString GameShapeText(const GameRules& rules)
 {
     QString text = QStringLiteral("%1/%2").arg(rules.mainCount).arg(RangeText(rules.mainLow, rules.mainHigh));
     if (rules.bonusDrum == BonusDrum::Separate)
@@ -125,13 +125,13 @@ QString GameSpecText(const GameRules& rules)
     return text;
 }
 
-QString ReadGameSpec(const QString& spec, GameRules& rules)
+QString ReadGameShape(const QString& gameShape, GameRules& rules)
 {
-    const QString text = spec.trimmed().toLower();
+    const QString text = gameShape.trimmed().toLower();
     const QString bad =
         QStringLiteral("\"%1\" is not a game: write K/N or K/LO-HI for K main numbers, "
                        "then +B/M, +B/LO-HI or +Bsame for B bonus numbers (Lumoria is 5/56+1/52).")
-            .arg(spec.left(80));
+            .arg(gameShape.left(80));
     static const QRegularExpression form(
         QStringLiteral("^(\\d{1,2})/([0-9-]+)(?:\\+(\\d{1,2})(?:/([0-9-]+)|(same)))?$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -246,10 +246,10 @@ QString ReadDrawDays(const QString& text, DrawDays& days)
 QList<GameRules> PresetShapes()
 {
     QList<GameRules> shapes;
-    for (const char* spec : {"5/56+1/52", "5/69+1/26", "5/70+1/24", "5/50+2/12", "6/49+1same", "6/59+1same",
-                             "7/35+1/20", "6/49", "5/39"}) {
+    for (const char* gameShape : {"5/56+1/52", "5/69+1/26", "5/70+1/24", "5/50+2/12", "6/49+1same",
+                                  "6/59+1same", "7/35+1/20", "6/49", "5/39"}) {
         GameRules rules;
-        ReadGameSpec(QString::fromLatin1(spec), rules);
+        ReadGameShape(QString::fromLatin1(gameShape), rules);
         if (!shapes.isEmpty()) {
             rules.gameName.clear();
             rules.bonusName = QStringLiteral("Bonus");

@@ -113,10 +113,10 @@ inline QString TicketNumberName(const GameRules& rules, int position)
 // "K/N" (K mains of 1..N) or "K/LO-HI", then "+B/M", "+B/LO-HI" (B bonus
 // numbers from a drum of their own) or "+Bsame" (from the same drum), or
 // nothing for a game without a bonus. Lumoria is "5/56+1/52".
-QString GameSpecText(const GameRules& rules);
-// Reads a SPEC into rules' numbers, keeping its names and days. Returns the
-// problem, empty when the SPEC is good and the rules it gives are sound.
-QString ReadGameSpec(const QString& spec, GameRules& rules);
+QString GameShapeText(const GameRules& rules);
+// Reads a shape text into rules' numbers, keeping its names and days. Returns the
+// problem, empty when the text is good and the rules it gives are sound.
+QString ReadGameShape(const QString& gameShape, GameRules& rules);
 // Why rules cannot be a game's rules (counts and ranges out of bounds, too few
 // balls to draw from), or empty.
 QString RulesProblem(const GameRules& rules);
@@ -128,7 +128,7 @@ QString DrawDaysText(DrawDays days);
 QString ReadDrawDays(const QString& text, DrawDays& days);
 
 // The shapes a new history can start from, Lumoria's first; each is named by
-// its SPEC and keeps Lumoria's days. None names a real game: the player names it.
+// its shape text and keeps Lumoria's days. None names a real game: the player names it.
 QList<GameRules> PresetShapes();
 
 // Lumoria's rules as constants, for the code that still knows only Lumoria.

@@ -45,7 +45,7 @@ QString SourceFormatText(ResultsSource::Format format);
 QString ReadSourceFormat(const QString& text, ResultsSource::Format& format);
 // Why address cannot be a results source (not http or https, no host), or empty.
 QString SourceAddressProblem(const QString& address);
-// Why a --columns SPEC cannot be read, or empty.
+// Why a --columns FIELDS text cannot be read, or empty.
 QString SourceColumnsProblem(const QString& columns);
 // Why a date form is none of the four, or empty.
 QString SourceDateFormProblem(const QString& dateForm);
@@ -67,7 +67,7 @@ QString DateFormText(DateForm form);
 // empty when read.
 QString ReadDateForm(const QString& text, DateForm& form);
 
-// One field a --columns SPEC names: by its header name or by its place.
+// One field a --columns FIELDS text names: by its header name or by its place.
 struct SourceField
 {
     int position = 0; // 1-based; 0 when named
@@ -75,7 +75,7 @@ struct SourceField
     friend bool operator==(const SourceField&, const SourceField&) = default;
 };
 
-// The fields a --columns SPEC names.
+// The fields a --columns FIELDS text names.
 struct SourceColumns
 {
     bool set = false; // false: found from the headers, as an import finds them

@@ -127,7 +127,7 @@ void LumoForm::setEras(const GameEras& eras, int selected)
         const QString from = era.from.isValid()
                                  ? QStringLiteral("From %1").arg(era.from.toString(Qt::ISODate))
                                  : QStringLiteral("Every drawing");
-        QAction* entry = m_eraMenu->addAction(QStringLiteral("%1: %2").arg(from, GameSpecText(era.rules)));
+        QAction* entry = m_eraMenu->addAction(QStringLiteral("%1: %2").arg(from, GameShapeText(era.rules)));
         entry->setObjectName(QStringLiteral("mnuEra%1").arg(index));
         entry->setCheckable(true);
         entry->setChecked(index == selected);

@@ -56,7 +56,7 @@ frmNewHistory::frmNewHistory(MessageService& messages, FileDialogService& fileDi
     m_shape = new QComboBox(this);
     m_shape->setObjectName(QStringLiteral("cboShape"));
     for (const GameRules& preset : m_presets) {
-        const QString shape = GameSpecText(preset);
+        const QString shape = GameShapeText(preset);
         m_shape->addItem(preset.gameName.isEmpty() ? shape
                                                    : QStringLiteral("%1 (%2)").arg(shape, preset.gameName));
     }

@@ -98,7 +98,7 @@ QStringList UndoLines(const UndoPreview& preview)
     const auto eraLine = [](const QString& what, const RuleEra& era) {
         return QStringLiteral("%1\t%2\t%3")
             .arg(what, era.from.isValid() ? era.from.toString(Qt::ISODate) : QStringLiteral("-"),
-                 GameSpecText(era.rules));
+                 GameShapeText(era.rules));
     };
     if (preview.sourceChanged)
         lines.append(preview.sourceRestored.isSet()

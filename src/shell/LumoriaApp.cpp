@@ -372,7 +372,7 @@ void LumoriaApp::useQuickPickFilter(const TicketFilter& filter)
     m_filteredPicks = shared;
     m_picks.drawQuickPick = [shared](RandomSource& random) { return shared->draw(random); };
     m_form->showStatusNote(QStringLiteral("Quick Pick uses filters"),
-                           filter.specText() + QLatin1Char('\n') + FilterChanceSentence());
+                           filter.conditionsText() + QLatin1Char('\n') + FilterChanceSentence());
 }
 
 Expected<GameEras> LumoriaApp::readEras(HistoryStore& store)

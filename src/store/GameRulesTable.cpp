@@ -33,7 +33,7 @@ QString insertEra(const RuleEra& era)
     return QStringLiteral("INSERT INTO GameRules (FirstDate, Game, Days, GameName, BonusName) "
                           "VALUES (%1, %2, %3, %4, %5)")
         .arg(era.from.isValid() ? sqlText(era.from.toString(Qt::ISODate)) : QStringLiteral("NULL"),
-             sqlText(GameSpecText(era.rules)), sqlText(DrawDaysText(era.rules.drawDays)),
+             sqlText(GameShapeText(era.rules)), sqlText(DrawDaysText(era.rules.drawDays)),
              sqlText(era.rules.gameName), sqlText(era.rules.bonusName));
 }
 
@@ -104,7 +104,7 @@ Expected<GameEras> readGameEras(const QSqlDatabase& db, const QString& path)
         }
         if (!eras.isEmpty() && eras.constLast().from == era.from)
             return erasFailure(path, QStringLiteral("two eras begin on %1.").arg(fromText));
-        if (const QString problem = ReadGameSpec(query.value(1).toString(), era.rules); !problem.isEmpty())
+        if (const QString problem = ReadGameShape(query.value(1).toString(), era.rules); !problem.isEmpty())
             return erasFailure(path, QStringLiteral("era %1: %2").arg(number).arg(problem));
         if (const QString problem = ReadDrawDays(query.value(2).toString(), era.rules.drawDays);
             !problem.isEmpty())

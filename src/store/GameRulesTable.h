@@ -12,7 +12,7 @@ namespace lumo {
 // The game of a history file and its eras, kept in the file beside the drawings.
 //
 // Table GameRules holds one row per era: FirstDate (YYYY-MM-DD, or NULL for a
-// first era that covers every date before the next), Game (the SPEC, such as
+// first era that covers every date before the next), Game (its shape as text, such as
 // "5/56+1/52"), Days ("tue,fri"), GameName and BonusName. A file without the
 // table is a Lumoria history, read exactly as before rules were kept, so that
 // no Lumoria file ever needs a change to be read.

@@ -475,7 +475,7 @@ Status HistoryStore::addEra(const RuleEra& era) const
     if (unfit)
         return session.fail(QStringLiteral("The drawing of %1 (%2) does not fit the rules %3 from %4 on: %5.")
                                 .arg(unfit->GameDate.toString(Qt::ISODate), drawingNumbersText(*unfit),
-                                     GameSpecText(era.rules), era.from.toString(Qt::ISODate),
+                                     GameShapeText(era.rules), era.from.toString(Qt::ISODate),
                                      RowProblemText(DrawingRowProblem(*unfit, era.rules), era.rules)));
     if (Status backup = session.backUp(); !backup)
         return backup;

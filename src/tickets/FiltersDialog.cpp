@@ -237,7 +237,7 @@ void FiltersDialog::showFilter(const TicketFilter& filter)
     update();
 }
 
-QString FiltersDialog::specText() const
+QString FiltersDialog::conditionsText() const
 {
     // The controls written as filter text, every condition that differs from keeping
     // all; read back by the same parser as the command line, so that both
@@ -275,7 +275,7 @@ QString FiltersDialog::specText() const
 
 void FiltersDialog::update()
 {
-    const QString filterText = specText();
+    const QString filterText = conditionsText();
     m_filterText->setText(filterText.isEmpty() ? QStringLiteral("(every ticket)") : filterText);
     const GameRules rules = m_filter.rules;
     const auto parsed = ParseTicketFilter(filterText, rules);

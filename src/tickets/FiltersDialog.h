@@ -34,7 +34,7 @@ public:
     // The filter the conditions describe (valid while the use button is enabled).
     TicketFilter filter() const { return m_filter; }
     // The conditions as filter text, as lumoria-cli reads it.
-    QString specText() const;
+    QString conditionsText() const;
 
 private:
     void showFilter(const TicketFilter& filter);

@@ -106,7 +106,7 @@ QString TicketShapeProblem(const Pick& numbers, const GameRules& rules)
     return QStringLiteral("This ticket holds %1 main and %2 bonus numbers, but a ticket of %3 (%4) holds %5.")
         .arg(mains)
         .arg(bonus)
-        .arg(rules.gameName, GameSpecText(rules), shape);
+        .arg(rules.gameName, GameShapeText(rules), shape);
 }
 
 QString TicketProblem(const BookTicket& ticket, const GameRules& rules)

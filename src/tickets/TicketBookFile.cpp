@@ -164,7 +164,7 @@ Expected<GameRules> ReadBookRules(QSqlDatabase& db, const QString& path)
         return rules;
     rules.gameName = info.value(GameNameKey);
     rules.bonusName = info.value(BonusNameKey);
-    QString problem = ReadGameSpec(info.value(GameKey), rules);
+    QString problem = ReadGameShape(info.value(GameKey), rules);
     if (problem.isEmpty())
         problem = ReadDrawDays(info.value(DaysKey), rules.drawDays);
     if (!problem.isEmpty())
@@ -214,7 +214,7 @@ Status CreateBook(const QString& path, const GameRules& rules)
                 QStringLiteral("INSERT INTO BookInfo (Key, Value) VALUES (?, ?), (?, ?), (?, ?), "
                                "(?, ?)"));
             for (const auto& [key, value] :
-                 {std::pair{GameKey, GameSpecText(rules)}, std::pair{DaysKey, DrawDaysText(rules.drawDays)},
+                 {std::pair{GameKey, GameShapeText(rules)}, std::pair{DaysKey, DrawDaysText(rules.drawDays)},
                   std::pair{GameNameKey, rules.gameName}, std::pair{BonusNameKey, rules.bonusName}}) {
                 query.addBindValue(key);
                 query.addBindValue(value);
@@ -524,8 +524,8 @@ Status TicketBookFile::change(const QString& notDone, const Step& statements, co
     if (!book->rules.sameShape(m_rules))
         return session.fail(
             QStringLiteral("The ticket book \"%1\" is for tickets of %2 (%3), not of %4 (%5).")
-                .arg(Native(m_path), book->rules.gameName, GameSpecText(book->rules), m_rules.gameName,
-                     GameSpecText(m_rules)));
+                .arg(Native(m_path), book->rules.gameName, GameShapeText(book->rules), m_rules.gameName,
+                     GameShapeText(m_rules)));
     addNote(m_notes, TidyNewBookLeftovers(session.target()));
     if (check) {
         if (Status accepted = check(session.db()); !accepted)

@@ -19,7 +19,7 @@ namespace lumo {
 //   BookInfo (Key TEXT PRIMARY KEY, Value TEXT): Key 'format' = 'Lumoria ticket
 //            book', Key 'version' = '1'; a file without them is no ticket book.
 //            A book for another game than Lumoria names it there: 'game' (its
-//            SPEC, as GameSpecText writes it), 'days', 'game-name' and
+//            shape, as GameShapeText writes it), 'days', 'game-name' and
 //            'bonus-name'; a Lumoria book has none of them.
 //   Tickets  (TicketId INTEGER PRIMARY KEY AUTOINCREMENT, Ball1..Ball5, LumoBall
 //            SMALLINT, FirstDate DATE as YYYY-MM-DD, Draws INTEGER, Label TEXT,

@@ -93,7 +93,7 @@ std::optional<int> WholeNumber(const QString& text)
 
 } // namespace
 
-QString TicketFilter::specText() const
+QString TicketFilter::conditionsText() const
 {
     const TicketFilter all(rules);
     // Lumoria's filters name its Lumo Ball; another game's name its bonus.

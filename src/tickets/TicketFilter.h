@@ -70,7 +70,7 @@ struct TicketFilter
 
     // The filter as a filter text that reads back to the same filter: only the
     // conditions that are set, in a fixed order; empty when none is.
-    QString specText() const;
+    QString conditionsText() const;
 
     friend bool operator==(const TicketFilter&, const TicketFilter&) = default;
 };

@@ -394,7 +394,7 @@ QString CoverageProblem(const GameRules& rules)
         return {};
     return QStringLiteral(
                "Coverage odds are worked out for games of at most %1 main combinations: %2 has %3.")
-        .arg(GroupedNumber(MaxCoverageCombinations), GameSpecText(rules),
+        .arg(GroupedNumber(MaxCoverageCombinations), GameShapeText(rules),
              GroupedNumber(rules.mainCombinations()));
 }
 

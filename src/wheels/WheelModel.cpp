@@ -69,7 +69,7 @@ Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what, 
 
 Expected<QList<int>> ParseBonusNumbers(const QString& text, const GameRules& rules)
 {
-    // A repeat is refused by WheelSpecProblem where it would put one number
+    // A repeat is refused by WheelRequestProblem where it would put one number
     // twice on a ticket (two or more a ticket, taken from the list in turn).
     return ParseNumbers(text, rules.bonusName + QStringLiteral(" list"), rules.bonusNumberLow(),
                         rules.bonusNumberHigh(), true);
@@ -85,7 +85,7 @@ Expected<Guarantee> ParseGuarantee(const QString& text)
     return Guarantee{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
-QString WheelSpecProblem(const WheelRequest& wheelRequest)
+QString WheelRequestProblem(const WheelRequest& wheelRequest)
 {
     const GameRules& rules = wheelRequest.rules;
     const int v = static_cast<int>(wheelRequest.pool.size());
@@ -163,7 +163,7 @@ QString WheelSpecProblem(const WheelRequest& wheelRequest)
 
 QString SearchProblem(const WheelRequest& wheelRequest)
 {
-    QString problem = WheelSpecProblem(wheelRequest);
+    QString problem = WheelRequestProblem(wheelRequest);
     if (problem.isEmpty() && wheelRequest.pool.size() > MaxSearchPool)
         problem = QStringLiteral("The pool holds %1 numbers: a search takes at most %2, since the "
                                  "m-subsets it must cover grow too fast beyond that.")
@@ -183,7 +183,7 @@ QString SearchProblem(const WheelRequest& wheelRequest)
 
 QString FullWheelProblem(const WheelRequest& wheelRequest)
 {
-    QString problem = WheelSpecProblem(wheelRequest);
+    QString problem = WheelRequestProblem(wheelRequest);
     if (problem.isEmpty() && FullWheelSize(wheelRequest) > MaxFullWheelTickets)
         problem = QStringLiteral("The full wheel of this pool has %1 tickets: at most %2 are allowed.")
                       .arg(GroupedNumber(FullWheelSize(wheelRequest)), GroupedNumber(MaxFullWheelTickets));
@@ -267,7 +267,7 @@ QString TicketShapeProblem(const GameRules& rules, const QList<Pick>& tickets)
         if (!fits)
             return QStringLiteral("Ticket %1 of the file is not a ticket of %2 (%3).")
                 .arg(i + 1)
-                .arg(rules.gameName, GameSpecText(rules));
+                .arg(rules.gameName, GameShapeText(rules));
     }
     return {};
 }

@@ -60,7 +60,7 @@ struct WheelRequest
 // the list ("pool", "keys") for the message.
 Expected<QList<int>> ParseMainNumbers(const QString& text, const QString& what, const GameRules& rules);
 // The same for the bonus numbers a ticket holds, in the bonus range; repeats
-// are allowed, as the list is used in turn (WheelSpecProblem refuses them
+// are allowed, as the list is used in turn (WheelRequestProblem refuses them
 // where a ticket holds two or more).
 Expected<QList<int>> ParseBonusNumbers(const QString& text, const GameRules& rules);
 // "3/4" or "3 if 4".
@@ -70,7 +70,7 @@ Expected<Guarantee> ParseGuarantee(const QString& text);
 
 // Why the request cannot be a wheel (pool size, guarantee, keys, bonus
 // numbers, too many m-subsets to prove), or an empty text when it can.
-QString WheelSpecProblem(const WheelRequest& wheelRequest);
+QString WheelRequestProblem(const WheelRequest& wheelRequest);
 // The same, and why no search can be run on it (pool above MaxSearchPool,
 // more m-subsets than MaxSearchSubsets).
 QString SearchProblem(const WheelRequest& wheelRequest);

@@ -18,7 +18,7 @@ struct WheelProof
 inline constexpr int DefaultProofExamples = 10;
 
 // Tickets may hold numbers outside the pool (they count for nothing) and need
-// not hold the keys. The request must pass WheelSpecProblem.
+// not hold the keys. The request must pass WheelRequestProblem.
 WheelProof ProveWheel(const WheelRequest& wheelRequest, const QList<NumberSet>& tickets,
                       int maxExamples = DefaultProofExamples);
 

@@ -35,7 +35,7 @@ Expected<WheelRequest> frmWheels::currentRequest() const
             return Expected<WheelRequest>::failure(balls.error());
         wheelRequest.bonusNumbers = *balls;
     }
-    if (const QString problem = WheelSpecProblem(wheelRequest); !problem.isEmpty())
+    if (const QString problem = WheelRequestProblem(wheelRequest); !problem.isEmpty())
         return Expected<WheelRequest>::failure(problem);
     return wheelRequest;
 }

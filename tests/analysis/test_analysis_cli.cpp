@@ -280,10 +280,10 @@ void TestAnalysisCli::fairnessOfOtherGames_data()
     QTest::addColumn<QString>("era");      // --era, empty for the current era
     QTest::addColumn<int>("bonusDegrees"); // -1: no bonus drawn
 
-    const auto one = [](const char* spec, const char* bonusName) {
-        return GameEras(
-            {RuleEra{QDate(2003, 1, 7), test::Game(QString::fromLatin1(spec), QStringLiteral("Test Game"),
-                                                   QString::fromLatin1(bonusName))}});
+    const auto one = [](const char* gameShape, const char* bonusName) {
+        return GameEras({RuleEra{QDate(2003, 1, 7),
+                                 test::Game(QString::fromLatin1(gameShape), QStringLiteral("Test Game"),
+                                            QString::fromLatin1(bonusName))}});
     };
     // A same-drum bonus may be any of the 49 numbers: 48 degrees.
     QTest::newRow("6/49+1same") << one("6/49+1same", "Bonus") << QString() << 48;

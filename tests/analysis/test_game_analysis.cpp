@@ -18,9 +18,10 @@ using namespace lumo;
 
 namespace {
 
-GameEras OneEra(const QString& spec, const QString& bonusName = QStringLiteral("Bonus"))
+GameEras OneEra(const QString& gameShape, const QString& bonusName = QStringLiteral("Bonus"))
 {
-    return GameEras({RuleEra{QDate(2003, 1, 7), test::Game(spec, QStringLiteral("Test Game"), bonusName)}});
+    return GameEras(
+        {RuleEra{QDate(2003, 1, 7), test::Game(gameShape, QStringLiteral("Test Game"), bonusName)}});
 }
 
 // The share of runs of run(r) whose p is below 0.05 and 0.01.
@@ -300,7 +301,7 @@ void TestGameAnalysis::sameDrumTicketCheck()
 
 void TestGameAnalysis::ticketTexts_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("refused");
@@ -322,12 +323,12 @@ void TestGameAnalysis::ticketTexts_data()
 
 void TestGameAnalysis::ticketTexts()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QStringList, texts);
     QFETCH(QString, message);
     QFETCH(int, refused);
 
-    const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), QStringLiteral("Star"));
+    const GameRules rules = test::Game(gameShape, QStringLiteral("Test Game"), QStringLiteral("Star"));
     const TicketVerdict verdict = CheckTicketTexts(texts, rules);
     QCOMPARE(verdict.message, message);
     QCOMPARE(verdict.refused, refused);

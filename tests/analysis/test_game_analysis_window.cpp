@@ -123,7 +123,7 @@ void TestGameAnalysisWindow::showTab(int index)
 
 void TestGameAnalysisWindow::ticketBoxesOfTheGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("bonusName");
     QTest::addColumn<QStringList>("names");
 
@@ -138,10 +138,10 @@ void TestGameAnalysisWindow::ticketBoxesOfTheGame_data()
 
 void TestGameAnalysisWindow::ticketBoxesOfTheGame()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, bonusName);
     QFETCH(QStringList, names);
-    const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), bonusName);
+    const GameRules rules = test::Game(gameShape, QStringLiteral("Test Game"), bonusName);
     makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), test::FairHistory(rules, 20, 7));
     open();
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Analysis - Test Game"));
@@ -168,7 +168,7 @@ void TestGameAnalysisWindow::ticketBoxesOfTheGame()
 
 void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("bonusName");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << QStringLiteral("Star");
@@ -176,9 +176,9 @@ void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing_data()
 
 void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, bonusName);
-    const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), bonusName);
+    const GameRules rules = test::Game(gameShape, QStringLiteral("Test Game"), bonusName);
     const QList<DrawingRecord> drawings = test::FairHistory(rules, 300, 11);
     makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), drawings);
     open();
@@ -249,7 +249,7 @@ void TestGameAnalysisWindow::ticketCheckCountsEveryDrawing()
 
 void TestGameAnalysisWindow::fairnessOfTheGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("bonusName");
     QTest::addColumn<int>("bonusDegrees");
     // A same-drum bonus may be any of the 49 numbers; two Stars are two of 12.
@@ -261,10 +261,10 @@ void TestGameAnalysisWindow::fairnessOfTheGame_data()
 // figures, naming the game's bonus.
 void TestGameAnalysisWindow::fairnessOfTheGame()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, bonusName);
     QFETCH(int, bonusDegrees);
-    const GameRules rules = test::Game(spec, QStringLiteral("Test Game"), bonusName);
+    const GameRules rules = test::Game(gameShape, QStringLiteral("Test Game"), bonusName);
     makeHistory(GameEras({RuleEra{QDate(2003, 1, 7), rules}}), test::FairHistory(rules, 400, 4));
     open();
     showTab(2);

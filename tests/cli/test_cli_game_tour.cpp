@@ -40,10 +40,10 @@ double Choose(int n, int k)
     return c;
 }
 
-GameRules Shape(const QString& spec)
+GameRules Shape(const QString& gameShape)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(spec, rules); !problem.isEmpty())
+    if (const QString problem = ReadGameShape(gameShape, rules); !problem.isEmpty())
         qFatal("%s", qPrintable(problem));
     return rules;
 }
@@ -133,7 +133,7 @@ void TestCliGameTour::init()
 
 void TestCliGameTour::everyCommandCountsTheGame_data()
 {
-    // The first era's spec, then the current one's (the same when there is one era).
+    // The first era's gameShape, then the current one's (the same when there is one era).
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("current");
     QTest::newRow("5 of 39, then 5 of 41") << QStringLiteral("5/39") << QStringLiteral("5/41");

@@ -163,7 +163,7 @@ void TestCliGames::refusesABadNewHistory_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::newRow("no game") << QStringList{};
-    QTest::newRow("bad spec") << QStringList{QStringLiteral("--game"), QStringLiteral("5of39")};
+    QTest::newRow("bad gameShape") << QStringList{QStringLiteral("--game"), QStringLiteral("5of39")};
     QTest::newRow("too many mains") << QStringList{QStringLiteral("--game"), QStringLiteral("9/49")};
     QTest::newRow("range above 90") << QStringList{QStringLiteral("--game"), QStringLiteral("5/91")};
     QTest::newRow("bad days") << QStringList{QStringLiteral("--game"), QStringLiteral("5/39"),

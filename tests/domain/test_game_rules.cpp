@@ -1,4 +1,4 @@
-// A game's rules as a value: its SPEC and days as text, the counts derived
+// A game's rules as a value: its shape and days as text, the counts derived
 // from it, the eras of a history and the outcomes of a ticket, the last
 // checked against every drawing of small games enumerated here.
 #include "domain/DrawingValidity.h"
@@ -14,10 +14,10 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const char* spec)
+GameRules Rules(const char* gameShape)
 {
     GameRules rules;
-    const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules);
+    const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules);
     if (!problem.isEmpty())
         qFatal("%s", qPrintable(problem));
     return rules;
@@ -48,10 +48,10 @@ class TestGameRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void specs_data();
-    void specs();
-    void badSpecs_data();
-    void badSpecs();
+    void gameShapes_data();
+    void gameShapes();
+    void badShapes_data();
+    void badShapes();
     void days();
     void lumoriaIsTheDefault();
     void derivedCounts();
@@ -66,9 +66,9 @@ private Q_SLOTS:
     void rowProblemsFollowTheRules();
 };
 
-void TestGameRules::specs_data()
+void TestGameRules::gameShapes_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("mains");
     QTest::addColumn<int>("low");
@@ -94,14 +94,14 @@ void TestGameRules::specs_data()
                              << "8/90+2/90" << 8 << 1 << 90 << int(BonusDrum::Separate) << 2 << 90;
 }
 
-void TestGameRules::specs()
+void TestGameRules::gameShapes()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     GameRules rules;
     rules.gameName = QStringLiteral("Kept");
-    QCOMPARE(ReadGameSpec(spec, rules), QString());
+    QCOMPARE(ReadGameShape(gameShape, rules), QString());
     QFETCH(QString, written);
-    QCOMPARE(GameSpecText(rules), written);
+    QCOMPARE(GameShapeText(rules), written);
     QFETCH(int, mains);
     QFETCH(int, low);
     QFETCH(int, high);
@@ -116,13 +116,13 @@ void TestGameRules::specs()
     QCOMPARE(rules.hasBonus() ? rules.bonusNumberHigh() : 0, bonusHigh);
     QCOMPARE(rules.gameName, QStringLiteral("Kept"));
     GameRules again;
-    QCOMPARE(ReadGameSpec(written, again), QString());
+    QCOMPARE(ReadGameShape(written, again), QString());
     QVERIFY(again.sameShape(rules));
 }
 
-void TestGameRules::badSpecs_data()
+void TestGameRules::badShapes_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("said");
     QTest::newRow("empty") << ""
                            << "is not a game";
@@ -154,14 +154,14 @@ void TestGameRules::badSpecs_data()
                               << "is not a game";
 }
 
-void TestGameRules::badSpecs()
+void TestGameRules::badShapes()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, said);
     GameRules rules;
-    const QString problem = ReadGameSpec(spec, rules);
+    const QString problem = ReadGameShape(gameShape, rules);
     QVERIFY2(problem.contains(said), qPrintable(problem));
-    QCOMPARE(rules, GameRules::Lumoria()); // a refused SPEC changes nothing
+    QCOMPARE(rules, GameRules::Lumoria()); // a refused shape changes nothing
 }
 
 void TestGameRules::days()
@@ -184,20 +184,21 @@ void TestGameRules::lumoriaIsTheDefault()
 {
     const GameRules lumoria;
     QVERIFY(lumoria.isLumoria());
-    QCOMPARE(GameSpecText(lumoria), QStringLiteral("5/56+1/52"));
+    QCOMPARE(GameShapeText(lumoria), QStringLiteral("5/56+1/52"));
     QCOMPARE(lumoria.gameName, QStringLiteral("Lumoria"));
     QCOMPARE(lumoria.bonusName, QStringLiteral("Lumo Ball"));
     QCOMPARE(DrawDaysText(lumoria.drawDays), QStringLiteral("tue,fri"));
     QCOMPARE(PresetShapes().constFirst(), lumoria);
-    QStringList specs;
+    QStringList gameShapes;
     for (const GameRules& shape : PresetShapes()) {
         QCOMPARE(RulesProblem(shape), QString());
-        specs << GameSpecText(shape);
+        gameShapes << GameShapeText(shape);
         if (!shape.isLumoria())
             QCOMPARE(shape.bonusName, QStringLiteral("Bonus"));
     }
-    QCOMPARE(specs.join(u' '), QStringLiteral("5/56+1/52 5/69+1/26 5/70+1/24 5/50+2/12 6/49+1same 6/59+1same "
-                                              "7/35+1/20 6/49 5/39"));
+    QCOMPARE(gameShapes.join(u' '),
+             QStringLiteral("5/56+1/52 5/69+1/26 5/70+1/24 5/50+2/12 6/49+1same 6/59+1same "
+                            "7/35+1/20 6/49 5/39"));
 }
 
 void TestGameRules::derivedCounts()
@@ -303,7 +304,7 @@ void TestGameRules::numberSetHoldsEveryGamesNumbers()
 
 void TestGameRules::outcomesMatchEveryDrawingOfASmallGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::newRow("separate drum") << "3/8+1/4";
     QTest::newRow("two from a separate drum") << "3/8+2/5";
     QTest::newRow("same drum") << "3/9+1same";
@@ -317,9 +318,9 @@ void TestGameRules::outcomesMatchEveryDrawingOfASmallGame()
     // Every drawing of the game against one fixed ticket: how often each
     // outcome comes up must be the ways GameOutcomes gives it, and the ways
     // must add up to the number of drawings.
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     GameRules rules;
-    QCOMPARE(ReadGameSpec(spec, rules), QString());
+    QCOMPARE(ReadGameShape(gameShape, rules), QString());
     const GameOutcomes outcomes(rules);
     Pick ticket;
     for (int i = 0; i < rules.mainCount; ++i)
@@ -402,7 +403,7 @@ void TestGameRules::outcomesOfLumoriaAreTheTwelve()
 
 void TestGameRules::rowProblemsFollowTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QList<int>>("mains");
     QTest::addColumn<QList<int>>("bonuses");
     QTest::addColumn<int>("problem");
@@ -429,12 +430,12 @@ void TestGameRules::rowProblemsFollowTheRules_data()
 
 void TestGameRules::rowProblemsFollowTheRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QList<int>, mains);
     QFETCH(QList<int>, bonuses);
     QFETCH(int, problem);
     GameRules rules;
-    QCOMPARE(ReadGameSpec(spec, rules), QString());
+    QCOMPARE(ReadGameShape(gameShape, rules), QString());
     const DrawingRecord drawing(QDate(2027, 1, 5), MainBalls::from(mains), BonusBalls::from(bonuses));
     QCOMPARE(int(DrawingRowProblem(drawing, rules)), problem);
 }

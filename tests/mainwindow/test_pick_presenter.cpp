@@ -206,7 +206,7 @@ void TestPickPresenter::sameDrumGamePicksItsMainNumbersOnly()
 {
     QFETCH(bool, superPick);
     GameRules rules;
-    QVERIFY(ReadGameSpec(QStringLiteral("6/49+1same"), rules).isEmpty());
+    QVERIFY(ReadGameShape(QStringLiteral("6/49+1same"), rules).isEmpty());
     m_state->eras = GameEras({RuleEra{QDate(2005, 1, 4), rules}});
     const QList<DrawingRecord> drawings{
         DrawingRecord(QDate(2005, 1, 7), {1, 2, 3, 4, 5, 49}, {6}),

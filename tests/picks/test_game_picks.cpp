@@ -44,7 +44,7 @@ private Q_SLOTS:
 
 void TestGamePicks::quickPickOfEveryShape_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same");
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12");
     QTest::newRow("5/0-38") << QStringLiteral("5/0-38");
@@ -53,8 +53,8 @@ void TestGamePicks::quickPickOfEveryShape_data()
 
 void TestGamePicks::quickPickOfEveryShape()
 {
-    QFETCH(QString, spec);
-    const GameRules rules = test::Game(spec);
+    QFETCH(QString, gameShape);
+    const GameRules rules = test::Game(gameShape);
     RandomSource random(99);
     QSet<int> mains, bonuses;
     for (int i = 0; i < 3000; ++i) {
@@ -86,7 +86,7 @@ void TestGamePicks::quickPickOfLumoriaIsTheSameSequence()
 
 void TestGamePicks::superPickOfEveryShape_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same");
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12");
     QTest::newRow("5/0-38") << QStringLiteral("5/0-38");
@@ -95,8 +95,8 @@ void TestGamePicks::superPickOfEveryShape_data()
 
 void TestGamePicks::superPickOfEveryShape()
 {
-    QFETCH(QString, spec);
-    const GameRules rules = test::Game(spec);
+    QFETCH(QString, gameShape);
+    const GameRules rules = test::Game(gameShape);
     const HistoryTables tables = Loaded(rules, 300, 4);
     const int mainRange = rules.mainRange();
     RandomSource random(12);

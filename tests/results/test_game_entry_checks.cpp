@@ -10,11 +10,11 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const QString& spec)
+GameRules Rules(const QString& gameShape)
 {
     GameRules rules;
-    if (!ReadGameSpec(spec, rules).isEmpty())
-        qFatal("bad SPEC %s", qPrintable(spec));
+    if (!ReadGameShape(gameShape, rules).isEmpty())
+        qFatal("bad game shape %s", qPrintable(gameShape));
     rules.gameName = QStringLiteral("Test");
     rules.bonusName = QStringLiteral("Star");
     return rules;
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
 void TestGameEntryChecks::everyNumberIsCheckedAgainstItsRange_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     // The ranges written out here, not taken from the rules under test.
     QTest::addColumn<int>("mains");
     QTest::addColumn<int>("mainLow");
@@ -60,14 +60,14 @@ void TestGameEntryChecks::everyNumberIsCheckedAgainstItsRange_data()
 
 void TestGameEntryChecks::everyNumberIsCheckedAgainstItsRange()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(int, mains);
     QFETCH(int, mainLow);
     QFETCH(int, mainHigh);
     QFETCH(int, bonus);
     QFETCH(int, bonusLow);
     QFETCH(int, bonusHigh);
-    const GameEras eras({{QDate(2000, 1, 4), Rules(spec)}}, true);
+    const GameEras eras({{QDate(2000, 1, 4), Rules(gameShape)}}, true);
     for (int position = 0; position < mains + bonus; ++position) {
         const bool main = position < mains;
         for (int value = -2; value <= 100; ++value) {
@@ -81,7 +81,7 @@ void TestGameEntryChecks::everyNumberIsCheckedAgainstItsRange()
                 }
                 // A separate drum's numbers start again at its low; a same-drum
                 // bonus goes on after the mains, so that it equals none of them.
-                if (k == mains && !spec.endsWith(QLatin1String("same")))
+                if (k == mains && !gameShape.endsWith(QLatin1String("same")))
                     next = bonusLow;
                 while (next == value)
                     ++next;
@@ -140,7 +140,7 @@ void TestGameEntryChecks::eachDateTakesTheRangesOfItsEra()
 
 void TestGameEntryChecks::repeatsAreRefused_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("same-drum bonus apart from the mains")
@@ -173,10 +173,10 @@ void TestGameEntryChecks::repeatsAreRefused_data()
 
 void TestGameEntryChecks::repeatsAreRefused()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QStringList, texts);
     QFETCH(bool, accepted);
-    const GameEras eras({{QDate(), Rules(spec)}}, true);
+    const GameEras eras({{QDate(), Rules(gameShape)}}, true);
     const EntryCheck check = CheckDrawingEntry(Tuesday, texts, Today, eras).check;
     QCOMPARE(check.accepted(), accepted);
     if (!accepted)

@@ -19,11 +19,11 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const char* spec, const char* bonusName = "Bonus")
+GameRules Rules(const char* gameShape, const char* bonusName = "Bonus")
 {
     GameRules rules;
-    if (!ReadGameSpec(QString::fromLatin1(spec), rules).isEmpty())
-        qFatal("bad SPEC %s", spec);
+    if (!ReadGameShape(QString::fromLatin1(gameShape), rules).isEmpty())
+        qFatal("bad game shape %s", gameShape);
     rules.gameName = QStringLiteral("Test Game");
     rules.bonusName = QString::fromLatin1(bonusName);
     return rules;

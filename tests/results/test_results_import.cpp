@@ -246,7 +246,7 @@ void TestResultsImport::refusesLines()
 
 void TestResultsImport::conflictNamesTheGamesBonus_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("bonusName");
     QTest::addColumn<QString>("numbers"); // the stored drawing's, then the file's
     QTest::addColumn<QString>("stored");  // as the reason names it
@@ -265,12 +265,12 @@ void TestResultsImport::conflictNamesTheGamesBonus_data()
 
 void TestResultsImport::conflictNamesTheGamesBonus()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, bonusName);
     QFETCH(QString, numbers);
     QFETCH(QString, stored);
     GameRules rules;
-    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    QVERIFY(ReadGameShape(gameShape, rules).isEmpty());
     rules.gameName = QStringLiteral("Test Game");
     rules.bonusName = bonusName;
     const GameEras eras({RuleEra{QDate(2024, 1, 2), rules}});

@@ -1,6 +1,6 @@
 // Results read as a source says: every date form, JSON in its common shapes,
 // numbers in one field with the bonus last or beside it, columns named by a
-// SPEC (names or places), and the SPECs and date forms that are refused.
+// FIELDS (names or places), and the shapes and date forms that are refused.
 #include "HistoryFixture.h"
 #include "domain/ResultsSource.h"
 #include "results/ResultsImport.h"
@@ -98,8 +98,8 @@ private Q_SLOTS:
     void refusesRowsOfTheWrongShape();
     void refusesSources_data();
     void refusesSources();
-    void readsSpecs_data();
-    void readsSpecs();
+    void readsShapes_data();
+    void readsShapes();
     void readsDateForms_data();
     void readsDateForms();
     void readsAnotherGamesJson();
@@ -309,7 +309,7 @@ void TestResultsSources::refusesSources()
     QVERIFY2(plan.error().contains(message), qPrintable(plan.error()));
 }
 
-void TestResultsSources::readsSpecs_data()
+void TestResultsSources::readsShapes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem"); // empty: read; else the message contains it
@@ -352,7 +352,7 @@ void TestResultsSources::readsSpecs_data()
                                  << QStringLiteral("more than 2 bonus numbers") << 0 << 0 << false;
 }
 
-void TestResultsSources::readsSpecs()
+void TestResultsSources::readsShapes()
 {
     QFETCH(QString, text);
     QFETCH(QString, problem);
@@ -409,7 +409,7 @@ void TestResultsSources::readsDateForms()
 void TestResultsSources::readsAnotherGamesJson()
 {
     GameRules rules;
-    QCOMPARE(ReadGameSpec(QStringLiteral("6/49+1same"), rules), QString());
+    QCOMPARE(ReadGameShape(QStringLiteral("6/49+1same"), rules), QString());
     rules.gameName = QStringLiteral("Six");
     rules.bonusName = QStringLiteral("Extra");
     const GameEras eras({RuleEra{QDate(), rules}});

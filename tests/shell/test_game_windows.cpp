@@ -25,10 +25,10 @@ using lumo::test::Child;
 
 namespace {
 
-GameRules Rules(const QString& spec, const QString& gameName, const QString& bonusName)
+GameRules Rules(const QString& gameShape, const QString& gameName, const QString& bonusName)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(spec, rules); !problem.isEmpty())
+    if (const QString problem = ReadGameShape(gameShape, rules); !problem.isEmpty())
         qFatal("%s", qPrintable(problem));
     rules.gameName = gameName;
     rules.bonusName = bonusName;
@@ -102,7 +102,7 @@ void TestGameWindows::cleanup()
 
 void TestGameWindows::everyWindowTakesTheGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("bonusName");
     QTest::newRow("6/49 and a bonus from the same drum")
         << QStringLiteral("6/49+1same") << QStringLiteral("Bonus");
@@ -111,9 +111,9 @@ void TestGameWindows::everyWindowTakesTheGame_data()
 
 void TestGameWindows::everyWindowTakesTheGame()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, bonusName);
-    const GameRules rules = Rules(spec, QStringLiteral("Other"), bonusName);
+    const GameRules rules = Rules(gameShape, QStringLiteral("Other"), bonusName);
     const bool separate = rules.bonusDrum == BonusDrum::Separate;
     const QString file = path("other.mdb");
     QVERIFY(HistoryStore::createHistory(file, GameEras({RuleEra{QDate(2024, 1, 1), rules}})));

@@ -53,7 +53,7 @@ Expected<GameEras> ErasBySql(HistoryStore& store)
                 while (query.next()) {
                     RuleEra era;
                     era.from = QDate::fromString(query.value(0).toString(), Qt::ISODate);
-                    ReadGameSpec(query.value(1).toString(), era.rules);
+                    ReadGameShape(query.value(1).toString(), era.rules);
                     ReadDrawDays(query.value(2).toString(), era.rules.drawDays);
                     era.rules.gameName = query.value(3).toString();
                     era.rules.bonusName = query.value(4).toString();
@@ -72,7 +72,7 @@ Expected<GameEras> ErasBySql(HistoryStore& store)
 GameRules Rules(const char* shape, const char* gameName, const char* bonusName)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QLatin1String(shape), rules); !problem.isEmpty())
+    if (const QString problem = ReadGameShape(QLatin1String(shape), rules); !problem.isEmpty())
         qFatal("%s", qPrintable(problem));
     rules.gameName = QLatin1String(gameName);
     rules.bonusName = QLatin1String(bonusName);

@@ -270,7 +270,7 @@ void TestSummaryDocument::neverDrawnNumbersPrintZeroAndNever()
 
 void TestSummaryDocument::otherGamesPrintTheirOwnRanges_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<int>("sections");
     QTest::addColumn<QString>("bonusTitle");
 
@@ -285,14 +285,14 @@ void TestSummaryDocument::otherGamesPrintTheirOwnRanges_data()
 // section named after its bonus, none for a game without one.
 void TestSummaryDocument::otherGamesPrintTheirOwnRanges()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(int, sections);
     QFETCH(QString, bonusTitle);
 
     GameRules rules;
     rules.gameName = QStringLiteral("Other");
     rules.bonusName = QStringLiteral("Star");
-    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    QVERIFY(ReadGameShape(gameShape, rules).isEmpty());
     QList<DrawingRecord> drawings;
     drawings.append(DrawingRecord(
         QDate(2005, 1, 7), MainBalls::from(QList<int>{rules.mainLow, 7, 8, 9, 10, 11}.first(rules.mainCount)),

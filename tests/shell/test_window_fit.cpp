@@ -490,7 +490,7 @@ void TestWindowFit::everyWindowFitsAndReads()
     check(&form(), QStringLiteral("quick-pick"));
     // The widest row of balls a game can draw: eight and two, named at length.
     GameRules wide;
-    QCOMPARE(ReadGameSpec(QStringLiteral("8/90+2/20"), wide), QString());
+    QCOMPARE(ReadGameShape(QStringLiteral("8/90+2/20"), wide), QString());
     wide.gameName = QStringLiteral("Grand Eight Jackpot");
     wide.bonusName = QStringLiteral("Super Star");
     form().startOver(wide);

@@ -60,7 +60,7 @@ void TestSimulateCli::linesAddUpForLumoria()
 
 void TestSimulateCli::linesFollowTheGameOfTheHistory_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<int>("mains");     // numbers drawn per game
     QTest::addColumn<int>("low");       // the lowest main number
     QTest::addColumn<int>("high");      // the highest main number
@@ -73,7 +73,7 @@ void TestSimulateCli::linesFollowTheGameOfTheHistory_data()
 
 void TestSimulateCli::linesFollowTheGameOfTheHistory()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(int, mains);
     QFETCH(int, low);
     QFETCH(int, high);
@@ -82,7 +82,8 @@ void TestSimulateCli::linesFollowTheGameOfTheHistory()
     QTemporaryDir dir;
     const QString history = dir.filePath(QStringLiteral("other.mdb"));
     const test::CliOutcome made = test::RunCli(
-        {QStringLiteral("new"), QStringLiteral("--db"), history, QStringLiteral("--game"), spec}, dir.path());
+        {QStringLiteral("new"), QStringLiteral("--db"), history, QStringLiteral("--game"), gameShape},
+        dir.path());
     QCOMPARE(made.exitCode, 0);
     const int games = 4321;
     const test::CliOutcome run =
@@ -112,7 +113,7 @@ void TestSimulateCli::linesFollowTheGameOfTheHistory()
     QCOMPARE(mainNumbers, expectedMains);
     QCOMPARE(mainSum, qint64{mains} * games);
     QCOMPARE(bonusSum, qint64{bonuses} * games);
-    const bool sameDrum = spec.endsWith(QLatin1String("same"));
+    const bool sameDrum = gameShape.endsWith(QLatin1String("same"));
     QCOMPARE(bonusNumbers.size(), bonuses == 0 ? 0 : (sameDrum ? high - low + 1 : bonusHigh));
 }
 

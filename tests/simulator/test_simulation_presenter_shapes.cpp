@@ -17,7 +17,7 @@ namespace {
 GameRules Rules(const char* shape)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules); !problem.isEmpty())
+    if (const QString problem = ReadGameShape(QString::fromLatin1(shape), rules); !problem.isEmpty())
         qFatal("bad test shape %s: %s", shape, qPrintable(problem));
     return rules;
 }

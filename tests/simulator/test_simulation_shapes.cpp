@@ -22,7 +22,7 @@ __extension__ typedef unsigned __int128 Wide;
 GameRules Rules(const char* shape)
 {
     GameRules rules;
-    const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules);
+    const QString problem = ReadGameShape(QString::fromLatin1(shape), rules);
     if (!problem.isEmpty())
         qFatal("bad test shape %s: %s", shape, qPrintable(problem));
     return rules;

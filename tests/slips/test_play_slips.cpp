@@ -36,11 +36,11 @@ QList<Pick> Tickets(int count, const GameRules& rules = GameRules::Lumoria())
     return tickets;
 }
 
-GameRules Rules(const char* spec, const char* name, const char* bonusName)
+GameRules Rules(const char* gameShape, const char* name, const char* bonusName)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
-        qFatal("%s: %s", spec, qPrintable(problem));
+    if (const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules); !problem.isEmpty())
+        qFatal("%s: %s", gameShape, qPrintable(problem));
     rules.gameName = QString::fromLatin1(name);
     rules.bonusName = QString::fromLatin1(bonusName);
     return rules;
@@ -334,7 +334,7 @@ void TestPlaySlips::failedSaveKeepsTheOldFile()
 
 void TestPlaySlips::otherGames_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("mainCaption");
     QTest::addColumn<QString>("bonusCaption");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("6 numbers 1–49")
@@ -348,10 +348,10 @@ void TestPlaySlips::otherGames_data()
 
 void TestPlaySlips::otherGames()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, mainCaption);
     QFETCH(QString, bonusCaption);
-    const GameRules rules = Rules(qPrintable(spec), "Other", "Star");
+    const GameRules rules = Rules(qPrintable(gameShape), "Other", "Star");
     const int bonusCount = rules.ticketBonusCount();
     PlaySlipsRequest request{Tickets(23, rules), QDate(2026, 12, 18), 4, QString(), SlipMode::Slips, rules};
     QCOMPARE(PlaySlipsProblem(request), QString());

@@ -219,7 +219,7 @@ void TestPlaySlipsWindow::anotherGamesDaysAreItsOwn()
     // A game drawn on Saturdays: a typed Tuesday is refused in the game's
     // words, a Saturday is taken.
     GameRules rules;
-    QCOMPARE(ReadGameSpec(QStringLiteral("6/49+1same"), rules), QString());
+    QCOMPARE(ReadGameShape(QStringLiteral("6/49+1same"), rules), QString());
     QCOMPARE(ReadDrawDays(QStringLiteral("sat"), rules.drawDays), QString());
     rules.gameName = QStringLiteral("Saturday Six");
     PlaySlipsDialog dialog(rules, {Pick{{1, 2, 3, 4, 5, 6}, {}}}, m_services->services(), m_fileDialogs);

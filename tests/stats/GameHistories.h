@@ -11,16 +11,16 @@
 
 namespace lumo::test {
 
-// A game read from its SPEC, on Tuesdays and Fridays, named as given.
-inline GameRules Game(const QString& spec, const QString& name = QStringLiteral("Test Game"),
+// A game read from its shape text, on Tuesdays and Fridays, named as given.
+inline GameRules Game(const QString& gameShape, const QString& name = QStringLiteral("Test Game"),
                       const QString& bonusName = QStringLiteral("Bonus"))
 {
     GameRules rules;
     rules.gameName = name;
     rules.bonusName = bonusName;
-    const QString problem = ReadGameSpec(spec, rules);
+    const QString problem = ReadGameShape(gameShape, rules);
     if (!problem.isEmpty())
-        qFatal("%s: %s", qPrintable(spec), qPrintable(problem));
+        qFatal("%s: %s", qPrintable(gameShape), qPrintable(problem));
     return rules;
 }
 

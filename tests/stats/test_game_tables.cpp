@@ -55,9 +55,10 @@ Tally Count(const QList<DrawingRecord>& drawings, const GameEras& eras, int era)
     return tally;
 }
 
-GameEras OneEra(const QString& spec, const QString& bonusName = QStringLiteral("Bonus"))
+GameEras OneEra(const QString& gameShape, const QString& bonusName = QStringLiteral("Bonus"))
 {
-    return GameEras({RuleEra{QDate(2003, 1, 7), test::Game(spec, QStringLiteral("Test Game"), bonusName)}});
+    return GameEras(
+        {RuleEra{QDate(2003, 1, 7), test::Game(gameShape, QStringLiteral("Test Game"), bonusName)}});
 }
 
 QStringList Texts(std::initializer_list<const char*> texts)

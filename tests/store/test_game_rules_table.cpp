@@ -46,11 +46,11 @@ QString Execute(const QString& path, const QStringList& statements)
     return error;
 }
 
-GameRules Rules(const char* spec, const char* days = "tue,fri")
+GameRules Rules(const char* gameShape, const char* days = "tue,fri")
 {
     GameRules rules;
-    if (!ReadGameSpec(QString::fromLatin1(spec), rules).isEmpty())
-        qFatal("bad SPEC %s", spec);
+    if (!ReadGameShape(QString::fromLatin1(gameShape), rules).isEmpty())
+        qFatal("bad game shape %s", gameShape);
     if (!ReadDrawDays(QString::fromLatin1(days), rules.drawDays).isEmpty())
         qFatal("bad days %s", days);
     rules.gameName = QStringLiteral("Test");
@@ -144,8 +144,8 @@ void TestGameRulesTable::reportsRulesThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("says");
-    QTest::newRow("bad SPEC") << QStringLiteral("('2020-01-01', '5of39', 'tue', 'G', 'B')")
-                              << QStringLiteral("era 1");
+    QTest::newRow("bad game shape") << QStringLiteral("('2020-01-01', '5of39', 'tue', 'G', 'B')")
+                                    << QStringLiteral("era 1");
     QTest::newRow("bad days") << QStringLiteral("('2020-01-01', '5/39', 'tue;fri', 'G', 'B')")
                               << QStringLiteral("era 1");
     QTest::newRow("bad date") << QStringLiteral("('2020-13-01', '5/39', 'tue', 'G', 'B')")
@@ -275,7 +275,7 @@ void TestGameRulesTable::aLumoriaHistoryTakesAnEraAndKeepsItsDrawings()
 
     // From 2025 on, six of 1 to 58 and the Lumo Ball as before.
     GameRules wider = GameRules::Lumoria();
-    QVERIFY(ReadGameSpec(QStringLiteral("6/58+1/52"), wider).isEmpty());
+    QVERIFY(ReadGameShape(QStringLiteral("6/58+1/52"), wider).isEmpty());
     QVERIFY(store.addEra({QDate(2025, 1, 3), wider}).ok());
     QCOMPARE(Bytes(store.backupPath()), before);
     const auto eras = store.readEras();

@@ -147,7 +147,8 @@ void TestFiltersWindow::quickPickDrawsUnderTheFilter()
     QVERIFY(text("KeptLabel").startsWith(QLatin1String("Keeps 5 of 3,819,816")));
     QTest::mouseClick(child<QPushButton>("UseButton"), Qt::LeftButton);
     QTRY_VERIFY(!m_app->filtersWindow());
-    QCOMPARE(m_app->quickPickFilter().specText(), QStringLiteral("sum=15..19,include=1 2 3 4,lumoball=17"));
+    QCOMPARE(m_app->quickPickFilter().conditionsText(),
+             QStringLiteral("sum=15..19,include=1 2 3 4,lumoball=17"));
 
     QSet<int> fifths;
     for (int i = 0; i < 40; ++i) {

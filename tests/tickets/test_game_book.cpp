@@ -21,11 +21,11 @@ QDate Day(const char* iso)
     return QDate::fromString(QLatin1String(iso), Qt::ISODate);
 }
 
-GameRules Rules(const char* spec, const char* name, const char* bonusName = "Bonus")
+GameRules Rules(const char* gameShape, const char* name, const char* bonusName = "Bonus")
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
-        qFatal("%s: %s", spec, qPrintable(problem));
+    if (const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules); !problem.isEmpty())
+        qFatal("%s: %s", gameShape, qPrintable(problem));
     rules.gameName = QString::fromLatin1(name);
     rules.bonusName = QString::fromLatin1(bonusName);
     return rules;
@@ -113,15 +113,15 @@ private Q_SLOTS:
 
 void TestGameBook::checkCountsOutcomes_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same");
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12");
 }
 
 void TestGameBook::checkCountsOutcomes()
 {
-    QFETCH(QString, spec);
-    const GameRules rules = Rules(qPrintable(spec), "Other");
+    QFETCH(QString, gameShape);
+    const GameRules rules = Rules(qPrintable(gameShape), "Other");
     const bool same = rules.bonusDrum == BonusDrum::Same;
     // Tuesdays and Fridays of December 2026.
     const QList<DrawingRecord> history =

@@ -19,11 +19,11 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const char* spec, const char* name, const char* bonusName)
+GameRules Rules(const char* gameShape, const char* name, const char* bonusName)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
-        qFatal("%s: %s", spec, qPrintable(problem));
+    if (const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules); !problem.isEmpty())
+        qFatal("%s: %s", gameShape, qPrintable(problem));
     rules.gameName = QString::fromLatin1(name);
     rules.bonusName = QString::fromLatin1(bonusName);
     return rules;
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
 void TestGameDialogs::filtersRunWithinTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<int>("sumMin");
     QTest::addColumn<int>("sumMax");
     QTest::addColumn<bool>("bonusRows");
@@ -74,12 +74,12 @@ void TestGameDialogs::filtersRunWithinTheRules_data()
 
 void TestGameDialogs::filtersRunWithinTheRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(int, sumMin);
     QFETCH(int, sumMax);
     QFETCH(bool, bonusRows);
     QFETCH(QString, kept);
-    const GameRules rules = Rules(qPrintable(spec), "Other", "Star");
+    const GameRules rules = Rules(qPrintable(gameShape), "Other", "Star");
     FiltersDialog dialog(TicketFilter(rules), UsableHistory{}, GameEras({RuleEra{QDate(), rules}}));
     auto* sumFrom = dialog.findChild<QSpinBox*>(QStringLiteral("SumMin"));
     QCOMPARE(sumFrom->minimum(), sumMin);
@@ -89,14 +89,15 @@ void TestGameDialogs::filtersRunWithinTheRules()
     auto* bonusFrom = dialog.findChild<QSpinBox*>(QStringLiteral("LumoBallMin"));
     QCOMPARE(!bonusFrom->isHidden(), bonusRows);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("KeptLabel"))->text(), kept);
-    QCOMPARE(dialog.specText(), QString());
+    QCOMPARE(dialog.conditionsText(), QString());
 
     // A condition set in the dialog reads back in the game's words.
     sumFrom->setValue(sumMin + 10);
-    QCOMPARE(dialog.specText(), QStringLiteral("sum=%1..%2").arg(sumMin + 10).arg(sumMax));
+    QCOMPARE(dialog.conditionsText(), QStringLiteral("sum=%1..%2").arg(sumMin + 10).arg(sumMax));
     if (bonusRows) {
         dialog.findChild<QSpinBox*>(QStringLiteral("LumoBallMax"))->setValue(6);
-        QCOMPARE(dialog.specText(), QStringLiteral("sum=%1..%2,bonus=1..6").arg(sumMin + 10).arg(sumMax));
+        QCOMPARE(dialog.conditionsText(),
+                 QStringLiteral("sum=%1..%2,bonus=1..6").arg(sumMin + 10).arg(sumMax));
         // Six Stars kept of twelve: 15 of the 66 pairs.
         QVERIFY2(dialog.findChild<QLabel*>(QStringLiteral("KeptLabel"))
                      ->text()
@@ -109,7 +110,7 @@ void TestGameDialogs::filtersRunWithinTheRules()
 
 void TestGameDialogs::valueCountsTheGame_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("jackpotName");
     QTest::addColumn<qint64>("tickets");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << QStringLiteral("6") << Choose(49, 6);
@@ -119,10 +120,10 @@ void TestGameDialogs::valueCountsTheGame_data()
 
 void TestGameDialogs::valueCountsTheGame()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, jackpotName);
     QFETCH(qint64, tickets);
-    const GameRules rules = Rules(qPrintable(spec), "Other", "Star");
+    const GameRules rules = Rules(qPrintable(gameShape), "Other", "Star");
     ValueDialog dialog(rules);
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("ValueTable"));
     QCOMPARE(table->rowCount(), GameOutcomes(rules).count());

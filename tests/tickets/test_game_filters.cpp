@@ -16,11 +16,11 @@ using namespace lumo;
 
 namespace {
 
-GameRules Rules(const char* spec)
+GameRules Rules(const char* gameShape)
 {
     GameRules rules;
-    if (const QString problem = ReadGameSpec(QString::fromLatin1(spec), rules); !problem.isEmpty())
-        qFatal("%s: %s", spec, qPrintable(problem));
+    if (const QString problem = ReadGameShape(QString::fromLatin1(gameShape), rules); !problem.isEmpty())
+        qFatal("%s: %s", gameShape, qPrintable(problem));
     return rules;
 }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void refusalsFollowTheRules_data();
     void refusalsFollowTheRules();
     void tooManyToCount();
-    void specTextReadsBack();
+    void conditionsTextReadsBack();
     void drawingsOfAnotherShapeLeftOut();
     void quickPickWithTwoBonusNumbersIsUniform();
     void quickPickBeyondTheListing();
@@ -137,7 +137,7 @@ private Q_SLOTS:
 
 void TestGameFilters::countsMatchBruteForce_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("filterText");
     QTest::addColumn<Conditions>("conditions");
     QTest::addColumn<QList<int>>("latest");
@@ -200,11 +200,11 @@ void TestGameFilters::countsMatchBruteForce_data()
 
 void TestGameFilters::countsMatchBruteForce()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, filterText);
     QFETCH(Conditions, conditions);
     QFETCH(QList<int>, latest);
-    const GameRules rules = Rules(qPrintable(spec));
+    const GameRules rules = Rules(qPrintable(gameShape));
     const auto filter = ParseTicketFilter(filterText, rules);
     QVERIFY2(filter.ok(), qPrintable(filter.error()));
     const std::vector<int> latestNumbers(latest.begin(), latest.end());
@@ -271,7 +271,7 @@ void TestGameFilters::bonusNumbersKept()
 
 void TestGameFilters::refusalsFollowTheRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("filterText");
     QTest::addColumn<QString>("message");
     QTest::newRow("same-drum bonus") << QStringLiteral("6/49+1same") << QStringLiteral("lumoball=1..5")
@@ -298,10 +298,10 @@ void TestGameFilters::refusalsFollowTheRules_data()
 
 void TestGameFilters::refusalsFollowTheRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, filterText);
     QFETCH(QString, message);
-    const auto filter = ParseTicketFilter(filterText, Rules(qPrintable(spec)));
+    const auto filter = ParseTicketFilter(filterText, Rules(qPrintable(gameShape)));
     QVERIFY(!filter.ok());
     QVERIFY2(filter.error().contains(message), qPrintable(filter.error()));
 }
@@ -321,14 +321,15 @@ void TestGameFilters::tooManyToCount()
     QVERIFY(picks.error().contains(QLatin1String("too many to count")));
 }
 
-void TestGameFilters::specTextReadsBack()
+void TestGameFilters::conditionsTextReadsBack()
 {
     const GameRules rules = Rules("5/50+2/12");
     const TicketFilter filter = Filter(rules, "bonus-exclude=9 4,sum=100..180,include=40 3,bonus=2..11");
-    QCOMPARE(filter.specText(), QStringLiteral("sum=100..180,include=3 40,bonus=2..11,bonus-exclude=4 9"));
-    QCOMPARE(Filter(rules, qPrintable(filter.specText())), filter);
+    QCOMPARE(filter.conditionsText(),
+             QStringLiteral("sum=100..180,include=3 40,bonus=2..11,bonus-exclude=4 9"));
+    QCOMPARE(Filter(rules, qPrintable(filter.conditionsText())), filter);
     QVERIFY(TicketFilter(rules).keepsEverything());
-    QCOMPARE(TicketFilter(rules).specText(), QString());
+    QCOMPARE(TicketFilter(rules).conditionsText(), QString());
     // A filter belongs to its game: the same conditions for Lumoria are another filter.
     QVERIFY(Filter(GameRules::Lumoria(), "sum=100..180") != Filter(rules, "sum=100..180"));
 }
@@ -421,7 +422,7 @@ void TestGameFilters::quickPickBeyondTheListing()
 
 void TestGameFilters::valueFollowsTheOutcomes_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<double>("tickets");
     QTest::newRow("6/49+1same") << QStringLiteral("6/49+1same") << double(Binomial(49, 6));
     QTest::newRow("5/50+2/12") << QStringLiteral("5/50+2/12") << double(Binomial(50, 5) * Binomial(12, 2));
@@ -430,9 +431,9 @@ void TestGameFilters::valueFollowsTheOutcomes_data()
 
 void TestGameFilters::valueFollowsTheOutcomes()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(double, tickets);
-    const GameRules rules = Rules(qPrintable(spec));
+    const GameRules rules = Rules(qPrintable(gameShape));
     ValueInput input = ValueInput::For(rules);
     // No prizes are entered for another game: only the jackpot's part counts.
     for (double prize : input.prizes)

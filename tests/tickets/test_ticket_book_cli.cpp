@@ -469,7 +469,7 @@ void TestTicketBookCli::anotherGamesBook()
     // listed and valued as its own game, never changed with a Lumoria ticket,
     // and every drawing of the Lumoria history skipped when it is checked.
     GameRules six;
-    QVERIFY(ReadGameSpec(QStringLiteral("6/49+1same"), six).isEmpty());
+    QVERIFY(ReadGameShape(QStringLiteral("6/49+1same"), six).isEmpty());
     six.gameName = QStringLiteral("Six");
     const QString path = m_dir->filePath(QStringLiteral("six.db"));
     BookTicket ticket;

@@ -602,7 +602,7 @@ void TestTicketBookWindow::listsAFullBook()
 
 void TestTicketBookWindow::anotherGamesBook_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("gameShape");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("numbers");
     QTest::addColumn<QString>("bonus");
@@ -621,14 +621,14 @@ void TestTicketBookWindow::anotherGamesBook_data()
 
 void TestTicketBookWindow::anotherGamesBook()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, gameShape);
     QFETCH(QString, typed);
     QFETCH(QString, numbers);
     QFETCH(QString, bonus);
     QFETCH(QString, best);
     QFETCH(QString, wrongCount);
     GameRules rules;
-    QVERIFY(ReadGameSpec(spec, rules).isEmpty());
+    QVERIFY(ReadGameShape(gameShape, rules).isEmpty());
     rules.gameName = QStringLiteral("Other");
     rules.bonusName = rules.bonusCount == 2 ? QStringLiteral("Star") : QStringLiteral("Bonus");
     const bool same = rules.bonusDrum == BonusDrum::Same;

@@ -92,7 +92,7 @@ private Q_SLOTS:
     void bruteForceCounts();
     void refusals_data();
     void refusals();
-    void specTextReadsBack();
+    void conditionsTextReadsBack();
     void drawingsPassed();
     void keepsNothing();
     void filteredQuickPickKeepsOnlyKept();
@@ -212,15 +212,15 @@ void TestTicketFilter::refusals()
     QVERIFY2(filter.error().contains(message), qPrintable(filter.error()));
 }
 
-void TestTicketFilter::specTextReadsBack()
+void TestTicketFilter::conditionsTextReadsBack()
 {
     const TicketFilter filter = Filter("lumoball-exclude=9 4, sum=100..180 ,odd=2,low=1..3,decade<=2,"
                                        "consecutive<=1,last<=2,include=40 3,exclude=56,lumoball=2..20");
-    QCOMPARE(filter.specText(),
+    QCOMPARE(filter.conditionsText(),
              QStringLiteral("sum=100..180,odd=2,low=1..3,decade<=2,consecutive<=1,last<=2,"
                             "include=3 40,exclude=56,lumoball=2..20,lumoball-exclude=4 9"));
-    QCOMPARE(Filter(qPrintable(filter.specText())), filter);
-    QCOMPARE(TicketFilter{}.specText(), QString());
+    QCOMPARE(Filter(qPrintable(filter.conditionsText())), filter);
+    QCOMPARE(TicketFilter{}.conditionsText(), QString());
     QCOMPARE(Filter(""), TicketFilter{});
 }
 

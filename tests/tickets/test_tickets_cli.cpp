@@ -147,7 +147,8 @@ void TestTicketsCli::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("filter without SPEC") << Args({"filter"}) << QStringLiteral("exactly one SPEC");
+    QTest::newRow("filter without CONDITIONS")
+        << Args({"filter"}) << QStringLiteral("exactly one CONDITIONS");
     QTest::newRow("filter unknown") << Args({"filter", "even=2"}) << QStringLiteral("is unknown");
     QTest::newRow("filter backwards") << Args({"filter", "sum=200..100"}) << QStringLiteral("runs backwards");
     QTest::newRow("filter outside") << Args({"filter", "include=57"}) << QStringLiteral("not a main number");

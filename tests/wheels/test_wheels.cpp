@@ -98,7 +98,7 @@ GameRules Game(const char* shape)
     GameRules rules;
     rules.gameName = QStringLiteral("Test");
     rules.bonusName = QStringLiteral("Bonus");
-    const QString problem = ReadGameSpec(QString::fromLatin1(shape), rules);
+    const QString problem = ReadGameShape(QString::fromLatin1(shape), rules);
     Q_ASSERT_X(problem.isEmpty(), "Game", qPrintable(problem));
     return rules;
 }
@@ -446,7 +446,8 @@ void TestWheels::refusals()
     auto matches = [](const QString& said, const QString& expected) {
         return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
     };
-    QVERIFY2(matches(WheelSpecProblem(wheelRequest), problem), qPrintable(WheelSpecProblem(wheelRequest)));
+    QVERIFY2(matches(WheelRequestProblem(wheelRequest), problem),
+             qPrintable(WheelRequestProblem(wheelRequest)));
     const QString search = problem.isEmpty() ? searchProblem : problem;
     QVERIFY2(matches(SearchProblem(wheelRequest), search), qPrintable(SearchProblem(wheelRequest)));
     const QString full = problem.isEmpty() ? fullProblem : problem;
@@ -860,7 +861,7 @@ void TestWheels::bonusNumbersOfAnyGameInTurn()
     // A game whose numbers start at 0.
     wheelRequest = Request(QList<int>{0, 1, 2, 3, 4, 38}, 5, 5);
     wheelRequest.rules = Game("5/0-38");
-    QVERIFY2(WheelSpecProblem(wheelRequest).isEmpty(), qPrintable(WheelSpecProblem(wheelRequest)));
+    QVERIFY2(WheelRequestProblem(wheelRequest).isEmpty(), qPrintable(WheelRequestProblem(wheelRequest)));
     QCOMPARE(WheelTickets(wheelRequest, FullWheel(wheelRequest)).first().main, (MainBalls{0, 1, 2, 3, 4}));
 }
 
@@ -920,7 +921,8 @@ void TestWheels::refusalsOfAnyGame()
     auto matches = [](const QString& said, const QString& expected) {
         return expected.isEmpty() ? said.isEmpty() : said.contains(expected);
     };
-    QVERIFY2(matches(WheelSpecProblem(wheelRequest), problem), qPrintable(WheelSpecProblem(wheelRequest)));
+    QVERIFY2(matches(WheelRequestProblem(wheelRequest), problem),
+             qPrintable(WheelRequestProblem(wheelRequest)));
     const QString search = problem.isEmpty() ? searchProblem : problem;
     QVERIFY2(matches(SearchProblem(wheelRequest), search), qPrintable(SearchProblem(wheelRequest)));
     // Typed, the bonus numbers are read against the game's bonus range.

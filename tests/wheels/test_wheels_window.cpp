@@ -571,7 +571,7 @@ void TestWheelsWindow::wheelsOfAnotherGame()
     GameRules rules;
     rules.gameName = QStringLiteral("Tri-State");
     rules.bonusName = bonusName;
-    QVERIFY(ReadGameSpec(shape, rules).isEmpty());
+    QVERIFY(ReadGameShape(shape, rules).isEmpty());
     auto* window = new frmWheels(m_services->services(), m_fileDialogs, rules);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
